@@ -1,0 +1,93 @@
+#include "errorreport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace ErrorReport {
+
+namespace {
+
+Presenter &presenter()
+{
+    static Presenter instance;
+    return instance;
+}
+
+QString ownMessage(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CommandError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+std::exception_ptr nestedOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::nested_exception &nested) {
+        return nested.nested_ptr();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void showBox(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, applicationTitle, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("ErrorReport"));
+    box.exec();
+}
+
+} // namespace
+
+QString displayText(const QString &message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + QLatin1Char('.');
+    return message;
+}
+
+QString messageOf(std::exception_ptr error)
+{
+    QString message = ownMessage(error);
+    for (auto inner = nestedOf(error); inner; inner = nestedOf(inner)) {
+        const QString innerMessage = ownMessage(inner);
+        if (!nestedOf(inner) && !innerMessage.isEmpty())
+            message = innerMessage;
+    }
+    return message;
+}
+
+void report(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SilentAbort &) {
+        return;
+    } catch (...) {
+    }
+
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+
+    const QString text = displayText(messageOf(error));
+    if (presenter())
+        presenter()(text);
+    else
+        showBox(text);
+}
+
+void setPresenter(Presenter p)
+{
+    presenter() = std::move(p);
+}
+
+} // namespace ErrorReport

@@ -1,0 +1,298 @@
+#include "mainwindow.h"
+
+#include "caseconversion.h"
+#include "errorreport.h"
+#include "keyboardarea.h"
+#include "memo.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include <cstdlib>
+
+using keyboard::CommandKey;
+using keyboard::Key;
+using keyboard::KeyKind;
+
+namespace {
+
+QFont formFont()
+{
+    // Where Tahoma is missing, fall back to faces of similar width so the
+    // captions fit their keys.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("DejaVu Sans Condensed")});
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    return font;
+}
+
+} // namespace
+
+TForm12::TForm12(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form12"));
+    setWindowTitle(QStringLiteral("Pellavine 3.0"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(formFont());
+
+    auto *clientArea = new QWidget(this);
+    clientArea->setObjectName(QStringLiteral("ClientArea"));
+    clientArea->setFixedSize(757, 380);
+    clientArea->setBackgroundRole(QPalette::Button);
+    clientArea->setAutoFillBackground(true);
+    setCentralWidget(clientArea);
+
+    Memo1 = new Memo(clientArea);
+    Memo1->setGeometry(16, 8, 724, 113);
+
+    m_keys = createKeyboard(clientArea, Memo1);
+    m_menus = createMenus(this);
+    setMenuBar(m_menus.mainMenu);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    connectKeys();
+    connectMenus();
+    FormCreate();
+    Memo1->setFocus();
+}
+
+void TForm12::FormCreate()
+{
+    Memo1->clearText();
+    m_case.reset();
+    Memo1->setContextMenu(m_menus.popupMenu);
+}
+
+void TForm12::connectKeys()
+{
+    for (KeyButton *button : std::as_const(m_keys)) {
+        const Key &key = button->key();
+        auto handler = [this, &key]() -> void {
+            switch (key.kind) {
+            case KeyKind::Letter:
+            case KeyKind::Yo:
+            case KeyKind::Character:
+                return characterKeyClick(key);
+            case KeyKind::DirectCharacter:
+                return key9Click();
+            case KeyKind::Shift:
+                return ShiftLeftClick();
+            case KeyKind::CapsLock:
+                return CapsLockClick();
+            case KeyKind::Editing:
+                return editingKeyClick(key);
+            case KeyKind::Command:
+                break;
+            case KeyKind::Panel:
+                return;
+            }
+            switch (key.command) {
+            case CommandKey::ClearAll:
+                return ClearButtonClick();
+            case CommandKey::Copy:
+                return CopyButtonClick();
+            case CommandKey::Cut:
+                return Button7Click();
+            case CommandKey::Paste:
+                return Button22Click();
+            case CommandKey::CopyAll:
+                return Button23Click();
+            case CommandKey::Undo:
+                return Button26Click();
+            case CommandKey::None:
+                return;
+            }
+        };
+        connect(button, &QPushButton::clicked, this, [handler] { ErrorReport::run(handler); });
+    }
+}
+
+template <typename Handler>
+void TForm12::onTriggered(const char *actionName, Handler handler)
+{
+    QAction *action = m_menus.action(QString::fromLatin1(actionName));
+    Q_ASSERT(action);
+    connect(action, &QAction::triggered, this, [this, handler] { ErrorReport::run([&] { (this->*handler)(); }); });
+}
+
+void TForm12::connectMenus()
+{
+    onTriggered("Exit1", &TForm12::Exit1Click);
+    onTriggered("Copy1", &TForm12::Copy1Click);
+    onTriggered("C1", &TForm12::Copy1Click);
+    onTriggered("Cut1", &TForm12::Cut1Click);
+    onTriggered("C2", &TForm12::Cut1Click);
+    onTriggered("Paste1", &TForm12::Paste1Click);
+    onTriggered("p1", &TForm12::Paste1Click);
+    onTriggered("SelectAll1", &TForm12::SelectAll1Click);
+    onTriggered("S1", &TForm12::SelectAll1Click);
+    onTriggered("U1", &TForm12::U1Click);
+    onTriggered("U2", &TForm12::U2Click);
+    onTriggered("L2", &TForm12::L2Click);
+
+    // The context menu's shortcuts act only while the text area has the focus.
+    for (const char *name : {"C1", "C2", "p1", "S1"}) {
+        QAction *action = m_menus.action(QString::fromLatin1(name));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        Memo1->addAction(action);
+    }
+
+    QList<QKeySequence> commandKeys;
+    for (QAction *action : std::as_const(m_menus.actions)) {
+        if (!action->shortcut().isEmpty())
+            commandKeys << action->shortcut();
+    }
+    Memo1->setCommandShortcuts(commandKeys);
+
+    // Commands whose behaviour is not built yet stay visibly unavailable.
+    for (const char *name : {"Open1", "Save1", "AlwaysOnTop1", "L1", "H1", "D3", "A1", "T1", "T2", "TER1", "TRE1"})
+        m_menus.action(QString::fromLatin1(name))->setEnabled(false);
+    for (const char *name : {"G1", "M2", "I6"})
+        m_menus.action(QString::fromLatin1(name))->setEnabled(false);
+}
+
+void TForm12::showCaseCaptions()
+{
+    const QString shift = m_case.shiftCaption();
+    m_keys.value(QStringLiteral("ShiftLeft"))->setText(shift);
+    m_keys.value(QStringLiteral("ShiftRight"))->setText(shift);
+    m_keys.value(QStringLiteral("CapsLock"))->setText(m_case.capsLockCaption());
+}
+
+void TForm12::writeToMemo(QObject *, char16_t inputc)
+{
+    Memo1->setSelText(QString(QChar(inputc)));
+    Memo1->setFocus();
+    if (m_case.shiftOn) {
+        m_case.characterWritten();
+        showCaseCaptions();
+    }
+}
+
+void TForm12::characterKeyClick(const Key &key)
+{
+    writeToMemo(this, m_case.characterFor(key));
+}
+
+void TForm12::key9Click()
+{
+    Memo1->setSelText(QStringLiteral("9"));
+    Memo1->setFocus();
+}
+
+void TForm12::ShiftLeftClick()
+{
+    m_case.shiftClicked();
+    showCaseCaptions();
+}
+
+void TForm12::CapsLockClick()
+{
+    m_case.capsLockClicked();
+    showCaseCaptions();
+}
+
+void TForm12::editingKeyClick(const Key &key)
+{
+    const keyboard::KeyStroke stroke = keyboard::strokeFor(key.editing);
+    Memo1->deliverKey(stroke.qtKey, stroke.text);
+    Memo1->setFocus();
+}
+
+void TForm12::ClearButtonClick()
+{
+    // No owner: the main window stays usable while the question waits.
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Options"),
+                         QStringLiteral("Are you sure you want to clear the text?"),
+                         QMessageBox::Yes | QMessageBox::No);
+    question.setObjectName(QStringLiteral("ClearAllQuestion"));
+    question.setDefaultButton(QMessageBox::Yes);
+    question.setFont(font());
+    QEventLoop loop;
+    connect(&question, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    question.show();
+    loop.exec();
+    if (question.clickedButton() == question.button(QMessageBox::Yes))
+        Memo1->clearText();
+    Memo1->setFocus();
+}
+
+void TForm12::CopyButtonClick()
+{
+    Memo1->copyToClipboard();
+    Memo1->setFocus();
+}
+
+void TForm12::Button7Click()
+{
+    Memo1->cutToClipboard();
+    Memo1->setFocus();
+}
+
+void TForm12::Button22Click()
+{
+    Memo1->pasteFromClipboard();
+    Memo1->setFocus();
+}
+
+void TForm12::Button23Click()
+{
+    QGuiApplication::clipboard()->setText(Memo1->text());
+}
+
+void TForm12::Button26Click()
+{
+    Memo1->undoLastEdit();
+    Memo1->setFocus();
+}
+
+void TForm12::Exit1Click()
+{
+    // Ends at once: no question, no clean-up, exit code 0.
+    std::_Exit(0);
+}
+
+void TForm12::Copy1Click()
+{
+    Memo1->copyToClipboard();
+}
+
+void TForm12::Cut1Click()
+{
+    Memo1->cutToClipboard();
+}
+
+void TForm12::Paste1Click()
+{
+    Memo1->pasteFromClipboard();
+}
+
+void TForm12::SelectAll1Click()
+{
+    Memo1->selectAll();
+}
+
+void TForm12::U1Click()
+{
+    Memo1->undoLastEdit();
+}
+
+void TForm12::U2Click()
+{
+    Memo1->setSelText(keyboard::toUpperSimple(Memo1->selText()));
+}
+
+void TForm12::L2Click()
+{
+    Memo1->setSelText(keyboard::toLowerSimple(Memo1->selText()));
+}

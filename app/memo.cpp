@@ -1,0 +1,163 @@
+#include "memo.h"
+
+#include <QCoreApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+Memo::Memo(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setObjectName(QStringLiteral("Memo1"));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setTabChangesFocus(false);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    // The selection stays while the focus is elsewhere but is not drawn.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Base));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::Text));
+    setPalette(pal);
+
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { m_lastUndoWasUndo = false; });
+}
+
+QString Memo::toCrLf(QString documentText)
+{
+    return documentText.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+}
+
+QString Memo::fromCrLf(QString text)
+{
+    // The widget would make two paragraphs of CR LF; every break form is one.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString Memo::selText() const
+{
+    return toCrLf(textCursor().selectedText());
+}
+
+void Memo::setSelText(const QString &text)
+{
+    QTextDocument *doc = document();
+    // Switching undo off for the write keeps it out of the undo record.
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor = textCursor();
+    cursor.insertText(fromCrLf(text));
+    setTextCursor(cursor);
+    doc->setUndoRedoEnabled(true);
+    m_lastUndoWasUndo = false;
+}
+
+void Memo::setSelStart(int position)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(qBound(0, position, document()->characterCount() - 1));
+    setTextCursor(cursor);
+}
+
+QString Memo::text() const
+{
+    // toPlainText() would turn no-break spaces into spaces.
+    return toCrLf(document()->toRawText());
+}
+
+void Memo::replaceAllText(const QString &text)
+{
+    setPlainText(fromCrLf(text));
+    m_lastUndoWasUndo = false;
+}
+
+void Memo::clearText()
+{
+    clear();
+    m_lastUndoWasUndo = false;
+}
+
+void Memo::undoLastEdit()
+{
+    QTextDocument *doc = document();
+    if (m_lastUndoWasUndo && doc->isRedoAvailable()) {
+        redo();
+        m_lastUndoWasUndo = false;
+    } else if (doc->isUndoAvailable()) {
+        undo();
+        m_lastUndoWasUndo = true;
+    }
+}
+
+void Memo::deliverKey(int qtKey, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(this, &press);
+}
+
+bool Memo::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (m_commandShortcuts.contains(pressed)) {
+            // Let the window's command have it.
+            event->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void Memo::keyPressEvent(QKeyEvent *event)
+{
+    // The widget's own multi-level undo and redo must not be reachable.
+    if (event->matches(QKeySequence::Redo)) {
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        undoLastEdit();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void Memo::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_contextMenu)
+        return;
+    setFocus(Qt::PopupFocusReason);
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+        ? event->globalPos()
+        : viewport()->mapToGlobal(QPoint(0, 0));
+    m_contextMenu->popup(at);
+}
+
+QMimeData *Memo::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(selText());
+    return data;
+}
+
+void Memo::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText())
+        return;
+    const QString text = source->text();
+    if (text.isEmpty())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(fromCrLf(text));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QPlainTextEdit>
+
+class QMenu;
+
+// The text area. The rest of the program sees its text with CR LF line
+// breaks and reaches it only through these operations; the widget keeps
+// paragraphs internally, so every conversion happens here.
+//
+// Undo is single-level: Undo takes back the last recorded edit and the next
+// Undo puts it back. Text written through setSelText() is never recorded.
+class Memo : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit Memo(QWidget *parent = nullptr);
+
+    QString selText() const;
+    void setSelText(const QString &text);
+    void setSelStart(int position);
+    QString text() const;
+    // Replaces the whole text in one step; afterwards there is nothing to undo.
+    void replaceAllText(const QString &text);
+    void clearText();
+
+    void cutToClipboard() { cut(); }
+    void copyToClipboard() { copy(); }
+    void pasteFromClipboard() { paste(); }
+    void undoLastEdit();
+
+    // Hands the widget a key as if typed on it, past shortcuts and focus.
+    void deliverKey(int qtKey, const QString &text);
+
+    void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
+    // Keys that belong to the window's commands; the widget must not take them.
+    void setCommandShortcuts(const QList<QKeySequence> &keys) { m_commandShortcuts = keys; }
+
+    static QString toCrLf(QString documentText);
+    static QString fromCrLf(QString text);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    QMenu *m_contextMenu = nullptr;
+    QList<QKeySequence> m_commandShortcuts;
+    bool m_lastUndoWasUndo = false;
+};
