@@ -4,7 +4,7 @@
 set -eu
 
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
-libqt6network6 libqt6svg6 openssl fonts-liberation2 fonts-dejavu-core
+libqt6network6 openssl fonts-liberation2 fonts-dejavu-core
 libbenchmark-dev xvfb xauth xdotool"
 
 missing=""

@@ -1,0 +1,231 @@
+#include "windowdriver.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsEmptyFocusedAndNormal();
+    void hasFixedClientAreaAndNoMaximise();
+    void everyCaptionFitsItsKey();
+    void menuItems_data();
+    void menuItems();
+    void accessKeysAreDistinctPerMenu();
+    void contextMenuShortcutsNeedTheTextArea_data();
+    void contextMenuShortcutsNeedTheTextArea();
+    void commandKeysDoNotReachTheTextArea();
+    void tabAndEnterTypeInTheTextArea();
+    void rightClickShowsTheContextMenu();
+    void physicalTabFollowsTheTableOrder();
+    void panelsDoNothing();
+};
+
+void MainWindowTest::startsEmptyFocusedAndNormal()
+{
+    auto window = shownWindow();
+    QCOMPARE(window->windowTitle(), QString("Pellavine 3.0"));
+    Memo *memo = memoOf(*window);
+    QVERIFY(memo);
+    QCOMPARE(memo->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(!actionOf(*window, "AlwaysOnTop1")->isChecked());
+    QCOMPARE(memo->geometry(), QRect(16, 8, 724, 113));
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+void MainWindowTest::hasFixedClientAreaAndNoMaximise()
+{
+    auto window = shownWindow();
+    QCOMPARE(window->centralWidget()->size(), QSize(757, 380));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(window->font().family(), QString("Tahoma"));
+    QCOMPARE(window->font().pointSize(), 8);
+}
+
+void MainWindowTest::everyCaptionFitsItsKey()
+{
+    auto window = shownWindow();
+    // The longest captions each case key can show, beside the ones at start.
+    keyOf(*window, "CapsLock")->setText("Caps Lock (Off)");
+    keyOf(*window, "ShiftLeft")->setText("Shift(Off)");
+    const auto keys = window->findChildren<QPushButton *>();
+    QCOMPARE(keys.size(), 65);
+    for (QPushButton *key : keys) {
+        const int textWidth = key->fontMetrics().horizontalAdvance(key->text());
+        QVERIFY2(textWidth + 6 <= key->width(), qPrintable(key->objectName()));
+    }
+}
+
+void MainWindowTest::menuItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    const QStringList rows = {
+        "File1|MainMenu1|File|",         "Open1|File1|Open|Ctrl+O",      "Save1|File1|Save|Ctrl+S",
+        "Exit1|File1|Exit |Alt+F4",      "Edit1|MainMenu1|Edit|",        "Copy1|Edit1|Copy|",
+        "Cut1|Edit1|Cut|",               "Paste1|Edit1|Paste|",          "SelectAll1|Edit1|Select All|",
+        "U1|Edit1|Undo|Ctrl+Z",          "Options1|MainMenu1|Window|",   "AlwaysOnTop1|Options1|Always On Top|Ctrl+T",
+        "C3|MainMenu1|Common Phrases|",  "G1|C3|Greetings and Conversation|", "M2|C3|Manners|",
+        "I6|C3|Computer and Internet|",  "About1|MainMenu1|Help|",
+        "L1|About1|Professional Russian Translation|", "H1|About1|Visit Homepage|", "D3|About1|Donate|",
+        "A1|About1|About|",              "C1|PopupMenu1|Copy|Ctrl+C",    "C2|PopupMenu1|Cut|Ctrl+X",
+        "p1|PopupMenu1|Paste|Ctrl+V",    "S1|PopupMenu1|Select All|Ctrl+A", "U2|PopupMenu1|Uppercase|",
+        "L2|PopupMenu1|Lowercase|",      "T1|PopupMenu1|Translate English to Russian(Yandex)|",
+        "T2|PopupMenu1|Translate Russian to English(Yandex)|",
+        "TER1|PopupMenu1|Translate English to Russian on Google(Web Browser)|",
+        "TRE1|PopupMenu1|Translate Russian to English on Google(Web Browser)|",
+    };
+    for (const QString &row : rows) {
+        const QStringList f = row.split(u'|');
+        QTest::newRow(qPrintable(f[0])) << f[0] << f[1] << f[2] << f[3];
+    }
+}
+
+void MainWindowTest::menuItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, menu);
+    QFETCH(QString, shortcut);
+    TForm12 window;
+    QAction *action = actionOf(window, name);
+    QTEST(withoutAccessKey(action->text()), "caption");
+    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+    QWidget *parentMenu = window.findChild<QWidget *>(menu);
+    QVERIFY(parentMenu);
+    QVERIFY(parentMenu->actions().contains(action));
+}
+
+void MainWindowTest::accessKeysAreDistinctPerMenu()
+{
+    TForm12 window;
+    QList<QWidget *> menus{window.menuBar()};
+    for (QMenu *menu : window.findChildren<QMenu *>())
+        menus << menu;
+    QVERIFY(menus.size() >= 10);
+    for (QWidget *menu : menus) {
+        QSet<QChar> keys;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+            // Long phrase lists can run out of free letters; those items go without.
+            if (menu->objectName() == "G1" && mnemonic.isEmpty())
+                continue;
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(action->text()));
+            const QChar key = QChar(mnemonic[0].key()).toUpper();
+            QVERIFY2(!keys.contains(key), qPrintable(menu->objectName() + ": " + action->text()));
+            keys.insert(key);
+        }
+    }
+}
+
+void MainWindowTest::contextMenuShortcutsNeedTheTextArea_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("afterCtrlA");
+    QTest::newRow("text area runs Select All") << "Memo1" << "[abc]";
+    QTest::newRow("a key ignores it") << "Button16" << "a|bc";
+}
+
+void MainWindowTest::contextMenuShortcutsNeedTheTextArea()
+{
+    QFETCH(QString, focus);
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    setMemoState(memo, "a|bc");
+    window->findChild<QWidget *>(focus)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTEST(memoState(memo), "afterCtrlA");
+}
+
+void MainWindowTest::commandKeysDoNotReachTheTextArea()
+{
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    QApplication::clipboard()->setText("x");
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(memo->text(), QString("x")); // pasted once, by the command alone
+
+    // Ctrl+Z from a key still undoes the text area's last edit.
+    clickKey(*window, "Button16");
+    QTest::keyClicks(memo, "yz");
+    QCOMPARE(memo->text(), QString("xаyz"));
+    keyOf(*window, "CapsLock")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo->text(), QString("xа"));
+}
+
+void MainWindowTest::tabAndEnterTypeInTheTextArea()
+{
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QTest::keyClicks(memo, "a");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(memo->text(), QString("\ta\r\n"));
+    QCOMPARE(QApplication::focusWidget(), memo);
+}
+
+void MainWindowTest::rightClickShowsTheContextMenu()
+{
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    keyOf(*window, "Button16")->setFocus();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), memo->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(memo->viewport(), &event);
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("PopupMenu1"));
+    QStringList captions;
+    for (QAction *action : popup->actions())
+        captions << withoutAccessKey(action->text());
+    QCOMPARE(captions.size(), 10);
+    QCOMPARE(captions.first(), QString("Copy"));
+    QCOMPARE(captions.last(), QString("Translate Russian to English on Google(Web Browser)"));
+    QCOMPARE(QApplication::focusWidget(), memo);
+    popup->close();
+}
+
+void MainWindowTest::physicalTabFollowsTheTableOrder()
+{
+    auto window = shownWindow();
+    keyOf(*window, "Key1")->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"Button2", "key5", "key2", "key4"}));
+
+    // Past the up arrow (60) come Cut (63), skipping both panels.
+    keyOf(*window, "UpButton")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button7"));
+}
+
+void MainWindowTest::panelsDoNothing()
+{
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    for (const char *name : {"Panel1", "Panel2"}) {
+        QWidget *panel = window->findChild<QWidget *>(name);
+        QVERIFY(panel);
+        QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+        QTest::mouseClick(panel, Qt::LeftButton);
+    }
+    QCOMPARE(memo->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), memo);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
