@@ -218,12 +218,14 @@ void TForm12::ClearButtonClick()
     question.setObjectName(QStringLiteral("ClearAllQuestion"));
     question.setDefaultButton(QMessageBox::Yes);
     question.setFont(font());
+    question.setWindowModality(Qt::NonModal);
     QEventLoop loop;
     connect(&question, &QMessageBox::finished, &loop, &QEventLoop::quit);
     question.show();
     loop.exec();
     if (question.clickedButton() == question.button(QMessageBox::Yes))
         Memo1->clearText();
+    activateWindow();
     Memo1->setFocus();
 }
 

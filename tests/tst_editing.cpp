@@ -1,0 +1,304 @@
+#include "windowdriver.h"
+
+#include <QClipboard>
+#include <QPushButton>
+
+class EditingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void editingKeys_data();
+    void editingKeys();
+    void undoSequences_data();
+    void undoSequences();
+    void redoKeysDoNothing_data();
+    void redoKeysDoNothing();
+    void clipboardCommands_data();
+    void clipboardCommands();
+    void copyAllTakesEverythingAndMovesNothing();
+    void focusAfterCommands_data();
+    void focusAfterCommands();
+    void caseConversion_data();
+    void caseConversion();
+    void clearAllAsks_data();
+    void clearAllAsks();
+    void clearAllLeavesTheWindowUsable();
+};
+
+void EditingTest::init()
+{
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+}
+
+void EditingTest::editingKeys_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("backspace at the start does nothing") << "|ab" << "Backspace" << "|ab";
+    QTest::newRow("backspace deletes one character") << "ab|c" << "Backspace" << "a|c";
+    QTest::newRow("backspace after a break joins the lines") << "ab\r\n|cd" << "Backspace" << "ab|cd";
+    QTest::newRow("backspace deletes the selection") << "a[bc]d" << "Backspace" << "a|d";
+    QTest::newRow("enter inserts CR LF") << "ab|cd" << "Button47" << "ab\r\n|cd";
+    QTest::newRow("enter replaces the selection") << "a[bc]d" << "Button47" << "a\r\n|d";
+    QTest::newRow("tab inserts a tab") << "a|b" << "Button42" << "a\t|b";
+    QTest::newRow("left at the start stays") << "|ab" << "LeftButton" << "|ab";
+    QTest::newRow("left moves over a break at once") << "ab\r\n|cd" << "LeftButton" << "ab|\r\ncd";
+    QTest::newRow("right at the end stays") << "ab|" << "RightButton" << "ab|";
+    QTest::newRow("right moves one") << "a|b" << "RightButton" << "ab|";
+    QTest::newRow("up goes a line up") << "ab\r\ncd|" << "UpButton" << "ab|\r\ncd";
+    QTest::newRow("down goes a line down") << "a|b\r\ncd" << "DownButton" << "ab\r\nc|d";
+    QTest::newRow("down on the last line stays") << "ab\r\nc|d" << "DownButton" << "ab\r\nc|d";
+}
+
+void EditingTest::editingKeys()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, key);
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    setMemoState(memo, before);
+    clickKey(*window, "ShiftLeft");
+    keyOf(*window, "Button16")->setFocus();
+    clickKey(*window, key);
+    QTEST(memoState(memo), "after");
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QCOMPARE(keyOf(*window, "ShiftRight")->text(), QString("Shift(On)"));
+}
+
+// Steps: "t:xyz" types on the physical keyboard, "k:Name" clicks a key,
+// "m:Name" triggers a menu item, "sel:a-b" selects positions a to b.
+void EditingTest::undoSequences_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("typing then undo") << "" << QStringList{"t:abc", "m:U1"} << "";
+    QTest::newRow("undo twice puts typing back") << "" << QStringList{"t:abc", "m:U1", "k:Button26"} << "abc";
+    QTest::newRow("cut, undo, undo") << "hello" << QStringList{"sel:1-3", "m:Cut1", "m:U1", "m:U1"} << "hlo";
+    QTest::newRow("cut then undo") << "hello" << QStringList{"sel:1-3", "k:Button7", "k:Button26"} << "hello";
+    QTest::newRow("paste then undo") << "ab" << QStringList{"m:Paste1", "m:U1"} << "ab";
+    QTest::newRow("key letter then undo stays") << "" << QStringList{"k:Button16", "m:U1"} << u"а"_qs;
+    QTest::newRow("enter then undo removes both") << "ab" << QStringList{"k:Button47", "m:U1"} << "ab";
+    QTest::newRow("backspace key then undo") << "ab" << QStringList{"k:Backspace", "k:Button26"} << "ab";
+    QTest::newRow("clear all then undo") << "" << QStringList{"t:abc", "clear:yes", "m:U1"} << "";
+    QTest::newRow("uppercase is not undone") << "ab" << QStringList{"sel:0-2", "m:U2", "m:U1"} << "AB";
+    QTest::newRow("undo with nothing recorded") << "ab" << QStringList{"m:U1", "m:U1"} << "ab";
+    QTest::newRow("arrows keep the record") << "" << QStringList{"t:ab", "k:LeftButton", "m:U1"} << "";
+    QTest::newRow("select all keeps the record") << "" << QStringList{"t:ab", "m:SelectAll1", "m:U1"} << "";
+    QTest::newRow("ctrl+z is the same undo") << "" << QStringList{"t:ab", "ctrl+z", "ctrl+z"} << "ab";
+}
+
+void EditingTest::undoSequences()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, steps);
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    memo->replaceAllText(start);
+    memo->moveCursor(QTextCursor::End);
+    for (const QString &step : steps) {
+        const QString arg = step.section(u':', 1);
+        if (step.startsWith("t:")) {
+            memo->setFocus();
+            QTest::keyClicks(memo, arg);
+        } else if (step.startsWith("k:")) {
+            clickKey(*window, arg);
+        } else if (step.startsWith("m:")) {
+            actionOf(*window, arg)->trigger();
+        } else if (step.startsWith("sel:")) {
+            QTextCursor c = memo->textCursor();
+            c.setPosition(arg.section(u'-', 0, 0).toInt());
+            c.setPosition(arg.section(u'-', 1).toInt(), QTextCursor::KeepAnchor);
+            memo->setTextCursor(c);
+        } else if (step == "clear:yes") {
+            whenMessageBoxShows([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+            clickKey(*window, "ClearButton");
+        } else if (step == "ctrl+z") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        }
+    }
+    QTEST(memo->text(), "text");
+}
+
+void EditingTest::redoKeysDoNothing_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+Y") << int(Qt::ControlModifier) << int(Qt::Key_Y);
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::Key_Z);
+}
+
+void EditingTest::redoKeysDoNothing()
+{
+    QFETCH(int, modifiers);
+    QFETCH(int, key);
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    QTest::keyClicks(memo, "one");
+    QTest::keyClick(memo, Qt::Key_Space);
+    QTest::keyClicks(memo, "two");
+    actionOf(*window, "U1")->trigger();
+    const QString undone = memo->text();
+    QVERIFY(undone != "one two");
+    QTest::keyClick(memo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(memo->text(), undone);
+}
+
+void EditingTest::clipboardCommands_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("copy a selection") << "a[bc]d" << "Copy1" << "a[bc]d" << "bc";
+    QTest::newRow("copy nothing keeps the clipboard") << "ab|cd" << "C1" << "ab|cd" << "clip";
+    QTest::newRow("copy a line break as CR LF") << "a[b\r\nc]d" << "CopyButton" << "a[b\r\nc]d" << "b\r\nc";
+    QTest::newRow("copy keeps a no-break space") << u"[a\u00A0b]"_qs << "Copy1" << u"[a\u00A0b]"_qs
+                                                 << u"a\u00A0b"_qs;
+    QTest::newRow("cut a selection") << "a[bc]d" << "Cut1" << "a|d" << "bc";
+    QTest::newRow("cut nothing") << "ab|cd" << "Button7" << "ab|cd" << "clip";
+    QTest::newRow("paste at the caret") << "ab|cd" << "Paste1" << "abclip|cd" << "clip";
+    QTest::newRow("paste over the selection") << "a[bc]d" << "Button22" << "aclip|d" << "clip";
+    QTest::newRow("select all") << "ab|cd" << "SelectAll1" << "[abcd]" << "clip";
+}
+
+void EditingTest::clipboardCommands()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, command);
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    setMemoState(memo, before);
+    if (QAction *action = window->findChild<QAction *>(command))
+        action->trigger();
+    else
+        clickKey(*window, command);
+    QTEST(memoState(memo), "after");
+    QTEST(QApplication::clipboard()->text(), "clipboard");
+}
+
+void EditingTest::copyAllTakesEverythingAndMovesNothing()
+{
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    setMemoState(memo, u"one\r\n[tw]o\u00A0three"_qs);
+    clickKey(*window, "Button23");
+    QCOMPARE(QApplication::clipboard()->text(), u"one\r\ntwo\u00A0three"_qs);
+    QCOMPARE(memoState(memo), u"one\r\n[tw]o\u00A0three"_qs);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button23"));
+
+    memo->clearText();
+    clickKey(*window, "Button23");
+    QCOMPARE(QApplication::clipboard()->text(), QString());
+}
+
+void EditingTest::focusAfterCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("memoGetsFocus");
+    for (const char *key : {"CopyButton", "Button7", "Button22", "Button26"})
+        QTest::newRow(key) << key << true;
+    for (const char *item : {"Copy1", "Cut1", "Paste1", "SelectAll1", "U1", "U2", "L2"})
+        QTest::newRow(item) << item << false;
+}
+
+void EditingTest::focusAfterCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, memoGetsFocus);
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    setMemoState(memo, "a[b]c");
+    QWidget *elsewhere = keyOf(*window, "Button16");
+    elsewhere->setFocus();
+    if (QAction *action = window->findChild<QAction *>(command))
+        action->trigger();
+    else
+        clickKey(*window, command);
+    QCOMPARE(QApplication::focusWidget(), memoGetsFocus ? memo : elsewhere);
+}
+
+void EditingTest::caseConversion_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("upper, mixed scripts") << u"x[ёлка and Tree 42!]y"_qs << "U2" << u"xЁЛКА AND TREE 42!|y"_qs;
+    QTest::newRow("lower, mixed scripts") << u"[ЁЛКА, STRAßE]"_qs << "L2" << u"ёлка, straße|"_qs;
+    QTest::newRow("sharp s stays one letter") << u"[straße]"_qs << "U2" << u"STRAßE|"_qs;
+    QTest::newRow("across a line break") << u"[ab\r\nвг]"_qs << "U2" << u"AB\r\nВГ|"_qs;
+    QTest::newRow("nothing selected") << "ab|c" << "U2" << "ab|c";
+}
+
+void EditingTest::caseConversion()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, item);
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    setMemoState(memo, before);
+    clickKey(*window, "ShiftLeft");
+    actionOf(*window, item)->trigger();
+    QTEST(memoState(memo), "after");
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("ShiftLeft"));
+    QCOMPARE(keyOf(*window, "ShiftLeft")->text(), QString("Shift(On)"));
+}
+
+void EditingTest::clearAllAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("yes empties") << int(QMessageBox::Yes) << "|";
+    QTest::newRow("no keeps text and selection") << int(QMessageBox::No) << "a[b]c";
+}
+
+void EditingTest::clearAllAsks()
+{
+    QFETCH(int, answer);
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    setMemoState(memo, "a[b]c");
+    QString title, text;
+    QMessageBox::Icon icon{};
+    bool yesIsDefault = false;
+    QWidget *owner = nullptr;
+    whenMessageBoxShows([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+        owner = box->parentWidget();
+        box->button(QMessageBox::StandardButton(answer))->click();
+    });
+    clickKey(*window, "ClearButton");
+    QCOMPARE(title, QString("Options"));
+    QCOMPARE(text, QString("Are you sure you want to clear the text?"));
+    QCOMPARE(icon, QMessageBox::Warning);
+    QVERIFY(yesIsDefault);
+    QCOMPARE(owner, nullptr);
+    QTEST(memoState(memo), "after");
+    QCOMPARE(window->focusWidget(), memo);
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+}
+
+void EditingTest::clearAllLeavesTheWindowUsable()
+{
+    auto window = shownWindow();
+    Memo *memo = memoOf(*window);
+    bool windowEnabled = false;
+    whenMessageBoxShows([&](QMessageBox *box) {
+        windowEnabled = window->isEnabled() && !QApplication::activeModalWidget();
+        clickKey(*window, "Button16"); // handled while the question waits
+        QCOMPARE(memo->text(), u"а"_qs);
+        box->button(QMessageBox::Yes)->click();
+    });
+    clickKey(*window, "ClearButton");
+    QVERIFY(windowEnabled);
+    QCOMPARE(memo->text(), QString()); // Yes empties what was typed meanwhile too
+}
+
+QTEST_MAIN(EditingTest)
+#include "tst_editing.moc"
