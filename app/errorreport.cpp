@@ -21,7 +21,7 @@ QString ownMessage(std::exception_ptr error)
     } catch (const CommandError &e) {
         return e.message();
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+        return QString::fromUtf8(e.what());
     } catch (...) {
         return QStringLiteral("Unknown error");
     }

@@ -1,9 +1,12 @@
 #include "mainwindow.h"
 
+#include "busycursor.h"
 #include "caseconversion.h"
 #include "errorreport.h"
+#include "filedialogs.h"
 #include "keyboardarea.h"
 #include "memo.h"
+#include "textfile.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -127,6 +130,8 @@ void TForm12::onTriggered(const char *actionName, Handler handler)
 
 void TForm12::connectMenus()
 {
+    onTriggered("Open1", &TForm12::Open1Click);
+    onTriggered("Save1", &TForm12::Save1Click);
     onTriggered("Exit1", &TForm12::Exit1Click);
     onTriggered("Copy1", &TForm12::Copy1Click);
     onTriggered("C1", &TForm12::Copy1Click);
@@ -155,7 +160,7 @@ void TForm12::connectMenus()
     Memo1->setCommandShortcuts(commandKeys);
 
     // Commands whose behaviour is not built yet stay visibly unavailable.
-    for (const char *name : {"Open1", "Save1", "AlwaysOnTop1", "L1", "H1", "D3", "A1", "T1", "T2", "TER1", "TRE1"})
+    for (const char *name : {"AlwaysOnTop1", "L1", "H1", "D3", "A1", "T1", "T2", "TER1", "TRE1"})
         m_menus.action(QString::fromLatin1(name))->setEnabled(false);
     for (const char *name : {"G1", "M2", "I6"})
         m_menus.action(QString::fromLatin1(name))->setEnabled(false);
@@ -256,6 +261,30 @@ void TForm12::Button26Click()
 {
     Memo1->undoLastEdit();
     Memo1->setFocus();
+}
+
+void TForm12::Open1Click()
+{
+    const std::optional<QString> path = askFileToOpen(this);
+    if (!path)
+        return;
+    BusyCursor busy; // a large file takes a moment
+    const QString text = files::loadTextFile(*path);
+    // An equal text is left alone, so its undo record survives.
+    if (text != Memo1->text()) {
+        const qsizetype nul = text.indexOf(QChar(0));
+        Memo1->replaceAllText(nul < 0 ? text : text.left(nul));
+    }
+    Memo1->setSelStart(0);
+}
+
+void TForm12::Save1Click()
+{
+    const std::optional<QString> path = askFileToSave(this);
+    if (!path)
+        return;
+    BusyCursor busy;
+    files::saveTextFile(*path, Memo1->text());
 }
 
 void TForm12::Exit1Click()

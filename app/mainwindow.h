@@ -42,6 +42,8 @@ public:
     void Button26Click();
 
     // Menu handlers.
+    void Open1Click();
+    void Save1Click();
     void Exit1Click();
     void Copy1Click();
     void Cut1Click();

@@ -74,7 +74,10 @@ QString Memo::text() const
 
 void Memo::replaceAllText(const QString &text)
 {
+    // One replacement and one repaint, however many lines the text has.
+    setUpdatesEnabled(false);
     setPlainText(fromCrLf(text));
+    setUpdatesEnabled(true);
     m_lastUndoWasUndo = false;
 }
 

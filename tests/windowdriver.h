@@ -102,3 +102,18 @@ inline void whenMessageBoxShows(std::function<void(QMessageBox *)> answer)
     };
     QTimer::singleShot(0, *poll);
 }
+
+// Runs `act` on the next application-modal widget of type T once it shows.
+template <typename T>
+void whenModalShows(std::function<void(T *)> act)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, poll] {
+        if (auto *widget = qobject_cast<T *>(QApplication::activeModalWidget()); widget && widget->isVisible()) {
+            act(widget);
+            return;
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}

@@ -1,0 +1,132 @@
+// Opening a 20 MB text: decode-and-normalise throughput beside memcpy of the
+// same bytes, and the whole open into the text area, repaint included.
+
+#include "memo.h"
+#include "textcodec.h"
+#include "textfile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype targetBytes = 20 * 1000 * 1000;
+
+// Mixed Russian and English lines of ordinary length, LF breaks, UTF-8.
+QString sampleText()
+{
+    const QString lines[] = {
+        u"Привет, мир! Hello, world. Как поживаешь? Fine, thanks."_qs,
+        u"Съешь же ещё этих мягких французских булок, да выпей чаю."_qs,
+        u"The quick brown fox jumps over the lazy dog 1234567890."_qs,
+        u"Я говорю по-русски, but my Russian is bad — ёлка, Ёж, щука."_qs,
+    };
+    QString text;
+    qsizetype bytes = 0;
+    for (int i = 0; bytes < targetBytes; ++i) {
+        const QString &line = lines[i % 4];
+        text += line;
+        text += u'\n';
+        bytes += line.toUtf8().size() + 1;
+    }
+    return text;
+}
+
+const QByteArray &utf8File()
+{
+    static const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + sampleText().toUtf8();
+    return bytes;
+}
+
+void setBytes(benchmark::State &state, qsizetype bytes)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+
+void BM_Memcpy(benchmark::State &state)
+{
+    const QByteArray &source = utf8File();
+    QByteArray target(source.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.constData(), size_t(source.size()));
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, source.size());
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAndNormaliseUtf8(benchmark::State &state)
+{
+    const QByteArray &source = utf8File();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(files::decodeTextFile(source));
+    setBytes(state, source.size());
+}
+BENCHMARK(BM_DecodeAndNormaliseUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAndNormaliseUtf16(benchmark::State &state)
+{
+    const QByteArray source = files::encodeForSave(sampleText());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(files::decodeTextFile(source));
+    setBytes(state, source.size());
+}
+BENCHMARK(BM_DecodeAndNormaliseUtf16)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAndNormaliseWindows1251(benchmark::State &state)
+{
+    QStringEncoder encoder("windows-1251");
+    const QByteArray source = encoder.isValid() ? QByteArray(encoder(sampleText())) : sampleText().toLatin1();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(files::decodeTextFile(source));
+    setBytes(state, source.size());
+}
+BENCHMARK(BM_DecodeAndNormaliseWindows1251)->Unit(benchmark::kMillisecond);
+
+// Read, decode, replace the text and paint once, as the Open command does.
+void BM_OpenIntoMemo(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sample.txt");
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(utf8File());
+    }
+    Memo memo;
+    memo.resize(724, 113);
+    memo.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        memo.replaceAllText(QStringLiteral("x"));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        const QString text = files::loadTextFile(path);
+        memo.replaceAllText(text);
+        memo.setSelStart(0);
+        memo.repaint();
+    }
+    setBytes(state, utf8File().size());
+}
+BENCHMARK(BM_OpenIntoMemo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

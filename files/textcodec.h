@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace files {
+
+enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Ansi };
+
+// Decided by the byte-order mark; only a whole mark counts.
+Encoding detectEncoding(QByteArrayView bytes);
+qsizetype markLength(Encoding encoding);
+
+struct DecodedText {
+    QString text;
+    Encoding encoding = Encoding::Ansi;
+    // Bytes after a UTF-8 mark that are not valid UTF-8; the text is then empty.
+    bool malformed = false;
+};
+
+// Decodes a whole file: strict UTF-8, UTF-16 either order (a last odd byte
+// dropped, surrogates as they come), or the ANSI code page when there is no
+// mark. Line breaks come out as CR LF.
+DecodedText decodeTextFile(QByteArrayView bytes);
+
+// CR LF stays; a lone CR and a lone LF each become CR LF. One pass.
+QString normaliseLineBreaks(QStringView text);
+
+// The one format the program saves: FF FE, then UTF-16 little-endian.
+QByteArray encodeForSave(QStringView text);
+
+} // namespace files

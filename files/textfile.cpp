@@ -1,0 +1,92 @@
+#include "textfile.h"
+
+#include "textcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace files {
+
+namespace {
+
+QString fullPath(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+[[noreturn]] void failOpen(const QString &path, const QString &reason)
+{
+    throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
+}
+
+[[noreturn]] void failCreate(const QString &path, const QString &reason)
+{
+    throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
+}
+
+// Writes everything or reports why not. A short write comes back as a count,
+// not an error, and a buffered QSaveFile would then commit a cut-off file.
+bool writeAll(QSaveFile &file, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+QString trimmedReason(QString reason)
+{
+    while (!reason.isEmpty() && (reason.back() == u' ' || reason.back() == u'.'))
+        reason.chop(1);
+    return reason;
+}
+
+QString loadTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        failOpen(path, file.errorString());
+    if (file.size() > largestFileBytes)
+        throw FileError(QStringLiteral("Text exceeds memo capacity"));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        failOpen(path, file.errorString());
+    file.close();
+
+    DecodedText decoded = decodeTextFile(bytes);
+    if (decoded.malformed)
+        failOpen(path, QStringLiteral("It is marked as UTF-8 but holds bytes that are not valid UTF-8; nothing was loaded"));
+    return decoded.text;
+}
+
+void saveTextFile(const QString &path, QStringView text)
+{
+    // A read-only file must stay as it is, even though renaming a new file
+    // over it would be allowed.
+    if (QFileInfo::exists(path)) {
+        QFile existing(path);
+        if (!existing.open(QIODevice::ReadWrite))
+            failCreate(path, existing.errorString());
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        failCreate(path, file.errorString());
+    const QByteArray bytes = encodeForSave(text);
+    if (!writeAll(file, bytes.constData(), 2) || !writeAll(file, bytes.constData() + 2, bytes.size() - 2)
+        || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
+    }
+}
+
+} // namespace files

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace files {
+
+// A failure to read or write a text file, with the message for the user.
+class FileError : public std::runtime_error
+{
+public:
+    explicit FileError(const QString &message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Larger files are refused rather than held in memory twice over.
+inline constexpr qint64 largestFileBytes = qint64(256) * 1024 * 1024;
+
+// Reads and decodes a whole file; line breaks come back as CR LF.
+QString loadTextFile(const QString &path);
+
+// Writes FF FE and the text as UTF-16 little-endian. The file is replaced
+// only once everything is written, so a failure leaves the old one whole.
+void saveTextFile(const QString &path, QStringView text);
+
+// The system's reason without trailing spaces or full stops.
+QString trimmedReason(QString reason);
+
+} // namespace files

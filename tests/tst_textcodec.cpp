@@ -1,0 +1,246 @@
+#include "textcodec.h"
+#include "textfile.h"
+#include "windows1251.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+using files::Encoding;
+
+static QByteArray hex(const char *spaced)
+{
+    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
+}
+
+static QString units(std::initializer_list<char16_t> codeUnits)
+{
+    QString s;
+    for (char16_t c : codeUnits)
+        s += QChar(c);
+    return s;
+}
+
+class TextCodecTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decode_data();
+    void decode();
+    void encode_data();
+    void encode();
+    void savedFilesReadBackTheSame_data();
+    void savedFilesReadBackTheSame();
+    void windows1251MatchesIcu();
+    void fileErrors();
+    void saveReplacesWholeFile();
+    void failedWriteKeepsTheOldFile();
+    void readOnlyTargetStaysUntouched();
+};
+
+void TextCodecTest::decode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("malformed");
+    const QString da = units({0x0414, 0x0430, 0x0D, 0x0A, 0x6F, 0x6B});
+
+    QTest::newRow("UTF-8 with mark") << hex("EF BB BF D0 94 D0 B0 0A 6F 6B") << da << false;
+    QTest::newRow("UTF-16 BE") << hex("FE FF 04 14 04 30 00 0D 00 0A 00 6F 00 6B") << da << false;
+    QTest::newRow("UTF-16 LE, as saved") << hex("FF FE 14 04 30 04 0D 00 0A 00 6F 00 6B 00") << da << false;
+    QTest::newRow("Windows-1251") << hex("C4 E0 0A 6F 6B") << da << false;
+    QTest::newRow("UTF-8 without mark is ANSI")
+        << hex("D0 94 D0 B0 0A 6F 6B") << units({0x0420, 0x201D, 0x0420, 0x00B0, 0x0D, 0x0A, 0x6F, 0x6B}) << false;
+    QTest::newRow("LF only") << QByteArray("a\nb\n") << u"a\r\nb\r\n"_qs << false;
+    QTest::newRow("CR only") << QByteArray("a\rb\r") << u"a\r\nb\r\n"_qs << false;
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << u"a\r\n\r\nb"_qs << false;
+    QTest::newRow("CR CR LF is two breaks") << QByteArray("a\r\r\nb") << u"a\r\n\r\nb"_qs << false;
+    QTest::newRow("CR LF stays") << QByteArray("a\r\nb") << u"a\r\nb"_qs << false;
+    QTest::newRow("UTF-16 LE with LF only") << hex("FF FE 61 00 0A 00") << u"a\r\n"_qs << false;
+    QTest::newRow("empty file") << QByteArray() << QString() << false;
+    QTest::newRow("mark only") << hex("EF BB BF") << QString() << false;
+    QTest::newRow("odd last byte dropped") << hex("FF FE 41 00 42") << u"A"_qs << false;
+    QTest::newRow("UTF-32 LE mark reads as UTF-16") << hex("FF FE 00 00 41 00") << units({0x0000, 0x41}) << false;
+    QTest::newRow("malformed UTF-8") << hex("EF BB BF 61 FF 62") << QString() << true;
+    QTest::newRow("UTF-8 cut off at the end") << hex("EF BB BF 61 62 E2 82") << QString() << true;
+    QTest::newRow("UTF-8 overlong") << hex("EF BB BF C0 AF") << QString() << true;
+    QTest::newRow("UTF-8 outside the BMP") << hex("EF BB BF F0 9F 98 80") << units({0xD83D, 0xDE00}) << false;
+    QTest::newRow("UTF-16 outside the BMP") << hex("FF FE 3D D8 00 DE") << units({0xD83D, 0xDE00}) << false;
+    QTest::newRow("UTF-16 lone surrogate kept") << hex("FE FF D8 00") << units({0xD800}) << false;
+    QTest::newRow("second UTF-8 mark is text") << hex("EF BB BF EF BB BF 61") << units({0xFEFF, 0x61}) << false;
+    QTest::newRow("second UTF-16 mark is text") << hex("FF FE FF FE 61 00") << units({0xFEFF, 0x61}) << false;
+    QTest::newRow("half a UTF-8 mark is ANSI") << hex("EF BB") << units({0x043F, 0x00BB}) << false;
+    QTest::newRow("one byte FF is ANSI") << hex("FF") << units({0x044F}) << false;
+    QTest::newRow("Windows-1251 Ё, ё, undefined 98") << hex("A8 B8 98") << units({0x0401, 0x0451, 0x0098}) << false;
+}
+
+void TextCodecTest::decode()
+{
+    QFETCH(QByteArray, bytes);
+    const files::DecodedText decoded = files::decodeTextFile(bytes);
+    QTEST(decoded.text, "text");
+    QTEST(decoded.malformed, "malformed");
+}
+
+void TextCodecTest::encode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("worked example") << units({0x0414, 0x0430, 0x0D, 0x0A, 0x6F, 0x6B})
+                                    << hex("FF FE 14 04 30 04 0D 00 0A 00 6F 00 6B 00");
+    QTest::newRow("empty text is the mark alone") << QString() << hex("FF FE");
+    QTest::newRow("outside the BMP as a surrogate pair") << units({0xD83D, 0xDE00}) << hex("FF FE 3D D8 00 DE");
+}
+
+void TextCodecTest::encode()
+{
+    QFETCH(QString, text);
+    QTEST(files::encodeForSave(text), "bytes");
+}
+
+void TextCodecTest::savedFilesReadBackTheSame_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Russian with breaks") << u"Привет,\r\nмир!\r\n"_qs;
+    QTest::newRow("no-break space and line separator") << u"a\u00A0b\u2028c"_qs;
+    QTest::newRow("outside the BMP") << u"😀 ok"_qs;
+    QTest::newRow("empty") << QString();
+}
+
+void TextCodecTest::savedFilesReadBackTheSame()
+{
+    QFETCH(QString, text);
+    QCOMPARE(files::decodeTextFile(files::encodeForSave(text)).text, text);
+}
+
+void TextCodecTest::windows1251MatchesIcu()
+{
+    QStringDecoder icu("windows-1251");
+    if (!icu.isValid())
+        QSKIP("This Qt has no Windows-1251 converter to compare with");
+    for (int b = 0; b < 256; ++b) {
+        if (b == 0x98)
+            continue; // undefined in the code page
+        const char byte = char(b);
+        QCOMPARE(files::decodeWindows1251(QByteArrayView(&byte, 1)), QString(icu(QByteArrayView(&byte, 1))));
+    }
+}
+
+void TextCodecTest::fileErrors()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.txt");
+    try {
+        files::loadTextFile(missing);
+        QFAIL("no error");
+    } catch (const files::FileError &e) {
+        QCOMPARE(e.message(), QString("Cannot open file \"%1\". No such file or directory").arg(missing));
+    }
+    const QString inMissingFolder = dir.filePath("no/such/folder.txt");
+    try {
+        files::saveTextFile(inMissingFolder, u"x");
+        QFAIL("no error");
+    } catch (const files::FileError &e) {
+        QVERIFY2(e.message().startsWith(QString("Cannot create file \"%1\". ").arg(inMissingFolder)),
+                 qPrintable(e.message()));
+        QVERIFY(!e.message().endsWith(u'.'));
+    }
+    try {
+        files::saveTextFile(dir.path(), u"x"); // an existing folder cannot be written as a file
+        QFAIL("no error");
+    } catch (const files::FileError &e) {
+        QVERIFY2(e.message().startsWith(QString("Cannot create file \"%1\". ").arg(dir.path())),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(files::trimmedReason("Access is denied. . "), QString("Access is denied"));
+}
+
+void TextCodecTest::saveReplacesWholeFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.txt");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(1000, 'x'));
+    old.close();
+    files::saveTextFile(path, u"ok");
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), hex("FF FE 6F 00 6B 00"));
+}
+
+void TextCodecTest::failedWriteKeepsTheOldFile()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString path = dir.filePath("good.txt");
+    files::saveTextFile(path, u"good text");
+    const QByteArray good = files::encodeForSave(u"good text");
+
+    // A file size limit makes the disk refuse the data part-way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool failed = false;
+    QString message;
+    try {
+        files::saveTextFile(path, QString(1000, u'я'));
+    } catch (const files::FileError &e) {
+        failed = true;
+        message = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+
+    QVERIFY(failed);
+    QVERIFY2(message.startsWith(QString("Cannot write file \"%1\". ").arg(path)), qPrintable(message));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), good);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"good.txt"}); // no temporary left behind
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+void TextCodecTest::readOnlyTargetStaysUntouched()
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("locked.txt");
+    files::saveTextFile(path, u"keep");
+    QFile::setPermissions(path, QFile::ReadOwner);
+#ifdef Q_OS_UNIX
+    // Root may write read-only files; a kernel file that refuses writing
+    // even to root stands in for one.
+    if (geteuid() == 0)
+        path = "/sys/kernel/notes";
+    if (!QFileInfo::exists(path))
+        QSKIP("no file here that refuses writing");
+#endif
+    QFile before(path);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray kept = before.readAll();
+    before.close();
+    try {
+        files::saveTextFile(path, u"new");
+        QFAIL("no error");
+    } catch (const files::FileError &e) {
+        QCOMPARE(e.message(), QString("Cannot create file \"%1\". Permission denied").arg(path));
+    }
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), kept);
+}
+
+QTEST_GUILESS_MAIN(TextCodecTest)
+#include "tst_textcodec.moc"
