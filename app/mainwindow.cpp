@@ -1,12 +1,16 @@
 #include "mainwindow.h"
 
+#include "aboutbox.h"
 #include "busycursor.h"
 #include "caseconversion.h"
 #include "errorreport.h"
 #include "filedialogs.h"
 #include "keyboardarea.h"
 #include "memo.h"
+#include "phrasetable.h"
 #include "textfile.h"
+#include "urlopener.h"
+#include "weblink.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -16,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -41,12 +46,17 @@ QFont formFont()
 
 TForm12::TForm12(QWidget *parent)
     : QMainWindow(parent)
+    , m_settings(translate::Settings::load())
 {
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral("Pellavine 3.0"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(formFont());
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 72, 96, 128})
+        icon.addFile(QStringLiteral(":/pellavine/icons/pellavine-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
 
     auto *clientArea = new QWidget(this);
     clientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -144,6 +154,22 @@ void TForm12::connectMenus()
     onTriggered("U1", &TForm12::U1Click);
     onTriggered("U2", &TForm12::U2Click);
     onTriggered("L2", &TForm12::L2Click);
+    onTriggered("L1", &TForm12::L1Click);
+    onTriggered("H1", &TForm12::H1Click);
+    onTriggered("D3", &TForm12::D3Click);
+    onTriggered("AlwaysOnTop1", &TForm12::AlwaysOnTop1Click);
+    onTriggered("A1", &TForm12::About1Click);
+    m_menus.action(QStringLiteral("AlwaysOnTop1"))->setCheckable(true);
+
+    auto bySender = [this](const QString &name, void (TForm12::*handler)(QAction *)) {
+        QAction *action = m_menus.action(name);
+        connect(action, &QAction::triggered, this,
+                [this, action, handler] { ErrorReport::run([&] { (this->*handler)(action); }); });
+    };
+    for (const phrases::Phrase &phrase : phrases::phraseTable())
+        bySender(phrase.objectName(), &TForm12::InsertPhrase);
+    bySender(QStringLiteral("TER1"), &TForm12::TRE1Click);
+    bySender(QStringLiteral("TRE1"), &TForm12::TRE1Click);
 
     // The context menu's shortcuts act only while the text area has the focus.
     for (const char *name : {"C1", "C2", "p1", "S1"}) {
@@ -160,9 +186,7 @@ void TForm12::connectMenus()
     Memo1->setCommandShortcuts(commandKeys);
 
     // Commands whose behaviour is not built yet stay visibly unavailable.
-    for (const char *name : {"AlwaysOnTop1", "L1", "H1", "D3", "A1", "T1", "T2", "TER1", "TRE1"})
-        m_menus.action(QString::fromLatin1(name))->setEnabled(false);
-    for (const char *name : {"G1", "M2", "I6"})
+    for (const char *name : {"T1", "T2"})
         m_menus.action(QString::fromLatin1(name))->setEnabled(false);
 }
 
@@ -326,4 +350,76 @@ void TForm12::U2Click()
 void TForm12::L2Click()
 {
     Memo1->setSelText(keyboard::toLowerSimple(Memo1->selText()));
+}
+
+void TForm12::InsertPhrase(QAction *sender)
+{
+    // The phrase comes from the table row of the item, never from its
+    // caption on screen, which carries an access-key marker.
+    for (const phrases::Phrase &phrase : phrases::phraseTable()) {
+        if (sender->objectName() == QLatin1String(phrase.name)) {
+            Memo1->setSelText(phrases::phraseFromCaption(phrase.captionText()));
+            return;
+        }
+    }
+}
+
+void TForm12::TRE1Click(QAction *sender)
+{
+    const auto direction = sender->objectName() == QLatin1String("TER1") ? translate::Direction::EnglishToRussian
+                                                                        : translate::Direction::RussianToEnglish;
+    const QString host = translate::checkedHost(m_settings, "webTranslateHost", m_settings.webTranslateHost);
+    UrlOpener::open(translate::webTranslationLink(host, direction, Memo1->selText()));
+}
+
+void TForm12::L1Click()
+{
+    UrlOpener::open(translate::checkedWebAddress(m_settings, "proTranslationUrl", m_settings.proTranslationUrl));
+}
+
+void TForm12::H1Click()
+{
+    UrlOpener::open(translate::checkedWebAddress(m_settings, "homepageUrl", m_settings.homepageUrl));
+}
+
+void TForm12::D3Click()
+{
+    UrlOpener::open(translate::checkedWebAddress(m_settings, "donateUrl", m_settings.donateUrl));
+}
+
+bool TForm12::staysOnTop() const
+{
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void TForm12::setStaysOnTop(bool on)
+{
+    // QWidget::setWindowFlags would hide and re-create the native window;
+    // the QWindow's flags move it into or out of the topmost band in place.
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    overrideWindowFlags(flags);
+    if (QWindow *native = windowHandle())
+        native->setFlags(flags);
+}
+
+void TForm12::AlwaysOnTop1Click()
+{
+    // The item toggles its own check mark; the window follows it.
+    setStaysOnTop(m_menus.action(QStringLiteral("AlwaysOnTop1"))->isChecked());
+}
+
+void TForm12::About1Click()
+{
+    const bool wasOnTop = staysOnTop();
+    if (wasOnTop)
+        setStaysOnTop(false);
+    {
+        TForm1 about;
+        about.setWindowIcon(windowIcon());
+        about.placeOver(this);
+        about.exec();
+    }
+    if (wasOnTop)
+        setStaysOnTop(true);
 }

@@ -8,6 +8,7 @@
 #include "casestate.h"
 #include "keytable.h"
 #include "menus.h"
+#include "settings.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -23,6 +24,8 @@ public:
     explicit TForm12(QWidget *parent = nullptr);
 
     Memo *memo() const { return Memo1; }
+    void setSettings(const translate::Settings &settings) { m_settings = settings; }
+    bool staysOnTop() const;
     const keyboard::CaseState &caseState() const { return m_case; }
 
     // Types one character over the selection and releases a pending Shift.
@@ -52,12 +55,20 @@ public:
     void U1Click();
     void U2Click();
     void L2Click();
+    void InsertPhrase(QAction *sender);
+    void TRE1Click(QAction *sender);
+    void L1Click();
+    void H1Click();
+    void D3Click();
+    void AlwaysOnTop1Click();
+    void About1Click();
 
 private:
     void FormCreate();
     void connectKeys();
     void connectMenus();
     void showCaseCaptions();
+    void setStaysOnTop(bool on);
     template <typename Handler>
     void onTriggered(const char *actionName, Handler handler);
 
@@ -65,4 +76,5 @@ private:
     QHash<QString, KeyButton *> m_keys;
     Menus m_menus;
     keyboard::CaseState m_case;
+    translate::Settings m_settings;
 };

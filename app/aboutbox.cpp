@@ -1,0 +1,71 @@
+#include "aboutbox.h"
+
+#include "aboutplacement.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+TForm1::TForm1(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("About"));
+    setFixedSize(446, 163);
+    setModal(true);
+    QFont formFont(QStringLiteral("Tahoma"));
+    formFont.setPointSize(8);
+    setFont(formFont);
+
+    auto *image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(0, 13, 129, 127);
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image->setPixmap(QPixmap(QStringLiteral(":/pellavine/about.png")));
+
+    auto *name = new QLabel(QStringLiteral("Pellavine 3.0"), this);
+    name->setObjectName(QStringLiteral("Label1"));
+    QFont nameFont(QStringLiteral("Tahoma"));
+    nameFont.setPointSize(12);
+    name->setFont(nameFont);
+    name->move(168, 52);
+    name->adjustSize();
+
+    auto *notice = new QLabel(QStringLiteral("Copyright \u00A9 2026 the Pellavine developers. Free to use and share."),
+                              this);
+    notice->setObjectName(QStringLiteral("Label2"));
+    notice->move(146, 77);
+    notice->adjustSize();
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setGeometry(352, 127, 75, 25);
+    ok->setDefault(true);
+    ok->setFocus();
+    connect(ok, &QPushButton::clicked, this, &TForm1::Button1Click);
+}
+
+void TForm1::Button1Click()
+{
+    close();
+}
+
+void TForm1::placeOver(const QWidget *mainWindow)
+{
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    move(aboutBoxPosition(mainWindow->frameGeometry(), frameGeometry().size(), screens));
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// Where the About box goes: centred on the main window (halves rounded
+// toward zero), never left of or above the desktop, and moved to the main
+// window's monitor when it would lie mostly on another one.
+QPoint aboutBoxPosition(const QRect &mainFrame, const QSize &boxFrame, const QList<QRect> &screens);

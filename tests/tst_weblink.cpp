@@ -1,0 +1,158 @@
+#include "percentencoding.h"
+#include "settings.h"
+#include "weblink.h"
+
+#include <QTest>
+#include <QUrl>
+
+using translate::Direction;
+
+class WebLinkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void examples_data();
+    void examples();
+    void encoding_data();
+    void encoding();
+    void loneSurrogateIsRefused_data();
+    void loneSurrogateIsRefused();
+    void qtKeepsTheLinkAsItIs();
+    void hostSetting_data();
+    void hostSetting();
+    void webAddressSetting_data();
+    void webAddressSetting();
+};
+
+void WebLinkTest::examples_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("Russian") << u"Привет, мир!"_qs
+                             << "https://translate.example/#en/ru/%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82,%20%D0%BC%D0%B8%D1%80!";
+    QTest::newRow("reserved characters") << "Tom & Jerry = 100% #1"
+                                         << "https://translate.example/#en/ru/Tom%20&%20Jerry%20=%20100%25%20%231";
+    QTest::newRow("nothing selected") << "" << "https://translate.example/#en/ru/";
+}
+
+void WebLinkTest::examples()
+{
+    QFETCH(QString, selection);
+    QTEST(translate::webTranslationLink("translate.example", Direction::EnglishToRussian, selection), "link");
+}
+
+void WebLinkTest::encoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("encoded");
+    QTest::newRow("space") << " " << "%20";
+    QTest::newRow("number sign") << "#" << "%23";
+    QTest::newRow("percent sign") << "%" << "%25";
+    QTest::newRow("U+007F") << QString(QChar(0x7F)) << "%7F";
+    QTest::newRow("U+0080") << QString(QChar(0x80)) << "%C2%80";
+    QTest::newRow("CR LF") << "a\r\nb" << "a%0D%0Ab";
+    QTest::newRow("tab") << "\t" << "%09";
+    QTest::newRow("outside the BMP") << u"😀"_qs << "%F0%9F%98%80";
+    QTest::newRow("the eighteen kept") << "!$&'()+,-./:;=?@_~" << "!$&'()+,-./:;=?@_~";
+    QTest::newRow("the fourteen escaped") << "*<>#%\"{}|\\^[]`" << "%2A%3C%3E%23%25%22%7B%7D%7C%5C%5E%5B%5D%60";
+    QTest::newRow("letters and digits") << "AZaz09" << "AZaz09";
+    QTest::newRow("no trimming") << "  x  " << "%20%20x%20%20";
+    QTest::newRow("NUL") << QString(QChar(0)) << "%00";
+}
+
+void WebLinkTest::encoding()
+{
+    QFETCH(QString, text);
+    QTEST(translate::encodeForWebLink(text), "encoded");
+}
+
+void WebLinkTest::loneSurrogateIsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("high alone") << QString("a") + QChar(0xD83D) + "b";
+    QTest::newRow("high at the end") << QString("a") + QChar(0xD83D);
+    QTest::newRow("low alone") << QString(QChar(0xDE00));
+    QTest::newRow("reversed pair") << QString(QChar(0xDE00)) + QChar(0xD83D);
+}
+
+void WebLinkTest::loneSurrogateIsRefused()
+{
+    QFETCH(QString, text);
+    QVERIFY_THROWS_EXCEPTION(translate::EncodingError, translate::encodeForWebLink(text));
+}
+
+void WebLinkTest::qtKeepsTheLinkAsItIs()
+{
+    // Every character the link can hold, through QUrl and back.
+    QString all;
+    for (char16_t c = 1; c < 0x100; ++c)
+        all += QChar(c);
+    all += u"Привет 😀"_qs;
+    const QString link = translate::webTranslationLink("translate.example", Direction::RussianToEnglish, all);
+    const QUrl url = QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode);
+    QVERIFY(url.isValid());
+    QCOMPARE(QString::fromLatin1(url.toEncoded()), link);
+}
+
+void WebLinkTest::hostSetting_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("host") << "translate.google.com" << true;
+    QTest::newRow("host and port") << "localhost:8443" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("with a path") << "evil.example/steal?x=" << false;
+    QTest::newRow("with user information") << "user@evil.example" << false;
+    QTest::newRow("with a fragment") << "a.example#" << false;
+    QTest::newRow("with a space") << "a .example" << false;
+}
+
+void WebLinkTest::hostSetting()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, accepted);
+    translate::Settings settings;
+    settings.filePath = "/home/u/.config/Pellavine/pellavine.ini";
+    try {
+        QCOMPARE(translate::checkedHost(settings, "webTranslateHost", host), host);
+        QVERIFY(accepted);
+    } catch (const translate::SettingsError &e) {
+        QVERIFY(!accepted);
+        QVERIFY(e.message().contains("\"webTranslateHost\""));
+        QVERIFY(e.message().contains(settings.filePath));
+    }
+}
+
+void WebLinkTest::webAddressSetting_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("http") << "http://www.example.com" << true;
+    QTest::newRow("https with query")
+        << "https://www.example.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=ABC123" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("no scheme") << "www.example.com" << false;
+    QTest::newRow("command") << "calc.exe" << false;
+}
+
+void WebLinkTest::webAddressSetting()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, accepted);
+    translate::Settings settings;
+    settings.filePath = "/etc/xdg/Pellavine/pellavine.ini";
+    try {
+        QCOMPARE(translate::checkedWebAddress(settings, "homepageUrl", address), address);
+        QVERIFY(accepted);
+    } catch (const translate::SettingsError &e) {
+        QVERIFY(!accepted);
+        QVERIFY(e.message().contains("\"homepageUrl\""));
+        QVERIFY(e.message().contains(settings.filePath));
+    }
+}
+
+QTEST_APPLESS_MAIN(WebLinkTest)
+#include "tst_weblink.moc"
