@@ -34,7 +34,7 @@ TForm1::TForm1(QWidget *parent)
     name->move(168, 52);
     name->adjustSize();
 
-    auto *notice = new QLabel(QStringLiteral("Copyright \u00A9 2026 the Pellavine developers. Free to use and share."),
+    auto *notice = new QLabel(QStringLiteral("\u00A9 2026 the Pellavine developers"),
                               this);
     notice->setObjectName(QStringLiteral("Label2"));
     notice->move(146, 77);

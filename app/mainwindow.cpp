@@ -8,6 +8,7 @@
 #include "keyboardarea.h"
 #include "memo.h"
 #include "phrasetable.h"
+#include "request.h"
 #include "textfile.h"
 #include "urlopener.h"
 #include "weblink.h"
@@ -168,6 +169,8 @@ void TForm12::connectMenus()
     };
     for (const phrases::Phrase &phrase : phrases::phraseTable())
         bySender(phrase.objectName(), &TForm12::InsertPhrase);
+    bySender(QStringLiteral("T1"), &TForm12::T1Click);
+    bySender(QStringLiteral("T2"), &TForm12::T1Click);
     bySender(QStringLiteral("TER1"), &TForm12::TRE1Click);
     bySender(QStringLiteral("TRE1"), &TForm12::TRE1Click);
 
@@ -185,9 +188,6 @@ void TForm12::connectMenus()
     }
     Memo1->setCommandShortcuts(commandKeys);
 
-    // Commands whose behaviour is not built yet stay visibly unavailable.
-    for (const char *name : {"T1", "T2"})
-        m_menus.action(QString::fromLatin1(name))->setEnabled(false);
 }
 
 void TForm12::showCaseCaptions()
@@ -362,6 +362,23 @@ void TForm12::InsertPhrase(QAction *sender)
             return;
         }
     }
+}
+
+void TForm12::T1Click(QAction *sender)
+{
+    const auto direction = sender->objectName() == QLatin1String("T1") ? translate::Direction::EnglishToRussian
+                                                                      : translate::Direction::RussianToEnglish;
+    const QString host = translate::checkedHost(m_settings, "translateHost", m_settings.translateHost);
+    const QString key = translate::checkedKey(m_settings);
+    const QString url = translate::translationRequestUrl(host, key, direction, Memo1->selText());
+    QString reply;
+    {
+        BusyCursor busy;
+        reply = httpsGet(url, m_network);
+    }
+    const QString translation = translate::extractTranslation(reply);
+    if (!translation.isEmpty())
+        Memo1->setSelText(translation);
 }
 
 void TForm12::TRE1Click(QAction *sender)

@@ -6,6 +6,7 @@
 // ErrorReport::run, so an error that leaves it is shown in one place.
 
 #include "casestate.h"
+#include "httpsget.h"
 #include "keytable.h"
 #include "menus.h"
 #include "settings.h"
@@ -25,6 +26,7 @@ public:
 
     Memo *memo() const { return Memo1; }
     void setSettings(const translate::Settings &settings) { m_settings = settings; }
+    void setNetworkOptions(const HttpsGetOptions &options) { m_network = options; }
     bool staysOnTop() const;
     const keyboard::CaseState &caseState() const { return m_case; }
 
@@ -56,6 +58,7 @@ public:
     void U2Click();
     void L2Click();
     void InsertPhrase(QAction *sender);
+    void T1Click(QAction *sender);
     void TRE1Click(QAction *sender);
     void L1Click();
     void H1Click();
@@ -77,4 +80,5 @@ private:
     Menus m_menus;
     keyboard::CaseState m_case;
     translate::Settings m_settings;
+    HttpsGetOptions m_network;
 };

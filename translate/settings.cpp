@@ -54,6 +54,16 @@ QString checkedHost(const Settings &settings, const char *name, const QString &h
     return host;
 }
 
+QString checkedKey(const Settings &settings)
+{
+    if (settings.translateKey.isEmpty())
+        fail(settings, "translateKey", QStringLiteral("is empty: online translation needs the key the service issued"));
+    static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9._~-]+$"));
+    if (!token.match(settings.translateKey).hasMatch())
+        fail(settings, "translateKey", QStringLiteral("holds characters a service key cannot have"));
+    return settings.translateKey;
+}
+
 QString checkedWebAddress(const Settings &settings, const char *name, const QString &address)
 {
     if (address.isEmpty())

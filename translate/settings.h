@@ -43,6 +43,10 @@ struct Settings {
 // user information or a query. Throws SettingsError naming the setting.
 QString checkedHost(const Settings &settings, const char *name, const QString &host);
 
+// The service key; throws SettingsError when none is configured. The key
+// itself never appears in a message.
+QString checkedKey(const Settings &settings);
+
 // An http or https address from a setting, as written. Throws SettingsError
 // naming the setting when it is empty or anything else.
 QString checkedWebAddress(const Settings &settings, const char *name, const QString &address);

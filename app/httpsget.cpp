@@ -1,0 +1,124 @@
+#include "httpsget.h"
+
+#include "errorreport.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+QString decodeBody(const QByteArray &body, const QByteArray &contentType)
+{
+    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = charset.match(QString::fromLatin1(contentType));
+    if (match.hasMatch()) {
+        QStringDecoder decoder(match.captured(1).toLatin1().constData());
+        if (decoder.isValid())
+            return decoder(body);
+    }
+    return QString::fromLatin1(body);
+}
+
+QString statusLine(const QNetworkReply &reply, int status)
+{
+    const QByteArray reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    return QStringLiteral("HTTP/1.1 %1 %2").arg(status).arg(QString::fromLatin1(reason));
+}
+
+QString failureMessage(QNetworkReply::NetworkError error, const QString &host, const QStringList &tlsProblems)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("The translation service at %1 refused the connection").arg(host);
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("The translation service's host %1 was not found").arg(host);
+    case QNetworkReply::SslHandshakeFailedError:
+        return tlsProblems.isEmpty()
+            ? QStringLiteral("A secure connection to %1 could not be set up").arg(host)
+            : QStringLiteral("A secure connection to %1 could not be set up: %2").arg(host, tlsProblems.join(QStringLiteral("; ")));
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("The translation service at %1 closed the connection before its reply was complete")
+            .arg(host);
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("The translation service at %1 did not answer in time").arg(host);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("The network is not available to reach %1").arg(host);
+    default:
+        return QStringLiteral("The request to the translation service at %1 failed (network error %2)")
+            .arg(host)
+            .arg(int(error));
+    }
+}
+
+} // namespace
+
+QString httpsGet(const QString &address, const HttpsGetOptions &options)
+{
+    const QUrl url = QUrl::fromEncoded(address.toLatin1(), QUrl::StrictMode);
+    const QString host = url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
+
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Pellavine/3.0"));
+    request.setTransferTimeout(options.transferTimeoutMs);
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!options.extraCaCertificates.isEmpty())
+        tls.addCaCertificates(options.extraCaCertificates);
+    request.setSslConfiguration(tls);
+
+    // A manager of its own: no connection, session or cookie outlives the command.
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(request);
+    QStringList tlsProblems;
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&tlsProblems](const QList<QSslError> &errors) {
+        for (const QSslError &e : errors)
+            tlsProblems << e.errorString();
+    });
+
+    bool connectTimedOut = false;
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] {
+        connectTimedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::encrypted, &connectTimer, &QTimer::stop);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectTimer, &QTimer::stop);
+    connectTimer.start(options.connectTimeoutMs);
+
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    connectTimer.stop();
+
+    const std::unique_ptr<QNetworkReply> owned(reply);
+    if (connectTimedOut)
+        throw CommandError(QStringLiteral("The translation service at %1 could not be reached in time").arg(host));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+        throw CommandError(statusLine(*reply, status.toInt()));
+    if (reply->error() != QNetworkReply::NoError)
+        throw CommandError(failureMessage(reply->error(), host, tlsProblems));
+    return decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+}

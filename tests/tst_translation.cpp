@@ -1,0 +1,286 @@
+#include "errorreport.h"
+#include "tlsfixture.h"
+#include "windowdriver.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTcpServer>
+
+namespace {
+
+const QString key = QStringLiteral("trnsl.1.1.20261215T000000Z.0123456789abcdef.0123456789abcdef0123456789abcdef01234567");
+
+QStringList &logLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    logLines() << message;
+}
+
+} // namespace
+
+class TranslationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void replies_data();
+    void replies();
+    void requestOnTheWire();
+    void failures_data();
+    void failures();
+    void refusedConnection();
+    void missingKeySendsNothing();
+    void keyNeverShows();
+
+private:
+    std::unique_ptr<TForm12> windowFor(quint16 port, int transferTimeoutMs = 10000);
+
+    CertificateSet m_certs;
+    QStringList m_reported;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+void TranslationTest::initTestCase()
+{
+    QVERIFY(m_certs.dir.isValid());
+    QVERIFY(m_certs.makeAuthority());
+    QVERIFY(m_certs.make("good", "IP:127.0.0.1,DNS:localhost"));
+    QVERIFY(m_certs.make("otherhost", "DNS:other.example"));
+    QVERIFY(m_certs.make("untrusted", "IP:127.0.0.1,DNS:localhost", true));
+    m_previousHandler = qInstallMessageHandler(captureLog);
+}
+
+void TranslationTest::cleanupTestCase()
+{
+    qInstallMessageHandler(m_previousHandler);
+    for (const QString &line : std::as_const(logLines()))
+        QVERIFY2(!line.contains(key), "the key reached the log");
+}
+
+void TranslationTest::init()
+{
+    m_reported.clear();
+    ErrorReport::setPresenter([this](const QString &text) { m_reported << text; });
+}
+
+void TranslationTest::cleanup()
+{
+    ErrorReport::setPresenter({});
+    for (const QString &message : std::as_const(m_reported))
+        QVERIFY2(!message.contains(key) && !message.contains("0123456789abcdef"), qPrintable(message));
+}
+
+std::unique_ptr<TForm12> TranslationTest::windowFor(quint16 port, int transferTimeoutMs)
+{
+    auto w = shownWindow();
+    translate::Settings settings;
+    settings.filePath = "/test/pellavine.ini";
+    settings.translateHost = QStringLiteral("127.0.0.1:%1").arg(port);
+    settings.translateKey = key;
+    w->setSettings(settings);
+    HttpsGetOptions options;
+    options.extraCaCertificates = {m_certs.authority};
+    options.connectTimeoutMs = 10000;
+    options.transferTimeoutMs = transferTimeoutMs;
+    w->setNetworkOptions(options);
+    return w;
+}
+
+void TranslationTest::replies_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("textSent");
+
+    const QByteArray json = "application/json; charset=utf-8";
+    QTest::newRow("UTF-8 reply replaces the selection")
+        << "T1" << "x[Hello]y"
+        << httpResponse("HTTP/1.1 200 OK", json, u"{\"code\":200,\"lang\":\"en-ru\",\"text\":[\"Привет\"]}"_qs.toUtf8())
+        << u"xПривет|y"_qs << "Hello";
+    QTest::newRow("no charset reads bytes as Latin-1")
+        << "T2" << "[x]" << httpResponse("HTTP/1.1 200 OK", "application/json", "{\"text\":[\"caf\xE9\"]}")
+        << u"café|"_qs << "x";
+    QTest::newRow("unknown charset reads bytes as Latin-1")
+        << "T2" << "[x]" << httpResponse("HTTP/1.1 200 OK", "text/plain; charset=x-nonsense", "[\"\xC3\xA9\"]")
+        << u"Ã©|"_qs << "x";
+    QTest::newRow("line breaks both ways")
+        << "T1" << "[a\r\nb]" << httpResponse("HTTP/1.1 200 OK", json, "{\"text\":[\"c\\nd\"]}")
+        << u"c\r\nd|"_qs << "a%0D%0Ab";
+    QTest::newRow("nothing selected inserts at the caret")
+        << "T1" << "ab|" << httpResponse("HTTP/1.1 201 Created", json, "[\"!\"]") << u"ab!|"_qs << "";
+    QTest::newRow("a reply without markers changes nothing")
+        << "T1" << "a[b]c" << httpResponse("HTTP/1.1 200 OK", json, "{\"code\":200}") << u"a[b]c"_qs << "b";
+}
+
+void TranslationTest::replies()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, before);
+    QFETCH(QByteArray, response);
+    QFETCH(QString, textSent);
+    TestHttpsServer server(m_certs.certificate("good"), m_certs.key("good"));
+    server.response = response;
+    bool busyWhileWaiting = false;
+    server.onRequest = [&] {
+        busyWhileWaiting = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
+    auto w = windowFor(server.port());
+    Memo *memo = memoOf(*w);
+    setMemoState(memo, before);
+    clickKey(*w, "ShiftLeft");
+    actionOf(*w, item)->trigger();
+
+    QCOMPARE(m_reported, QStringList());
+    QTEST(memoState(memo), "after");
+    QCOMPARE(server.requestHeads.size(), 1);
+    const QString pair = item == "T1" ? "en-ru" : "ru-en";
+    QVERIFY2(server.requestHeads.first().contains(("&lang=" + pair + "&text=" + textSent + " HTTP/1.1").toLatin1()),
+             server.requestHeads.first().constData());
+    QVERIFY(busyWhileWaiting);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(keyOf(*w, "ShiftLeft")->text(), QString("Shift(On)"));
+    actionOf(*w, "U1")->trigger(); // a translation cannot be undone
+    QTEST(memoState(memo), "after");
+}
+
+void TranslationTest::requestOnTheWire()
+{
+    TestHttpsServer server(m_certs.certificate("good"), m_certs.key("good"));
+    server.response = httpResponse("HTTP/1.1 200 OK", "application/json", "[\"x\"]", "Set-Cookie: id=1\r\n");
+    auto w = windowFor(server.port());
+    setMemoState(memoOf(*w), "[Tom & Jerry]");
+    actionOf(*w, "T1")->trigger();
+    setMemoState(memoOf(*w), "[again]");
+    actionOf(*w, "T2")->trigger();
+
+    QCOMPARE(server.requestHeads.size(), 2);
+    const QList<QByteArray> lines = server.requestHeads.first().split('\n');
+    QCOMPARE(lines.first().trimmed(),
+             "GET /api/v1.5/tr.json/translate?key=" + key.toLatin1() + "&lang=en-ru&text=Tom%20%26%20Jerry HTTP/1.1");
+    QMap<QByteArray, QByteArray> headers;
+    for (const QByteArray &line : lines.mid(1)) {
+        const qsizetype colon = line.indexOf(':');
+        headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    QCOMPARE(headers.value("host"), QByteArray("127.0.0.1:") + QByteArray::number(server.port()));
+    QCOMPARE(headers.value("accept"), QByteArray("text/html, */*"));
+    QCOMPARE(headers.value("accept-encoding"), QByteArray("identity"));
+    QCOMPARE(headers.value("user-agent"), QByteArray("Pellavine/3.0"));
+    for (const QByteArray &name : headers.keys())
+        QVERIFY2(QList<QByteArray>({"host", "accept", "accept-encoding", "user-agent", "connection", "accept-language"})
+                     .contains(name),
+                 name.constData());
+    // The second command starts afresh: no cookie from the first reply.
+    QVERIFY(!server.requestHeads.last().toLower().contains("cookie"));
+}
+
+void TranslationTest::failures_data()
+{
+    QTest::addColumn<QString>("certificate");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("requestsSeen");
+
+    const int respond = int(TestHttpsServer::Mode::Respond);
+    QTest::newRow("403 shows the status line") << "good" << respond
+        << httpResponse("HTTP/1.1 403 Forbidden", "application/json", "{\"code\":401,\"message\":\"API key is invalid\"}")
+        << "=HTTP/1.1 403 Forbidden." << 1;
+    QTest::newRow("301 is not followed") << "good" << respond
+        << httpResponse("HTTP/1.1 301 Moved Permanently", "text/html", "moved", "Location: https://127.0.0.1:1/\r\n")
+        << "=HTTP/1.1 301 Moved Permanently." << 1;
+    QTest::newRow("500") << "good" << respond << httpResponse("HTTP/1.1 500 Internal Server Error", "", "")
+                         << "=HTTP/1.1 500 Internal Server Error." << 1;
+    QTest::newRow("connection closed mid-reply") << "good" << int(TestHttpsServer::Mode::CloseMidBody) << QByteArray()
+                                                 << "~closed the connection before its reply was complete" << 1;
+    QTest::newRow("server never answers") << "good" << int(TestHttpsServer::Mode::Silent) << QByteArray()
+                                          << "~did not answer in time" << 1;
+    QTest::newRow("untrusted certificate") << "untrusted" << respond << QByteArray()
+                                           << "~secure connection to 127.0.0.1" << 0;
+    QTest::newRow("certificate for another host") << "otherhost" << respond << QByteArray()
+                                                  << "~host name did not match" << 0;
+}
+
+void TranslationTest::failures()
+{
+    QFETCH(QString, certificate);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, response);
+    QFETCH(QString, message);
+    QFETCH(int, requestsSeen);
+    TestHttpsServer server(m_certs.certificate(certificate), m_certs.key(certificate));
+    server.mode = TestHttpsServer::Mode(mode);
+    server.response = response;
+    auto w = windowFor(server.port(), 1500);
+    Memo *memo = memoOf(*w);
+    setMemoState(memo, "keep [this] text");
+    actionOf(*w, "T1")->trigger();
+
+    QCOMPARE(memoState(memo), QString("keep [this] text"));
+    QCOMPARE(m_reported.size(), 1);
+    if (message.startsWith(u'='))
+        QCOMPARE(m_reported.first(), message.mid(1));
+    else
+        QVERIFY2(m_reported.first().contains(message.mid(1), Qt::CaseInsensitive), qPrintable(m_reported.first()));
+    QCOMPARE(server.requestHeads.size(), requestsSeen);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TranslationTest::refusedConnection()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    auto w = windowFor(port);
+    setMemoState(memoOf(*w), "[x]");
+    actionOf(*w, "T2")->trigger();
+    QCOMPARE(m_reported.size(), 1);
+    QVERIFY2(m_reported.first().contains("refused the connection"), qPrintable(m_reported.first()));
+    QCOMPARE(memoState(memoOf(*w)), QString("[x]"));
+}
+
+void TranslationTest::missingKeySendsNothing()
+{
+    TestHttpsServer server(m_certs.certificate("good"), m_certs.key("good"));
+    auto w = windowFor(server.port());
+    translate::Settings settings;
+    settings.filePath = "/test/pellavine.ini";
+    settings.translateHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    w->setSettings(settings);
+    actionOf(*w, "T1")->trigger();
+    QCOMPARE(m_reported.size(), 1);
+    QVERIFY(m_reported.first().contains("\"translateKey\""));
+    QVERIFY(m_reported.first().contains("/test/pellavine.ini"));
+    QTest::qWait(50);
+    QCOMPARE(server.connections, 0);
+}
+
+void TranslationTest::keyNeverShows()
+{
+    // A lone surrogate ends the command before anything is sent, with a
+    // message that still must not carry the key.
+    TestHttpsServer server(m_certs.certificate("good"), m_certs.key("good"));
+    auto w = windowFor(server.port());
+    memoOf(*w)->replaceAllText(QString(QChar(0xD800)));
+    memoOf(*w)->selectAll();
+    actionOf(*w, "T1")->trigger();
+    QCOMPARE(m_reported.size(), 1);
+    QVERIFY(m_reported.first().contains("UTF-8"));
+    QTest::qWait(50);
+    QCOMPARE(server.connections, 0);
+}
+
+QTEST_MAIN(TranslationTest)
+#include "tst_translation.moc"
