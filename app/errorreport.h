@@ -12,13 +12,9 @@ class CommandError : public std::runtime_error
 public:
     explicit CommandError(const QString &message)
         : std::runtime_error(message.toStdString())
-        , m_message(message)
     {
     }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    QString message() const { return QString::fromUtf8(what()); }
 };
 
 // Ends a command quietly; the report shows nothing for it.

@@ -12,13 +12,9 @@ class FileError : public std::runtime_error
 public:
     explicit FileError(const QString &message)
         : std::runtime_error(message.toStdString())
-        , m_message(message)
     {
     }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    QString message() const { return QString::fromUtf8(what()); }
 };
 
 // Larger files are refused rather than held in memory twice over.

@@ -13,13 +13,9 @@ class EncodingError : public std::runtime_error
 public:
     explicit EncodingError(const QString &message)
         : std::runtime_error(message.toStdString())
-        , m_message(message)
     {
     }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    QString message() const { return QString::fromUtf8(what()); }
 };
 
 // Percent-encodes the UTF-8 bytes of `text` with upper-case hex digits,

@@ -12,13 +12,9 @@ class SettingsError : public std::runtime_error
 public:
     explicit SettingsError(const QString &message)
         : std::runtime_error(message.toStdString())
-        , m_message(message)
     {
     }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    QString message() const { return QString::fromUtf8(what()); }
 };
 
 // The program's web addresses and the translation service key, read once
