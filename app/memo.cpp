@@ -131,6 +131,13 @@ void Memo::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Tab types a tab here, so Ctrl+Tab is the way out to the keys.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(!back); // our own override would refuse while tabs are typed
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
