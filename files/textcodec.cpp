@@ -132,7 +132,8 @@ QByteArray encodeForSave(QStringView text)
     uchar *out = reinterpret_cast<uchar *>(bytes.data());
     out[0] = 0xFF;
     out[1] = 0xFE;
-    qToLittleEndian<quint16>(text.utf16(), text.size(), out + 2);
+    if (!text.isEmpty()) // an empty view may have no data pointer at all
+        qToLittleEndian<quint16>(text.utf16(), text.size(), out + 2);
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 static QByteArray hex(const char *spaced)
@@ -34,8 +35,14 @@ static void chooseInFileDialog(const QString &path, QFileDialog **seen = nullptr
             dialog->reject();
             return;
         }
-        dialog->selectFile(path);
+        // Typed into the name box as a user would; selectFile() races the
+        // dialog's file list as it loads.
+        if (auto *nameBox = dialog->findChild<QLineEdit *>("fileNameEdit"))
+            nameBox->setText(path);
+        else
+            dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept(); // runs the file dialog's own checks
+        QVERIFY2(!dialog->isVisible(), qPrintable(path));
     });
 }
 

@@ -86,34 +86,45 @@ inline QString memoState(Memo *memo)
         + Memo::toCrLf(docText.mid(to));
 }
 
-// Runs `answer` on the next modal or top-level message box once it shows.
+// Calls `found` every few milliseconds until it returns true.
+inline void pollUntil(std::function<bool()> found)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, found] {
+        timer->stop(); // `found` may run a nested event loop
+        if (found())
+            timer->deleteLater();
+        else
+            timer->start();
+    });
+    timer->start();
+}
+
+// Runs `answer` on the next visible message box once it shows.
 inline void whenMessageBoxShows(std::function<void(QMessageBox *)> answer)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [answer, poll] {
+    pollUntil([answer] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(w);
             if (box && box->isVisible()) {
                 answer(box);
-                return;
+                return true;
             }
         }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        return false;
+    });
 }
 
 // Runs `act` on the next application-modal widget of type T once it shows.
 template <typename T>
 void whenModalShows(std::function<void(T *)> act)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        if (auto *widget = qobject_cast<T *>(QApplication::activeModalWidget()); widget && widget->isVisible()) {
-            act(widget);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    pollUntil([act] {
+        auto *widget = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!widget || !widget->isVisible())
+            return false;
+        act(widget);
+        return true;
+    });
 }
