@@ -5,7 +5,8 @@ set -eu
 
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
 libqt6network6 openssl fonts-liberation2 fonts-dejavu-core
-libbenchmark-dev xvfb xauth xdotool"
+libbenchmark-dev xvfb xauth xdotool imagemagick appstream dpkg-dev file
+clang-14 libfuzzer-14-dev libclang-rt-14-dev"
 
 missing=""
 for p in $packages; do

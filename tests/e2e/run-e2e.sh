@@ -1,0 +1,87 @@
+#!/bin/sh
+# The built program in a real X11 window (Xvfb, the xcb platform), driven by
+# real pointer and key events from xdotool: type with the on-screen keys,
+# insert a phrase from the menu by keyboard, save through the real dialog,
+# check the file's bytes, keep a screenshot, and quit with Alt+F4.
+#   tests/e2e/run-e2e.sh <pellavine> <tst_mainwindow> <output-folder>
+set -eu
+app=$(readlink -f "$1")
+mainwindow_test=$(readlink -f "$2")
+out=$(readlink -m "$3")
+rm -rf "$out"
+mkdir -p "$out"
+
+if [ -z "${PELLAVINE_E2E_INNER:-}" ]; then
+    export PELLAVINE_E2E_INNER=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+export QT_QPA_PLATFORM=xcb
+fail() {
+    echo "e2e: $*" >&2
+    import -window root "$out/failure.png" 2>/dev/null || true
+    exit 1
+}
+
+# Every caption must fit its key with the fonts of a real X11 session too.
+"$mainwindow_test" everyCaptionFitsItsKey hasFixedClientAreaAndNoMaximise || fail "window checks failed on xcb"
+
+cd "$out"
+"$app" &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pellavine 3\.0$' | head -n 1)
+[ -n "$wid" ] || fail "no window"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" -eq 757 ] || fail "window is $WIDTH pixels wide, not 757"
+menubar=$((HEIGHT - 380))
+
+# Clicks the middle of a key given by its place in the client area.
+key() {
+    xdotool mousemove --window "$wid" $(($1 + $3 / 2)) $((menubar + $2 + 20)) click 1
+    sleep 0.2
+}
+key 16 277 113   # Shift
+key 298 230 41   # П
+key 345 230 41   # р
+key 323 277 41   # и
+key 204 230 41   # в
+key 276 183 41   # е
+key 370 277 41   # т
+key 229 324 220  # Space
+
+# Common Phrases > Greetings and Conversation > Hello, by the access keys.
+xdotool key --clearmodifiers alt+c
+sleep 0.4
+xdotool key g
+sleep 0.4
+xdotool key h
+sleep 0.4
+
+import -window root "$out/e2e-window.png"
+
+xdotool key --clearmodifiers ctrl+s
+timeout 20 xdotool search --sync --onlyvisible --name '^Save your text or word file$' >/dev/null || fail "no save dialog"
+sleep 0.5
+xdotool type --delay 50 "e2e"
+xdotool key Return
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    [ -f "$out/e2e.txt" ] && break
+    sleep 0.3
+done
+[ -f "$out/e2e.txt" ] || fail "the save dialog wrote no e2e.txt"
+{ printf '\377\376'; printf 'Привет Здравствуйте' | iconv -f UTF-8 -t UTF-16LE; } >"$out/expected.txt"
+cmp "$out/e2e.txt" "$out/expected.txt" || fail "saved bytes differ: $(od -An -tx1 "$out/e2e.txt" | head -n 3)"
+
+# Xvfb has no window manager to hand the focus back after the dialog.
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "still running 20 s after Alt+F4"; }
+code=0
+wait "$pid" || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code after Alt+F4"
+echo "e2e: passed; screenshot in $out/e2e-window.png"

@@ -1,0 +1,33 @@
+// Any file: decoding never fails unexpectedly, its text holds only CR LF
+// breaks, and saving then reading back gives the same text.
+
+#include "fuzztext.h"
+#include "textcodec.h"
+
+#include <QByteArrayView>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const files::DecodedText decoded = files::decodeTextFile(bytes);
+    if (decoded.malformed) {
+        FUZZ_CHECK(decoded.encoding == files::Encoding::Utf8);
+        FUZZ_CHECK(decoded.text.isEmpty());
+        return 0;
+    }
+    const QString &text = decoded.text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r')
+            FUZZ_CHECK(i + 1 < text.size() && text[i + 1] == u'\n');
+        if (text[i] == u'\n')
+            FUZZ_CHECK(i > 0 && text[i - 1] == u'\r');
+    }
+    FUZZ_CHECK(files::normaliseLineBreaks(text) == text);
+
+    const QByteArray saved = files::encodeForSave(text);
+    FUZZ_CHECK(saved.size() == 2 + 2 * text.size());
+    const files::DecodedText again = files::decodeTextFile(saved);
+    FUZZ_CHECK(!again.malformed);
+    FUZZ_CHECK(again.text == text);
+    return 0;
+}
