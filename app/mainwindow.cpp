@@ -293,9 +293,10 @@ void TForm12::Open1Click()
     if (!path)
         return;
     BusyCursor busy; // a large file takes a moment
-    const QString text = files::loadTextFile(*path);
+    // LF breaks, as the widget keeps its lines: no second pass over a large text.
+    const QString text = files::loadTextFile(*path, files::LineBreak::Lf);
     // An equal text is left alone, so its undo record survives.
-    if (text != Memo1->text()) {
+    if (text != Memo1->textWithLf()) {
         const qsizetype nul = text.indexOf(QChar(0));
         Memo1->replaceAllText(nul < 0 ? text : text.left(nul));
     }

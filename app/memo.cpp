@@ -36,6 +36,8 @@ QString Memo::toCrLf(QString documentText)
 
 QString Memo::fromCrLf(QString text)
 {
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
     // The widget would make two paragraphs of CR LF; every break form is one.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -70,6 +72,11 @@ QString Memo::text() const
 {
     // toPlainText() would turn no-break spaces into spaces.
     return toCrLf(document()->toRawText());
+}
+
+QString Memo::textWithLf() const
+{
+    return document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 void Memo::replaceAllText(const QString &text)

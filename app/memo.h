@@ -23,7 +23,10 @@ public:
     void setSelText(const QString &text);
     void setSelStart(int position);
     QString text() const;
-    // Replaces the whole text in one step; afterwards there is nothing to undo.
+    // The whole text with LF breaks, as the widget keeps it; cheaper than text().
+    QString textWithLf() const;
+    // Replaces the whole text in one step (any break form); afterwards there
+    // is nothing to undo.
     void replaceAllText(const QString &text);
     void clearText();
 

@@ -109,7 +109,7 @@ void BM_OpenIntoMemo(benchmark::State &state)
         memo.replaceAllText(QStringLiteral("x"));
         QApplication::processEvents();
         state.ResumeTiming();
-        const QString text = files::loadTextFile(path);
+        const QString text = files::loadTextFile(path, files::LineBreak::Lf);
         memo.replaceAllText(text);
         memo.setSelStart(0);
         memo.repaint();

@@ -57,7 +57,7 @@ qsizetype markLength(Encoding encoding)
     return 0;
 }
 
-DecodedText decodeTextFile(QByteArrayView bytes)
+DecodedText decodeTextFile(QByteArrayView bytes, LineBreak lineBreak)
 {
     DecodedText result;
     result.encoding = detectEncoding(bytes);
@@ -85,12 +85,40 @@ DecodedText decodeTextFile(QByteArrayView bytes)
         text = decodeAnsi(body);
         break;
     }
-    result.text = normaliseLineBreaks(text);
+    result.text = normaliseLineBreaks(text, lineBreak);
     return result;
 }
 
-QString normaliseLineBreaks(QStringView text)
+namespace {
+
+// Every break becomes one LF; the text can only shrink, so one pass.
+QString normaliseToLf(QStringView text)
 {
+    const char16_t *in = text.utf16();
+    const qsizetype size = text.size();
+    if (!text.contains(u'\r'))
+        return text.toString();
+    QString result(size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        if (in[i] == u'\r') {
+            *out++ = u'\n';
+            if (i + 1 < size && in[i + 1] == u'\n')
+                ++i;
+        } else {
+            *out++ = in[i];
+        }
+    }
+    result.truncate(out - reinterpret_cast<const char16_t *>(result.constData()));
+    return result;
+}
+
+} // namespace
+
+QString normaliseLineBreaks(QStringView text, LineBreak lineBreak)
+{
+    if (lineBreak == LineBreak::Lf)
+        return normaliseToLf(text);
     const char16_t *in = text.utf16();
     const qsizetype size = text.size();
     qsizetype extra = 0;

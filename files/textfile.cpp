@@ -49,7 +49,7 @@ QString trimmedReason(QString reason)
     return reason;
 }
 
-QString loadTextFile(const QString &path)
+QString loadTextFile(const QString &path, LineBreak lineBreak)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -61,7 +61,7 @@ QString loadTextFile(const QString &path)
         failOpen(path, file.errorString());
     file.close();
 
-    DecodedText decoded = decodeTextFile(bytes);
+    DecodedText decoded = decodeTextFile(bytes, lineBreak);
     if (decoded.malformed)
         failOpen(path, QStringLiteral("It is marked as UTF-8 but holds bytes that are not valid UTF-8; nothing was loaded"));
     return decoded.text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textcodec.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -20,8 +22,8 @@ public:
 // Larger files are refused rather than held in memory twice over.
 inline constexpr qint64 largestFileBytes = qint64(256) * 1024 * 1024;
 
-// Reads and decodes a whole file; line breaks come back as CR LF.
-QString loadTextFile(const QString &path);
+// Reads and decodes a whole file; line breaks come back as `lineBreak`.
+QString loadTextFile(const QString &path, LineBreak lineBreak = LineBreak::CrLf);
 
 // Writes FF FE and the text as UTF-16 little-endian. The file is replaced
 // only once everything is written, so a failure leaves the old one whole.

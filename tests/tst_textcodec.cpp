@@ -35,6 +35,8 @@ class TextCodecTest : public QObject
 private slots:
     void decode_data();
     void decode();
+    void decodeForTheWidget_data();
+    void decodeForTheWidget();
     void encode_data();
     void encode();
     void savedFilesReadBackTheSame_data();
@@ -88,6 +90,24 @@ void TextCodecTest::decode()
     const files::DecodedText decoded = files::decodeTextFile(bytes);
     QTEST(decoded.text, "text");
     QTEST(decoded.malformed, "malformed");
+}
+
+void TextCodecTest::decodeForTheWidget_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << "a\nb";
+    QTest::newRow("CR") << QByteArray("a\rb\r") << "a\nb\n";
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << "a\n\nb";
+    QTest::newRow("CR CR LF is two breaks") << QByteArray("a\r\r\nb") << "a\n\nb";
+    QTest::newRow("LF only stays") << QByteArray("a\nb") << "a\nb";
+    QTest::newRow("UTF-16 BE") << hex("FE FF 00 61 00 0D 00 0A 00 62") << "a\nb";
+}
+
+void TextCodecTest::decodeForTheWidget()
+{
+    QFETCH(QByteArray, bytes);
+    QTEST(files::decodeTextFile(bytes, files::LineBreak::Lf).text, "text");
 }
 
 void TextCodecTest::encode_data()

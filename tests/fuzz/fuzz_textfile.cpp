@@ -1,5 +1,6 @@
 // Any file: decoding never fails unexpectedly, its text holds only CR LF
-// breaks, and saving then reading back gives the same text.
+// breaks (or, asked for, LF alone), and saving then reading back gives the
+// same text.
 
 #include "fuzztext.h"
 #include "textcodec.h"
@@ -23,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(i > 0 && text[i - 1] == u'\r');
     }
     FUZZ_CHECK(files::normaliseLineBreaks(text) == text);
+
+    // The widget's form differs only in its breaks.
+    QString withLf = text;
+    withLf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    FUZZ_CHECK(files::decodeTextFile(bytes, files::LineBreak::Lf).text == withLf);
 
     const QByteArray saved = files::encodeForSave(text);
     FUZZ_CHECK(saved.size() == 2 + 2 * text.size());
