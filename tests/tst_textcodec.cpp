@@ -255,7 +255,11 @@ void TextCodecTest::readOnlyTargetStaysUntouched()
         files::saveTextFile(path, u"new");
         QFAIL("no error");
     } catch (const files::FileError &e) {
-        QCOMPARE(e.message(), QString("Cannot create file \"%1\". Permission denied").arg(path));
+        // The kernel file may refuse as read-only rather than as denied.
+        const QString prefix = QString("Cannot create file \"%1\". ").arg(path);
+        QVERIFY2(e.message().startsWith(prefix), qPrintable(e.message()));
+        const QString reason = e.message().mid(prefix.size());
+        QVERIFY2(reason == "Permission denied" || reason == "Read-only file system", qPrintable(reason));
     }
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
