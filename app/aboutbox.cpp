@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 
 #include "aboutplacement.h"
+#include "formfont.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -16,9 +17,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(446, 163);
     setModal(true);
-    QFont formFont(QStringLiteral("Tahoma"));
-    formFont.setPointSize(8);
-    setFont(formFont);
+    setFont(formFont());
 
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
@@ -28,9 +27,7 @@ TForm1::TForm1(QWidget *parent)
 
     auto *name = new QLabel(QStringLiteral("Pellavine 3.0"), this);
     name->setObjectName(QStringLiteral("Label1"));
-    QFont nameFont(QStringLiteral("Tahoma"));
-    nameFont.setPointSize(12);
-    name->setFont(nameFont);
+    name->setFont(formFont(12));
     name->move(168, 52);
     name->adjustSize();
 

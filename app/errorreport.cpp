@@ -57,13 +57,11 @@ QString displayText(const QString &message)
 
 QString messageOf(std::exception_ptr error)
 {
-    QString message = ownMessage(error);
-    for (auto inner = nestedOf(error); inner; inner = nestedOf(inner)) {
-        const QString innerMessage = ownMessage(inner);
-        if (!nestedOf(inner) && !innerMessage.isEmpty())
-            message = innerMessage;
-    }
-    return message;
+    std::exception_ptr innermost = error;
+    while (std::exception_ptr inner = nestedOf(innermost))
+        innermost = inner;
+    const QString innerMessage = ownMessage(innermost);
+    return innerMessage.isEmpty() ? ownMessage(error) : innerMessage;
 }
 
 void report(std::exception_ptr error)

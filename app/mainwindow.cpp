@@ -5,6 +5,7 @@
 #include "caseconversion.h"
 #include "errorreport.h"
 #include "filedialogs.h"
+#include "formfont.h"
 #include "keyboardarea.h"
 #include "memo.h"
 #include "phrasetable.h"
@@ -28,22 +29,6 @@
 using keyboard::CommandKey;
 using keyboard::Key;
 using keyboard::KeyKind;
-
-namespace {
-
-QFont formFont()
-{
-    // Where Tahoma is missing, fall back to faces of similar width so the
-    // captions fit their keys.
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("DejaVu Sans Condensed")});
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8);
-    return font;
-}
-
-} // namespace
 
 TForm12::TForm12(QWidget *parent)
     : QMainWindow(parent)

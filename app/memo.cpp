@@ -1,5 +1,7 @@
 #include "memo.h"
 
+#include "textcodec.h"
+
 #include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -34,14 +36,10 @@ QString Memo::toCrLf(QString documentText)
     return documentText.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
 }
 
-QString Memo::fromCrLf(QString text)
+QString Memo::fromCrLf(const QString &text)
 {
-    if (!text.contains(QLatin1Char('\r')))
-        return text;
     // The widget would make two paragraphs of CR LF; every break form is one.
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    return files::normaliseLineBreaks(text, files::LineBreak::Lf);
 }
 
 QString Memo::selText() const

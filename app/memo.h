@@ -43,7 +43,7 @@ public:
     void setCommandShortcuts(const QList<QKeySequence> &keys) { m_commandShortcuts = keys; }
 
     static QString toCrLf(QString documentText);
-    static QString fromCrLf(QString text);
+    static QString fromCrLf(const QString &text);
 
 protected:
     bool event(QEvent *event) override;
