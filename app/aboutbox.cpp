@@ -2,6 +2,7 @@
 
 #include "aboutplacement.h"
 #include "formfont.h"
+#include "version.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,7 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-TForm1::TForm1(QWidget *parent)
+AboutBox::AboutBox(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
@@ -25,7 +26,7 @@ TForm1::TForm1(QWidget *parent)
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image->setPixmap(QPixmap(QStringLiteral(":/pellavine/about.png")));
 
-    auto *name = new QLabel(QStringLiteral("Pellavine 3.0"), this);
+    auto *name = new QLabel(QStringLiteral("Pellavine " PELLAVINE_VERSION), this);
     name->setObjectName(QStringLiteral("Label1"));
     name->setFont(formFont(12));
     name->move(168, 52);
@@ -42,15 +43,10 @@ TForm1::TForm1(QWidget *parent)
     ok->setGeometry(352, 127, 75, 25);
     ok->setDefault(true);
     ok->setFocus();
-    connect(ok, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ok, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void TForm1::Button1Click()
-{
-    close();
-}
-
-void TForm1::placeOver(const QWidget *mainWindow)
+void AboutBox::placeOver(const QWidget *mainWindow)
 {
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
@@ -58,7 +54,7 @@ void TForm1::placeOver(const QWidget *mainWindow)
     move(aboutBoxPosition(mainWindow->frameGeometry(), frameGeometry().size(), screens));
 }
 
-void TForm1::keyPressEvent(QKeyEvent *event)
+void AboutBox::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();

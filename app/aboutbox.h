@@ -4,14 +4,12 @@
 
 // The About box: name, version, picture and the maker's notice. Only OK,
 // Enter, Space or the title bar's close button end it; Escape does not.
-class TForm1 : public QDialog
+class AboutBox : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
-
-    void Button1Click();
+    explicit AboutBox(QWidget *parent = nullptr);
 
     // Centres the box on `mainWindow`, kept on the desktop.
     void placeOver(const QWidget *mainWindow);

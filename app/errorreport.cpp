@@ -14,30 +14,6 @@ Presenter &presenter()
     return instance;
 }
 
-QString ownMessage(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const CommandError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
-std::exception_ptr nestedOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::nested_exception &nested) {
-        return nested.nested_ptr();
-    } catch (...) {
-        return nullptr;
-    }
-}
-
 void showBox(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, applicationTitle, text, QMessageBox::Ok,
@@ -57,22 +33,21 @@ QString displayText(const QString &message)
 
 QString messageOf(std::exception_ptr error)
 {
-    std::exception_ptr innermost = error;
-    while (std::exception_ptr inner = nestedOf(innermost))
-        innermost = inner;
-    const QString innerMessage = ownMessage(innermost);
-    return innerMessage.isEmpty() ? ownMessage(error) : innerMessage;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error &e) {
+        return e.innerMessage().isEmpty() ? e.message() : e.innerMessage();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
 }
 
 void report(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const SilentAbort &) {
-        return;
-    } catch (...) {
-    }
-
+    // A button held down when the error struck must not stay captured
+    // under the message box.
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
 

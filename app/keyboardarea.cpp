@@ -49,9 +49,9 @@ void KeyButton::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
-QHash<QString, KeyButton *> createKeyboard(QWidget *area, QWidget *first)
+KeyButtons createKeyboard(QWidget *area, QWidget *first)
 {
-    QHash<QString, KeyButton *> buttons;
+    KeyButtons buttons{};
     std::vector<std::pair<int, QWidget *>> tabChain;
     for (const Key &key : keyboard::keyTable()) {
         QWidget *widget = nullptr;
@@ -65,7 +65,7 @@ QHash<QString, KeyButton *> createKeyboard(QWidget *area, QWidget *first)
             widget = panel;
         } else {
             auto *button = new KeyButton(key, area);
-            buttons.insert(button->objectName(), button);
+            buttons[std::size_t(key.id)] = button;
             widget = button;
         }
         tabChain.emplace_back(key.tabOrder, widget);

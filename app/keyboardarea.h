@@ -2,9 +2,9 @@
 
 #include "keytable.h"
 
-#include <QHash>
 #include <QPushButton>
-#include <QString>
+
+#include <array>
 
 class QWidget;
 
@@ -25,6 +25,9 @@ private:
     const keyboard::Key &m_key;
 };
 
+// The key buttons by KeyId; the two panels have none.
+using KeyButtons = std::array<KeyButton *, keyboard::keyCount>;
+
 // Makes every key button and panel of the key table on `area`, at its place,
 // and chains the tab order after `first` as the table's tab order says.
-QHash<QString, KeyButton *> createKeyboard(QWidget *area, QWidget *first);
+KeyButtons createKeyboard(QWidget *area, QWidget *first);

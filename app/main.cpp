@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "version.h"
 
 #include <QApplication>
 
@@ -7,9 +8,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Pellavine"));
     QApplication::setApplicationName(QStringLiteral("Pellavine"));
-    QApplication::setApplicationVersion(QStringLiteral("3.0"));
+    QApplication::setApplicationVersion(QStringLiteral(PELLAVINE_VERSION));
 
-    TForm12 form;
-    form.show();
+    MainWindow window;
+    window.show();
     return app.exec();
 }

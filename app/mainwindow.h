@@ -1,83 +1,69 @@
 #pragma once
 
-// The main window. The text area (Memo) is the one document; the on-screen
-// keys and the menus are made from tables (keyboard/, menus.cpp) and wired
-// here to the window's handlers. Every handler runs through
-// ErrorReport::run, so an error that leaves it is shown in one place.
+// The main window and its wiring. The text area (TextArea) is the one
+// document. The on-screen keys come from the key table (keyboard/) and the
+// menus and shortcuts from the command table (shell/); both are made in
+// loops and connected to perform(), which runs every command in one place
+// through ErrorReport::run, so an error that leaves a command is shown in
+// one place. The logic lives in the toolkit-free libraries: files/ reads
+// and writes text files, phrases/ holds the phrases, translate/ talks to
+// the translation service and builds web links.
 
 #include "casestate.h"
+#include "commandtable.h"
 #include "httpsget.h"
-#include "keytable.h"
+#include "keyboardarea.h"
 #include "menus.h"
 #include "settings.h"
 
-#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
-class KeyButton;
-class Memo;
+class QMessageBox;
+class TextArea;
 
-class TForm12 : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TForm12(QWidget *parent = nullptr);
+    explicit MainWindow(QWidget *parent = nullptr);
 
-    Memo *memo() const { return Memo1; }
+    TextArea *textArea() const { return m_textArea; }
     void setSettings(const translate::Settings &settings) { m_settings = settings; }
     void setNetworkOptions(const HttpsGetOptions &options) { m_network = options; }
     bool staysOnTop() const;
     const keyboard::CaseState &caseState() const { return m_case; }
 
-    // Types one character over the selection and releases a pending Shift.
-    void writeToMemo(QObject *sender, char16_t inputc);
-
-    // Key handlers. Keys that differ only in their data share one handler.
-    void characterKeyClick(const keyboard::Key &key);
-    void key9Click();
-    void ShiftLeftClick();
-    void CapsLockClick();
-    void editingKeyClick(const keyboard::Key &key);
-    void ClearButtonClick();
-    void CopyButtonClick();
-    void Button7Click();
-    void Button22Click();
-    void Button23Click();
-    void Button26Click();
-
-    // Menu handlers.
-    void Open1Click();
-    void Save1Click();
-    void Exit1Click();
-    void Copy1Click();
-    void Cut1Click();
-    void Paste1Click();
-    void SelectAll1Click();
-    void U1Click();
-    void U2Click();
-    void L2Click();
-    void InsertPhrase(QAction *sender);
-    void T1Click(QAction *sender);
-    void TRE1Click(QAction *sender);
-    void L1Click();
-    void H1Click();
-    void D3Click();
-    void AlwaysOnTop1Click();
-    void About1Click();
+    // Runs one command of the command table; the row carries its data
+    // (direction, phrase). Keys pass FocusAfter::TextArea.
+    void perform(const shell::CommandRow &row, FocusAfter focus = FocusAfter::Stay);
 
 private:
-    void FormCreate();
     void connectKeys();
     void connectMenus();
-    void showCaseCaptions();
-    void setStaysOnTop(bool on);
-    template <typename Handler>
-    void onTriggered(const char *actionName, Handler handler);
+    void keyClicked(const keyboard::Key &key);
 
-    Memo *Memo1 = nullptr;
-    QHash<QString, KeyButton *> m_keys;
+    // Types one character over the selection and releases a pending Shift.
+    void typeCharacter(char16_t character);
+    void showCaseCaptions();
+
+    void openFile();
+    void saveFile();
+    void copyAll();
+    void askToClearAll();
+    void insertPhrase(int row);
+    void translateOnline(translate::Direction direction);
+    void openWebTranslation(translate::Direction direction);
+    void openSettingsAddress(const char *name, const QString &address);
+    void setStaysOnTop(bool on);
+    void showAbout();
+
+    TextArea *m_textArea = nullptr;
+    KeyButtons m_keys{};
     Menus m_menus;
+    QAction *m_alwaysOnTop = nullptr;
+    QPointer<QMessageBox> m_clearQuestion;
     keyboard::CaseState m_case;
     translate::Settings m_settings;
     HttpsGetOptions m_network;

@@ -1,22 +1,26 @@
 #pragma once
 
-#include <QHash>
-#include <QString>
+#include "commandtable.h"
+
+#include <vector>
 
 class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
 
-// Builds the menu bar and the text area's context menu from the command
-// table, with access keys per menu level. Every item's QAction (and every
-// submenu's QMenu) carries the item's name as objectName.
+// The menu bar and the text area's context menu, made from the command
+// table with access keys per menu level. Every item's QAction (and every
+// submenu's QMenu) carries the row's object name.
 struct Menus {
+    struct Item {
+        const shell::CommandRow *row;
+        QAction *action;
+    };
+
     QMenuBar *mainMenu = nullptr;
     QMenu *popupMenu = nullptr;
-    QHash<QString, QAction *> actions;
-
-    QAction *action(const QString &name) const { return actions.value(name); }
+    std::vector<Item> items; // the items that run a command, in table order
 };
 
 Menus createMenus(QWidget *window);

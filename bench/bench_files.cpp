@@ -1,7 +1,7 @@
 // Opening a 20 MB text: decode-and-normalise throughput beside memcpy of the
 // same bytes, and the whole open into the text area, repaint included.
 
-#include "memo.h"
+#include "textarea.h"
 #include "textcodec.h"
 #include "textfile.h"
 
@@ -91,7 +91,7 @@ void BM_DecodeAndNormaliseWindows1251(benchmark::State &state)
 BENCHMARK(BM_DecodeAndNormaliseWindows1251)->Unit(benchmark::kMillisecond);
 
 // Read, decode, replace the text and paint once, as the Open command does.
-void BM_OpenIntoMemo(benchmark::State &state)
+void BM_OpenIntoTextArea(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("sample.txt");
@@ -100,23 +100,23 @@ void BM_OpenIntoMemo(benchmark::State &state)
         file.open(QIODevice::WriteOnly);
         file.write(utf8File());
     }
-    Memo memo;
-    memo.resize(724, 113);
-    memo.show();
+    TextArea textArea;
+    textArea.resize(724, 113);
+    textArea.show();
     QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        memo.replaceAllText(QStringLiteral("x"));
+        textArea.replaceAllText(QStringLiteral("x"));
         QApplication::processEvents();
         state.ResumeTiming();
         const QString text = files::loadTextFile(path, files::LineBreak::Lf);
-        memo.replaceAllText(text);
-        memo.setSelStart(0);
-        memo.repaint();
+        textArea.replaceAllText(text);
+        textArea.setSelStart(0);
+        textArea.repaint();
     }
     setBytes(state, utf8File().size());
 }
-BENCHMARK(BM_OpenIntoMemo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenIntoTextArea)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

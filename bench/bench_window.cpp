@@ -9,7 +9,7 @@
 
 #include "floorwindow.h"
 #include "mainwindow.h"
-#include "memo.h"
+#include "textarea.h"
 #include "textfile.h"
 
 #include <QAbstractButton>
@@ -71,7 +71,7 @@ int runStartupChild(const QString &which)
     FirstPaint watcher;
     std::unique_ptr<QWidget> window;
     if (which == QLatin1String("ours"))
-        window = std::make_unique<TForm12>();
+        window = std::make_unique<MainWindow>();
     else
         window = std::make_unique<FloorWindow>();
     window->installEventFilter(&watcher);
@@ -159,12 +159,12 @@ int runAll()
     printRatio("start-up to first painted window", median(oursStart), median(floorStart), "ms", "<= 1.05");
     printRatio("memory at idle (resident)", median(oursRss) / 1024, median(floorRss) / 1024, "MiB", "<= 1.10");
 
-    TForm12 ours;
+    MainWindow ours;
     FloorWindow floor;
     ours.show();
     floor.show();
     QApplication::processEvents();
-    Memo *memo = ours.memo();
+    TextArea *textArea = ours.textArea();
     auto *letter = ours.findChild<QAbstractButton *>(QStringLiteral("Button16"));
     QAbstractButton *floorLetter = floor.buttons.at(16);
 
@@ -182,14 +182,14 @@ int runAll()
     std::vector<double> oursOpen, floorOpen;
     for (int i = 0; i < 3; ++i) {
         // Both start from a one-character text, so neither pays for the other's.
-        memo->replaceAllText(QStringLiteral("x"));
+        textArea->replaceAllText(QStringLiteral("x"));
         floor.edit->setPlainText(QStringLiteral("x"));
         QApplication::processEvents();
         QElapsedTimer clock;
         clock.start();
-        memo->replaceAllText(files::loadTextFile(path, files::LineBreak::Lf));
-        memo->setSelStart(0);
-        memo->repaint();
+        textArea->replaceAllText(files::loadTextFile(path, files::LineBreak::Lf));
+        textArea->setSelStart(0);
+        textArea->repaint();
         oursOpen.push_back(double(clock.nsecsElapsed()) / 1e6);
 
         clock.start();
@@ -201,7 +201,7 @@ int runAll()
     }
     printRatio("open a 20 MB UTF-8 file", median(oursOpen), median(floorOpen), "ms", "<= 0.8");
 
-    memo->moveCursor(QTextCursor::End);
+    textArea->moveCursor(QTextCursor::End);
     floor.edit->moveCursor(QTextCursor::End);
     const double oursLarge = clickMs([&] { letter->click(); }, 30);
     const double floorLarge = clickMs([&] { floorLetter->click(); }, 30);

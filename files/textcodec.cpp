@@ -11,13 +11,12 @@ namespace {
 
 QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
 {
-    const qsizetype units = bytes.size() / 2;
-    QString text(units, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    const uchar *in = reinterpret_cast<const uchar *>(bytes.data());
-    for (qsizetype i = 0; i < units; ++i, in += 2)
-        out[i] = bigEndian ? qFromBigEndian<quint16>(in) : qFromLittleEndian<quint16>(in);
-    return text;
+    // Code units as they come, unpaired surrogates too; a last odd byte is
+    // dropped rather than turned into a replacement character, and a second
+    // mark is text.
+    QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes.first(bytes.size() & ~qsizetype(1)));
 }
 
 QString decodeAnsi(QByteArrayView bytes)

@@ -18,12 +18,12 @@ QString fullPath(const QString &path)
 
 [[noreturn]] void failOpen(const QString &path, const QString &reason)
 {
-    throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
+    throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
 }
 
 [[noreturn]] void failCreate(const QString &path, const QString &reason)
 {
-    throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
+    throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
 }
 
 // Writes everything or reports why not. A short write comes back as a count,
@@ -49,13 +49,21 @@ QString trimmedReason(QString reason)
     return reason;
 }
 
+std::optional<QString> textToShow(const QString &fileText, QStringView current)
+{
+    if (fileText == current)
+        return std::nullopt;
+    const qsizetype nul = fileText.indexOf(QChar(0));
+    return nul < 0 ? fileText : fileText.left(nul);
+}
+
 QString loadTextFile(const QString &path, LineBreak lineBreak)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         failOpen(path, file.errorString());
     if (file.size() > largestFileBytes)
-        throw FileError(QStringLiteral("Text exceeds memo capacity"));
+        throw Error(QStringLiteral("Text exceeds memo capacity"));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         failOpen(path, file.errorString());
@@ -85,7 +93,7 @@ void saveTextFile(const QString &path, QStringView text)
         || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
+        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
     }
 }
 

@@ -25,13 +25,13 @@ void CaseState::capsLockClicked()
     if (capsLockOn) {
         capsLockOn = 0;
         caseOffset = 0;
-        m_capsLockCaption = QStringLiteral("Caps Lock(Off)");
+        m_capsLockCaption = caseCaptions::capsLockOff;
         return;
     }
     shiftOn = 0;
     capsLockOn = 1;
     caseOffset = 32;
-    m_capsLockCaption = QStringLiteral("Caps Lock(On)");
+    m_capsLockCaption = caseCaptions::capsLockOn;
 }
 
 void CaseState::characterWritten()
@@ -46,9 +46,8 @@ char16_t CaseState::characterFor(const Key &key) const
 {
     switch (key.kind) {
     case KeyKind::Letter:
-        return char16_t(key.character - caseOffset);
-    case KeyKind::Yo:
-        return caseOffset == 32 ? u'Ё' : u'ё';
+        // Equal to "32 below, and Ё for ё" on every Cyrillic letter of the keyboard.
+        return caseOffset == 32 ? char16_t(QChar::toUpper(char32_t(key.character))) : key.character;
     default:
         return key.character;
     }
@@ -56,7 +55,7 @@ char16_t CaseState::characterFor(const Key &key) const
 
 QString CaseState::shiftCaption() const
 {
-    return shiftOn ? QStringLiteral("Shift(On)") : QStringLiteral("Shift(Off)");
+    return QString::fromUtf16(shiftOn ? caseCaptions::shiftOn : caseCaptions::shiftOff);
 }
 
 } // namespace keyboard

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "casecaptions.h"
 #include "keytable.h"
 
 #include <QString>
@@ -15,22 +16,21 @@ public:
 
     void shiftClicked();
     void capsLockClicked();
-    // A character went in through writeToMemo: a pending Shift is used up.
+    // An on-screen key typed a character: a pending Shift is used up.
     void characterWritten();
 
-    // The character a letter, Ё or character key types in the current state.
+    // The character a letter or character key types in the current state.
     char16_t characterFor(const Key &key) const;
 
     QString shiftCaption() const;
-    QString capsLockCaption() const { return m_capsLockCaption; }
+    QString capsLockCaption() const { return QString::fromUtf16(m_capsLockCaption); }
 
     quint8 caseOffset = 0; // 0 types lower case, 32 upper case
     quint8 shiftOn = 0;
     quint8 capsLockOn = 0;
 
 private:
-    // The opening caption has a space before the parenthesis; every later one has none.
-    QString m_capsLockCaption = QStringLiteral("Caps Lock (Off)");
+    const char16_t *m_capsLockCaption = caseCaptions::capsLockAtStart;
 };
 
 } // namespace keyboard

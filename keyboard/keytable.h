@@ -1,14 +1,27 @@
 #pragma once
 
+#include "command.h"
+
 #include <QString>
 
 #include <span>
 
 namespace keyboard {
 
+// Which key it is. Cyrillic letters go by their Unicode names (Zhe is Ж,
+// Yeru is Ы, Io is Ё).
+enum class KeyId {
+    Io, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0, Minus, Comma, Backspace,
+    Tab, ShortI, Tse, U, Ka, Ie, En, Ghe, Sha, Shcha, Ze, Ha, HardSign, QuestionMark, ExclamationMark,
+    CapsLock, Ef, Yeru, Ve, A, Pe, Er, O, El, De, Zhe, E, Enter,
+    LeftShift, Ya, Che, Es, Em, I, Te, SoftSign, Be, Yu, Period, RightShift,
+    ClearAll, Copy, Cut, Space, Paste, CopyAll, Undo,
+    PanelLeftOfUp, Up, PanelRightOfUp, Left, Down, Right,
+};
+inline constexpr int keyCount = int(KeyId::Right) + 1;
+
 enum class KeyKind {
-    Letter,          // a lower-case Cyrillic letter; its capital is 32 below
-    Yo,              // ё / Ё, which are not 32 apart
+    Letter,          // a lower-case Cyrillic letter; the case state may make it a capital
     Character,       // a fixed character, whatever the case state
     DirectCharacter, // types without releasing a pending Shift
     Shift,
@@ -20,10 +33,9 @@ enum class KeyKind {
 
 enum class EditingKey { None, Backspace, Tab, Enter, Left, Up, Right, Down };
 
-enum class CommandKey { None, ClearAll, Copy, Cut, Paste, CopyAll, Undo };
-
 struct Key {
-    const char *name;
+    KeyId id;
+    const char *name; // the widget's object name, as tests and screen readers know it
     const char16_t *caption;
     int left;
     int top;
@@ -33,7 +45,8 @@ struct Key {
     KeyKind kind;
     char16_t character = 0; // Letter: lower case; Character/DirectCharacter: fixed
     EditingKey editing = EditingKey::None;
-    CommandKey command = CommandKey::None;
+    ::Command command = ::Command::None;
+    FocusAfter focus = FocusAfter::TextArea; // Command keys: where the focus goes afterwards
 
     QString objectName() const { return QString::fromLatin1(name); }
     QString captionText() const { return QString::fromUtf16(caption); }
@@ -42,7 +55,9 @@ struct Key {
 // Every key button and the two panels, in the order the rows read on screen.
 std::span<const Key> keyTable();
 
-// The key (or panel) with the given component name, or nullptr.
+const Key &key(KeyId id);
+
+// The key (or panel) with the given object name, or nullptr.
 const Key *findKey(QStringView name);
 
 // What a physical key press of an editing key looks like: the Qt key code

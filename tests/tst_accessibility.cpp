@@ -30,7 +30,7 @@ void AccessibilityTest::everyKeyHasASpokenName_data()
 void AccessibilityTest::everyKeyHasASpokenName()
 {
     QFETCH(QString, key);
-    TForm12 window;
+    MainWindow window;
     QTEST(keyOf(window, key)->accessibleName(), "name");
     for (QPushButton *button : window.findChildren<QPushButton *>())
         QVERIFY2(!button->accessibleName().trimmed().isEmpty(), qPrintable(button->objectName()));
@@ -39,17 +39,17 @@ void AccessibilityTest::everyKeyHasASpokenName()
 void AccessibilityTest::keyboardOnlyTyping()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
+    TextArea *textArea = textAreaOf(*window);
     // Out of the text area with Ctrl+Tab, to the first key in the table's order.
-    QTest::keyClick(memo, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(textArea, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("Key1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCOMPARE(memo->text(), u"ё"_qs);
-    QCOMPARE(QApplication::focusWidget(), memo);
+    QCOMPARE(textArea->text(), u"ё"_qs);
+    QCOMPARE(QApplication::focusWidget(), textArea);
     // Back from the text area to the last key with Ctrl+Shift+Tab.
-    QTest::keyClick(memo, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(textArea, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button26"));
 }
 

@@ -13,9 +13,10 @@ private slots:
     void transitions();
     void characters_data();
     void characters();
+    void capitalsAreThirtyTwoBelowExceptIo();
 };
 
-// Events: S = a Shift key, C = Caps Lock, w = a character through writeToMemo.
+// Events: S = a Shift key, C = Caps Lock, w = a character typed by an on-screen key.
 static void apply(CaseState &state, const QString &events)
 {
     for (QChar e : events) {
@@ -86,6 +87,28 @@ void CaseStateTest::characters()
     CaseState state;
     apply(state, events);
     QTEST(QString(QChar(state.characterFor(*keyboard::findKey(key)))), "typed");
+}
+
+// The letter keys make capitals with QChar::toUpper; on every Cyrillic
+// letter of the keyboard that is the same as "32 below, and Ё for ё", and
+// toLower takes each capital back.
+void CaseStateTest::capitalsAreThirtyTwoBelowExceptIo()
+{
+    QString lower = u"ё"_qs;
+    for (char16_t c = u'а'; c <= u'я'; ++c)
+        lower += QChar(c);
+    QCOMPARE(lower.size(), 33);
+    for (QChar c : lower) {
+        const char16_t capital = c == u'ё' ? u'Ё' : char16_t(c.unicode() - 32);
+        QCOMPARE(QChar::toUpper(char32_t(c.unicode())), char32_t(capital));
+        QCOMPARE(QChar::toLower(char32_t(capital)), char32_t(c.unicode()));
+    }
+    CaseState shifted;
+    shifted.shiftClicked();
+    for (const auto &key : keyboard::keyTable()) {
+        if (key.kind == keyboard::KeyKind::Letter)
+            QCOMPARE(shifted.characterFor(key), char16_t(key.character == u'ё' ? u'Ё' : key.character - 32));
+    }
 }
 
 QTEST_APPLESS_MAIN(CaseStateTest)

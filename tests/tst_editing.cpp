@@ -58,13 +58,13 @@ void EditingTest::editingKeys()
     QFETCH(QString, before);
     QFETCH(QString, key);
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    setMemoState(memo, before);
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, before);
     clickKey(*window, "ShiftLeft");
     keyOf(*window, "Button16")->setFocus();
     clickKey(*window, key);
-    QTEST(memoState(memo), "after");
-    QCOMPARE(QApplication::focusWidget(), memo);
+    QTEST(textState(textArea), "after");
+    QCOMPARE(QApplication::focusWidget(), textArea);
     QCOMPARE(keyOf(*window, "ShiftRight")->text(), QString("Shift(On)"));
 }
 
@@ -81,6 +81,9 @@ void EditingTest::undoSequences_data()
     QTest::newRow("cut then undo") << "hello" << QStringList{"sel:1-3", "k:Button7", "k:Button26"} << "hello";
     QTest::newRow("paste then undo") << "ab" << QStringList{"m:Paste1", "m:U1"} << "ab";
     QTest::newRow("key letter then undo stays") << "" << QStringList{"k:Button16", "m:U1"} << u"а"_qs;
+    // An on-screen key empties the undo record, so the typing before it stays too.
+    QTest::newRow("typed, then an on-screen key, then Undo")
+        << "" << QStringList{"t:ab", "k:Button16", "m:U1"} << u"abа"_qs;
     QTest::newRow("enter then undo removes both") << "ab" << QStringList{"k:Button47", "m:U1"} << "ab";
     QTest::newRow("backspace key then undo") << "ab" << QStringList{"k:Backspace", "k:Button26"} << "ab";
     QTest::newRow("clear all then undo") << "" << QStringList{"t:abc", "clear:yes", "m:U1"} << "";
@@ -96,31 +99,32 @@ void EditingTest::undoSequences()
     QFETCH(QString, start);
     QFETCH(QStringList, steps);
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    memo->replaceAllText(start);
-    memo->moveCursor(QTextCursor::End);
+    TextArea *textArea = textAreaOf(*window);
+    textArea->replaceAllText(start);
+    textArea->moveCursor(QTextCursor::End);
     for (const QString &step : steps) {
         const QString arg = step.section(u':', 1);
         if (step.startsWith("t:")) {
-            memo->setFocus();
-            QTest::keyClicks(memo, arg);
+            textArea->setFocus();
+            QTest::keyClicks(textArea, arg);
         } else if (step.startsWith("k:")) {
             clickKey(*window, arg);
         } else if (step.startsWith("m:")) {
             actionOf(*window, arg)->trigger();
         } else if (step.startsWith("sel:")) {
-            QTextCursor c = memo->textCursor();
+            QTextCursor c = textArea->textCursor();
             c.setPosition(arg.section(u'-', 0, 0).toInt());
             c.setPosition(arg.section(u'-', 1).toInt(), QTextCursor::KeepAnchor);
-            memo->setTextCursor(c);
+            textArea->setTextCursor(c);
         } else if (step == "clear:yes") {
-            whenMessageBoxShows([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
             clickKey(*window, "ClearButton");
+            QTRY_COMPARE(visibleMessageBoxes().size(), 1);
+            visibleMessageBoxes().first()->button(QMessageBox::Yes)->click();
         } else if (step == "ctrl+z") {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         }
     }
-    QTEST(memo->text(), "text");
+    QTEST(textArea->text(), "text");
 }
 
 void EditingTest::redoKeysDoNothing_data()
@@ -136,15 +140,15 @@ void EditingTest::redoKeysDoNothing()
     QFETCH(int, modifiers);
     QFETCH(int, key);
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    QTest::keyClicks(memo, "one");
-    QTest::keyClick(memo, Qt::Key_Space);
-    QTest::keyClicks(memo, "two");
+    TextArea *textArea = textAreaOf(*window);
+    QTest::keyClicks(textArea, "one");
+    QTest::keyClick(textArea, Qt::Key_Space);
+    QTest::keyClicks(textArea, "two");
     actionOf(*window, "U1")->trigger();
-    const QString undone = memo->text();
+    const QString undone = textArea->text();
     QVERIFY(undone != "one two");
-    QTest::keyClick(memo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(memo->text(), undone);
+    QTest::keyClick(textArea, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(textArea->text(), undone);
 }
 
 void EditingTest::clipboardCommands_data()
@@ -170,27 +174,27 @@ void EditingTest::clipboardCommands()
     QFETCH(QString, before);
     QFETCH(QString, command);
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    setMemoState(memo, before);
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, before);
     if (QAction *action = window->findChild<QAction *>(command))
         action->trigger();
     else
         clickKey(*window, command);
-    QTEST(memoState(memo), "after");
+    QTEST(textState(textArea), "after");
     QTEST(QApplication::clipboard()->text(), "clipboard");
 }
 
 void EditingTest::copyAllTakesEverythingAndMovesNothing()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    setMemoState(memo, u"one\r\n[tw]o\u00A0three"_qs);
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, u"one\r\n[tw]o\u00A0three"_qs);
     clickKey(*window, "Button23");
     QCOMPARE(QApplication::clipboard()->text(), u"one\r\ntwo\u00A0three"_qs);
-    QCOMPARE(memoState(memo), u"one\r\n[tw]o\u00A0three"_qs);
+    QCOMPARE(textState(textArea), u"one\r\n[tw]o\u00A0three"_qs);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button23"));
 
-    memo->clearText();
+    textArea->clearText();
     clickKey(*window, "Button23");
     QCOMPARE(QApplication::clipboard()->text(), QString());
 }
@@ -198,27 +202,33 @@ void EditingTest::copyAllTakesEverythingAndMovesNothing()
 void EditingTest::focusAfterCommands_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<bool>("memoGetsFocus");
-    for (const char *key : {"CopyButton", "Button7", "Button22", "Button26"})
-        QTest::newRow(key) << key << true;
-    for (const char *item : {"Copy1", "Cut1", "Paste1", "SelectAll1", "U1", "U2", "L2"})
-        QTest::newRow(item) << item << false;
+    QTest::addColumn<bool>("textAreaGetsFocus");
+    const QList<std::pair<const char *, const char *>> keys{
+        {"CopyButton", "Copy"}, {"Button7", "Cut"}, {"Button22", "Paste"}, {"Button26", "Undo"}};
+    for (const auto &[key, caption] : keys)
+        QTest::newRow(qPrintable(QString("%1 key gives the text area the focus").arg(caption))) << key << true;
+    const QList<std::pair<const char *, const char *>> items{
+        {"Copy1", "Edit > Copy"},          {"Cut1", "Edit > Cut"}, {"Paste1", "Edit > Paste"},
+        {"SelectAll1", "Edit > Select All"}, {"U1", "Edit > Undo"}, {"U2", "Uppercase"},
+        {"L2", "Lowercase"}};
+    for (const auto &[item, caption] : items)
+        QTest::newRow(qPrintable(QString("%1 leaves the focus").arg(caption))) << item << false;
 }
 
 void EditingTest::focusAfterCommands()
 {
     QFETCH(QString, command);
-    QFETCH(bool, memoGetsFocus);
+    QFETCH(bool, textAreaGetsFocus);
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    setMemoState(memo, "a[b]c");
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, "a[b]c");
     QWidget *elsewhere = keyOf(*window, "Button16");
     elsewhere->setFocus();
     if (QAction *action = window->findChild<QAction *>(command))
         action->trigger();
     else
         clickKey(*window, command);
-    QCOMPARE(QApplication::focusWidget(), memoGetsFocus ? memo : elsewhere);
+    QCOMPARE(QApplication::focusWidget(), textAreaGetsFocus ? textArea : elsewhere);
 }
 
 void EditingTest::caseConversion_data()
@@ -238,11 +248,11 @@ void EditingTest::caseConversion()
     QFETCH(QString, before);
     QFETCH(QString, item);
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    setMemoState(memo, before);
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, before);
     clickKey(*window, "ShiftLeft");
     actionOf(*window, item)->trigger();
-    QTEST(memoState(memo), "after");
+    QTEST(textState(textArea), "after");
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("ShiftLeft"));
     QCOMPARE(keyOf(*window, "ShiftLeft")->text(), QString("Shift(On)"));
 }
@@ -259,45 +269,39 @@ void EditingTest::clearAllAsks()
 {
     QFETCH(int, answer);
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    setMemoState(memo, "a[b]c");
-    QString title, text;
-    QMessageBox::Icon icon{};
-    bool yesIsDefault = false;
-    QWidget *owner = nullptr;
-    whenMessageBoxShows([&](QMessageBox *box) {
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
-        owner = box->parentWidget();
-        box->button(QMessageBox::StandardButton(answer))->click();
-    });
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, "a[b]c");
     clickKey(*window, "ClearButton");
-    QCOMPARE(title, QString("Options"));
-    QCOMPARE(text, QString("Are you sure you want to clear the text?"));
-    QCOMPARE(icon, QMessageBox::Warning);
-    QVERIFY(yesIsDefault);
-    QCOMPARE(owner, nullptr);
-    QTEST(memoState(memo), "after");
-    QCOMPARE(window->focusWidget(), memo);
-    QTRY_COMPARE(QApplication::focusWidget(), memo);
+    QTRY_COMPARE(visibleMessageBoxes().size(), 1);
+    QMessageBox *box = visibleMessageBoxes().first();
+    QCOMPARE(box->windowTitle(), QString("Options"));
+    QCOMPARE(box->text(), QString("Are you sure you want to clear the text?"));
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+    QCOMPARE(box->parentWidget(), nullptr);
+    QCOMPARE(textState(textArea), QString("a[b]c")); // nothing happens before the answer
+    box->button(QMessageBox::StandardButton(answer))->click();
+    QTRY_COMPARE(visibleMessageBoxes().size(), 0);
+    QTEST(textState(textArea), "after");
+    QCOMPARE(window->focusWidget(), textArea);
+    QTRY_COMPARE(QApplication::focusWidget(), textArea);
 }
 
 void EditingTest::clearAllLeavesTheWindowUsable()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    bool windowEnabled = false;
-    whenMessageBoxShows([&](QMessageBox *box) {
-        windowEnabled = window->isEnabled() && !QApplication::activeModalWidget();
-        clickKey(*window, "Button16"); // handled while the question waits
-        QCOMPARE(memo->text(), u"а"_qs);
-        box->button(QMessageBox::Yes)->click();
-    });
+    TextArea *textArea = textAreaOf(*window);
     clickKey(*window, "ClearButton");
-    QVERIFY(windowEnabled);
-    QCOMPARE(memo->text(), QString()); // Yes empties what was typed meanwhile too
+    QTRY_COMPARE(visibleMessageBoxes().size(), 1);
+    QVERIFY(window->isEnabled());
+    QVERIFY(!QApplication::activeModalWidget());
+    clickKey(*window, "Button16"); // handled while the question waits
+    QCOMPARE(textArea->text(), u"а"_qs);
+    clickKey(*window, "ClearButton"); // no second question on top of the first
+    QCOMPARE(visibleMessageBoxes().size(), 1);
+    visibleMessageBoxes().first()->button(QMessageBox::Yes)->click();
+    QTRY_COMPARE(textArea->text(), QString()); // Yes empties what was typed meanwhile too
+    QTRY_COMPARE(QApplication::focusWidget(), textArea);
 }
 
 QTEST_MAIN(EditingTest)

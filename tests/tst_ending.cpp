@@ -39,7 +39,7 @@ void EndingTest::endings()
 static int runChild(const QString &how, int argc, char **argv)
 {
     QApplication app(argc, argv);
-    TForm12 window;
+    MainWindow window;
     window.show();
     QTimer::singleShot(0, &window, [&] {
         if (!QTest::qWaitForWindowActive(&window))

@@ -1,10 +1,7 @@
 #include "errorreport.h"
+#include "windowdriver.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
-#include <QTimer>
 
 class ErrorReportTest : public QObject
 {
@@ -13,9 +10,9 @@ class ErrorReportTest : public QObject
 private slots:
     void fullStopRule_data();
     void fullStopRule();
-    void innermostMessageWins();
+    void innerMessageWins_data();
+    void innerMessageWins();
     void boxShowsTitleIconAndOneButton();
-    void silentAbortShowsNothing();
     void handlerCarriesOnAfterError();
 };
 
@@ -41,22 +38,25 @@ void ErrorReportTest::fullStopRule()
     QTEST(ErrorReport::displayText(message), "shown");
 }
 
-void ErrorReportTest::innermostMessageWins()
+void ErrorReportTest::innerMessageWins_data()
 {
-    auto nested = [](const QString &outer, const QString &inner) {
-        try {
-            try {
-                throw CommandError(inner);
-            } catch (...) {
-                std::throw_with_nested(CommandError(outer));
-            }
-        } catch (...) {
-            return ErrorReport::messageOf(std::current_exception());
-        }
-        return QString();
-    };
-    QCOMPARE(nested("outer", "inner"), QString("inner"));
-    QCOMPARE(nested("outer", ""), QString("outer"));
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("inner");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("inner message shown instead") << "outer" << "inner" << "inner.";
+    QTest::newRow("empty inner message: own message") << "outer" << "" << "outer.";
+}
+
+void ErrorReportTest::innerMessageWins()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, inner);
+    ReportCollector report;
+    ErrorReport::run([&] { throw Error(message, inner); });
+    ErrorReport::run([] { throw std::runtime_error("plain"); });
+    QCOMPARE(report.messages.size(), 2);
+    QTEST(report.messages.first(), "shown");
+    QCOMPARE(report.messages.last(), QString("plain."));
 }
 
 void ErrorReportTest::boxShowsTitleIconAndOneButton()
@@ -64,43 +64,28 @@ void ErrorReportTest::boxShowsTitleIconAndOneButton()
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    whenModalShows<QMessageBox>([&](QMessageBox *box) {
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
         buttons = int(box->buttons().size());
         box->button(QMessageBox::Ok)->click();
     });
-    ErrorReport::run([] { throw CommandError("Something went wrong?"); });
+    ErrorReport::run([] { throw Error("Something went wrong?"); });
     QCOMPARE(title, QString("Orvanta"));
     QCOMPARE(text, QString("Something went wrong?."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, 1);
 }
 
-void ErrorReportTest::silentAbortShowsNothing()
-{
-    int shown = 0;
-    ErrorReport::setPresenter([&](const QString &) { ++shown; });
-    ErrorReport::run([] { throw SilentAbort(); });
-    QCOMPARE(shown, 0);
-    ErrorReport::run([] { throw std::runtime_error("plain"); });
-    QCOMPARE(shown, 1);
-    ErrorReport::setPresenter({});
-}
-
 void ErrorReportTest::handlerCarriesOnAfterError()
 {
-    QStringList shown;
-    ErrorReport::setPresenter([&](const QString &text) { shown << text; });
+    ReportCollector report;
     int after = 0;
-    ErrorReport::run([] { throw CommandError("first"); });
+    ErrorReport::run([] { throw Error("first"); });
     ErrorReport::run([&] { ++after; });
-    QCOMPARE(shown, QStringList{"first."});
+    QCOMPARE(report.messages, QStringList{"first."});
     QCOMPARE(after, 1);
-    ErrorReport::setPresenter({});
 }
 
 QTEST_MAIN(ErrorReportTest)

@@ -26,11 +26,10 @@ static QByteArray readFile(const QString &path)
 }
 
 // Chooses `path` in the next file dialog, or cancels it when `path` is empty.
-static void chooseInFileDialog(const QString &path, QFileDialog **seen = nullptr)
+// A name the dialog refuses is added to `refused` and the dialog cancelled.
+static void chooseInFileDialog(const QString &path, QStringList *refused)
 {
-    whenModalShows<QFileDialog>([path, seen](QFileDialog *dialog) {
-        if (seen)
-            *seen = dialog;
+    whenModalShows<QFileDialog>([path, refused](QFileDialog *dialog) {
         if (path.isEmpty()) {
             dialog->reject();
             return;
@@ -42,7 +41,10 @@ static void chooseInFileDialog(const QString &path, QFileDialog **seen = nullptr
         else
             dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept(); // runs the file dialog's own checks
-        QVERIFY2(!dialog->isVisible(), qPrintable(path));
+        if (dialog->isVisible()) {
+            *refused << path;
+            dialog->reject();
+        }
     });
 }
 
@@ -67,46 +69,48 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QStringList m_reported;
+    std::optional<ReportCollector> m_report;
+    QStringList m_refusedNames;
 };
 
 void FileCommandsTest::init()
 {
-    m_reported.clear();
-    ErrorReport::setPresenter([this](const QString &text) { m_reported << text; });
+    m_report.emplace();
+    m_refusedNames.clear();
 }
 
 void FileCommandsTest::cleanup()
 {
-    ErrorReport::setPresenter({});
+    m_report.reset();
+    QVERIFY2(m_refusedNames.isEmpty(), qPrintable(m_refusedNames.join(", ")));
 }
 
 void FileCommandsTest::saveWritesExactBytesAndChangesNothing()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
+    TextArea *textArea = textAreaOf(*window);
     clickKey(*window, "ShiftLeft");
     clickKey(*window, "Button31"); // Д
     clickKey(*window, "Button16"); // а
     clickKey(*window, "Button47"); // Enter: a recorded edit
-    memo->setFocus();
-    QTest::keyClicks(memo, "ok");
-    QTextCursor cursor = memo->textCursor();
+    textArea->setFocus();
+    QTest::keyClicks(textArea, "ok");
+    QTextCursor cursor = textArea->textCursor();
     cursor.setPosition(3);
     cursor.setPosition(4, QTextCursor::KeepAnchor);
-    memo->setTextCursor(cursor);
+    textArea->setTextCursor(cursor);
     keyOf(*window, "Button25")->setFocus();
 
     const QString path = m_dir.filePath("saved.txt");
-    chooseInFileDialog(path);
+    chooseInFileDialog(path, &m_refusedNames);
     actionOf(*window, "Save1")->trigger();
 
     QCOMPARE(readFile(path), hex("FF FE 14 04 30 04 0D 00 0A 00 6F 00 6B 00"));
-    QCOMPARE(memoState(memo), u"Да\r\n[o]k"_qs);
+    QCOMPARE(textState(textArea), u"Да\r\n[o]k"_qs);
     QCOMPARE(window->focusWidget()->objectName(), QString("Button25"));
     actionOf(*window, "U1")->trigger(); // the typed "ok" is still the last edit
-    QCOMPARE(memo->text(), u"Да\r\n"_qs);
-    QVERIFY(m_reported.isEmpty());
+    QCOMPARE(textArea->text(), u"Да\r\n"_qs);
+    QVERIFY(m_report->messages.isEmpty());
 }
 
 void FileCommandsTest::saveDialogSettings()
@@ -126,7 +130,7 @@ void FileCommandsTest::saveDialogSettings()
         mode = dialog->acceptMode();
         dialog->reject();
     });
-    QTest::keyClick(memoOf(*window), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(textAreaOf(*window), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(title, QString("Save your text or word file"));
     QCOMPARE(directory, QDir::currentPath());
     QCOMPARE(filters, QStringList{"Text file (*.txt)"});
@@ -138,8 +142,8 @@ void FileCommandsTest::saveDialogSettings()
 void FileCommandsTest::nameWithoutExtensionGetsTxt()
 {
     auto window = shownWindow();
-    memoOf(*window)->replaceAllText("x");
-    chooseInFileDialog(m_dir.filePath("letter"));
+    textAreaOf(*window)->replaceAllText("x");
+    chooseInFileDialog(m_dir.filePath("letter"), &m_refusedNames);
     actionOf(*window, "Save1")->trigger();
     QCOMPARE(readFile(m_dir.filePath("letter.txt")), hex("FF FE 78 00"));
     QVERIFY(!QFile::exists(m_dir.filePath("letter")));
@@ -150,7 +154,7 @@ void FileCommandsTest::saveOverLongerFileLeavesOnlyNewBytes()
     auto window = shownWindow();
     const QString path = m_dir.filePath("long.txt");
     writeFile(path, QByteArray(4096, 'z'));
-    chooseInFileDialog(path);
+    chooseInFileDialog(path, &m_refusedNames);
     actionOf(*window, "Save1")->trigger(); // empty text, no question asked
     QCOMPARE(readFile(path), hex("FF FE"));
 }
@@ -173,23 +177,23 @@ void FileCommandsTest::openReplacesText()
 {
     QFETCH(QByteArray, bytes);
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    QTest::keyClicks(memo, "old text");
+    TextArea *textArea = textAreaOf(*window);
+    QTest::keyClicks(textArea, "old text");
     clickKey(*window, "ShiftLeft");
     const QString path = m_dir.filePath("open.txt");
     writeFile(path, bytes);
-    chooseInFileDialog(path);
+    chooseInFileDialog(path, &m_refusedNames);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
 
-    QTEST(memo->text(), "text");
-    QCOMPARE(memo->textCursor().position(), 0);
-    QVERIFY(!memo->textCursor().hasSelection());
+    QTEST(textArea->text(), "text");
+    QCOMPARE(textArea->textCursor().position(), 0);
+    QVERIFY(!textArea->textCursor().hasSelection());
     QCOMPARE(window->focusWidget()->objectName(), QString("ShiftLeft"));
     QCOMPARE(keyOf(*window, "ShiftLeft")->text(), QString("Shift(On)"));
-    const QString opened = memo->text();
+    const QString opened = textArea->text();
     actionOf(*window, "U1")->trigger(); // nothing to undo after opening
-    QCOMPARE(memo->text(), opened);
-    QVERIFY(m_reported.isEmpty());
+    QCOMPARE(textArea->text(), opened);
+    QVERIFY(m_report->messages.isEmpty());
 }
 
 void FileCommandsTest::openDialogSettings()
@@ -216,31 +220,31 @@ void FileCommandsTest::openDialogSettings()
 void FileCommandsTest::openingAnEqualTextKeepsTheUndoRecord()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    QTest::keyClicks(memo, "same");
+    TextArea *textArea = textAreaOf(*window);
+    QTest::keyClicks(textArea, "same");
     const QString path = m_dir.filePath("same.txt");
     writeFile(path, "same");
-    chooseInFileDialog(path);
+    chooseInFileDialog(path, &m_refusedNames);
     actionOf(*window, "Open1")->trigger();
-    QCOMPARE(memoState(memo), QString("|same"));
+    QCOMPARE(textState(textArea), QString("|same"));
     actionOf(*window, "U1")->trigger();
-    QCOMPARE(memo->text(), QString());
+    QCOMPARE(textArea->text(), QString());
 }
 
 void FileCommandsTest::malformedUtf8IsReportedAndKeepsTheText()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    setMemoState(memo, "keep|me");
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, "keep|me");
     const QString path = m_dir.filePath("broken.txt");
     writeFile(path, hex("EF BB BF 61 FF 62"));
-    chooseInFileDialog(path);
+    chooseInFileDialog(path, &m_refusedNames);
     actionOf(*window, "Open1")->trigger();
-    QCOMPARE(memoState(memo), QString("keep|me"));
-    QCOMPARE(m_reported.size(), 1);
-    QVERIFY2(m_reported.first().startsWith(QString("Cannot open file \"%1\". ").arg(path)),
-             qPrintable(m_reported.first()));
-    QVERIFY(m_reported.first().contains("not valid UTF-8"));
+    QCOMPARE(textState(textArea), QString("keep|me"));
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY2(m_report->messages.first().startsWith(QString("Cannot open file \"%1\". ").arg(path)),
+             qPrintable(m_report->messages.first()));
+    QVERIFY(m_report->messages.first().contains("not valid UTF-8"));
 }
 
 void FileCommandsTest::saveErrorIsReported()
@@ -249,26 +253,26 @@ void FileCommandsTest::saveErrorIsReported()
     const QString path = "/sys/kernel/notes";
     if (!QFileInfo::exists(path))
         QSKIP("no folder here that refuses new files");
-    chooseInFileDialog(path);
+    chooseInFileDialog(path, &m_refusedNames);
     actionOf(*window, "Save1")->trigger();
-    QCOMPARE(m_reported.size(), 1);
-    QVERIFY2(m_reported.first().startsWith("Cannot create file \"/sys/kernel/notes"), qPrintable(m_reported.first()));
-    QVERIFY(m_reported.first().endsWith(u'.'));
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY2(m_report->messages.first().startsWith("Cannot create file \"/sys/kernel/notes"), qPrintable(m_report->messages.first()));
+    QVERIFY(m_report->messages.first().endsWith(u'.'));
 }
 
 void FileCommandsTest::cancelChangesNothing()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    setMemoState(memo, "a[b]c");
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, "a[b]c");
     const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
     for (const char *command : {"Open1", "Save1"}) {
-        chooseInFileDialog({});
+        chooseInFileDialog({}, &m_refusedNames);
         actionOf(*window, command)->trigger();
     }
-    QCOMPARE(memoState(memo), QString("a[b]c"));
+    QCOMPARE(textState(textArea), QString("a[b]c"));
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
-    QVERIFY(m_reported.isEmpty());
+    QVERIFY(m_report->messages.isEmpty());
 }
 
 QTEST_MAIN(FileCommandsTest)

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <cstdio>
+
 using keyboard::KeyKind;
 
 class KeyTableTest : public QObject
@@ -30,17 +32,18 @@ void KeyTableTest::hasEveryLetterOnce()
             letters.insert(key.character);
     }
     QCOMPARE(keys, 65);
-    QCOMPARE(letters.size(), 32);
+    QCOMPARE(letters.size(), 33);
     for (char16_t c = u'а'; c <= u'я'; ++c)
         QVERIFY2(letters.contains(c), qPrintable(QString(QChar(c))));
-    QCOMPARE(keyboard::findKey(u"Button2")->kind, KeyKind::Yo);
+    QVERIFY(letters.contains(u'ё'));
+    QCOMPARE(keyboard::key(keyboard::KeyId::Io).name, "Button2");
 }
 
 void KeyTableTest::letterCaptionsAreTheirCapitals()
 {
     for (const auto &key : keyboard::keyTable()) {
         if (key.kind == KeyKind::Letter)
-            QCOMPARE(key.captionText(), QString(QChar(char16_t(key.character - 32))));
+            QCOMPARE(key.captionText(), QString(QChar(key.character)).toUpper());
     }
 }
 
@@ -102,5 +105,16 @@ void KeyTableTest::rowsReadAsOnATypewriter()
     QCOMPARE(read.join(u' '), captions);
 }
 
-QTEST_APPLESS_MAIN(KeyTableTest)
+// "--dump-keys" prints each key's object name and place, for the
+// end-to-end script to click keys where the program puts them.
+int main(int argc, char **argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], "--dump-keys") == 0) {
+        for (const auto &key : keyboard::keyTable())
+            std::printf("%s %d %d %d %d\n", key.name, key.left, key.top, key.width, key.height);
+        return 0;
+    }
+    KeyTableTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_keytable.moc"

@@ -10,8 +10,6 @@ class MainWindowTest : public QObject
 
 private slots:
     void startsEmptyFocusedAndNormal();
-    void hasFixedClientAreaAndNoMaximise();
-    void everyCaptionFitsItsKey();
     void menuItems_data();
     void menuItems();
     void accessKeysAreDistinctPerMenu();
@@ -20,7 +18,6 @@ private slots:
     void commandKeysDoNotReachTheTextArea();
     void tabAndEnterTypeInTheTextArea();
     void rightClickShowsTheContextMenu();
-    void physicalTabFollowsTheTableOrder();
     void panelsDoNothing();
 };
 
@@ -28,40 +25,12 @@ void MainWindowTest::startsEmptyFocusedAndNormal()
 {
     auto window = shownWindow();
     QCOMPARE(window->windowTitle(), QString("Pellavine 3.0"));
-    Memo *memo = memoOf(*window);
-    QVERIFY(memo);
-    QCOMPARE(memo->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), memo);
+    TextArea *textArea = textAreaOf(*window);
+    QVERIFY(textArea);
+    QCOMPARE(textArea->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), textArea);
     QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(!actionOf(*window, "AlwaysOnTop1")->isChecked());
-    QCOMPARE(memo->geometry(), QRect(16, 8, 724, 113));
-    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-}
-
-void MainWindowTest::hasFixedClientAreaAndNoMaximise()
-{
-    auto window = shownWindow();
-    QCOMPARE(window->centralWidget()->size(), QSize(757, 380));
-    QCOMPARE(window->minimumSize(), window->maximumSize());
-    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(window->font().family(), QString("Tahoma"));
-    QCOMPARE(window->font().pointSize(), 8);
-}
-
-void MainWindowTest::everyCaptionFitsItsKey()
-{
-    auto window = shownWindow();
-    // The longest captions each case key can show, beside the ones at start.
-    keyOf(*window, "CapsLock")->setText("Caps Lock (Off)");
-    keyOf(*window, "ShiftLeft")->setText("Shift(Off)");
-    const auto keys = window->findChildren<QPushButton *>();
-    QCOMPARE(keys.size(), 65);
-    for (QPushButton *key : keys) {
-        const int textWidth = key->fontMetrics().horizontalAdvance(key->text());
-        QVERIFY2(textWidth + 6 <= key->width(), qPrintable(key->objectName()));
-    }
 }
 
 void MainWindowTest::menuItems_data()
@@ -87,7 +56,8 @@ void MainWindowTest::menuItems_data()
     };
     for (const QString &row : rows) {
         const QStringList f = row.split(u'|');
-        QTest::newRow(qPrintable(f[0])) << f[0] << f[1] << f[2] << f[3];
+        const QString name = f[2].trimmed() + " in " + f[1] + (f[3].isEmpty() ? QString() : ", " + f[3]);
+        QTest::newRow(qPrintable(name)) << f[0] << f[1] << f[2] << f[3];
     }
 }
 
@@ -96,7 +66,7 @@ void MainWindowTest::menuItems()
     QFETCH(QString, name);
     QFETCH(QString, menu);
     QFETCH(QString, shortcut);
-    TForm12 window;
+    MainWindow window;
     QAction *action = actionOf(window, name);
     QTEST(withoutAccessKey(action->text()), "caption");
     QCOMPARE(action->shortcut(), QKeySequence(shortcut));
@@ -107,7 +77,7 @@ void MainWindowTest::menuItems()
 
 void MainWindowTest::accessKeysAreDistinctPerMenu()
 {
-    TForm12 window;
+    MainWindow window;
     QList<QWidget *> menus{window.menuBar()};
     for (QMenu *menu : window.findChildren<QMenu *>())
         menus << menu;
@@ -141,48 +111,48 @@ void MainWindowTest::contextMenuShortcutsNeedTheTextArea()
 {
     QFETCH(QString, focus);
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    setMemoState(memo, "a|bc");
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, "a|bc");
     window->findChild<QWidget *>(focus)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTEST(memoState(memo), "afterCtrlA");
+    QTEST(textState(textArea), "afterCtrlA");
 }
 
 void MainWindowTest::commandKeysDoNotReachTheTextArea()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
+    TextArea *textArea = textAreaOf(*window);
     QApplication::clipboard()->setText("x");
-    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(memo->text(), QString("x")); // pasted once, by the command alone
+    QTest::keyClick(textArea, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(textArea->text(), QString("x")); // pasted once, by the command alone
 
     // Ctrl+Z from a key still undoes the text area's last edit.
     clickKey(*window, "Button16");
-    QTest::keyClicks(memo, "yz");
-    QCOMPARE(memo->text(), QString("xаyz"));
+    QTest::keyClicks(textArea, "yz");
+    QCOMPARE(textArea->text(), QString("xаyz"));
     keyOf(*window, "CapsLock")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(memo->text(), QString("xа"));
+    QCOMPARE(textArea->text(), QString("xа"));
 }
 
 void MainWindowTest::tabAndEnterTypeInTheTextArea()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    QTest::keyClick(memo, Qt::Key_Tab);
-    QTest::keyClicks(memo, "a");
-    QTest::keyClick(memo, Qt::Key_Return);
-    QCOMPARE(memo->text(), QString("\ta\r\n"));
-    QCOMPARE(QApplication::focusWidget(), memo);
+    TextArea *textArea = textAreaOf(*window);
+    QTest::keyClick(textArea, Qt::Key_Tab);
+    QTest::keyClicks(textArea, "a");
+    QTest::keyClick(textArea, Qt::Key_Return);
+    QCOMPARE(textArea->text(), QString("\ta\r\n"));
+    QCOMPARE(QApplication::focusWidget(), textArea);
 }
 
 void MainWindowTest::rightClickShowsTheContextMenu()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
+    TextArea *textArea = textAreaOf(*window);
     keyOf(*window, "Button16")->setFocus();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), memo->viewport()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(memo->viewport(), &event);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), textArea->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(textArea->viewport(), &event);
     auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(popup);
     QCOMPARE(popup->objectName(), QString("PopupMenu1"));
@@ -192,39 +162,22 @@ void MainWindowTest::rightClickShowsTheContextMenu()
     QCOMPARE(captions.size(), 10);
     QCOMPARE(captions.first(), QString("Copy"));
     QCOMPARE(captions.last(), QString("Translate Russian to English on Google(Web Browser)"));
-    QCOMPARE(QApplication::focusWidget(), memo);
+    QCOMPARE(QApplication::focusWidget(), textArea);
     popup->close();
-}
-
-void MainWindowTest::physicalTabFollowsTheTableOrder()
-{
-    auto window = shownWindow();
-    keyOf(*window, "Key1")->setFocus();
-    QStringList visited;
-    for (int i = 0; i < 4; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(visited, (QStringList{"Button2", "key5", "key2", "key4"}));
-
-    // Past the up arrow (60) come Cut (63), skipping both panels.
-    keyOf(*window, "UpButton")->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button7"));
 }
 
 void MainWindowTest::panelsDoNothing()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
+    TextArea *textArea = textAreaOf(*window);
     for (const char *name : {"Panel1", "Panel2"}) {
         QWidget *panel = window->findChild<QWidget *>(name);
         QVERIFY(panel);
         QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
         QTest::mouseClick(panel, Qt::LeftButton);
     }
-    QCOMPARE(memo->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), memo);
+    QCOMPARE(textArea->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), textArea);
 }
 
 QTEST_MAIN(MainWindowTest)

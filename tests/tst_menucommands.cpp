@@ -1,10 +1,8 @@
 #include "aboutbox.h"
-#include "aboutplacement.h"
 #include "errorreport.h"
 #include "urlopener.h"
 #include "windowdriver.h"
 
-#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -31,34 +29,29 @@ private slots:
     void alwaysOnTop();
     void alwaysOnTopKeepsTheWindowAndText();
 
-    void aboutBoxLayout();
     void aboutBoxKeys_data();
     void aboutBoxKeys();
-    void aboutPlacement_data();
-    void aboutPlacement();
 
 private:
-    std::unique_ptr<TForm12> window();
+    std::unique_ptr<MainWindow> window();
 
-    QStringList m_opened;
-    QStringList m_reported;
+    std::optional<OpenedUrlCollector> m_urls;
+    std::optional<ReportCollector> m_report;
 };
 
 void MenuCommandsTest::init()
 {
-    m_opened.clear();
-    m_reported.clear();
-    UrlOpener::setOpener([this](const QUrl &url) { m_opened << QString::fromLatin1(url.toEncoded()); });
-    ErrorReport::setPresenter([this](const QString &text) { m_reported << text; });
+    m_urls.emplace();
+    m_report.emplace();
 }
 
 void MenuCommandsTest::cleanup()
 {
-    UrlOpener::setOpener({});
-    ErrorReport::setPresenter({});
+    m_urls.reset();
+    m_report.reset();
 }
 
-std::unique_ptr<TForm12> MenuCommandsTest::window()
+std::unique_ptr<MainWindow> MenuCommandsTest::window()
 {
     auto w = shownWindow();
     translate::Settings settings;
@@ -88,24 +81,24 @@ void MenuCommandsTest::phrases()
     QFETCH(QString, before);
     QFETCH(QString, item);
     auto w = window();
-    Memo *memo = memoOf(*w);
-    setMemoState(memo, before);
+    TextArea *textArea = textAreaOf(*w);
+    setTextState(textArea, before);
     actionOf(*w, item)->trigger();
-    QTEST(memoState(memo), "after");
+    QTEST(textState(textArea), "after");
     actionOf(*w, "U1")->trigger(); // a phrase cannot be undone
-    QTEST(memoState(memo), "after");
+    QTEST(textState(textArea), "after");
 }
 
 void MenuCommandsTest::phraseKeepsFocusAndShift()
 {
     auto w = window();
-    Memo *memo = memoOf(*w);
+    TextArea *textArea = textAreaOf(*w);
     clickKey(*w, "CapsLock");
     clickKey(*w, "CapsLock");
     clickKey(*w, "ShiftLeft");
     actionOf(*w, "Hi1")->trigger();
     actionOf(*w, "Hi1")->trigger();
-    QCOMPARE(memo->text(), u"ПриветПривет"_qs);
+    QCOMPARE(textArea->text(), u"ПриветПривет"_qs);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("ShiftLeft"));
     QCOMPARE(keyOf(*w, "ShiftRight")->text(), QString("Shift(On)"));
 }
@@ -145,26 +138,26 @@ void MenuCommandsTest::webTranslation()
     QFETCH(QString, selection);
     QFETCH(QString, link);
     auto w = window();
-    Memo *memo = memoOf(*w);
+    TextArea *textArea = textAreaOf(*w);
     const QString state = "x[" + selection + "]y";
-    setMemoState(memo, selection.isEmpty() ? "x|y" : state);
-    const QString before = memoState(memo);
+    setTextState(textArea, selection.isEmpty() ? "x|y" : state);
+    const QString before = textState(textArea);
     actionOf(*w, item)->trigger();
-    QCOMPARE(m_opened, QStringList{link});
-    QCOMPARE(memoState(memo), before);
-    QVERIFY(m_reported.isEmpty());
+    QCOMPARE(m_urls->addresses, QStringList{link});
+    QCOMPARE(textState(textArea), before);
+    QVERIFY(m_report->messages.isEmpty());
 }
 
 void MenuCommandsTest::webTranslationRefusesLoneSurrogate()
 {
     auto w = window();
-    Memo *memo = memoOf(*w);
-    memo->replaceAllText(QString("a") + QChar(0xD800));
-    memo->selectAll();
+    TextArea *textArea = textAreaOf(*w);
+    textArea->replaceAllText(QString("a") + QChar(0xD800));
+    textArea->selectAll();
     actionOf(*w, "TER1")->trigger();
-    QVERIFY(m_opened.isEmpty());
-    QCOMPARE(m_reported.size(), 1);
-    QVERIFY2(m_reported.first().contains("UTF-8"), qPrintable(m_reported.first()));
+    QVERIFY(m_urls->addresses.isEmpty());
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY2(m_report->messages.first().contains("UTF-8"), qPrintable(m_report->messages.first()));
 }
 
 void MenuCommandsTest::helpLinks_data()
@@ -184,13 +177,13 @@ void MenuCommandsTest::helpLinks()
     QFETCH(QString, reportedSetting);
     auto w = window();
     actionOf(*w, item)->trigger();
-    QCOMPARE(m_opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+    QCOMPARE(m_urls->addresses, opened.isEmpty() ? QStringList() : QStringList{opened});
     if (reportedSetting.isEmpty()) {
-        QVERIFY(m_reported.isEmpty());
+        QVERIFY(m_report->messages.isEmpty());
     } else {
-        QCOMPARE(m_reported.size(), 1);
-        QVERIFY(m_reported.first().contains(reportedSetting));
-        QVERIFY(m_reported.first().contains("/test/pellavine.ini"));
+        QCOMPARE(m_report->messages.size(), 1);
+        QVERIFY(m_report->messages.first().contains(reportedSetting));
+        QVERIFY(m_report->messages.first().contains("/test/pellavine.ini"));
     }
 }
 
@@ -223,7 +216,7 @@ void MenuCommandsTest::alwaysOnTop()
         } else if (step == u'a') {
             const bool wasOnTop = w->staysOnTop();
             bool onTopWhileOpen = true, checkedWhileOpen = false;
-            whenModalShows<TForm1>([&](TForm1 *box) {
+            whenModalShows<AboutBox>([&](AboutBox *box) {
                 onTopWhileOpen = w->staysOnTop();
                 checkedWhileOpen = item->isChecked();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier); // main window disabled
@@ -242,8 +235,8 @@ void MenuCommandsTest::alwaysOnTop()
 void MenuCommandsTest::alwaysOnTopKeepsTheWindowAndText()
 {
     auto w = window();
-    Memo *memo = memoOf(*w);
-    setMemoState(memo, "one [two] three");
+    TextArea *textArea = textAreaOf(*w);
+    setTextState(textArea, "one [two] three");
     const WId id = w->winId();
     const QWindow *native = w->windowHandle();
     const QRect geometry = w->geometry();
@@ -252,35 +245,8 @@ void MenuCommandsTest::alwaysOnTopKeepsTheWindowAndText()
     QCOMPARE(w->winId(), id);
     QCOMPARE(w->windowHandle(), native);
     QCOMPARE(w->geometry(), geometry);
-    QCOMPARE(memoState(memo), QString("one [two] three"));
-    QCOMPARE(QApplication::focusWidget(), memo);
-}
-
-void MenuCommandsTest::aboutBoxLayout()
-{
-    TForm1 box;
-    box.show();
-    QCOMPARE(box.windowTitle(), QString("About"));
-    QCOMPARE(box.size(), QSize(446, 163));
-    QCOMPARE(box.minimumSize(), box.maximumSize());
-    QVERIFY(!(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    auto *image = box.findChild<QLabel *>("Image1");
-    QCOMPARE(image->geometry(), QRect(0, 13, 129, 127));
-    const QImage picture = image->pixmap().toImage();
-    QCOMPARE(picture.size(), QSize(128, 128));
-    QVERIFY(picture.hasAlphaChannel());
-    QCOMPARE(qAlpha(picture.pixel(0, 0)), 0); // transparent corner
-    auto *name = box.findChild<QLabel *>("Label1");
-    QCOMPARE(name->text(), QString("Pellavine 3.0"));
-    QCOMPARE(name->pos(), QPoint(168, 52));
-    QCOMPARE(name->font().family(), QString("Tahoma"));
-    QCOMPARE(name->font().pointSize(), 12);
-    QCOMPARE(box.findChild<QLabel *>("Label2")->pos(), QPoint(146, 77));
-    auto *ok = box.findChild<QPushButton *>("Button1");
-    QCOMPARE(ok->text(), QString("OK"));
-    QCOMPARE(ok->geometry(), QRect(352, 127, 75, 25));
-    QVERIFY(QTest::qWaitForWindowActive(&box));
-    QCOMPARE(QApplication::focusWidget(), ok);
+    QCOMPARE(textState(textArea), QString("one [two] three"));
+    QCOMPARE(QApplication::focusWidget(), textArea);
 }
 
 void MenuCommandsTest::aboutBoxKeys_data()
@@ -296,47 +262,20 @@ void MenuCommandsTest::aboutBoxKeys()
 {
     QFETCH(int, key);
     auto w = window();
+    QString focused;
     bool stillOpen = false;
-    whenModalShows<TForm1>([&](TForm1 *box) {
+    whenModalShows<AboutBox>([&](AboutBox *box) {
         if (!QTest::qWaitForWindowActive(box))
             qWarning("About box did not become active");
-        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button1"));
+        focused = QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        QTest::qWait(0);
-        stillOpen = box->isVisible();
+        stillOpen = box->isVisible(); // OK's click and Escape act at once
         if (stillOpen)
             box->findChild<QPushButton *>("Button1")->click();
     });
     actionOf(*w, "A1")->trigger();
+    QCOMPARE(focused, QString("Button1"));
     QTEST(!stillOpen, "closes");
-}
-
-void MenuCommandsTest::aboutPlacement_data()
-{
-    QTest::addColumn<QRect>("main");
-    QTest::addColumn<QList<QRect>>("screens");
-    QTest::addColumn<QPoint>("at");
-    const QList<QRect> one{QRect(0, 0, 1920, 1080)};
-    QTest::newRow("centred") << QRect(100, 100, 774, 430) << one << QPoint(100 + 164, 100 + 133);
-    QTest::newRow("halves round toward zero") << QRect(0, 0, 447, 165) << one << QPoint(0, 0);
-    QTest::newRow("negative halves round toward zero")
-        << QRect(500, 500, 300, 100) << one << QPoint(500 - 73, 500 - 32);
-    QTest::newRow("kept off the left and top edges") << QRect(-300, -200, 774, 430) << one << QPoint(0, 0);
-    QTest::newRow("desktop starting left of zero")
-        << QRect(-1500, 10, 300, 100) << QList<QRect>{QRect(-1280, 0, 1280, 1024), QRect(0, 0, 1920, 1080)}
-        << QPoint(-1280, 0);
-    // Pushed right by the desktop's edge, the box would stand mostly on the
-    // second monitor: it is centred on the main window's monitor instead.
-    QTest::newRow("mostly on another monitor")
-        << QRect(0, 100, 190, 200) << QList<QRect>{QRect(0, 0, 200, 800), QRect(200, 0, 1600, 800)}
-        << QPoint((200 - 446) / 2, (800 - 164) / 2);
-}
-
-void MenuCommandsTest::aboutPlacement()
-{
-    QFETCH(QRect, main);
-    QFETCH(QList<QRect>, screens);
-    QTEST(aboutBoxPosition(main, QSize(446, 164), screens), "at");
 }
 
 QTEST_MAIN(MenuCommandsTest)

@@ -13,6 +13,7 @@ private slots:
     void groupsHaveTheirCounts();
     void insertedText_data();
     void insertedText();
+    void russianColumnFollowsTheCaption();
 };
 
 void PhraseTableTest::everyCaptionHasOneSeparator()
@@ -45,6 +46,10 @@ void PhraseTableTest::groupsHaveTheirCounts()
     QCOMPARE(counts.value("G1"), 23);
     QCOMPARE(counts.value("M2"), 5);
     QCOMPARE(counts.value("I6"), 5);
+    QStringList groups;
+    for (const auto &group : phrases::phraseGroups())
+        groups << group.objectName();
+    QCOMPARE(groups, (QStringList{"G1", "M2", "I6"}));
 }
 
 void PhraseTableTest::insertedText_data()
@@ -65,6 +70,12 @@ void PhraseTableTest::insertedText()
 {
     QFETCH(QString, caption);
     QTEST(phrases::phraseFromCaption(caption), "phrase");
+}
+
+void PhraseTableTest::russianColumnFollowsTheCaption()
+{
+    for (const auto &phrase : phrases::phraseTable())
+        QCOMPARE(phrase.russianText(), phrases::phraseFromCaption(phrase.captionText()));
 }
 
 QTEST_APPLESS_MAIN(PhraseTableTest)

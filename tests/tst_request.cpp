@@ -1,3 +1,4 @@
+#include "error.h"
 #include "percentencoding.h"
 #include "request.h"
 
@@ -49,7 +50,7 @@ void RequestTest::url()
     // A key holding separators cannot add parameters.
     QCOMPARE(translate::translationRequestUrl("h", "a&lang=xx", Direction::RussianToEnglish, u"t"),
              QString("https://h/api/v1.5/tr.json/translate?key=a%26lang%3Dxx&lang=ru-en&text=t"));
-    QVERIFY_THROWS_EXCEPTION(translate::EncodingError,
+    QVERIFY_THROWS_EXCEPTION(Error,
                              translate::translationRequestUrl("h", "k", Direction::EnglishToRussian,
                                                               QString(QChar(0xDC00))));
 }

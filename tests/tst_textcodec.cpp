@@ -1,3 +1,4 @@
+#include "error.h"
 #include "textcodec.h"
 #include "textfile.h"
 #include "windows1251.h"
@@ -161,14 +162,14 @@ void TextCodecTest::fileErrors()
     try {
         files::loadTextFile(missing);
         QFAIL("no error");
-    } catch (const files::FileError &e) {
+    } catch (const Error &e) {
         QCOMPARE(e.message(), QString("Cannot open file \"%1\". No such file or directory").arg(missing));
     }
     const QString inMissingFolder = dir.filePath("no/such/folder.txt");
     try {
         files::saveTextFile(inMissingFolder, u"x");
         QFAIL("no error");
-    } catch (const files::FileError &e) {
+    } catch (const Error &e) {
         QVERIFY2(e.message().startsWith(QString("Cannot create file \"%1\". ").arg(inMissingFolder)),
                  qPrintable(e.message()));
         QVERIFY(!e.message().endsWith(u'.'));
@@ -176,7 +177,7 @@ void TextCodecTest::fileErrors()
     try {
         files::saveTextFile(dir.path(), u"x"); // an existing folder cannot be written as a file
         QFAIL("no error");
-    } catch (const files::FileError &e) {
+    } catch (const Error &e) {
         QVERIFY2(e.message().startsWith(QString("Cannot create file \"%1\". ").arg(dir.path())),
                  qPrintable(e.message()));
     }
@@ -216,7 +217,7 @@ void TextCodecTest::failedWriteKeepsTheOldFile()
     QString message;
     try {
         files::saveTextFile(path, QString(1000, u'я'));
-    } catch (const files::FileError &e) {
+    } catch (const Error &e) {
         failed = true;
         message = e.message();
     }
@@ -254,7 +255,7 @@ void TextCodecTest::readOnlyTargetStaysUntouched()
     try {
         files::saveTextFile(path, u"new");
         QFAIL("no error");
-    } catch (const files::FileError &e) {
+    } catch (const Error &e) {
         // The kernel file may refuse as read-only rather than as denied.
         const QString prefix = QString("Cannot create file \"%1\". ").arg(path);
         QVERIFY2(e.message().startsWith(prefix), qPrintable(e.message()));

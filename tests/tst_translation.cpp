@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QTcpServer>
+#include <QSslSocket>
 
 namespace {
 
@@ -22,6 +23,24 @@ void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
 }
 
 } // namespace
+
+// Connects to the server once more and waits until that connection has
+// arrived instead of waiting a fixed time: a connection the command had
+// opened before it would have arrived too.
+static std::unique_ptr<QSslSocket> probe(const TestHttpsServer &server)
+{
+    auto socket = std::make_unique<QSslSocket>();
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), server.port());
+    return socket;
+}
+
+static void expectNoConnectionBut(const TestHttpsServer &server, const std::unique_ptr<QSslSocket> &)
+{
+    QTRY_VERIFY(server.connections >= 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(server.connections, 1);
+}
 
 class TranslationTest : public QObject
 {
@@ -42,10 +61,10 @@ private slots:
     void keyNeverShows();
 
 private:
-    std::unique_ptr<TForm12> windowFor(quint16 port, int transferTimeoutMs = 10000);
+    std::unique_ptr<MainWindow> windowFor(quint16 port, int transferTimeoutMs = 10000);
 
     CertificateSet m_certs;
-    QStringList m_reported;
+    std::optional<ReportCollector> m_report;
     QtMessageHandler m_previousHandler = nullptr;
 };
 
@@ -68,18 +87,18 @@ void TranslationTest::cleanupTestCase()
 
 void TranslationTest::init()
 {
-    m_reported.clear();
-    ErrorReport::setPresenter([this](const QString &text) { m_reported << text; });
+    m_report.emplace();
 }
 
 void TranslationTest::cleanup()
 {
-    ErrorReport::setPresenter({});
-    for (const QString &message : std::as_const(m_reported))
+    const QStringList messages = m_report->messages;
+    m_report.reset();
+    for (const QString &message : messages)
         QVERIFY2(!message.contains(key) && !message.contains("0123456789abcdef"), qPrintable(message));
 }
 
-std::unique_ptr<TForm12> TranslationTest::windowFor(quint16 port, int transferTimeoutMs)
+std::unique_ptr<MainWindow> TranslationTest::windowFor(quint16 port, int transferTimeoutMs)
 {
     auto w = shownWindow();
     translate::Settings settings;
@@ -136,13 +155,13 @@ void TranslationTest::replies()
         busyWhileWaiting = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
     };
     auto w = windowFor(server.port());
-    Memo *memo = memoOf(*w);
-    setMemoState(memo, before);
+    TextArea *textArea = textAreaOf(*w);
+    setTextState(textArea, before);
     clickKey(*w, "ShiftLeft");
     actionOf(*w, item)->trigger();
 
-    QCOMPARE(m_reported, QStringList());
-    QTEST(memoState(memo), "after");
+    QCOMPARE(m_report->messages, QStringList());
+    QTEST(textState(textArea), "after");
     QCOMPARE(server.requestHeads.size(), 1);
     const QString pair = item == "T1" ? "en-ru" : "ru-en";
     QVERIFY2(server.requestHeads.first().contains(("&lang=" + pair + "&text=" + textSent + " HTTP/1.1").toLatin1()),
@@ -151,7 +170,7 @@ void TranslationTest::replies()
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(keyOf(*w, "ShiftLeft")->text(), QString("Shift(On)"));
     actionOf(*w, "U1")->trigger(); // a translation cannot be undone
-    QTEST(memoState(memo), "after");
+    QTEST(textState(textArea), "after");
 }
 
 void TranslationTest::requestOnTheWire()
@@ -159,9 +178,9 @@ void TranslationTest::requestOnTheWire()
     TestHttpsServer server(m_certs.certificate("good"), m_certs.key("good"));
     server.response = httpResponse("HTTP/1.1 200 OK", "application/json", "[\"x\"]", "Set-Cookie: id=1\r\n");
     auto w = windowFor(server.port());
-    setMemoState(memoOf(*w), "[Tom & Jerry]");
+    setTextState(textAreaOf(*w), "[Tom & Jerry]");
     actionOf(*w, "T1")->trigger();
-    setMemoState(memoOf(*w), "[again]");
+    setTextState(textAreaOf(*w), "[again]");
     actionOf(*w, "T2")->trigger();
 
     QCOMPARE(server.requestHeads.size(), 2);
@@ -223,16 +242,16 @@ void TranslationTest::failures()
     server.mode = TestHttpsServer::Mode(mode);
     server.response = response;
     auto w = windowFor(server.port(), 1500);
-    Memo *memo = memoOf(*w);
-    setMemoState(memo, "keep [this] text");
+    TextArea *textArea = textAreaOf(*w);
+    setTextState(textArea, "keep [this] text");
     actionOf(*w, "T1")->trigger();
 
-    QCOMPARE(memoState(memo), QString("keep [this] text"));
-    QCOMPARE(m_reported.size(), 1);
+    QCOMPARE(textState(textArea), QString("keep [this] text"));
+    QCOMPARE(m_report->messages.size(), 1);
     if (message.startsWith(u'='))
-        QCOMPARE(m_reported.first(), message.mid(1));
+        QCOMPARE(m_report->messages.first(), message.mid(1));
     else
-        QVERIFY2(m_reported.first().contains(message.mid(1), Qt::CaseInsensitive), qPrintable(m_reported.first()));
+        QVERIFY2(m_report->messages.first().contains(message.mid(1), Qt::CaseInsensitive), qPrintable(m_report->messages.first()));
     QCOMPARE(server.requestHeads.size(), requestsSeen);
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -244,11 +263,11 @@ void TranslationTest::refusedConnection()
     const quint16 port = closed.serverPort();
     closed.close();
     auto w = windowFor(port);
-    setMemoState(memoOf(*w), "[x]");
+    setTextState(textAreaOf(*w), "[x]");
     actionOf(*w, "T2")->trigger();
-    QCOMPARE(m_reported.size(), 1);
-    QVERIFY2(m_reported.first().contains("refused the connection"), qPrintable(m_reported.first()));
-    QCOMPARE(memoState(memoOf(*w)), QString("[x]"));
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY2(m_report->messages.first().contains("refused the connection"), qPrintable(m_report->messages.first()));
+    QCOMPARE(textState(textAreaOf(*w)), QString("[x]"));
 }
 
 void TranslationTest::missingKeySendsNothing()
@@ -260,11 +279,10 @@ void TranslationTest::missingKeySendsNothing()
     settings.translateHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
     w->setSettings(settings);
     actionOf(*w, "T1")->trigger();
-    QCOMPARE(m_reported.size(), 1);
-    QVERIFY(m_reported.first().contains("\"translateKey\""));
-    QVERIFY(m_reported.first().contains("/test/pellavine.ini"));
-    QTest::qWait(50);
-    QCOMPARE(server.connections, 0);
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY(m_report->messages.first().contains("\"translateKey\""));
+    QVERIFY(m_report->messages.first().contains("/test/pellavine.ini"));
+    expectNoConnectionBut(server, probe(server));
 }
 
 void TranslationTest::keyNeverShows()
@@ -273,13 +291,12 @@ void TranslationTest::keyNeverShows()
     // message that still must not carry the key.
     TestHttpsServer server(m_certs.certificate("good"), m_certs.key("good"));
     auto w = windowFor(server.port());
-    memoOf(*w)->replaceAllText(QString(QChar(0xD800)));
-    memoOf(*w)->selectAll();
+    textAreaOf(*w)->replaceAllText(QString(QChar(0xD800)));
+    textAreaOf(*w)->selectAll();
     actionOf(*w, "T1")->trigger();
-    QCOMPARE(m_reported.size(), 1);
-    QVERIFY(m_reported.first().contains("UTF-8"));
-    QTest::qWait(50);
-    QCOMPARE(server.connections, 0);
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY(m_report->messages.first().contains("UTF-8"));
+    expectNoConnectionBut(server, probe(server));
 }
 
 QTEST_MAIN(TranslationTest)

@@ -27,8 +27,10 @@ void TypingTest::letterKeys_data()
                          u"Button31 д Button4 ж Button5 э Button32 я Button34 ч Button36 с Button33 м "
                          u"Button35 и Button40 т Button39 ь Button37 б Button6 ю"_qs;
     const QStringList f = rows.split(u' ');
-    for (qsizetype i = 0; i + 1 < f.size(); i += 2)
-        QTest::newRow(qPrintable(f[i])) << f[i] << f[i + 1];
+    for (qsizetype i = 0; i + 1 < f.size(); i += 2) {
+        const QString row = QStringLiteral("%1 key types %2, then %1 with Shift and Caps Lock").arg(f[i + 1].toUpper(), f[i + 1]);
+        QTest::newRow(qPrintable(row)) << f[i] << f[i + 1];
+    }
 }
 
 void TypingTest::letterKeys()
@@ -36,14 +38,14 @@ void TypingTest::letterKeys()
     QFETCH(QString, key);
     QFETCH(QString, lower);
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
+    TextArea *textArea = textAreaOf(*window);
     clickKey(*window, key);
     clickKey(*window, "ShiftLeft");
     clickKey(*window, key);
     clickKey(*window, "CapsLock");
     clickKey(*window, key);
     clickKey(*window, key);
-    QCOMPARE(memo->text(), lower + lower.toUpper() + lower.toUpper() + lower.toUpper());
+    QCOMPARE(textArea->text(), lower + lower.toUpper() + lower.toUpper() + lower.toUpper());
     QCOMPARE(keyOf(*window, key)->text(), lower.toUpper());
 }
 
@@ -54,9 +56,11 @@ void TypingTest::characterKeys_data()
     const QStringList rows = {"Key1 1", "key2 2", "key3 3", "key4 4", "key5 5", "key6 6", "key7 7",
                               "key8 8", "key9 9", "key0 0", "MinusButton -", "EqualsButton ,",
                               "Button24 ?", "Button25 !", "PeriodButton ."};
-    for (const QString &row : rows)
-        QTest::newRow(qPrintable(row)) << row.section(u' ', 0, 0) << row.section(u' ', 1);
-    QTest::newRow("KeySpace") << "KeySpace" << " ";
+    for (const QString &row : rows) {
+        const QString typed = row.section(u' ', 1);
+        QTest::newRow(qPrintable(typed + " key types " + typed)) << row.section(u' ', 0, 0) << typed;
+    }
+    QTest::newRow("Space key types a space") << "KeySpace" << " ";
 }
 
 void TypingTest::characterKeys()
@@ -65,7 +69,7 @@ void TypingTest::characterKeys()
     QFETCH(QString, typed);
     auto window = shownWindow();
     clickKey(*window, key);
-    QTEST(memoOf(*window)->text(), "typed");
+    QTEST(textAreaOf(*window)->text(), "typed");
 }
 
 void TypingTest::caseSequences_data()
@@ -105,7 +109,7 @@ void TypingTest::caseSequences()
     auto window = shownWindow();
     for (const QString &key : clicks)
         clickKey(*window, key);
-    QTEST(memoOf(*window)->text(), "text");
+    QTEST(textAreaOf(*window)->text(), "text");
     QTEST(keyOf(*window, "ShiftLeft")->text(), "shiftCaption");
     QTEST(keyOf(*window, "ShiftRight")->text(), "shiftCaption");
     QTEST(keyOf(*window, "CapsLock")->text(), "capsCaption");
@@ -119,27 +123,27 @@ void TypingTest::caseKeysKeepTheFocus()
     clickKey(*window, "CapsLock");
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("CapsLock"));
     clickKey(*window, "Button16");
-    QCOMPARE(QApplication::focusWidget(), memoOf(*window));
+    QCOMPARE(QApplication::focusWidget(), textAreaOf(*window));
 }
 
 void TypingTest::keyReplacesTheSelection()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
-    setMemoState(memo, "ab[cd]e");
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, "ab[cd]e");
     clickKey(*window, "Button4");
-    QCOMPARE(memoState(memo), u"abж|e"_qs);
+    QCOMPARE(textState(textArea), u"abж|e"_qs);
 }
 
 void TypingTest::typedKeyCannotBeUndone()
 {
     auto window = shownWindow();
-    Memo *memo = memoOf(*window);
+    TextArea *textArea = textAreaOf(*window);
     clickKey(*window, "Button16");
     clickKey(*window, "Button26");
-    QCOMPARE(memo->text(), u"а"_qs);
-    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(memo->text(), u"а"_qs);
+    QCOMPARE(textArea->text(), u"а"_qs);
+    QTest::keyClick(textArea, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(textArea->text(), u"а"_qs);
 }
 
 QTEST_MAIN(TypingTest)

@@ -1,3 +1,4 @@
+#include "error.h"
 #include "percentencoding.h"
 #include "settings.h"
 #include "weblink.h"
@@ -79,7 +80,7 @@ void WebLinkTest::loneSurrogateIsRefused_data()
 void WebLinkTest::loneSurrogateIsRefused()
 {
     QFETCH(QString, text);
-    QVERIFY_THROWS_EXCEPTION(translate::EncodingError, translate::encodeForWebLink(text));
+    QVERIFY_THROWS_EXCEPTION(Error, translate::encodeForWebLink(text));
 }
 
 void WebLinkTest::qtKeepsTheLinkAsItIs()
@@ -117,7 +118,7 @@ void WebLinkTest::hostSetting()
     try {
         QCOMPARE(translate::checkedHost(settings, "webTranslateHost", host), host);
         QVERIFY(accepted);
-    } catch (const translate::SettingsError &e) {
+    } catch (const Error &e) {
         QVERIFY(!accepted);
         QVERIFY(e.message().contains("\"webTranslateHost\""));
         QVERIFY(e.message().contains(settings.filePath));
@@ -147,7 +148,7 @@ void WebLinkTest::webAddressSetting()
     try {
         QCOMPARE(translate::checkedWebAddress(settings, "homepageUrl", address), address);
         QVERIFY(accepted);
-    } catch (const translate::SettingsError &e) {
+    } catch (const Error &e) {
         QVERIFY(!accepted);
         QVERIFY(e.message().contains("\"homepageUrl\""));
         QVERIFY(e.message().contains(settings.filePath));

@@ -3,8 +3,10 @@
 // Small helpers for driving the real main window in tests.
 
 #include "accesskeys.h"
+#include "errorreport.h"
 #include "mainwindow.h"
-#include "memo.h"
+#include "textarea.h"
+#include "urlopener.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,9 +19,9 @@
 #include <functional>
 #include <memory>
 
-inline std::unique_ptr<TForm12> shownWindow()
+inline std::unique_ptr<MainWindow> shownWindow()
 {
-    auto window = std::make_unique<TForm12>();
+    auto window = std::make_unique<MainWindow>();
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
@@ -27,12 +29,12 @@ inline std::unique_ptr<TForm12> shownWindow()
     return window;
 }
 
-inline Memo *memoOf(TForm12 &window)
+inline TextArea *textAreaOf(MainWindow &window)
 {
-    return window.findChild<Memo *>(QStringLiteral("Memo1"));
+    return window.findChild<TextArea *>(QStringLiteral("Memo1"));
 }
 
-inline QAbstractButton *keyOf(TForm12 &window, const QString &name)
+inline QAbstractButton *keyOf(MainWindow &window, const QString &name)
 {
     auto *button = window.findChild<QAbstractButton *>(name);
     if (!button)
@@ -40,12 +42,12 @@ inline QAbstractButton *keyOf(TForm12 &window, const QString &name)
     return button;
 }
 
-inline void clickKey(TForm12 &window, const QString &name)
+inline void clickKey(MainWindow &window, const QString &name)
 {
     QTest::mouseClick(keyOf(window, name), Qt::LeftButton);
 }
 
-inline QAction *actionOf(TForm12 &window, const QString &name)
+inline QAction *actionOf(MainWindow &window, const QString &name)
 {
     auto *action = window.findChild<QAction *>(name);
     if (!action)
@@ -55,15 +57,15 @@ inline QAction *actionOf(TForm12 &window, const QString &name)
 
 // Text and selection as one string: "ab[cd]e" has "cd" selected, "ab|cde"
 // has the caret after "ab" (line breaks as CR LF).
-inline void setMemoState(Memo *memo, const QString &state)
+inline void setTextState(TextArea *textArea, const QString &state)
 {
     QString text = state;
     const qsizetype caret = text.indexOf(u'|');
     const qsizetype open = text.indexOf(u'[');
     text.remove(u'|').remove(u'[').remove(u']');
-    memo->replaceAllText(text);
-    auto toDoc = [&](qsizetype pos) { return int(Memo::fromCrLf(text.left(pos)).size()); };
-    QTextCursor cursor = memo->textCursor();
+    textArea->replaceAllText(text);
+    auto toDoc = [&](qsizetype pos) { return int(TextArea::fromCrLf(text.left(pos)).size()); };
+    QTextCursor cursor = textArea->textCursor();
     if (open >= 0) {
         const qsizetype close = state.indexOf(u']') - 1;
         cursor.setPosition(toDoc(open));
@@ -71,22 +73,54 @@ inline void setMemoState(Memo *memo, const QString &state)
     } else {
         cursor.setPosition(toDoc(caret >= 0 ? caret : text.size()));
     }
-    memo->setTextCursor(cursor);
+    textArea->setTextCursor(cursor);
 }
 
-inline QString memoState(Memo *memo)
+inline QString textState(TextArea *textArea)
 {
-    const QTextCursor cursor = memo->textCursor();
-    const QString docText = memo->document()->toRawText();
-    auto crlf = [&](int pos) { return Memo::toCrLf(docText.left(pos)); };
+    const QTextCursor cursor = textArea->textCursor();
+    const QString docText = textArea->document()->toRawText();
+    auto crlf = [&](int pos) { return TextArea::toCrLf(docText.left(pos)); };
     if (!cursor.hasSelection())
-        return crlf(cursor.position()) + u'|' + Memo::toCrLf(docText.mid(cursor.position()));
+        return crlf(cursor.position()) + u'|' + TextArea::toCrLf(docText.mid(cursor.position()));
     const int from = cursor.selectionStart(), to = cursor.selectionEnd();
-    return crlf(from) + u'[' + Memo::toCrLf(docText.mid(from, to - from)) + u']'
-        + Memo::toCrLf(docText.mid(to));
+    return crlf(from) + u'[' + TextArea::toCrLf(docText.mid(from, to - from)) + u']'
+        + TextArea::toCrLf(docText.mid(to));
 }
 
-// Calls `found` every few milliseconds until it returns true.
+// Collects what the error report would show, for as long as it lives.
+class ReportCollector
+{
+public:
+    ReportCollector()
+    {
+        ErrorReport::setPresenter([this](const QString &text) { messages << text; });
+    }
+    ~ReportCollector() { ErrorReport::setPresenter({}); }
+    ReportCollector(const ReportCollector &) = delete;
+    ReportCollector &operator=(const ReportCollector &) = delete;
+
+    QStringList messages;
+};
+
+// Collects the addresses the program hands to the browser, for as long as it lives.
+class OpenedUrlCollector
+{
+public:
+    OpenedUrlCollector()
+    {
+        UrlOpener::setOpener([this](const QUrl &url) { addresses << QString::fromLatin1(url.toEncoded()); });
+    }
+    ~OpenedUrlCollector() { UrlOpener::setOpener({}); }
+    OpenedUrlCollector(const OpenedUrlCollector &) = delete;
+    OpenedUrlCollector &operator=(const OpenedUrlCollector &) = delete;
+
+    QStringList addresses;
+};
+
+// Calls `found` every few milliseconds until it returns true. Callbacks
+// record what they see and close what they found; the test asserts
+// afterwards, so a failure cannot leave a dialog waiting.
 inline void pollUntil(std::function<bool()> found)
 {
     auto *timer = new QTimer(qApp);
@@ -99,6 +133,18 @@ inline void pollUntil(std::function<bool()> found)
             timer->start();
     });
     timer->start();
+}
+
+// The message boxes on screen now.
+inline QList<QMessageBox *> visibleMessageBoxes()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box && box->isVisible())
+            boxes << box;
+    }
+    return boxes;
 }
 
 // Runs `answer` on the next visible message box once it shows.

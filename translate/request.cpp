@@ -11,7 +11,7 @@ QString serviceLanguagePair(Direction direction)
 
 QString encodeQueryValue(QStringView value)
 {
-    return percentEncode(value, QLatin1StringView("-._~"));
+    return percentEncode(value);
 }
 
 QString translationRequestUrl(const QString &host, const QString &key, Direction direction, QStringView text)

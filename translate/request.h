@@ -11,7 +11,7 @@ QString serviceLanguagePair(Direction direction);
 
 // UTF-8, with only ASCII letters, digits and -._~ kept; every other byte
 // becomes %XX, so the text can never end its parameter or add another.
-// Throws EncodingError for a lone surrogate.
+// Throws Error for a lone surrogate.
 QString encodeQueryValue(QStringView value);
 
 // https://<host>/api/v1.5/tr.json/translate?key=...&lang=...&text=...

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "error.h"
+
 #include <QRegularExpression>
 #include <QSettings>
 #include <QUrl>
@@ -26,7 +28,7 @@ Settings read(QSettings &ini)
 
 [[noreturn]] void fail(const Settings &settings, const char *name, const QString &problem)
 {
-    throw SettingsError(QStringLiteral("The setting \"%1\" %2. Set it in the settings file \"%3\"")
+    throw Error(QStringLiteral("The setting \"%1\" %2. Set it in the settings file \"%3\"")
                             .arg(QLatin1String(name), problem, settings.filePath));
 }
 

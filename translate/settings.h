@@ -2,20 +2,7 @@
 
 #include <QString>
 
-#include <stdexcept>
-
 namespace translate {
-
-// A setting that is missing or cannot be used, with the message for the user.
-class SettingsError : public std::runtime_error
-{
-public:
-    explicit SettingsError(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
-    QString message() const { return QString::fromUtf8(what()); }
-};
 
 // The program's web addresses and the translation service key, read once
 // from an INI file in the user's configuration folder (the system-wide one
@@ -36,14 +23,14 @@ struct Settings {
 };
 
 // A host name, optionally with a port: nothing that could add a path,
-// user information or a query. Throws SettingsError naming the setting.
+// user information or a query. Throws Error naming the setting.
 QString checkedHost(const Settings &settings, const char *name, const QString &host);
 
-// The service key; throws SettingsError when none is configured. The key
+// The service key; throws Error when none is configured. The key
 // itself never appears in a message.
 QString checkedKey(const Settings &settings);
 
-// An http or https address from a setting, as written. Throws SettingsError
+// An http or https address from a setting, as written. Throws Error
 // naming the setting when it is empty or anything else.
 QString checkedWebAddress(const Settings &settings, const char *name, const QString &address);
 

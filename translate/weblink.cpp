@@ -11,7 +11,7 @@ QString webLanguagePair(Direction direction)
 
 QString encodeForWebLink(QStringView text)
 {
-    return percentEncode(text, QLatin1StringView("!$&'()+,-./:;=?@_~"));
+    return percentEncode(text, QByteArrayLiteral("!$&'()+,/:;=?@"));
 }
 
 QString webTranslationLink(const QString &host, Direction direction, QStringView selection)

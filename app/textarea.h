@@ -11,13 +11,15 @@ class QMenu;
 // paragraphs internally, so every conversion happens here.
 //
 // Undo is single-level: Undo takes back the last recorded edit and the next
-// Undo puts it back. Text written through setSelText() is never recorded.
-class Memo : public QPlainTextEdit
+// Undo puts it back. Text written through setSelText() is never recorded,
+// and writing it empties the record: the edit before it cannot be taken
+// back either.
+class TextArea : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
-    explicit Memo(QWidget *parent = nullptr);
+    explicit TextArea(QWidget *parent = nullptr);
 
     QString selText() const;
     void setSelText(const QString &text);

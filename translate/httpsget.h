@@ -5,7 +5,7 @@
 #include <QString>
 
 // One HTTPS GET, waited for on the calling thread while the window keeps
-// painting but takes no input. Failures throw CommandError with a message of
+// painting but takes no input. Failures throw Error with a message of
 // our own that names the host only: the address carries the service key.
 struct HttpsGetOptions {
     int connectTimeoutMs = 15000;

@@ -1,6 +1,7 @@
 #include "httpsget.h"
 
-#include "errorreport.h"
+#include "error.h"
+#include "version.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -76,7 +77,7 @@ QString httpsGet(const QString &address, const HttpsGetOptions &options)
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setRawHeader("Accept", "text/html, */*");
     request.setRawHeader("Accept-Encoding", "identity");
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Pellavine/3.0"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Pellavine/" PELLAVINE_VERSION));
     request.setTransferTimeout(options.transferTimeoutMs);
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -114,11 +115,11 @@ QString httpsGet(const QString &address, const HttpsGetOptions &options)
 
     const std::unique_ptr<QNetworkReply> owned(reply);
     if (connectTimedOut)
-        throw CommandError(QStringLiteral("The translation service at %1 could not be reached in time").arg(host));
+        throw Error(QStringLiteral("The translation service at %1 could not be reached in time").arg(host));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
-        throw CommandError(statusLine(*reply, status.toInt()));
+        throw Error(statusLine(*reply, status.toInt()));
     if (reply->error() != QNetworkReply::NoError)
-        throw CommandError(failureMessage(reply->error(), host, tlsProblems));
+        throw Error(failureMessage(reply->error(), host, tlsProblems));
     return decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
 }

@@ -1,4 +1,4 @@
-#include "memo.h"
+#include "textarea.h"
 
 #include "textcodec.h"
 
@@ -11,7 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-Memo::Memo(QWidget *parent)
+TextArea::TextArea(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("Memo1"));
@@ -31,26 +31,27 @@ Memo::Memo(QWidget *parent)
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] { m_lastUndoWasUndo = false; });
 }
 
-QString Memo::toCrLf(QString documentText)
+QString TextArea::toCrLf(QString documentText)
 {
     return documentText.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
 }
 
-QString Memo::fromCrLf(const QString &text)
+QString TextArea::fromCrLf(const QString &text)
 {
     // The widget would make two paragraphs of CR LF; every break form is one.
     return files::normaliseLineBreaks(text, files::LineBreak::Lf);
 }
 
-QString Memo::selText() const
+QString TextArea::selText() const
 {
     return toCrLf(textCursor().selectedText());
 }
 
-void Memo::setSelText(const QString &text)
+void TextArea::setSelText(const QString &text)
 {
     QTextDocument *doc = document();
-    // Switching undo off for the write keeps it out of the undo record.
+    // Switching undo off keeps the write out of the undo record, and also
+    // empties the record: what was typed before can no longer be undone.
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor = textCursor();
     cursor.insertText(fromCrLf(text));
@@ -59,25 +60,25 @@ void Memo::setSelText(const QString &text)
     m_lastUndoWasUndo = false;
 }
 
-void Memo::setSelStart(int position)
+void TextArea::setSelStart(int position)
 {
     QTextCursor cursor = textCursor();
     cursor.setPosition(qBound(0, position, document()->characterCount() - 1));
     setTextCursor(cursor);
 }
 
-QString Memo::text() const
+QString TextArea::text() const
 {
     // toPlainText() would turn no-break spaces into spaces.
     return toCrLf(document()->toRawText());
 }
 
-QString Memo::textWithLf() const
+QString TextArea::textWithLf() const
 {
     return document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
-void Memo::replaceAllText(const QString &text)
+void TextArea::replaceAllText(const QString &text)
 {
     // One replacement and one repaint, however many lines the text has.
     setUpdatesEnabled(false);
@@ -86,13 +87,13 @@ void Memo::replaceAllText(const QString &text)
     m_lastUndoWasUndo = false;
 }
 
-void Memo::clearText()
+void TextArea::clearText()
 {
     clear();
     m_lastUndoWasUndo = false;
 }
 
-void Memo::undoLastEdit()
+void TextArea::undoLastEdit()
 {
     QTextDocument *doc = document();
     if (m_lastUndoWasUndo && doc->isRedoAvailable()) {
@@ -104,13 +105,13 @@ void Memo::undoLastEdit()
     }
 }
 
-void Memo::deliverKey(int qtKey, const QString &text)
+void TextArea::deliverKey(int qtKey, const QString &text)
 {
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
     QCoreApplication::sendEvent(this, &press);
 }
 
-bool Memo::event(QEvent *event)
+bool TextArea::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -124,7 +125,7 @@ bool Memo::event(QEvent *event)
     return QPlainTextEdit::event(event);
 }
 
-void Memo::keyPressEvent(QKeyEvent *event)
+void TextArea::keyPressEvent(QKeyEvent *event)
 {
     // The widget's own multi-level undo and redo must not be reachable.
     if (event->matches(QKeySequence::Redo)) {
@@ -146,7 +147,7 @@ void Memo::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void Memo::contextMenuEvent(QContextMenuEvent *event)
+void TextArea::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!m_contextMenu)
         return;
@@ -157,14 +158,14 @@ void Memo::contextMenuEvent(QContextMenuEvent *event)
     m_contextMenu->popup(at);
 }
 
-QMimeData *Memo::createMimeDataFromSelection() const
+QMimeData *TextArea::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
     data->setText(selText());
     return data;
 }
 
-void Memo::insertFromMimeData(const QMimeData *source)
+void TextArea::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;

@@ -1,0 +1,31 @@
+#pragma once
+
+// Everything the user can ask of the program from a menu, a shortcut or an
+// on-screen command key. The main window runs each in one place.
+enum class Command {
+    None, // a submenu or a separator
+    Open,
+    Save,
+    Exit,
+    Copy,
+    Cut,
+    Paste,
+    CopyAll,
+    SelectAll,
+    Undo,
+    ClearAll,
+    Uppercase,
+    Lowercase,
+    AlwaysOnTop,
+    InsertPhrase,
+    TranslateOnline,
+    OpenWebTranslation,
+    OpenProfessionalTranslation,
+    OpenHomepage,
+    OpenDonationPage,
+    About,
+};
+
+// Whether the text area takes the keyboard focus once a command is done:
+// the on-screen keys give it the focus, menu items leave it where it is.
+enum class FocusAfter { Stay, TextArea };

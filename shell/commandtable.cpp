@@ -1,0 +1,76 @@
+#include "commandtable.h"
+
+#include "phrasetable.h"
+
+#include <vector>
+
+namespace shell {
+
+namespace {
+
+using translate::Direction;
+using enum ShortcutScope;
+
+// In menu order. The phrase submenus and their items come from the phrase
+// table and are added after these.
+constexpr CommandRow fixedRows[] = {
+    {"MainMenu1", "File1", u"File"},
+    {"File1", "Open1", u"Open", Command::Open, "Ctrl+O"},
+    {"File1", "Save1", u"Save", Command::Save, "Ctrl+S"},
+    {"File1", "Exit1", u"Exit ", Command::Exit, "Alt+F4"},
+    {"MainMenu1", "Edit1", u"Edit"},
+    {"Edit1", "Copy1", u"Copy", Command::Copy},
+    {"Edit1", "Cut1", u"Cut", Command::Cut},
+    {"Edit1", "Paste1", u"Paste", Command::Paste},
+    {"Edit1", "SelectAll1", u"Select All", Command::SelectAll},
+    {"Edit1", "U1", u"Undo", Command::Undo, "Ctrl+Z"},
+    {"MainMenu1", "Options1", u"Window"},
+    {"Options1", "AlwaysOnTop1", u"Always On Top", Command::AlwaysOnTop, "Ctrl+T", Window, true},
+    {"MainMenu1", "C3", u"Common Phrases"},
+    {"MainMenu1", "About1", u"Help"},
+    {"About1", "L1", u"Professional Russian Translation", Command::OpenProfessionalTranslation},
+    {"About1", "N6", u"-"},
+    {"About1", "H1", u"Visit Homepage", Command::OpenHomepage},
+    {"About1", "D3", u"Donate", Command::OpenDonationPage},
+    {"About1", "N7", u"-"},
+    {"About1", "A1", u"About", Command::About},
+    {"PopupMenu1", "C1", u"Copy", Command::Copy, "Ctrl+C", TextArea},
+    {"PopupMenu1", "C2", u"Cut", Command::Cut, "Ctrl+X", TextArea},
+    {"PopupMenu1", "p1", u"Paste", Command::Paste, "Ctrl+V", TextArea},
+    {"PopupMenu1", "S1", u"Select All", Command::SelectAll, "Ctrl+A", TextArea},
+    {"PopupMenu1", "U2", u"Uppercase", Command::Uppercase},
+    {"PopupMenu1", "L2", u"Lowercase", Command::Lowercase},
+    {"PopupMenu1", "T1", u"Translate English to Russian(Yandex)", Command::TranslateOnline, nullptr, Window, false,
+     Direction::EnglishToRussian},
+    {"PopupMenu1", "T2", u"Translate Russian to English(Yandex)", Command::TranslateOnline, nullptr, Window, false,
+     Direction::RussianToEnglish},
+    {"PopupMenu1", "TER1", u"Translate English to Russian on Google(Web Browser)", Command::OpenWebTranslation,
+     nullptr, Window, false, Direction::EnglishToRussian},
+    {"PopupMenu1", "TRE1", u"Translate Russian to English on Google(Web Browser)", Command::OpenWebTranslation,
+     nullptr, Window, false, Direction::RussianToEnglish},
+};
+
+std::vector<CommandRow> buildTable()
+{
+    std::vector<CommandRow> rows(std::begin(fixedRows), std::end(fixedRows));
+    for (const phrases::PhraseGroup &group : phrases::phraseGroups())
+        rows.push_back({"C3", group.name, group.caption});
+    const auto phraseRows = phrases::phraseTable();
+    for (std::size_t i = 0; i < phraseRows.size(); ++i) {
+        const phrases::Phrase &phrase = phraseRows[i];
+        CommandRow row{phrase.group, phrase.name, phrase.caption, Command::InsertPhrase};
+        row.phraseRow = int(i);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+std::span<const CommandRow> commandTable()
+{
+    static const std::vector<CommandRow> table = buildTable();
+    return table;
+}
+
+} // namespace shell

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "httpsget.h"
+#include "settings.h"
+#include "weblink.h"
+
+#include <QString>
+
+namespace translate {
+
+// Sends `text` to the translation service the settings name and returns its
+// translation, empty when the reply holds none. Checks the settings before
+// anything is sent; every failure throws Error, never naming the key.
+QString translateOnline(const Settings &settings, Direction direction, QStringView text,
+                        const HttpsGetOptions &network);
+
+} // namespace translate
