@@ -43,6 +43,8 @@ private slots:
     void savedFilesReadBackTheSame_data();
     void savedFilesReadBackTheSame();
     void windows1251MatchesIcu();
+    void textToShow_data();
+    void textToShow();
     void fileErrors();
     void saveReplacesWholeFile();
     void failedWriteKeepsTheOldFile();
@@ -153,6 +155,31 @@ void TextCodecTest::windows1251MatchesIcu()
         const char byte = char(b);
         QCOMPARE(files::decodeWindows1251(QByteArrayView(&byte, 1)), QString(icu(QByteArrayView(&byte, 1))));
     }
+}
+
+void TextCodecTest::textToShow_data()
+{
+    QTest::addColumn<QString>("fileText");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("replaces");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("different text is shown whole") << "new\ntext" << "old" << true << "new\ntext";
+    QTest::newRow("equal text changes nothing") << "same\nlines" << "same\nlines" << false << "";
+    QTest::newRow("text stops at the first NUL") << QString::fromUtf16(u"a\0b\0c", 5) << "" << true << "a";
+    QTest::newRow("compared before the NUL is cut") << QString::fromUtf16(u"a\0b", 3) << "a" << true << "a";
+    QTest::newRow("empty file over text") << "" << "old" << true << "";
+    QTest::newRow("empty file over nothing") << "" << "" << false << "";
+}
+
+void TextCodecTest::textToShow()
+{
+    QFETCH(QString, fileText);
+    QFETCH(QString, current);
+    QFETCH(bool, replaces);
+    const std::optional<QString> shown = files::textToShow(fileText, current);
+    QCOMPARE(shown.has_value(), replaces);
+    if (shown)
+        QTEST(*shown, "shown");
 }
 
 void TextCodecTest::fileErrors()

@@ -3,11 +3,12 @@
 # real pointer and key events from xdotool: type with the on-screen keys,
 # insert a phrase from the menu by keyboard, save through the real dialog,
 # check the file's bytes, keep a screenshot, and quit with Alt+F4.
-#   tests/e2e/run-e2e.sh <pellavine> <tst_mainwindow> <output-folder>
+#   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
 set -eu
 app=$(readlink -f "$1")
-mainwindow_test=$(readlink -f "$2")
-out=$(readlink -m "$3")
+layout_test=$(readlink -f "$2")
+keytable_test=$(readlink -f "$3")
+out=$(readlink -m "$4")
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -24,7 +25,10 @@ fail() {
 }
 
 # Every caption must fit its key with the fonts of a real X11 session too.
-"$mainwindow_test" everyCaptionFitsItsKey hasFixedClientAreaAndNoMaximise || fail "window checks failed on xcb"
+"$layout_test" everyCaptionFitsItsKey hasFixedClientAreaAndNoMaximise || fail "window checks failed on xcb"
+
+# Key places as the program's own key table has them: "name left top width height".
+"$keytable_test" --dump-keys >"$out/keys.txt" || fail "cannot read the key table"
 
 cd "$out"
 "$app" &
@@ -35,19 +39,22 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 757 ] || fail "window is $WIDTH pixels wide, not 757"
 menubar=$((HEIGHT - 380))
 
-# Clicks the middle of a key given by its place in the client area.
+# Clicks the middle of the key with the given object name.
 key() {
-    xdotool mousemove --window "$wid" $(($1 + $3 / 2)) $((menubar + $2 + 20)) click 1
+    place=$(awk -v name="$1" '$1 == name { print $2, $3, $4, $5 }' "$out/keys.txt")
+    [ -n "$place" ] || fail "no key $1 in the key table"
+    set -- $place
+    xdotool mousemove --window "$wid" $(($1 + $3 / 2)) $((menubar + $2 + $4 / 2)) click 1
     sleep 0.2
 }
-key 16 277 113   # Shift
-key 298 230 41   # П
-key 345 230 41   # р
-key 323 277 41   # и
-key 204 230 41   # в
-key 276 183 41   # е
-key 370 277 41   # т
-key 229 324 220  # Space
+key ShiftLeft
+key Button27  # П
+key Button29  # р
+key Button35  # и
+key Button17  # в
+key Button10  # е
+key Button40  # т
+key KeySpace
 
 # Common Phrases > Greetings and Conversation > Hello, by the access keys.
 xdotool key --clearmodifiers alt+c

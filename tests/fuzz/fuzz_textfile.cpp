@@ -1,9 +1,11 @@
 // Any file: decoding never fails unexpectedly, its text holds only CR LF
-// breaks (or, asked for, LF alone), and saving then reading back gives the
-// same text.
+// breaks (or, asked for, LF alone), saving then reading back gives the same
+// text, and what Open shows is the text up to its first NUL, or nothing at
+// all when the text area already holds the same.
 
 #include "fuzztext.h"
 #include "textcodec.h"
+#include "textfile.h"
 
 #include <QByteArrayView>
 
@@ -29,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString withLf = text;
     withLf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     FUZZ_CHECK(files::decodeTextFile(bytes, files::LineBreak::Lf).text == withLf);
+
+    const std::optional<QString> shown = files::textToShow(withLf, QString());
+    FUZZ_CHECK(shown.has_value() == !withLf.isEmpty());
+    if (shown) {
+        FUZZ_CHECK(!shown->contains(QChar(0)));
+        FUZZ_CHECK(withLf.startsWith(*shown));
+        FUZZ_CHECK(shown->size() == withLf.size() || withLf[shown->size()] == QChar(0));
+    }
+    FUZZ_CHECK(!files::textToShow(withLf, withLf).has_value());
 
     const QByteArray saved = files::encodeForSave(text);
     FUZZ_CHECK(saved.size() == 2 + 2 * text.size());
