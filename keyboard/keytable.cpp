@@ -34,7 +34,7 @@ constexpr Key command(KeyId id, const char *name, const char16_t *caption, int l
 
 constexpr std::array<Key, 67> table{{
     // Row 1
-    letter(KeyId::Io, "Button2", u"Ё", 16, 136, 2, u'ё'),
+    letter(KeyId::Yo, "Button2", u"Ё", 16, 136, 2, u'ё'),
     character(KeyId::Digit1, "Key1", u"1", 63, 136, 41, 1, u'1'),
     character(KeyId::Digit2, "key2", u"2", 110, 136, 41, 4, u'2'),
     character(KeyId::Digit3, "key3", u"3", 157, 136, 41, 22, u'3'),

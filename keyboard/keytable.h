@@ -9,9 +9,9 @@
 namespace keyboard {
 
 // Which key it is. Cyrillic letters go by their Unicode names (Zhe is Ж,
-// Yeru is Ы, Io is Ё).
+// Yeru is Ы), except Ё, which everyone calls Yo.
 enum class KeyId {
-    Io, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0, Minus, Comma, Backspace,
+    Yo, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0, Minus, Comma, Backspace,
     Tab, ShortI, Tse, U, Ka, Ie, En, Ghe, Sha, Shcha, Ze, Ha, HardSign, QuestionMark, ExclamationMark,
     CapsLock, Ef, Yeru, Ve, A, Pe, Er, O, El, De, Zhe, E, Enter,
     LeftShift, Ya, Che, Es, Em, I, Te, SoftSign, Be, Yu, Period, RightShift,

@@ -36,7 +36,7 @@ void KeyTableTest::hasEveryLetterOnce()
     for (char16_t c = u'а'; c <= u'я'; ++c)
         QVERIFY2(letters.contains(c), qPrintable(QString(QChar(c))));
     QVERIFY(letters.contains(u'ё'));
-    QCOMPARE(keyboard::key(keyboard::KeyId::Io).name, "Button2");
+    QCOMPARE(keyboard::key(keyboard::KeyId::Yo).name, "Button2");
 }
 
 void KeyTableTest::letterCaptionsAreTheirCapitals()
