@@ -93,6 +93,25 @@ void TextArea::clearText()
     m_lastUndoWasUndo = false;
 }
 
+void TextArea::cutToClipboard()
+{
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return;
+    copy();
+    markEditBoundary();
+    cursor.removeSelectedText();
+    markEditBoundary();
+    setTextCursor(cursor);
+}
+
+void TextArea::markEditBoundary()
+{
+    // The document merges an edit into the one before only while it counts
+    // as modified, so an unmodified mark is a boundary Undo stops at.
+    document()->setModified(false);
+}
+
 void TextArea::undoLastEdit()
 {
     QTextDocument *doc = document();
@@ -137,6 +156,25 @@ void TextArea::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Shift+F10 is the keyboard's other way to the context menu.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(0, 0), viewport()->mapToGlobal(QPoint(0, 0)));
+        contextMenuEvent(&menu);
+        event->accept();
+        return;
+    }
+    // Every kind of Enter (with Shift, Ctrl, on the keypad) is one line
+    // break, CR LF; the widget would make Shift+Enter a U+2028 separator.
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+    if (enter || event->matches(QKeySequence::InsertLineSeparator)) {
+        if (isReadOnly())
+            return;
+        QKeyEvent plain(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
     // Tab types a tab here, so Ctrl+Tab is the way out to the keys.
     if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
         const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
@@ -173,7 +211,9 @@ void TextArea::insertFromMimeData(const QMimeData *source)
     if (text.isEmpty())
         return;
     QTextCursor cursor = textCursor();
+    markEditBoundary();
     cursor.insertText(fromCrLf(text));
+    markEditBoundary();
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -32,7 +32,9 @@ public:
     void replaceAllText(const QString &text);
     void clearText();
 
-    void cutToClipboard() { cut(); }
+    // Cut and Paste are each one edit of their own for Undo, never merged
+    // with typing next to them.
+    void cutToClipboard();
     void copyToClipboard() { copy(); }
     void pasteFromClipboard() { paste(); }
     void undoLastEdit();
@@ -55,6 +57,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void markEditBoundary();
+
     QMenu *m_contextMenu = nullptr;
     QList<QKeySequence> m_commandShortcuts;
     bool m_lastUndoWasUndo = false;

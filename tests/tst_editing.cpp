@@ -13,6 +13,8 @@ private slots:
     void editingKeys();
     void undoSequences_data();
     void undoSequences();
+    void everyEnterIsOneBreak_data();
+    void everyEnterIsOneBreak();
     void redoKeysDoNothing_data();
     void redoKeysDoNothing();
     void clipboardCommands_data();
@@ -92,6 +94,15 @@ void EditingTest::undoSequences_data()
     QTest::newRow("arrows keep the record") << "" << QStringList{"t:ab", "k:LeftButton", "m:U1"} << "";
     QTest::newRow("select all keeps the record") << "" << QStringList{"t:ab", "m:SelectAll1", "m:U1"} << "";
     QTest::newRow("ctrl+z is the same undo") << "" << QStringList{"t:ab", "ctrl+z", "ctrl+z"} << "ab";
+    // The clipboard holds "clip".
+    QTest::newRow("typed, paste, undo takes back the paste only")
+        << "" << QStringList{"t:ab", "m:Paste1", "m:U1"} << "ab";
+    QTest::newRow("paste, typed, undo takes back the typing only")
+        << "" << QStringList{"m:Paste1", "t:ab", "m:U1"} << "clip";
+    QTest::newRow("paste twice, undo takes back the second")
+        << "" << QStringList{"m:Paste1", "k:Button22", "m:U1"} << "clip";
+    QTest::newRow("cut, backspace, undo takes back the backspace only")
+        << "hello" << QStringList{"sel:1-3", "m:Cut1", "t:\b", "m:U1"} << "hlo";
 }
 
 void EditingTest::undoSequences()
@@ -104,7 +115,10 @@ void EditingTest::undoSequences()
     textArea->moveCursor(QTextCursor::End);
     for (const QString &step : steps) {
         const QString arg = step.section(u':', 1);
-        if (step.startsWith("t:")) {
+        if (step == "t:\\b") {
+            textArea->setFocus();
+            QTest::keyClick(textArea, Qt::Key_Backspace);
+        } else if (step.startsWith("t:")) {
             textArea->setFocus();
             QTest::keyClicks(textArea, arg);
         } else if (step.startsWith("k:")) {
@@ -125,6 +139,30 @@ void EditingTest::undoSequences()
         }
     }
     QTEST(textArea->text(), "text");
+}
+
+void EditingTest::everyEnterIsOneBreak_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    QTest::newRow("Shift+Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier);
+}
+
+void EditingTest::everyEnterIsOneBreak()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto window = shownWindow();
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, "ab|cd");
+    QTest::keyClick(textArea, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(textState(textArea), QString("ab\r\n|cd"));
+    QCOMPARE(textArea->document()->blockCount(), 2);
+    actionOf(*window, "U1")->trigger();
+    QCOMPARE(textArea->text(), QString("abcd"));
 }
 
 void EditingTest::redoKeysDoNothing_data()

@@ -18,6 +18,8 @@ private slots:
     void commandKeysDoNotReachTheTextArea();
     void tabAndEnterTypeInTheTextArea();
     void rightClickShowsTheContextMenu();
+    void keyboardOpensTheContextMenu_data();
+    void keyboardOpensTheContextMenu();
     void panelsDoNothing();
 };
 
@@ -164,6 +166,30 @@ void MainWindowTest::rightClickShowsTheContextMenu()
     QCOMPARE(captions.last(), QString("Translate Russian to English on Google(Web Browser)"));
     QCOMPARE(QApplication::focusWidget(), textArea);
     popup->close();
+}
+
+void MainWindowTest::keyboardOpensTheContextMenu_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void MainWindowTest::keyboardOpensTheContextMenu()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto window = shownWindow();
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, "some text|");
+    // Through the window, as the platform delivers keys.
+    QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("PopupMenu1"));
+    QCOMPARE(popup->pos(), textArea->viewport()->mapToGlobal(QPoint(0, 0)));
+    popup->close();
+    QCOMPARE(textState(textArea), QString("some text|"));
 }
 
 void MainWindowTest::panelsDoNothing()
