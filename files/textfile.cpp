@@ -59,14 +59,22 @@ std::optional<QString> textToShow(const QString &fileText, QStringView current)
 
 QString loadTextFile(const QString &path, LineBreak lineBreak)
 {
+    // A FIFO, a device or a folder could block the open or never end; only
+    // regular files (or links to them) are text files here.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        failOpen(path, QStringLiteral("It is not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         failOpen(path, file.errorString());
     if (file.size() > largestFileBytes)
         throw Error(QStringLiteral("Text exceeds memo capacity"));
-    const QByteArray bytes = file.readAll();
+    // Bounded even if the file grows while it is read.
+    const QByteArray bytes = file.read(largestFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         failOpen(path, file.errorString());
+    if (bytes.size() > largestFileBytes)
+        throw Error(QStringLiteral("Text exceeds memo capacity"));
     file.close();
 
     DecodedText decoded = decodeTextFile(bytes, lineBreak);

@@ -3,6 +3,7 @@
 #include "textfile.h"
 #include "windows1251.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -10,6 +11,8 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -46,6 +49,8 @@ private slots:
     void textToShow_data();
     void textToShow();
     void fileErrors();
+    void onlyRegularFilesOpen_data();
+    void onlyRegularFilesOpen();
     void saveReplacesWholeFile();
     void failedWriteKeepsTheOldFile();
     void readOnlyTargetStaysUntouched();
@@ -180,6 +185,37 @@ void TextCodecTest::textToShow()
     QCOMPARE(shown.has_value(), replaces);
     if (shown)
         QTEST(*shown, "shown");
+}
+
+void TextCodecTest::onlyRegularFilesOpen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO nobody writes to") << "fifo";
+    QTest::newRow("a device that never ends") << "/dev/zero";
+    QTest::newRow("a folder") << "folder";
+}
+
+// Each would hang or read forever if opened; each is refused at once.
+void TextCodecTest::onlyRegularFilesOpen()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = kind;
+    if (kind == "fifo") {
+        path = dir.filePath("pipe.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "folder") {
+        path = dir.filePath("folder.txt");
+        QVERIFY(QDir().mkdir(path));
+    } else if (!QFileInfo::exists(path)) {
+        QSKIP("no such device here");
+    }
+    try {
+        files::loadTextFile(path);
+        QFAIL("no error");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QString("Cannot open file \"%1\". It is not a regular file").arg(path));
+    }
 }
 
 void TextCodecTest::fileErrors()

@@ -3,6 +3,8 @@
 #include "settings.h"
 #include "weblink.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -24,6 +26,8 @@ private slots:
     void hostSetting();
     void webAddressSetting_data();
     void webAddressSetting();
+    void settingsFile_data();
+    void settingsFile();
 };
 
 void WebLinkTest::examples_data()
@@ -153,6 +157,42 @@ void WebLinkTest::webAddressSetting()
         QVERIFY(e.message().contains("\"homepageUrl\""));
         QVERIFY(e.message().contains(settings.filePath));
     }
+}
+
+void WebLinkTest::settingsFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("homepage");
+    QTest::addColumn<QString>("donate");
+    QTest::addColumn<QString>("webHost");
+    QTest::newRow("commas stay in every address")
+        << QByteArray("[General]\nhomepageUrl=https://example.com/page?a=1,2\n"
+                      "donateUrl = https://pay.example/?x=1,2,3 \nwebTranslateHost=a.example,b.example\n")
+        << "https://example.com/page?a=1,2" << "https://pay.example/?x=1,2,3" << "a.example,b.example";
+    QTest::newRow("quoted values lose their quotes")
+        << QByteArray("[General]\nhomepageUrl=\"https://example.com/?q=a,b\"\ndonateUrl=\"say \\\"hi\\\"\"\n")
+        << "https://example.com/?q=a,b" << "say \"hi\"" << "translate.google.com";
+    QTest::newRow("other sections and comments are not read")
+        << QByteArray("; homepageUrl=https://commented.example\n[Other]\nhomepageUrl=https://other.example\n")
+        << "" << "" << "translate.google.com";
+    QTest::newRow("keys before any section count")
+        << QByteArray("homepageUrl=https://top.example\n") << "https://top.example" << "" << "translate.google.com";
+}
+
+void WebLinkTest::settingsFile()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pellavine.ini");
+    QFile ini(path);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(file);
+    ini.close();
+    const translate::Settings settings = translate::Settings::loadFrom(path);
+    QTEST(settings.homepageUrl, "homepage");
+    QTEST(settings.donateUrl, "donate");
+    QTEST(settings.webTranslateHost, "webHost");
+    QCOMPARE(settings.filePath, path);
 }
 
 QTEST_APPLESS_MAIN(WebLinkTest)

@@ -2,19 +2,74 @@
 
 #include "error.h"
 
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStringTokenizer>
 #include <QUrl>
 
 namespace translate {
 
 namespace {
 
-Settings read(QSettings &ini)
+using IniValues = QHash<QString, QString>;
+
+// A value in double quotes loses them, and \" and \\ inside stand for " and \.
+QString unquoted(QStringView value)
+{
+    if (value.size() < 2 || !value.startsWith(u'"') || !value.endsWith(u'"'))
+        return value.toString();
+    QString result;
+    const QStringView inner = value.sliced(1, value.size() - 2);
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner[i] == u'\\' && i + 1 < inner.size() && (inner[i + 1] == u'"' || inner[i + 1] == u'\\'))
+            ++i;
+        result += inner[i];
+    }
+    return result;
+}
+
+// The keys of the [General] section (or before any section) with their
+// values exactly as written, but for the spaces around them and the double
+// quotes around a quoted value. QSettings would cut an unquoted value at
+// every comma into a list, and lose an address such as "page?a=1,2".
+IniValues readIniValues(const QString &path)
+{
+    IniValues values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return values;
+    bool general = true;
+    const QString text = QString::fromUtf8(file.readAll());
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            general = line == u"[General]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!general || equals < 0)
+            continue;
+        QStringView value = line.sliced(equals + 1).trimmed();
+        values.insert(line.first(equals).trimmed().toString(), unquoted(value));
+    }
+    return values;
+}
+
+// Each key from the first file that has it, in the order given.
+Settings read(const QList<IniValues> &files, const QString &filePath)
 {
     Settings s;
-    auto value = [&ini](const char *key, const QString &fallback) {
-        return ini.value(QLatin1String(key), fallback).toString().trimmed();
+    auto value = [&files](const char *key, const QString &fallback) {
+        for (const IniValues &values : files) {
+            const auto found = values.constFind(QLatin1String(key));
+            if (found != values.cend())
+                return *found;
+        }
+        return fallback;
     };
     s.translateHost = value("translateHost", s.translateHost);
     s.translateKey = value("translateKey", s.translateKey);
@@ -22,7 +77,7 @@ Settings read(QSettings &ini)
     s.proTranslationUrl = value("proTranslationUrl", s.proTranslationUrl);
     s.homepageUrl = value("homepageUrl", s.homepageUrl);
     s.donateUrl = value("donateUrl", s.donateUrl);
-    s.filePath = ini.fileName();
+    s.filePath = filePath;
     return s;
 }
 
@@ -36,14 +91,19 @@ Settings read(QSettings &ini)
 
 Settings Settings::load()
 {
-    QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pellavine"), QStringLiteral("pellavine"));
-    return read(ini);
+    // QSettings only names the files: the user's, then the system-wide one.
+    const QString user = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pellavine"),
+                                   QStringLiteral("pellavine"))
+                             .fileName();
+    const QString system = QSettings(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Pellavine"),
+                                     QStringLiteral("pellavine"))
+                               .fileName();
+    return read({readIniValues(user), readIniValues(system)}, user);
 }
 
 Settings Settings::loadFrom(const QString &iniPath)
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    return read(ini);
+    return read({readIniValues(iniPath)}, iniPath);
 }
 
 QString checkedHost(const Settings &settings, const char *name, const QString &host)
