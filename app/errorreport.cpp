@@ -14,10 +14,23 @@ Presenter &presenter()
     return instance;
 }
 
+// The active window, else the main window while it is not active yet (a
+// file named on the command line fails before the window manager gives
+// it the focus).
+QWidget *ownerWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QMainWindow") && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
 void showBox(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, applicationTitle, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, applicationTitle, text, QMessageBox::Ok, ownerWindow());
     box.setObjectName(QStringLiteral("ErrorReport"));
     box.exec();
 }

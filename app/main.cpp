@@ -1,7 +1,10 @@
+#include "clipboardkeeping.h"
 #include "mainwindow.h"
+#include "terminationsignal.h"
 #include "version.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -12,5 +15,15 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     window.show();
-    return app.exec();
+    // "pellavine FILE" opens FILE once the window is up, so an error has a
+    // parent; further arguments are ignored.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        const QString path = arguments.at(1);
+        QTimer::singleShot(0, &window, [&window, path] { window.openFromCommandLine(path); });
+    }
+    closeOnTerminationSignal(&window);
+    const int code = app.exec();
+    keepClipboardAfterExit();
+    return code;
 }

@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "busycursor.h"
 #include "caseconversion.h"
+#include "clipboardkeeping.h"
 #include "errorreport.h"
 #include "filedialogs.h"
 #include "formfont.h"
@@ -135,7 +136,11 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         saveFile();
         break;
     case Command::Exit:
-        // Ends at once: no question, no clean-up, exit code 0.
+        // Ends at once: no question, no clean-up, exit code 0. The window
+        // goes first; only the copied text is passed on to be kept.
+        hide();
+        QGuiApplication::sync();
+        keepClipboardAfterExit();
         std::_Exit(0);
     case Command::Copy:
         m_textArea->copyToClipboard();
@@ -246,12 +251,20 @@ void MainWindow::askToClearAll()
 
 void MainWindow::openFile()
 {
-    const std::optional<QString> path = askFileToOpen(this);
-    if (!path)
-        return;
+    if (const std::optional<QString> path = askFileToOpen(this))
+        loadFile(*path);
+}
+
+void MainWindow::openFromCommandLine(const QString &path)
+{
+    ErrorReport::run([&] { loadFile(path); });
+}
+
+void MainWindow::loadFile(const QString &path)
+{
     BusyCursor busy; // a large file takes a moment
     // LF breaks, as the widget keeps its lines: no second pass over a large text.
-    const QString text = files::loadTextFile(*path, files::LineBreak::Lf);
+    const QString text = files::loadTextFile(path, files::LineBreak::Lf);
     if (const std::optional<QString> shown = files::textToShow(text, m_textArea->textWithLf()))
         m_textArea->replaceAllText(*shown);
     m_textArea->setSelStart(0);

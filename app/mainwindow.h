@@ -39,6 +39,10 @@ public:
     // (direction, phrase). Keys pass FocusAfter::TextArea.
     void perform(const shell::CommandRow &row, FocusAfter focus = FocusAfter::Stay);
 
+    // Opens a file named on the command line as File > Open would; an
+    // error goes to the error report.
+    void openFromCommandLine(const QString &path);
+
 private:
     void connectKeys();
     void connectMenus();
@@ -49,6 +53,7 @@ private:
     void showCaseCaptions();
 
     void openFile();
+    void loadFile(const QString &path);
     void saveFile();
     void copyAll();
     void askToClearAll();

@@ -66,6 +66,7 @@ private slots:
     void malformedUtf8IsReportedAndKeepsTheText();
     void saveErrorIsReported();
     void cancelChangesNothing();
+    void fileNamedAtStartOpensAsFileOpenWould();
 
 private:
     QTemporaryDir m_dir;
@@ -273,6 +274,22 @@ void FileCommandsTest::cancelChangesNothing()
     QCOMPARE(textState(textArea), QString("a[b]c"));
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
     QVERIFY(m_report->messages.isEmpty());
+}
+
+void FileCommandsTest::fileNamedAtStartOpensAsFileOpenWould()
+{
+    auto window = shownWindow();
+    TextArea *textArea = textAreaOf(*window);
+    const QString path = m_dir.filePath("start.txt");
+    writeFile(path, hex("C4 E0 0D 0A 6F 6B 00 7A")); // Windows-1251, CR LF, a NUL
+    window->openFromCommandLine(path);
+    QCOMPARE(textState(textArea), u"|Да\r\nok"_qs);
+    QVERIFY(m_report->messages.isEmpty());
+
+    window->openFromCommandLine(m_dir.filePath("missing.txt"));
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY2(m_report->messages.first().startsWith("Cannot open file"), qPrintable(m_report->messages.first()));
+    QCOMPARE(textArea->text(), u"Да\r\nok"_qs);
 }
 
 QTEST_MAIN(FileCommandsTest)

@@ -2,7 +2,10 @@
 # The built program in a real X11 window (Xvfb, the xcb platform), driven by
 # real pointer and key events from xdotool: type with the on-screen keys,
 # insert a phrase from the menu by keyboard, save through the real dialog,
-# check the file's bytes, keep a screenshot, and quit with Alt+F4.
+# check the file's bytes, keep a screenshot, Copy All and quit with Alt+F4,
+# then read the clipboard the program left behind. A second run opens a file
+# named on the command line, types Shift+Enter, saves, copies and ends on
+# SIGTERM.
 #   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
 set -eu
 app=$(readlink -f "$1")
@@ -79,16 +82,72 @@ done
 { printf '\377\376'; printf 'Привет Здравствуйте' | iconv -f UTF-8 -t UTF-16LE; } >"$out/expected.txt"
 cmp "$out/e2e.txt" "$out/expected.txt" || fail "saved bytes differ: $(od -An -tx1 "$out/e2e.txt" | head -n 3)"
 
+# Waits for the program to end and checks its exit code.
+ended() {
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "still running 20 s after $1"; }
+    code=0
+    wait "$pid" || code=$?
+    [ "$code" -eq 0 ] || fail "exit code $code after $1"
+}
+
+# The clipboard outlives the program: nothing else here keeps it.
+clipboard_is() {
+    printf "$1" >"$out/clipboard-expected.txt"
+    timeout 10 xclip -o -selection clipboard >"$out/clipboard.txt" || fail "nothing on the clipboard after $2"
+    cmp "$out/clipboard.txt" "$out/clipboard-expected.txt" ||
+        fail "clipboard after $2: $(od -An -c "$out/clipboard.txt" | head -n 3)"
+}
+keeper_ends_when_another_program_copies() {
+    printf 'other' | xclip -i -selection clipboard
+    for _ in $(seq 50); do
+        pgrep -f pellavine-clipboard-keeper >/dev/null || return 0
+        sleep 0.1
+    done
+    fail "the clipboard keeper still runs after another program took the clipboard"
+}
+
 # Xvfb has no window manager to hand the focus back after the dialog.
 xdotool windowfocus --sync "$wid"
 sleep 0.3
+key Button47  # Enter
+key Button23  # Copy All
 xdotool key --clearmodifiers alt+F4
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
+ended "Alt+F4"
+clipboard_is 'Привет Здравствуйте\r\n' "Copy All and Alt+F4"
+keeper_ends_when_another_program_copies
+
+# Open with: the file named on the command line, as File > Open reads it.
+printf '\357\273\277Да\n' >"$out/named.txt"
+"$app" "$out/named.txt" &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pellavine 3\.0$' | head -n 1)
+[ -n "$wid" ] || fail "no window for pellavine named.txt"
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+xdotool key --clearmodifiers ctrl+End shift+Return
+xdotool type --delay 50 "ok"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+s
+timeout 20 xdotool search --sync --onlyvisible --name '^Save your text or word file$' >/dev/null || fail "no save dialog"
+sleep 0.5
+xdotool type --delay 50 "named-saved"
+xdotool key Return
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    [ -f "$out/named-saved.txt" ] && break
+    sleep 0.3
 done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "still running 20 s after Alt+F4"; }
-code=0
-wait "$pid" || code=$?
-[ "$code" -eq 0 ] || fail "exit code $code after Alt+F4"
+{ printf '\377\376'; printf 'Да\r\n\r\nok' | iconv -f UTF-8 -t UTF-16LE; } >"$out/named-expected.txt"
+cmp "$out/named-saved.txt" "$out/named-expected.txt" ||
+    fail "named file saved as: $(od -An -tx1 "$out/named-saved.txt" | head -n 3)"
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+key Button23  # Copy All
+kill -TERM "$pid"
+ended "SIGTERM"
+clipboard_is 'Да\r\n\r\nok' "Copy All and SIGTERM"
+keeper_ends_when_another_program_copies
 echo "e2e: passed; screenshot in $out/e2e-window.png"
