@@ -9,7 +9,30 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextFragment>
+
+#include <algorithm>
 #include <QTextDocument>
+
+namespace {
+
+// Characters the document would take for breaks (a paragraph separator and
+// the two it uses to mark frames). Each is kept as a stand-in character
+// whose format remembers it, and comes back out as it went in.
+constexpr char16_t standIn = u'\uFFFD';
+constexpr int originalProperty = QTextFormat::UserProperty + 1;
+
+bool isTakenForBreak(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+}
+
+bool holdsCharacterTakenForBreak(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), isTakenForBreak);
+}
+
+} // namespace
 
 TextArea::TextArea(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -29,6 +52,7 @@ TextArea::TextArea(QWidget *parent)
     setPalette(pal);
 
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] { m_lastUndoWasUndo = false; });
+
 }
 
 QString TextArea::toCrLf(QString documentText)
@@ -42,9 +66,91 @@ QString TextArea::fromCrLf(const QString &text)
     return files::normaliseLineBreaks(text, files::LineBreak::Lf);
 }
 
+
+void TextArea::insertExactly(QTextCursor &cursor, const QString &textWithLf)
+{
+    const bool holds = holdsCharacterTakenForBreak(textWithLf);
+    if (!holds && !m_mayHoldStandIns) {
+        cursor.insertText(textWithLf);
+        return;
+    }
+    m_mayHoldStandIns = true;
+    QTextCharFormat plain = cursor.charFormat();
+    plain.clearProperty(originalProperty);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= textWithLf.size(); ++i) {
+        if (i < textWithLf.size() && !isTakenForBreak(textWithLf.at(i)))
+            continue;
+        if (i > runStart)
+            cursor.insertText(textWithLf.mid(runStart, i - runStart), plain);
+        if (i < textWithLf.size()) {
+            QTextCharFormat kept = plain;
+            kept.setProperty(originalProperty, int(textWithLf.at(i).unicode()));
+            cursor.insertText(QString(QChar(standIn)), kept);
+        }
+        runStart = i + 1;
+    }
+}
+
+void TextArea::forgetStandInFormat()
+{
+    // Typing right after a stand-in would take over its format, and with it
+    // the character it remembers.
+    if (m_mayHoldStandIns && currentCharFormat().hasProperty(originalProperty)) {
+        QTextCharFormat plain = currentCharFormat();
+        plain.clearProperty(originalProperty);
+        setCurrentCharFormat(plain);
+    }
+}
+
+void TextArea::inputMethodEvent(QInputMethodEvent *event)
+{
+    forgetStandInFormat();
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+QString TextArea::exportRange(int from, int to, QLatin1StringView lineBreak) const
+{
+    const QString raw = document()->toRawText();
+    to = qMin(to, int(raw.size()));
+    // Where stand-ins sit, with what they stand for.
+    QList<std::pair<int, char16_t>> kept;
+    if (m_mayHoldStandIns) {
+        for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QVariant original = fragment.charFormat().property(originalProperty);
+                if (!original.isValid())
+                    continue;
+                for (int p = fragment.position(); p < fragment.position() + fragment.length(); ++p) {
+                    if (p >= from && p < to && raw.at(p) == QChar(standIn))
+                        kept.append({p, char16_t(original.toInt())});
+                }
+            }
+        }
+    }
+    QString out;
+    out.reserve(to - from);
+    qsizetype next = 0;
+    for (int p = from; p < to; ++p) {
+        const QChar c = raw.at(p);
+        if (next < kept.size() && kept.at(next).first == p)
+            out += QChar(kept.at(next++).second);
+        else if (c == QChar::ParagraphSeparator)
+            out += lineBreak;
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString TextArea::selText() const
 {
-    return toCrLf(textCursor().selectedText());
+    const QTextCursor cursor = textCursor();
+    if (!m_mayHoldStandIns)
+        return toCrLf(cursor.selectedText());
+    return exportRange(cursor.selectionStart(), cursor.selectionEnd(), QLatin1StringView("\r\n"));
 }
 
 void TextArea::setSelText(const QString &text)
@@ -54,7 +160,7 @@ void TextArea::setSelText(const QString &text)
     // empties the record: what was typed before can no longer be undone.
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor = textCursor();
-    cursor.insertText(fromCrLf(text));
+    insertExactly(cursor, fromCrLf(text));
     setTextCursor(cursor);
     doc->setUndoRedoEnabled(true);
     m_lastUndoWasUndo = false;
@@ -70,11 +176,15 @@ void TextArea::setSelStart(int position)
 QString TextArea::text() const
 {
     // toPlainText() would turn no-break spaces into spaces.
+    if (m_mayHoldStandIns)
+        return exportRange(0, document()->characterCount(), QLatin1StringView("\r\n"));
     return toCrLf(document()->toRawText());
 }
 
 QString TextArea::textWithLf() const
 {
+    if (m_mayHoldStandIns)
+        return exportRange(0, document()->characterCount(), QLatin1StringView("\n"));
     return document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
@@ -82,7 +192,18 @@ void TextArea::replaceAllText(const QString &text)
 {
     // One replacement and one repaint, however many lines the text has.
     setUpdatesEnabled(false);
-    setPlainText(fromCrLf(text));
+    const QString lines = fromCrLf(text);
+    m_mayHoldStandIns = false;
+    if (holdsCharacterTakenForBreak(lines)) {
+        setPlainText(QString());
+        QTextDocument *doc = document();
+        doc->setUndoRedoEnabled(false);
+        QTextCursor cursor(doc);
+        insertExactly(cursor, lines);
+        doc->setUndoRedoEnabled(true);
+    } else {
+        setPlainText(lines);
+    }
     setUpdatesEnabled(true);
     m_lastUndoWasUndo = false;
 }
@@ -90,6 +211,7 @@ void TextArea::replaceAllText(const QString &text)
 void TextArea::clearText()
 {
     clear();
+    m_mayHoldStandIns = false;
     m_lastUndoWasUndo = false;
 }
 
@@ -146,6 +268,7 @@ bool TextArea::event(QEvent *event)
 
 void TextArea::keyPressEvent(QKeyEvent *event)
 {
+    forgetStandInFormat();
     // The widget's own multi-level undo and redo must not be reachable.
     if (event->matches(QKeySequence::Redo)) {
         event->accept();
@@ -212,7 +335,7 @@ void TextArea::insertFromMimeData(const QMimeData *source)
         return;
     QTextCursor cursor = textCursor();
     markEditBoundary();
-    cursor.insertText(fromCrLf(text));
+    insertExactly(cursor, fromCrLf(text));
     markEditBoundary();
     setTextCursor(cursor);
     ensureCursorVisible();

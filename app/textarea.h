@@ -52,14 +52,23 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void markEditBoundary();
+    // Inserts text with LF breaks, keeping characters the document would
+    // take for breaks as remembered stand-ins.
+    void insertExactly(QTextCursor &cursor, const QString &textWithLf);
+    void forgetStandInFormat();
+    // Document positions [from, to) with breaks as `lineBreak` and stand-ins
+    // as the characters they stand for.
+    QString exportRange(int from, int to, QLatin1StringView lineBreak) const;
 
     QMenu *m_contextMenu = nullptr;
     QList<QKeySequence> m_commandShortcuts;
     bool m_lastUndoWasUndo = false;
+    bool m_mayHoldStandIns = false;
 };

@@ -1,4 +1,5 @@
 #include "errorreport.h"
+#include "textcodec.h"
 #include "windowdriver.h"
 
 #include <QDir>
@@ -67,6 +68,8 @@ private slots:
     void saveErrorIsReported();
     void cancelChangesNothing();
     void fileNamedAtStartOpensAsFileOpenWould();
+    void separatorsComeBackAsTheyWent_data();
+    void separatorsComeBackAsTheyWent();
 
 private:
     QTemporaryDir m_dir;
@@ -290,6 +293,50 @@ void FileCommandsTest::fileNamedAtStartOpensAsFileOpenWould()
     QCOMPARE(m_report->messages.size(), 1);
     QVERIFY2(m_report->messages.first().startsWith("Cannot open file"), qPrintable(m_report->messages.first()));
     QCOMPARE(textArea->text(), u"Да\r\nok"_qs);
+}
+
+void FileCommandsTest::separatorsComeBackAsTheyWent_data()
+{
+    QTest::addColumn<QString>("text");
+    for (char16_t c : {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'}) {
+        const QString name = QString("U+%1 between letters and beside a break").arg(uint(c), 4, 16, QChar('0')).toUpper();
+        QTest::newRow(qPrintable(name)) << u"a"_qs + QChar(c) + u"b\r\n"_qs + QChar(c) + QChar(c);
+    }
+    QTest::newRow("all four") << QString::fromUtf16(u"\u2028\u2029\uFDD0\uFDD1\r\nx\u2029");
+}
+
+// Characters the text widget would take for breaks are kept as they are:
+// open, save, copy and paste give back the same code units.
+void FileCommandsTest::separatorsComeBackAsTheyWent()
+{
+    QFETCH(QString, text);
+    auto window = shownWindow();
+    TextArea *textArea = textAreaOf(*window);
+    const QString in = m_dir.filePath("in.txt"), out = m_dir.filePath("out.txt");
+    writeFile(in, files::encodeForSave(text));
+    window->openFromCommandLine(in);
+    QCOMPARE(textArea->text(), text);
+    chooseInFileDialog(out, &m_refusedNames);
+    actionOf(*window, "Save1")->trigger();
+    QCOMPARE(readFile(out), files::encodeForSave(text));
+
+    actionOf(*window, "S1")->trigger();
+    actionOf(*window, "C1")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    textArea->setSelStart(0);
+    actionOf(*window, "p1")->trigger();
+    QCOMPARE(textArea->text(), text + text);
+    textArea->selectAll();
+    QCOMPARE(textArea->selText(), text + text);
+    QVERIFY(m_report->messages.isEmpty());
+
+    // A stand-in typed right after a kept character is typing, not a copy of it.
+    textArea->moveCursor(QTextCursor::End);
+    textArea->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xFFFD)));
+    QApplication::sendEvent(textArea, &typed);
+    QTest::keyClicks(textArea, "z");
+    QCOMPARE(textArea->text(), text + text + QChar(0xFFFD) + "z");
 }
 
 QTEST_MAIN(FileCommandsTest)

@@ -121,7 +121,8 @@ clipboard_is 'Привет Здравствуйте\r\n' "Copy All and Alt+F4"
 keeper_ends_when_another_program_copies
 
 # Open with: the file named on the command line, as File > Open reads it.
-printf '\357\273\277Да\n' >"$out/named.txt"
+# U+2029 (E2 80 A9) must come back as it went in, not as a line break.
+printf '\357\273\277Да\342\200\251\n' >"$out/named.txt"
 "$app" "$out/named.txt" &
 pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pellavine 3\.0$' | head -n 1)
@@ -140,7 +141,7 @@ for _ in 1 2 3 4 5 6 7 8 9 10; do
     [ -f "$out/named-saved.txt" ] && break
     sleep 0.3
 done
-{ printf '\377\376'; printf 'Да\r\n\r\nok' | iconv -f UTF-8 -t UTF-16LE; } >"$out/named-expected.txt"
+{ printf '\377\376'; printf 'Да\342\200\251\r\n\r\nok' | iconv -f UTF-8 -t UTF-16LE; } >"$out/named-expected.txt"
 cmp "$out/named-saved.txt" "$out/named-expected.txt" ||
     fail "named file saved as: $(od -An -tx1 "$out/named-saved.txt" | head -n 3)"
 xdotool windowfocus --sync "$wid"
@@ -148,6 +149,6 @@ sleep 0.3
 key Button23  # Copy All
 kill -TERM "$pid"
 ended "SIGTERM"
-clipboard_is 'Да\r\n\r\nok' "Copy All and SIGTERM"
+clipboard_is 'Да\342\200\251\r\n\r\nok' "Copy All and SIGTERM"
 keeper_ends_when_another_program_copies
 echo "e2e: passed; screenshot in $out/e2e-window.png"
