@@ -51,7 +51,13 @@ void AboutBox::placeOver(const QWidget *mainWindow)
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens << screen->geometry();
-    move(aboutBoxPosition(mainWindow->frameGeometry(), frameGeometry().size(), screens));
+    // Placed before it is shown, the box has no frame yet: frameGeometry()
+    // would be its client area alone and put it half a title bar low.
+    const QRect mainFrame = mainWindow->frameGeometry();
+    const QRect mainClient = mainWindow->geometry();
+    const QMargins decorations(mainClient.left() - mainFrame.left(), mainClient.top() - mainFrame.top(),
+                               mainFrame.right() - mainClient.right(), mainFrame.bottom() - mainClient.bottom());
+    move(aboutBoxPosition(mainFrame, decorations, size(), screens));
 }
 
 void AboutBox::keyPressEvent(QKeyEvent *event)

@@ -46,3 +46,9 @@ QPoint aboutBoxPosition(const QRect &mainFrame, const QSize &boxFrame, const QLi
         at = centred(screens.at(mainScreen), boxFrame);
     return at;
 }
+
+QPoint aboutBoxPosition(const QRect &mainFrame, const QMargins &decorations, const QSize &boxClient,
+                        const QList<QRect> &screens)
+{
+    return aboutBoxPosition(mainFrame, boxClient.grownBy(decorations), screens);
+}

@@ -21,6 +21,7 @@ private slots:
     void phraseItemsPointAtTheirPhrase();
     void aboutPlacement_data();
     void aboutPlacement();
+    void aboutPlacementCountsTheFrameToCome();
 };
 
 void ShellTest::assign_data()
@@ -129,6 +130,17 @@ void ShellTest::aboutPlacement()
     QFETCH(QRect, main);
     QFETCH(QList<QRect>, screens);
     QTEST(aboutBoxPosition(main, QSize(446, 164), screens), "at");
+}
+
+// Before it shows, the box is only its client area; centred by outer frames
+// it must stand as if it had the main window's decorations already.
+void ShellTest::aboutPlacementCountsTheFrameToCome()
+{
+    const QRect mainFrame(100, 100, 757 + 2 * 4, 404 + 30 + 4);
+    const QMargins decorations(4, 30, 4, 4);
+    const QPoint at = aboutBoxPosition(mainFrame, decorations, QSize(446, 163), {QRect(0, 0, 1920, 1080)});
+    // The box's frame is 454 x 197; the client area alone would stand 17 px lower.
+    QCOMPARE(at, QPoint(100 + (765 - 454) / 2, 100 + (438 - 197) / 2));
 }
 
 QTEST_APPLESS_MAIN(ShellTest)
