@@ -151,4 +151,36 @@ kill -TERM "$pid"
 ended "SIGTERM"
 clipboard_is 'Да\342\200\251\r\n\r\nok' "Copy All and SIGTERM"
 keeper_ends_when_another_program_copies
-echo "e2e: passed; screenshot in $out/e2e-window.png"
+# The About box is centred on the main window by both outer frames: this
+# needs a window manager to put frames around them.
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+"$app" &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pellavine 3\.0$' | head -n 1)
+[ -n "$wid" ] || fail "no window under openbox"
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+xdotool key --clearmodifiers alt+h
+sleep 0.4
+xdotool key a
+about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About$' | head -n 1)
+[ -n "$about" ] || fail "no About box"
+sleep 0.5
+# Twice the centre of a window's frame, from its client area and frame extents.
+frame_centre() {
+    eval "$(xwininfo -id "$1" | awk -F: '{ gsub(/ /, "", $2) } /Absolute upper-left X/ { print "x=" $2 }
+        /Absolute upper-left Y/ { print "y=" $2 } /^ *Width/ { print "w=" $2 } /^ *Height/ { print "h=" $2 }')"
+    set -- $(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo $((2 * (x - $1) + w + $1 + $2)) $((2 * (y - $3) + h + $3 + $4))
+}
+set -- $(frame_centre "$wid") $(frame_centre "$about")
+[ $(( ($1 - $3) * ($1 - $3) )) -le 4 ] && [ $(( ($2 - $4) * ($2 - $4) )) -le 4 ] ||
+    fail "About box centre ($3, $4)/2 is not the main window's ($1, $2)/2"
+import -window root "$out/about.png"
+xdotool key Return
+kill -TERM "$pid"
+ended "SIGTERM under openbox"
+kill "$wm" 2>/dev/null || true
+echo "e2e: passed; screenshots in $out/e2e-window.png and $out/about.png"
