@@ -1,5 +1,6 @@
 #include "clipboardkeeping.h"
 #include "mainwindow.h"
+#include "startupwarmup.h"
 #include "terminationsignal.h"
 #include "version.h"
 
@@ -8,13 +9,19 @@
 
 int main(int argc, char *argv[])
 {
+    // The menus stay in the window, as its fixed layout has them, also on
+    // desktops with a global menu bar.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    StartupWarmUp warmUp;
     QApplication app(argc, argv);
+    warmUp.afterApplication();
     QApplication::setOrganizationName(QStringLiteral("Pellavine"));
     QApplication::setApplicationName(QStringLiteral("Pellavine"));
     QApplication::setApplicationVersion(QStringLiteral(PELLAVINE_VERSION));
 
     MainWindow window;
     window.show();
+    warmUp.finish();
     // "pellavine FILE" opens FILE once the window is up, so an error has a
     // parent; further arguments are ignored.
     const QStringList arguments = QApplication::arguments();

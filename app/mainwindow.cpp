@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdlib>
@@ -38,11 +39,12 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Pellavine " PELLAVINE_VERSION));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(formFont());
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 72, 96, 128})
-        icon.addFile(QStringLiteral(":/pellavine/icons/pellavine-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    // The keys and menus show only our own captions, which every face in
+    // the form font's list can draw: no search for fallback faces. The
+    // text area, which shows whatever the user writes, keeps it.
+    QFont controls = formFont();
+    controls.setStyleStrategy(QFont::NoFontMerging);
+    setFont(controls);
 
     auto *clientArea = new QWidget(this);
     clientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -53,6 +55,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     m_textArea = new TextArea(clientArea);
     m_textArea->setGeometry(16, 8, 724, 113);
+    m_textArea->setFont(formFont());
 
     m_keys = createKeyboard(clientArea, m_textArea);
     m_menus = createMenus(this);
@@ -65,6 +68,24 @@ MainWindow::MainWindow(QWidget *parent)
     m_case.reset();
     m_textArea->setContextMenu(m_menus.popupMenu);
     m_textArea->setFocus();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Decoding eight icon sizes can wait until the window is up.
+    if (!m_iconAsked) {
+        m_iconAsked = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(applicationIcon()); });
+    }
+}
+
+QIcon MainWindow::applicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 72, 96, 128})
+        icon.addFile(QStringLiteral(":/pellavine/icons/pellavine-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void MainWindow::connectKeys()

@@ -43,7 +43,11 @@ public:
     // error goes to the error report.
     void openFromCommandLine(const QString &path);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    static QIcon applicationIcon();
     void connectKeys();
     void connectMenus();
     void keyClicked(const keyboard::Key &key);
@@ -69,6 +73,7 @@ private:
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;
     QPointer<QMessageBox> m_clearQuestion;
+    bool m_iconAsked = false;
     keyboard::CaseState m_case;
     translate::Settings m_settings;
     HttpsGetOptions m_network;
