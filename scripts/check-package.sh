@@ -23,14 +23,23 @@ for size in 16 24 32 48 64 72 96 128; do
 done
 [ -f /usr/share/applications/org.pellavine.Pellavine.desktop ] || { echo "no desktop entry"; status=1; }
 
+[ -x /usr/libexec/pellavine/pellavine-clipboard-keeper ] || { echo "no clipboard keeper"; status=1; }
+
 echo "== starting the installed program"
+# It opens a named file; the copied text outlives it through the installed keeper.
+printf 'package check' >"$build/package-check.txt"
 xvfb-run -a sh -c '
-    QT_QPA_PLATFORM=xcb /usr/bin/pellavine &
+    QT_QPA_PLATFORM=xcb /usr/bin/pellavine "$1" &
     pid=$!
     wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Pellavine 3\.0$" | head -n 1)
+    [ -n "$wid" ] || { kill "$pid"; echo "the installed program showed no window"; exit 1; }
+    sleep 0.5
+    xdotool windowfocus --sync "$wid" key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.3
     kill "$pid"
-    [ -n "$wid" ]
-' || { echo "the installed program showed no window"; status=1; }
+    wait "$pid"
+    [ "$(timeout 10 xclip -o -selection clipboard)" = "package check" ] || { echo "the copied text did not outlive the program"; exit 1; }
+' sh "$build/package-check.txt" || status=1
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q pellavine >/dev/null
 [ "$status" -eq 0 ] && echo "package: installs, starts and validates"
