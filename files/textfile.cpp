@@ -40,6 +40,28 @@ bool writeAll(QSaveFile &file, const char *data, qint64 size)
     return true;
 }
 
+// Reads to the end, but never more than `limit` + 1 bytes, even if the file
+// grows while it is read. A file whose size is known is read in one go into
+// a buffer of that size; one that reports none (as /proc files do) grows it.
+QByteArray readBounded(QFile &file, qint64 limit)
+{
+    QByteArray bytes(qBound<qint64>(4096, file.size() + 1, limit + 1), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > limit)
+                break;
+            bytes.resize(qMin<qint64>(bytes.size() * 2, limit + 1));
+        }
+        const qint64 n = file.read(bytes.data() + total, bytes.size() - total);
+        if (n <= 0)
+            break;
+        total += n;
+    }
+    bytes.truncate(total);
+    return bytes;
+}
+
 } // namespace
 
 QString trimmedReason(QString reason)
@@ -69,8 +91,7 @@ QString loadTextFile(const QString &path, LineBreak lineBreak)
         failOpen(path, file.errorString());
     if (file.size() > largestFileBytes)
         throw Error(QStringLiteral("Text exceeds memo capacity"));
-    // Bounded even if the file grows while it is read.
-    const QByteArray bytes = file.read(largestFileBytes + 1);
+    const QByteArray bytes = readBounded(file, largestFileBytes);
     if (file.error() != QFileDevice::NoError)
         failOpen(path, file.errorString());
     if (bytes.size() > largestFileBytes)

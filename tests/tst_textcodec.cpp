@@ -49,6 +49,7 @@ private slots:
     void textToShow_data();
     void textToShow();
     void fileErrors();
+    void fileWithoutASizeIsReadWhole();
     void onlyRegularFilesOpen_data();
     void onlyRegularFilesOpen();
     void saveReplacesWholeFile();
@@ -216,6 +217,17 @@ void TextCodecTest::onlyRegularFilesOpen()
     } catch (const Error &e) {
         QCOMPARE(e.message(), QString("Cannot open file \"%1\". It is not a regular file").arg(path));
     }
+}
+
+// A regular file that reports no size (as /proc files do) is still read whole.
+void TextCodecTest::fileWithoutASizeIsReadWhole()
+{
+    const QString path = "/proc/self/status";
+    if (!QFileInfo::exists(path))
+        QSKIP("no /proc here");
+    const QString text = files::loadTextFile(path);
+    QVERIFY(text.startsWith("Name:"));
+    QVERIFY(text.contains("\r\nPid:"));
 }
 
 void TextCodecTest::fileErrors()
