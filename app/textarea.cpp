@@ -11,7 +11,6 @@
 #include <QTextBlock>
 #include <QTextFragment>
 
-#include <algorithm>
 #include <QTextDocument>
 
 namespace {
@@ -29,7 +28,8 @@ bool isTakenForBreak(QChar c)
 
 bool holdsCharacterTakenForBreak(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), isTakenForBreak);
+    // Three vectorised searches beat one pass of comparisons on a large text.
+    return text.contains(QChar::ParagraphSeparator) || text.contains(QChar(0xFDD0)) || text.contains(QChar(0xFDD1));
 }
 
 } // namespace
