@@ -69,18 +69,24 @@ sleep 0.4
 
 import -window root "$out/e2e-window.png"
 
-xdotool key --clearmodifiers ctrl+s
-timeout 20 xdotool search --sync --onlyvisible --name '^Save your text or word file$' >/dev/null || fail "no save dialog"
-sleep 0.5
-xdotool type --delay 50 "e2e"
-xdotool key Return
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    [ -f "$out/e2e.txt" ] && break
-    sleep 0.3
-done
-[ -f "$out/e2e.txt" ] || fail "the save dialog wrote no e2e.txt"
-{ printf '\377\376'; printf 'Привет Здравствуйте' | iconv -f UTF-8 -t UTF-16LE; } >"$out/expected.txt"
-cmp "$out/e2e.txt" "$out/expected.txt" || fail "saved bytes differ: $(od -An -tx1 "$out/e2e.txt" | head -n 3)"
+# Saves through the real Save dialog as NAME.txt and compares the file with
+# FF FE and TEXT (UTF-8, printf escapes) in UTF-16 LE.
+save_as_and_compare() {
+    xdotool key --clearmodifiers ctrl+s
+    timeout 20 xdotool search --sync --onlyvisible --name '^Save your text or word file$' >/dev/null ||
+        fail "no save dialog"
+    sleep 0.5
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        [ -f "$out/$1.txt" ] && break
+        sleep 0.3
+    done
+    [ -f "$out/$1.txt" ] || fail "the save dialog wrote no $1.txt"
+    { printf '\377\376'; printf "$2" | iconv -f UTF-8 -t UTF-16LE; } >"$out/$1-expected.txt"
+    cmp "$out/$1.txt" "$out/$1-expected.txt" || fail "$1.txt holds: $(od -An -tx1 "$out/$1.txt" | head -n 3)"
+}
+save_as_and_compare e2e 'Привет Здравствуйте'
 
 # Waits for the program to end and checks its exit code.
 ended() {
@@ -132,18 +138,7 @@ sleep 0.5
 xdotool key --clearmodifiers ctrl+End shift+Return
 xdotool type --delay 50 "ok"
 sleep 0.3
-xdotool key --clearmodifiers ctrl+s
-timeout 20 xdotool search --sync --onlyvisible --name '^Save your text or word file$' >/dev/null || fail "no save dialog"
-sleep 0.5
-xdotool type --delay 50 "named-saved"
-xdotool key Return
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    [ -f "$out/named-saved.txt" ] && break
-    sleep 0.3
-done
-{ printf '\377\376'; printf 'Да\342\200\251\r\n\r\nok' | iconv -f UTF-8 -t UTF-16LE; } >"$out/named-expected.txt"
-cmp "$out/named-saved.txt" "$out/named-expected.txt" ||
-    fail "named file saved as: $(od -An -tx1 "$out/named-saved.txt" | head -n 3)"
+save_as_and_compare named-saved 'Да\342\200\251\r\n\r\nok'
 xdotool windowfocus --sync "$wid"
 sleep 0.3
 key Button23  # Copy All
