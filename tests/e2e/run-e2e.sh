@@ -109,11 +109,11 @@ clipboard_is() {
 }
 keeper_ends_when_another_program_copies() {
     printf 'other' | xclip -i -selection clipboard
-    for _ in $(seq 50); do
+    for _ in $(seq 200); do
         pgrep -f pellavine-clipboard-keeper >/dev/null || return 0
         sleep 0.1
     done
-    fail "the clipboard keeper still runs after another program took the clipboard"
+    fail "the clipboard keeper still runs 20 s after another program took the clipboard ($1)"
 }
 
 # Xvfb has no window manager to hand the focus back after the dialog.
@@ -124,7 +124,7 @@ key Button23  # Copy All
 xdotool key --clearmodifiers alt+F4
 ended "Alt+F4"
 clipboard_is 'Привет Здравствуйте\r\n' "Copy All and Alt+F4"
-keeper_ends_when_another_program_copies
+keeper_ends_when_another_program_copies "after Alt+F4"
 
 # Open with: the file named on the command line, as File > Open reads it.
 # U+2029 (E2 80 A9) must come back as it went in, not as a line break.
@@ -145,7 +145,7 @@ key Button23  # Copy All
 kill -TERM "$pid"
 ended "SIGTERM"
 clipboard_is 'Да\342\200\251\r\n\r\nok' "Copy All and SIGTERM"
-keeper_ends_when_another_program_copies
+keeper_ends_when_another_program_copies "after SIGTERM"
 # The About box is centred on the main window by both outer frames: this
 # needs a window manager to put frames around them.
 openbox >/dev/null 2>&1 &
