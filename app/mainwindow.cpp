@@ -9,8 +9,10 @@
 #include "formfont.h"
 #include "onlinetranslation.h"
 #include "phrasetable.h"
+#include "physicallayout.h"
 #include "textarea.h"
 #include "textfile.h"
+#include "transliteration.h"
 #include "urlopener.h"
 #include "version.h"
 #include "weblink.h"
@@ -202,6 +204,15 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         break;
     case Command::OpenWebTranslation:
         openWebTranslation(row.direction);
+        break;
+    case Command::FixKeyboardLayout:
+        m_textArea->replaceSelectionAsOneEdit(keyboard::fixKeyboardLayout(m_textArea->selText()));
+        break;
+    case Command::TransliterateToCyrillic:
+        m_textArea->replaceSelectionAsOneEdit(keyboard::transliterateToCyrillic(m_textArea->selText()));
+        break;
+    case Command::TransliterateToLatin:
+        m_textArea->replaceSelectionAsOneEdit(keyboard::transliterateToLatin(m_textArea->selText()));
         break;
     case Command::OpenProfessionalTranslation:
         openSettingsAddress("proTranslationUrl", m_settings.proTranslationUrl);

@@ -166,6 +166,19 @@ void TextArea::setSelText(const QString &text)
     m_lastUndoWasUndo = false;
 }
 
+void TextArea::replaceSelectionAsOneEdit(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return;
+    markEditBoundary();
+    cursor.beginEditBlock();
+    insertExactly(cursor, fromCrLf(text));
+    cursor.endEditBlock();
+    markEditBoundary();
+    setTextCursor(cursor);
+}
+
 void TextArea::setSelStart(int position)
 {
     QTextCursor cursor = textCursor();

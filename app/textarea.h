@@ -24,6 +24,9 @@ public:
     QString selText() const;
     void setSelText(const QString &text);
     void setSelStart(int position);
+    // Replaces the selection as one edit that Undo takes back; nothing
+    // happens without a selection.
+    void replaceSelectionAsOneEdit(const QString &text);
     QString text() const;
     // The whole text with LF breaks, as the widget keeps it; cheaper than text().
     QString textWithLf() const;

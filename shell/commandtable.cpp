@@ -48,6 +48,11 @@ constexpr CommandRow fixedRows[] = {
      nullptr, Window, false, Direction::EnglishToRussian},
     {"PopupMenu1", "TRE1", u"Translate Russian to English on Google(Web Browser)", Command::OpenWebTranslation,
      nullptr, Window, false, Direction::RussianToEnglish},
+    // Repairs of the selection, after the usual items.
+    {"PopupMenu1", "RepairSeparator", u"-"},
+    {"PopupMenu1", "FixKeyboardLayout", u"Fix Keyboard Layout", Command::FixKeyboardLayout},
+    {"PopupMenu1", "TransliterateToCyrillic", u"Transliterate to Cyrillic", Command::TransliterateToCyrillic},
+    {"PopupMenu1", "TransliterateToLatin", u"Transliterate to Latin", Command::TransliterateToLatin},
 };
 
 std::vector<CommandRow> buildTable()

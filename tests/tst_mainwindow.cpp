@@ -161,9 +161,11 @@ void MainWindowTest::rightClickShowsTheContextMenu()
     QStringList captions;
     for (QAction *action : popup->actions())
         captions << withoutAccessKey(action->text());
-    QCOMPARE(captions.size(), 10);
+    QCOMPARE(captions.size(), 14);
     QCOMPARE(captions.first(), QString("Copy"));
-    QCOMPARE(captions.last(), QString("Translate Russian to English on Google(Web Browser)"));
+    QCOMPARE(captions.at(9), QString("Translate Russian to English on Google(Web Browser)"));
+    // The repairs of the selection come after the usual items.
+    QCOMPARE(captions.mid(10), (QStringList{"-", "Fix Keyboard Layout", "Transliterate to Cyrillic", "Transliterate to Latin"}));
     QCOMPARE(QApplication::focusWidget(), textArea);
     popup->close();
 }

@@ -19,6 +19,8 @@ private slots:
     void phraseKeepsFocusAndShift();
     void phraseSubmenusInOrder();
 
+    void repairs_data();
+    void repairs();
     void webTranslation_data();
     void webTranslation();
     void webTranslationRefusesLoneSurrogate();
@@ -117,6 +119,34 @@ void MenuCommandsTest::phraseSubmenusInOrder()
         top << a->objectName();
     QCOMPARE(top, (QStringList{"File1", "Edit1", "Options1", "C3", "About1"}));
     QCOMPARE(withoutAccessKey(actionOf(*w, "F1")->text()), u"Forum -  форум"_qs);
+}
+
+void MenuCommandsTest::repairs_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Latin typed for Russian") << "FixKeyboardLayout" << "x [Ghbdtn] y" << u"x Привет| y"_qs;
+    QTest::newRow("Russian typed for English") << "FixKeyboardLayout" << u"[Руддщ]"_qs << "Hello|";
+    QTest::newRow("to Cyrillic") << "TransliterateToCyrillic" << "[Zdravstvujte, Moskva!]" << u"Здравствуйте, Москва!|"_qs;
+    QTest::newRow("to Latin, passport style") << "TransliterateToLatin" << u"[ЩИ и Щука]"_qs << "SHCHI i Shchuka|";
+    QTest::newRow("across a line break") << "TransliterateToLatin" << u"[Юг\r\nЯр]"_qs << "Iug\r\nIar|";
+    QTest::newRow("nothing selected changes nothing") << "TransliterateToCyrillic" << "priv|et" << "priv|et";
+}
+
+// Each repair replaces the selection as one edit that Undo takes back.
+void MenuCommandsTest::repairs()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, before);
+    auto w = window();
+    TextArea *textArea = textAreaOf(*w);
+    setTextState(textArea, before);
+    const QString original = textArea->text();
+    actionOf(*w, item)->trigger();
+    QTEST(textState(textArea), "after");
+    actionOf(*w, "U1")->trigger();
+    QCOMPARE(textArea->text(), original);
 }
 
 void MenuCommandsTest::webTranslation_data()
