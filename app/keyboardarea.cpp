@@ -1,6 +1,8 @@
 #include "keyboardarea.h"
 
-#include <QFrame>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -11,9 +13,19 @@ using keyboard::KeyKind;
 
 namespace {
 
-// What a screen reader says for a key whose caption is a symbol.
+// What a screen reader says for a key whose caption is a symbol or a state.
 QString spokenName(const Key &key)
 {
+    switch (key.id) {
+    case keyboard::KeyId::LeftShift:
+        return QStringLiteral("Left Shift");
+    case keyboard::KeyId::RightShift:
+        return QStringLiteral("Right Shift");
+    case keyboard::KeyId::CapsLock:
+        return QStringLiteral("Caps Lock");
+    default:
+        break;
+    }
     switch (key.editing) {
     case keyboard::EditingKey::Up:
         return QStringLiteral("Up arrow");
@@ -28,7 +40,64 @@ QString spokenName(const Key &key)
     }
 }
 
+bool isCaseKey(const Key &key)
+{
+    return key.kind == KeyKind::Shift || key.kind == KeyKind::CapsLock;
+}
+
+// A case key as a toggle button: its name, and on or off as checked.
+class CaseKeyAccessible : public QAccessibleWidget
+{
+public:
+    explicit CaseKeyAccessible(KeyButton *key)
+        : QAccessibleWidget(key, QAccessible::Button)
+    {
+    }
+
+    KeyButton *key() const { return static_cast<KeyButton *>(widget()); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = key()->isToggledOn();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == toggleAction() || actionName == pressAction())
+            key()->click();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+};
+
+QAccessibleInterface *caseKeyFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("KeyButton"))
+        return nullptr;
+    auto *key = static_cast<KeyButton *>(object);
+    return isCaseKey(key->key()) ? new CaseKeyAccessible(key) : nullptr;
+}
+
 } // namespace
+
+void KeyButton::setToggledOn(bool on)
+{
+    if (m_on == on)
+        return;
+    m_on = on;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
 
 KeyButton::KeyButton(const Key &key, QWidget *parent)
     : QPushButton(key.captionText(), parent)
@@ -49,14 +118,24 @@ void KeyButton::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
-KeyButtons createKeyboard(QWidget *area, QWidget *first)
+KeyboardWidgets createKeyboard(QWidget *area, QWidget *first)
 {
-    KeyButtons buttons{};
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(caseKeyFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    KeyboardWidgets widgets;
+    KeyButtons &buttons = widgets.keys;
     std::vector<std::pair<int, QWidget *>> tabChain;
     for (const Key &key : keyboard::keyTable()) {
         QWidget *widget = nullptr;
         if (key.kind == KeyKind::Panel) {
-            auto *panel = new QFrame(area);
+            // A label is a frame that can also show the physical keyboard's layout.
+            auto *panel = new QLabel(area);
+            panel->setAlignment(Qt::AlignCenter);
+            if (key.id == keyboard::KeyId::PanelLeftOfUp)
+                widgets.layoutIndicator = panel;
             panel->setObjectName(key.objectName());
             panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
             panel->setLineWidth(1);
@@ -79,5 +158,5 @@ KeyButtons createKeyboard(QWidget *area, QWidget *first)
         QWidget::setTabOrder(previous, widget);
         previous = widget;
     }
-    return buttons;
+    return widgets;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QLabel;
 class QWidget;
 
 // A key of the on-screen keyboard. Enter and Return press it like Space,
@@ -18,16 +19,27 @@ public:
     KeyButton(const keyboard::Key &key, QWidget *parent);
     const keyboard::Key &key() const { return m_key; }
 
+    // A case key's on/off state, as screen readers hear it (the checked
+    // state of a toggle button); the caption keeps showing it as before.
+    bool isToggledOn() const { return m_on; }
+    void setToggledOn(bool on);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     const keyboard::Key &m_key;
+    bool m_on = false;
 };
 
 // The key buttons by KeyId; the two panels have none.
 using KeyButtons = std::array<KeyButton *, keyboard::keyCount>;
 
+struct KeyboardWidgets {
+    KeyButtons keys{};
+    QLabel *layoutIndicator = nullptr; // the panel left of the up arrow
+};
+
 // Makes every key button and panel of the key table on `area`, at its place,
 // and chains the tab order after `first` as the table's tab order says.
-KeyButtons createKeyboard(QWidget *area, QWidget *first);
+KeyboardWidgets createKeyboard(QWidget *area, QWidget *first);

@@ -9,6 +9,7 @@
 #include "formfont.h"
 #include "onlinetranslation.h"
 #include "phrasetable.h"
+#include "physicalkeyboard.h"
 #include "physicallayout.h"
 #include "textarea.h"
 #include "textfile.h"
@@ -17,7 +18,9 @@
 #include "version.h"
 #include "weblink.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLayout>
@@ -33,8 +36,9 @@ using keyboard::Key;
 using keyboard::KeyId;
 using keyboard::KeyKind;
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     : QMainWindow(parent)
+    , m_state(statePath)
     , m_settings(translate::Settings::load())
 {
     setObjectName(QStringLiteral("Form12"));
@@ -58,14 +62,32 @@ MainWindow::MainWindow(QWidget *parent)
     m_textArea = new TextArea(clientArea);
     m_textArea->setGeometry(16, 8, 724, 113);
     m_textArea->setFont(formFont());
+    m_textArea->setAccessibleName(QStringLiteral("Text"));
 
-    m_keys = createKeyboard(clientArea, m_textArea);
+    const KeyboardWidgets keyboardWidgets = createKeyboard(clientArea, m_textArea);
+    m_keys = keyboardWidgets.keys;
+    m_layoutIndicator = keyboardWidgets.layoutIndicator;
     m_menus = createMenus(this);
     setMenuBar(m_menus.mainMenu);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connectKeys();
     connectMenus();
+    m_physicalKeyboard = new PhysicalKeyboard(
+        m_textArea,
+        {&m_case, [this] { showCaseCaptions(); },
+         [this](char16_t lower) -> QAbstractButton * {
+             for (const Key &key : keyboard::keyTable()) {
+                 if (key.kind == KeyKind::Letter && key.character == lower)
+                     return m_keys[std::size_t(key.id)];
+             }
+             return nullptr;
+         }},
+        this);
+    if (const auto last = keyboard::layoutFromName(m_state.value(QStringLiteral("lastRussianKeyboard"))))
+        m_lastRussian = *last == keyboard::PhysicalLayout::Latin ? m_lastRussian : *last;
+    setPhysicalLayout(keyboard::layoutFromName(m_state.value(QStringLiteral("physicalKeyboard")))
+                          .value_or(keyboard::PhysicalLayout::Latin));
     m_textArea->clearText();
     m_case.reset();
     m_textArea->setContextMenu(m_menus.popupMenu);
@@ -108,6 +130,8 @@ void MainWindow::connectMenus()
         connect(item.action, &QAction::triggered, this, [this, &row] { ErrorReport::run([&] { perform(row); }); });
         if (row.command == Command::AlwaysOnTop)
             m_alwaysOnTop = item.action;
+        if (row.command == Command::SetPhysicalKeyboard)
+            m_layoutItems.emplace_back(&row, item.action);
         if (row.scope == shell::ShortcutScope::TextArea) {
             item.action->setShortcutContext(Qt::WidgetShortcut);
             m_textArea->addAction(item.action);
@@ -149,6 +173,8 @@ void MainWindow::keyClicked(const Key &key)
 
 void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
 {
+    if (m_physicalKeyboard)
+        m_physicalKeyboard->endCombination();
     switch (row.command) {
     case Command::None:
         return;
@@ -196,6 +222,13 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         // The item toggles its own check mark; the window follows it.
         setStaysOnTop(m_alwaysOnTop && m_alwaysOnTop->isChecked());
         break;
+    case Command::SetPhysicalKeyboard:
+        choosePhysicalLayout(row.layout);
+        break;
+    case Command::SwitchLatinRussian:
+        choosePhysicalLayout(physicalLayout() == keyboard::PhysicalLayout::Latin ? m_lastRussian
+                                                                                  : keyboard::PhysicalLayout::Latin);
+        break;
     case Command::InsertPhrase:
         insertPhrase(row.phraseRow);
         break;
@@ -237,6 +270,9 @@ void MainWindow::showCaseCaptions()
     m_keys[std::size_t(KeyId::LeftShift)]->setText(shift);
     m_keys[std::size_t(KeyId::RightShift)]->setText(shift);
     m_keys[std::size_t(KeyId::CapsLock)]->setText(m_case.capsLockCaption());
+    m_keys[std::size_t(KeyId::LeftShift)]->setToggledOn(m_case.shiftOn);
+    m_keys[std::size_t(KeyId::RightShift)]->setToggledOn(m_case.shiftOn);
+    m_keys[std::size_t(KeyId::CapsLock)]->setToggledOn(m_case.capsLockOn);
 }
 
 void MainWindow::typeCharacter(char16_t character)
@@ -354,6 +390,37 @@ void MainWindow::setStaysOnTop(bool on)
     overrideWindowFlags(flags);
     if (QWindow *native = windowHandle())
         native->setFlags(flags);
+}
+
+keyboard::PhysicalLayout MainWindow::physicalLayout() const
+{
+    return m_physicalKeyboard->layout();
+}
+
+void MainWindow::setPhysicalLayout(keyboard::PhysicalLayout layout)
+{
+    m_physicalKeyboard->setLayout(layout);
+    const bool latin = layout == keyboard::PhysicalLayout::Latin;
+    if (!latin)
+        m_lastRussian = layout;
+    QString caption;
+    for (const auto &[row, action] : m_layoutItems) {
+        if (row->layout == layout) {
+            action->setChecked(true);
+            caption = row->captionText();
+        }
+    }
+    m_layoutIndicator->setText(latin ? QStringLiteral("EN") : QStringLiteral("RU"));
+    const QString description = QStringLiteral("Physical keyboard: ") + caption;
+    m_layoutIndicator->setToolTip(description);
+    m_layoutIndicator->setAccessibleName(description);
+}
+
+void MainWindow::choosePhysicalLayout(keyboard::PhysicalLayout layout)
+{
+    setPhysicalLayout(layout);
+    m_state.setValue(QStringLiteral("physicalKeyboard"), keyboard::layoutName(layout));
+    m_state.setValue(QStringLiteral("lastRussianKeyboard"), keyboard::layoutName(m_lastRussian));
 }
 
 void MainWindow::showAbout()

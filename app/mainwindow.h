@@ -15,10 +15,13 @@
 #include "keyboardarea.h"
 #include "menus.h"
 #include "settings.h"
+#include "statefile.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+class PhysicalKeyboard;
+class QLabel;
 class QMessageBox;
 class TextArea;
 
@@ -27,13 +30,16 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // Remembered choices come from and go to the state file at `statePath`;
+    // an empty path remembers nothing.
+    explicit MainWindow(QWidget *parent = nullptr, const QString &statePath = shell::StateFile::defaultPath());
 
     TextArea *textArea() const { return m_textArea; }
     void setSettings(const translate::Settings &settings) { m_settings = settings; }
     void setNetworkOptions(const HttpsGetOptions &options) { m_network = options; }
     bool staysOnTop() const;
     const keyboard::CaseState &caseState() const { return m_case; }
+    keyboard::PhysicalLayout physicalLayout() const;
 
     // Runs one command of the command table; the row carries its data
     // (direction, phrase). Keys pass FocusAfter::TextArea.
@@ -66,10 +72,18 @@ private:
     void openWebTranslation(translate::Direction direction);
     void openSettingsAddress(const char *name, const QString &address);
     void setStaysOnTop(bool on);
+    // Shows and uses a layout; choosing one also remembers it.
+    void setPhysicalLayout(keyboard::PhysicalLayout layout);
+    void choosePhysicalLayout(keyboard::PhysicalLayout layout);
     void showAbout();
 
     TextArea *m_textArea = nullptr;
     KeyButtons m_keys{};
+    QLabel *m_layoutIndicator = nullptr;
+    PhysicalKeyboard *m_physicalKeyboard = nullptr;
+    keyboard::PhysicalLayout m_lastRussian = keyboard::PhysicalLayout::Jcuken;
+    std::vector<std::pair<const shell::CommandRow *, QAction *>> m_layoutItems;
+    shell::StateFile m_state;
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;
     QPointer<QMessageBox> m_clearQuestion;

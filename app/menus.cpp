@@ -3,6 +3,7 @@
 #include "accesskeys.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -26,6 +27,7 @@ void fill(QWidget *menu, const char *parent, QWidget *window, Menus &menus)
     for (const shell::CommandRow *row : rows)
         captions << row->captionText();
     const QStringList texts = withAccessKeys(captions);
+    QActionGroup *choices = nullptr; // the radio items of this menu
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const shell::CommandRow &row = *rows[i];
         QAction *action = nullptr;
@@ -38,6 +40,11 @@ void fill(QWidget *menu, const char *parent, QWidget *window, Menus &menus)
             action = new QAction(texts.at(qsizetype(i)), window);
             action->setSeparator(row.isSeparator());
             action->setCheckable(row.checkable);
+            if (row.radio) {
+                if (!choices)
+                    choices = new QActionGroup(menu);
+                choices->addAction(action);
+            }
             if (row.shortcut)
                 action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
             if (row.command != Command::None)

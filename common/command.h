@@ -17,6 +17,8 @@ enum class Command {
     Uppercase,
     Lowercase,
     AlwaysOnTop,
+    SetPhysicalKeyboard,
+    SwitchLatinRussian,
     InsertPhrase,
     TranslateOnline,
     OpenWebTranslation,

@@ -61,6 +61,36 @@ constexpr std::array<PositionRow, 48> table{{
 
 } // namespace
 
+namespace {
+
+constexpr std::pair<PhysicalLayout, const char *> names[] = {
+    {PhysicalLayout::Latin, "latin"},
+    {PhysicalLayout::Jcuken, "jcuken"},
+    {PhysicalLayout::PhoneticYawert, "phonetic-yawert"},
+    {PhysicalLayout::PhoneticWindows, "phonetic-windows"},
+    {PhysicalLayout::Transliteration, "transliteration"},
+};
+
+} // namespace
+
+QString layoutName(PhysicalLayout layout)
+{
+    for (const auto &[l, name] : names) {
+        if (l == layout)
+            return QString::fromLatin1(name);
+    }
+    return {};
+}
+
+std::optional<PhysicalLayout> layoutFromName(QStringView name)
+{
+    for (const auto &[l, n] : names) {
+        if (name == QLatin1StringView(n))
+            return l;
+    }
+    return std::nullopt;
+}
+
 KeyCharacters PositionRow::in(PhysicalLayout layout) const
 {
     switch (layout) {

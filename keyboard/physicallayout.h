@@ -16,6 +16,11 @@ enum class PhysicalLayout {
     Transliteration, // Latin letters become Cyrillic as they are typed
 };
 
+// Names for remembering a layout ("latin", "jcuken", "phonetic-yawert",
+// "phonetic-windows", "transliteration"); an unknown name gives nothing.
+QString layoutName(PhysicalLayout layout);
+std::optional<PhysicalLayout> layoutFromName(QStringView name);
+
 // The two characters a key gives, unshifted and shifted (0: none).
 struct KeyCharacters {
     char16_t plain = 0;

@@ -8,6 +8,7 @@ namespace shell {
 
 namespace {
 
+using keyboard::PhysicalLayout;
 using translate::Direction;
 using enum ShortcutScope;
 
@@ -26,6 +27,21 @@ constexpr CommandRow fixedRows[] = {
     {"Edit1", "U1", u"Undo", Command::Undo, "Ctrl+Z"},
     {"MainMenu1", "Options1", u"Window"},
     {"Options1", "AlwaysOnTop1", u"Always On Top", Command::AlwaysOnTop, "Ctrl+T", Window, true},
+    {"Options1", "WindowSeparator1", u"-"},
+    {"Options1", "PhysicalKeyboard", u"Physical Keyboard"},
+    {"PhysicalKeyboard", "KeyboardLatin", u"Latin (as printed on your keys)", Command::SetPhysicalKeyboard, nullptr,
+     Window, true, {}, -1, PhysicalLayout::Latin, true},
+    {"PhysicalKeyboard", "KeyboardJcuken", u"Russian ЙЦУКЕН", Command::SetPhysicalKeyboard, nullptr, Window, true,
+     {}, -1, PhysicalLayout::Jcuken, true},
+    {"PhysicalKeyboard", "KeyboardPhoneticYawert", u"Russian Phonetic (YaWerT)", Command::SetPhysicalKeyboard,
+     nullptr, Window, true, {}, -1, PhysicalLayout::PhoneticYawert, true},
+    {"PhysicalKeyboard", "KeyboardPhoneticWindows", u"Russian Phonetic (Windows)", Command::SetPhysicalKeyboard,
+     nullptr, Window, true, {}, -1, PhysicalLayout::PhoneticWindows, true},
+    {"PhysicalKeyboard", "KeyboardTransliteration", u"Russian Transliteration", Command::SetPhysicalKeyboard,
+     nullptr, Window, true, {}, -1, PhysicalLayout::Transliteration, true},
+    {"PhysicalKeyboard", "KeyboardSeparator1", u"-"},
+    {"PhysicalKeyboard", "SwitchLatinRussian", u"Switch Latin / Russian", Command::SwitchLatinRussian,
+     "Ctrl+Shift+K"},
     {"MainMenu1", "C3", u"Common Phrases"},
     {"MainMenu1", "About1", u"Help"},
     {"About1", "L1", u"Professional Russian Translation", Command::OpenProfessionalTranslation},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command.h"
+#include "physicallayout.h"
 #include "weblink.h"
 
 #include <QString>
@@ -26,6 +27,8 @@ struct CommandRow {
     bool checkable = false;
     translate::Direction direction = translate::Direction::EnglishToRussian;
     int phraseRow = -1; // InsertPhrase: the row of the phrase table
+    keyboard::PhysicalLayout layout = keyboard::PhysicalLayout::Latin; // SetPhysicalKeyboard
+    bool radio = false; // one of a group of exclusive choices in its menu
 
     QString objectName() const { return QString::fromLatin1(name); }
     QString captionText() const { return QString::fromUtf16(caption); }

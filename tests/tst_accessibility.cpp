@@ -1,5 +1,6 @@
 #include "windowdriver.h"
 
+#include <QAccessible>
 #include <QPushButton>
 
 class AccessibilityTest : public QObject
@@ -10,6 +11,8 @@ private slots:
     void everyKeyHasASpokenName_data();
     void everyKeyHasASpokenName();
     void keyboardOnlyTyping();
+    void caseKeysAreToggleButtons();
+    void textAreaAndIndicatorHaveNames();
     void enterAndSpacePressTheFocusedKey_data();
     void enterAndSpacePressTheFocusedKey();
 };
@@ -51,6 +54,44 @@ void AccessibilityTest::keyboardOnlyTyping()
     // Back from the text area to the last key with Ctrl+Shift+Tab.
     QTest::keyClick(textArea, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button26"));
+}
+
+// Through the interface screen readers use: both Shift keys are told apart,
+// and on/off is the checked state while the captions stay as they were.
+void AccessibilityTest::caseKeysAreToggleButtons()
+{
+    auto window = shownWindow();
+    auto spoken = [&](const char *key) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(keyOf(*window, key));
+        return a ? a->text(QAccessible::Name) + (a->state().checkable ? (a->state().checked ? ":on" : ":off") : ":plain")
+                 : QString("none");
+    };
+    QCOMPARE(spoken("ShiftLeft"), QString("Left Shift:off"));
+    QCOMPARE(spoken("ShiftRight"), QString("Right Shift:off"));
+    QCOMPARE(spoken("CapsLock"), QString("Caps Lock:off"));
+    clickKey(*window, "ShiftRight");
+    QCOMPARE(spoken("ShiftLeft"), QString("Left Shift:on"));
+    QCOMPARE(keyOf(*window, "ShiftLeft")->text(), QString("Shift(On)"));
+    clickKey(*window, "CapsLock");
+    QCOMPARE(spoken("CapsLock"), QString("Caps Lock:on"));
+    QCOMPARE(spoken("ShiftLeft"), QString("Left Shift:off"));
+    QCOMPARE(keyOf(*window, "CapsLock")->text(), QString("Caps Lock(On)"));
+    QCOMPARE(spoken("Button16"), u"А:plain"_qs);
+    // Toggling through the accessible action presses the key.
+    QAccessibleInterface *caps = QAccessible::queryAccessibleInterface(keyOf(*window, "CapsLock"));
+    QVERIFY(caps->actionInterface());
+    caps->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(spoken("CapsLock"), QString("Caps Lock:off"));
+}
+
+void AccessibilityTest::textAreaAndIndicatorHaveNames()
+{
+    auto window = shownWindow();
+    QCOMPARE(QAccessible::queryAccessibleInterface(textAreaOf(*window))->text(QAccessible::Name), QString("Text"));
+    QAccessibleInterface *indicator = QAccessible::queryAccessibleInterface(window->findChild<QWidget *>("Panel1"));
+    QCOMPARE(indicator->text(QAccessible::Name), QString("Physical keyboard: Latin (as printed on your keys)"));
+    actionOf(*window, "KeyboardJcuken")->trigger();
+    QCOMPARE(indicator->text(QAccessible::Name), u"Physical keyboard: Russian ЙЦУКЕН"_qs);
 }
 
 void AccessibilityTest::enterAndSpacePressTheFocusedKey_data()

@@ -19,9 +19,11 @@
 #include <functional>
 #include <memory>
 
-inline std::unique_ptr<MainWindow> shownWindow()
+// A shown, active main window; it remembers choices in `statePath`, by
+// default nowhere, so tests do not pass modes to each other.
+inline std::unique_ptr<MainWindow> shownWindow(const QString &statePath = QString())
 {
-    auto window = std::make_unique<MainWindow>();
+    auto window = std::make_unique<MainWindow>(nullptr, statePath);
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
