@@ -146,6 +146,49 @@ kill -TERM "$pid"
 ended "SIGTERM"
 clipboard_is 'Да\342\200\251\r\n\r\nok' "Copy All and SIGTERM"
 keeper_ends_when_another_program_copies "after SIGTERM"
+# Russian from the physical keyboard (Xvfb's layout is US): each mode as the
+# state file remembers it, typed with xdotool, read back from the clipboard.
+export XDG_STATE_HOME="$out/state"
+type_in_mode() {
+    mkdir -p "$XDG_STATE_HOME/Pellavine"
+    printf 'physicalKeyboard=%s\n' "$1" >"$XDG_STATE_HOME/Pellavine/state"
+    "$app" &
+    pid=$!
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pellavine 3\.0$' | head -n 1)
+    [ -n "$wid" ] || fail "no window in mode $1"
+    xdotool windowfocus --sync "$wid"
+    sleep 0.5
+    xdotool type --delay 60 "$2"
+    sleep 0.3
+}
+copy_all_and_end() {
+    key Button23  # Copy All
+    kill -TERM "$pid"
+    ended "SIGTERM in mode $1"
+    clipboard_is "$2" "typing in mode $1"
+    keeper_ends_when_another_program_copies "mode $1"
+}
+type_in_mode jcuken "Ghbdtn? vbh!"
+copy_all_and_end jcuken 'Привет, мир!'
+type_in_mode phonetic-yawert "horo[o"
+copy_all_and_end phonetic-yawert 'хорошо'
+type_in_mode phonetic-windows "xoro[o"
+copy_all_and_end phonetic-windows 'хорошо'
+type_in_mode transliteration "Zdravstvujte, shhi i zhizn'"
+# Ctrl+Shift+K back to Latin: the indicator left of the up arrow changes.
+indicator() {
+    import -window "$wid" -crop 36x21+620+$((menubar + 323)) +repage "$out/indicator-$1.png"
+}
+indicator ru
+xdotool key --clearmodifiers ctrl+shift+k
+sleep 0.3
+indicator en
+[ "$(compare -metric AE "$out/indicator-ru.png" "$out/indicator-en.png" null: 2>&1 || true)" != 0 ] ||
+    fail "the indicator did not change with Ctrl+Shift+K"
+xdotool type --delay 60 " ok"
+copy_all_and_end transliteration 'Здравствуйте, щи и жизнь ok'
+unset XDG_STATE_HOME
+
 # The About box is centred on the main window by both outer frames: this
 # needs a window manager to put frames around them.
 openbox >/dev/null 2>&1 &
