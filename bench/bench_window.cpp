@@ -13,9 +13,11 @@
 #include "textfile.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -159,7 +161,7 @@ int runAll()
     printRatio("start-up to first painted window", median(oursStart), median(floorStart), "ms", "<= 1.05");
     printRatio("memory at idle (resident)", median(oursRss) / 1024, median(floorRss) / 1024, "MiB", "<= 1.10");
 
-    MainWindow ours;
+    MainWindow ours(nullptr, QString()); // remembers no mode
     FloorWindow floor;
     ours.show();
     floor.show();
@@ -206,6 +208,28 @@ int runAll()
     const double oursLarge = clickMs([&] { letter->click(); }, 30);
     const double floorLarge = clickMs([&] { floorLetter->click(); }, 30);
     printRatio("key click at the end of a 20 MB text", oursLarge, floorLarge, "ms", "< 5 ms");
+
+    // One physical key press (A, X11 key code 38) to the inserted character,
+    // at the end of the same text: Latin against ЙЦУКЕН and transliteration.
+    auto physicalKeyMs = [&](const char *item) {
+        ours.findChild<QAction *>(QString::fromLatin1(item))->trigger();
+        textArea->moveCursor(QTextCursor::End);
+        return clickMs(
+            [&] {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0, 0, QStringLiteral("a"));
+                QApplication::sendEvent(textArea, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 38, 0, 0, QStringLiteral("a"));
+                QApplication::sendEvent(textArea, &release);
+            },
+            30);
+    };
+    const double latinKey = physicalKeyMs("KeyboardLatin");
+    const double jcukenKey = physicalKeyMs("KeyboardJcuken");
+    const double translitKey = physicalKeyMs("KeyboardTransliteration");
+    std::printf("%-45s %8.2f ms  Latin %8.2f ms  more %+.2f ms  (goal < +1 ms)\n",
+                "physical key, ЙЦУКЕН, end of 20 MB", jcukenKey, latinKey, jcukenKey - latinKey);
+    std::printf("%-45s %8.2f ms  Latin %8.2f ms  more %+.2f ms  (goal < +1 ms)\n",
+                "physical key, transliteration, end of 20 MB", translitKey, latinKey, translitKey - latinKey);
     return 0;
 }
 
