@@ -37,7 +37,8 @@ void fill(QWidget *menu, const char *parent, QWidget *window, Menus &menus)
             fill(submenu, row.name, window, menus);
             action = submenu->menuAction();
         } else {
-            action = new QAction(texts.at(qsizetype(i)), window);
+            // A separator shows no text; some styles would draw its "-".
+            action = new QAction(row.isSeparator() ? QString() : texts.at(qsizetype(i)), window);
             action->setSeparator(row.isSeparator());
             action->setCheckable(row.checkable);
             if (row.radio) {

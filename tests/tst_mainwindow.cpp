@@ -165,7 +165,8 @@ void MainWindowTest::rightClickShowsTheContextMenu()
     QCOMPARE(captions.first(), QString("Copy"));
     QCOMPARE(captions.at(9), QString("Translate Russian to English on Google(Web Browser)"));
     // The repairs of the selection come after the usual items.
-    QCOMPARE(captions.mid(10), (QStringList{"-", "Fix Keyboard Layout", "Transliterate to Cyrillic", "Transliterate to Latin"}));
+    QCOMPARE(captions.mid(10), (QStringList{"", "Fix Keyboard Layout", "Transliterate to Cyrillic", "Transliterate to Latin"}));
+    QVERIFY(popup->actions().at(10)->isSeparator());
     QCOMPARE(QApplication::focusWidget(), textArea);
     popup->close();
 }
