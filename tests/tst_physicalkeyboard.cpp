@@ -49,6 +49,8 @@ private slots:
     void latinTypesAsPrinted();
     void transliteration_data();
     void transliteration();
+    void somethingBetweenEndsACombination_data();
+    void somethingBetweenEndsACombination();
     void caseKeysCount_data();
     void caseKeysCount();
     void shortcutsAndEditingKeysStayTheirs();
@@ -131,6 +133,36 @@ void PhysicalKeyboardTest::transliteration()
     TextArea *textArea = textAreaOf(*window);
     choose(*window, "KeyboardTransliteration");
     typeLatin(textArea, typed);
+    QTEST(textArea->text(), "text");
+}
+
+void PhysicalKeyboardTest::somethingBetweenEndsACombination_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing: s h is ш") << "" << u"ш"_qs;
+    QTest::newRow("the caret moved away and back") << "arrows" << u"сх"_qs;
+    QTest::newRow("a command") << "command" << u"сх"_qs;
+    QTest::newRow("an on-screen key") << "key" << u"сах"_qs;
+}
+
+void PhysicalKeyboardTest::somethingBetweenEndsACombination()
+{
+    QFETCH(QString, between);
+    auto window = shownWindow();
+    TextArea *textArea = textAreaOf(*window);
+    choose(*window, "KeyboardTransliteration");
+    typeLatin(textArea, "s");
+    if (between == "arrows") {
+        QTest::keyClick(textArea, Qt::Key_Left);
+        QTest::keyClick(textArea, Qt::Key_Right);
+    } else if (between == "command") {
+        actionOf(*window, "SelectAll1")->trigger();
+        textArea->moveCursor(QTextCursor::End);
+    } else if (between == "key") {
+        clickKey(*window, "Button16"); // а
+    }
+    typeLatin(textArea, "h");
     QTEST(textArea->text(), "text");
 }
 
