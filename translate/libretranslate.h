@@ -1,0 +1,34 @@
+#pragma once
+
+#include "weblink.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+namespace translate {
+
+// The LibreTranslate service's HTTP interface: POST <address>/translate with
+// a JSON body, a JSON reply. Only building and reading here; sending is the
+// transport's business.
+
+// {"q": ..., "source": "en"|"ru", "target": "ru"|"en", "format": "text"},
+// plus "api_key" when a key is given. The text's CR LF breaks go out as LF.
+QByteArray libreTranslateRequestBody(QStringView text, Direction direction, const QString &key);
+
+// The "translatedText" of a reply, its line breaks as CR LF. Throws Error
+// when the body is not JSON holding that string.
+QString libreTranslateTranslation(const QByteArray &body);
+
+// The service's own "error" text from a failure reply, fit to show: plain
+// text, control characters removed, at most 200 characters. Empty when the
+// body carries none.
+QString libreTranslateErrorText(const QByteArray &body);
+
+// The service address a user may set: https, or plain http only for a host
+// on this machine (localhost, 127.0.0.0/8, ::1), with no user information,
+// query or fragment. Returns the address of its /translate endpoint, or an
+// empty URL with `problem` saying why not.
+QUrl libreTranslateEndpoint(const QString &address, QString *problem);
+
+} // namespace translate
