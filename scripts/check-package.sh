@@ -29,7 +29,7 @@ echo "== starting the installed program"
 # It opens a named file; the copied text outlives it through the installed keeper.
 printf 'package check' >"$build/package-check.txt"
 xvfb-run -a sh -c '
-    QT_QPA_PLATFORM=xcb /usr/bin/pellavine "$1" &
+    XDG_STATE_HOME="$(mktemp -d)" QT_QPA_PLATFORM=xcb /usr/bin/pellavine "$1" &
     pid=$!
     wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Pellavine 3\.0$" | head -n 1)
     [ -n "$wid" ] || { kill "$pid"; echo "the installed program showed no window"; exit 1; }

@@ -21,6 +21,8 @@ if [ -z "${PELLAVINE_E2E_INNER:-}" ]; then
 fi
 
 export QT_QPA_PLATFORM=xcb
+# Remembered modes of its own, so nothing the user chose changes the run.
+export XDG_STATE_HOME="$out/state"
 fail() {
     echo "e2e: $*" >&2
     import -window root "$out/failure.png" 2>/dev/null || true
@@ -148,7 +150,6 @@ clipboard_is 'Да\342\200\251\r\n\r\nok' "Copy All and SIGTERM"
 keeper_ends_when_another_program_copies "after SIGTERM"
 # Russian from the physical keyboard (Xvfb's layout is US): each mode as the
 # state file remembers it, typed with xdotool, read back from the clipboard.
-export XDG_STATE_HOME="$out/state"
 type_in_mode() {
     mkdir -p "$XDG_STATE_HOME/Pellavine"
     printf 'physicalKeyboard=%s\n' "$1" >"$XDG_STATE_HOME/Pellavine/state"
@@ -187,7 +188,7 @@ indicator en
     fail "the indicator did not change with Ctrl+Shift+K"
 xdotool type --delay 60 " ok"
 copy_all_and_end transliteration 'Здравствуйте, щи и жизнь ok'
-unset XDG_STATE_HOME
+rm -f "$XDG_STATE_HOME/Pellavine/state"
 
 # The About box is centred on the main window by both outer frames: this
 # needs a window manager to put frames around them.
