@@ -65,19 +65,28 @@ QString failureMessage(QNetworkReply::NetworkError error, const QString &host, c
 
 } // namespace
 
-QString httpsGet(const QString &address, const HttpsGetOptions &options)
-{
-    const QUrl url = QUrl::fromEncoded(address.toLatin1(), QUrl::StrictMode);
-    const QString host = url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
+namespace {
 
+QString hostOf(const QUrl &url)
+{
+    return url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
+}
+
+// One request, waited for; network failures throw with our own messages.
+// The reply's status comes back whatever it is, for the caller to judge.
+HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOptions &options)
+{
+    const QString host = hostOf(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setRawHeader("Accept", "text/html, */*");
+    request.setRawHeader("Accept", postBody ? "application/json" : "text/html, */*");
     request.setRawHeader("Accept-Encoding", "identity");
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Pellavine/" PELLAVINE_VERSION));
+    if (postBody)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(options.transferTimeoutMs);
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -89,7 +98,7 @@ QString httpsGet(const QString &address, const HttpsGetOptions &options)
 
     // A manager of its own: no connection, session or cookie outlives the command.
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(request);
+    QNetworkReply *reply = postBody ? manager.post(request, *postBody) : manager.get(request);
     QStringList tlsProblems;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&tlsProblems](const QList<QSslError> &errors) {
         for (const QSslError &e : errors)
@@ -117,9 +126,30 @@ QString httpsGet(const QString &address, const HttpsGetOptions &options)
     if (connectTimedOut)
         throw Error(QStringLiteral("The translation service at %1 could not be reached in time").arg(host));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
-        throw Error(statusLine(*reply, status.toInt()));
-    if (reply->error() != QNetworkReply::NoError)
+    if (!status.isValid() && reply->error() != QNetworkReply::NoError)
         throw Error(failureMessage(reply->error(), host, tlsProblems));
-    return decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+    HttpReply result;
+    result.status = status.toInt();
+    result.statusLine = statusLine(*reply, result.status);
+    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    result.body = reply->readAll();
+    const bool success = result.status >= 200 && result.status <= 299;
+    if (success && reply->error() != QNetworkReply::NoError)
+        throw Error(failureMessage(reply->error(), host, tlsProblems));
+    return result;
+}
+
+} // namespace
+
+QString httpsGet(const QString &address, const HttpsGetOptions &options)
+{
+    const HttpReply reply = exchange(QUrl::fromEncoded(address.toLatin1(), QUrl::StrictMode), nullptr, options);
+    if (reply.status < 200 || reply.status > 299)
+        throw Error(reply.statusLine);
+    return decodeBody(reply.body, reply.contentType);
+}
+
+HttpReply httpPostJson(const QUrl &url, const QByteArray &json, const HttpsGetOptions &options)
+{
+    return exchange(url, &json, options);
 }
