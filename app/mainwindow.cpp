@@ -132,6 +132,8 @@ void MainWindow::connectMenus()
             m_alwaysOnTop = item.action;
         if (row.command == Command::SetPhysicalKeyboard)
             m_layoutItems.emplace_back(&row, item.action);
+        if (row.command == Command::TranslateOnline)
+            m_onlineItems.emplace_back(item.action, item.action->text());
         if (row.scope == shell::ShortcutScope::TextArea) {
             item.action->setShortcutContext(Qt::WidgetShortcut);
             m_textArea->addAction(item.action);
@@ -140,6 +142,23 @@ void MainWindow::connectMenus()
             commandKeys << item.action->shortcut();
     }
     m_textArea->setCommandShortcuts(commandKeys);
+    showServiceNames();
+}
+
+void MainWindow::setSettings(const translate::Settings &settings)
+{
+    m_settings = settings;
+    showServiceNames();
+}
+
+void MainWindow::showServiceNames()
+{
+    for (auto &[action, caption] : m_onlineItems) {
+        QString text = caption;
+        if (m_settings.usesLibreTranslate())
+            text.replace(QLatin1String("(Yandex)"), QLatin1String("(LibreTranslate)"));
+        action->setText(text);
+    }
 }
 
 void MainWindow::keyClicked(const Key &key)

@@ -35,7 +35,7 @@ public:
     explicit MainWindow(QWidget *parent = nullptr, const QString &statePath = shell::StateFile::defaultPath());
 
     TextArea *textArea() const { return m_textArea; }
-    void setSettings(const translate::Settings &settings) { m_settings = settings; }
+    void setSettings(const translate::Settings &settings);
     void setNetworkOptions(const HttpsGetOptions &options) { m_network = options; }
     bool staysOnTop() const;
     const keyboard::CaseState &caseState() const { return m_case; }
@@ -72,6 +72,8 @@ private:
     void openWebTranslation(translate::Direction direction);
     void openSettingsAddress(const char *name, const QString &address);
     void setStaysOnTop(bool on);
+    // The online translation items name the service the settings choose.
+    void showServiceNames();
     // Shows and uses a layout; choosing one also remembers it.
     void setPhysicalLayout(keyboard::PhysicalLayout layout);
     void choosePhysicalLayout(keyboard::PhysicalLayout layout);
@@ -83,6 +85,7 @@ private:
     PhysicalKeyboard *m_physicalKeyboard = nullptr;
     keyboard::PhysicalLayout m_lastRussian = keyboard::PhysicalLayout::Jcuken;
     std::vector<std::pair<const shell::CommandRow *, QAction *>> m_layoutItems;
+    std::vector<std::pair<QAction *, QString>> m_onlineItems; // with their captions as built
     shell::StateFile m_state;
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;

@@ -10,7 +10,11 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 struct CertificateSet {
     QTemporaryDir dir;
@@ -78,33 +82,43 @@ private:
     }
 };
 
-class TestHttpsServer : public QObject
+// Answers each request with canned bytes, after reading its head and, where
+// the head announces one, its body. `Server` is QSslServer (HTTPS) or
+// QTcpServer (plain HTTP).
+template <typename Server>
+class TestServer : public QObject
 {
 public:
     enum class Mode { Respond, CloseMidBody, Silent };
-
-    TestHttpsServer(const QSslCertificate &certificate, const QSslKey &key)
-    {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(certificate);
-        tls.setPrivateKey(key);
-        tls.setProtocol(QSsl::TlsV1_2OrLater);
-        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-        m_server.setSslConfiguration(tls);
-        m_server.setHandshakeTimeout(10000);
-        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] { accept(); });
-        m_server.listen(QHostAddress::LocalHost, 0);
-    }
 
     quint16 port() const { return m_server.serverPort(); }
 
     Mode mode = Mode::Respond;
     QByteArray response;
     QList<QByteArray> requestHeads;
+    QList<QByteArray> requestBodies;
     int connections = 0;
     std::function<void()> onRequest;
 
+protected:
+    void listen()
+    {
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] { accept(); });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    Server m_server;
+
 private:
+    static qsizetype contentLength(const QByteArray &head)
+    {
+        for (const QByteArray &line : head.split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                return line.mid(15).trimmed().toLongLong();
+        }
+        return 0;
+    }
+
     void accept()
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -115,7 +129,12 @@ private:
                 const qsizetype end = buffer->indexOf("\r\n\r\n");
                 if (end < 0)
                     return;
-                requestHeads << buffer->left(end);
+                const QByteArray head = buffer->left(end);
+                const qsizetype length = contentLength(head);
+                if (buffer->size() < end + 4 + length)
+                    return;
+                requestHeads << head;
+                requestBodies << buffer->mid(end + 4, length);
                 buffer->clear();
                 if (onRequest)
                     onRequest();
@@ -131,8 +150,28 @@ private:
             });
         }
     }
+};
 
-    QSslServer m_server;
+class TestHttpsServer : public TestServer<QSslServer>
+{
+public:
+    TestHttpsServer(const QSslCertificate &certificate, const QSslKey &key)
+    {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(certificate);
+        tls.setPrivateKey(key);
+        tls.setProtocol(QSsl::TlsV1_2OrLater);
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        m_server.setSslConfiguration(tls);
+        m_server.setHandshakeTimeout(10000);
+        listen();
+    }
+};
+
+class TestHttpServer : public TestServer<QTcpServer>
+{
+public:
+    TestHttpServer() { listen(); }
 };
 
 inline QByteArray httpResponse(const QByteArray &statusLine, const QByteArray &contentType, const QByteArray &body,

@@ -1,12 +1,46 @@
 #include "onlinetranslation.h"
 
+#include "error.h"
+#include "libretranslate.h"
 #include "request.h"
 
 namespace translate {
 
+namespace {
+
+QString viaLibreTranslate(const Settings &settings, Direction direction, QStringView text,
+                          const HttpsGetOptions &network)
+{
+    const QUrl endpoint = checkedLibreTranslateEndpoint(settings);
+    const QString key = checkedLibreTranslateKey(settings);
+    const QString host = endpoint.port() > 0 ? QStringLiteral("%1:%2").arg(endpoint.host()).arg(endpoint.port())
+                                             : endpoint.host();
+    const HttpReply reply = httpPostJson(endpoint, libreTranslateRequestBody(text, direction, key), network);
+    if (reply.status == 429)
+        throw Error(QStringLiteral("The translation service at %1 limits how often it may be asked; try again later")
+                        .arg(host));
+    if (reply.status < 200 || reply.status > 299) {
+        QString said = libreTranslateErrorText(reply.body);
+        if (!key.isEmpty())
+            said.replace(key, QStringLiteral("(key)")); // a service may echo what it was sent
+        const QString ours = QStringLiteral("The translation service at %1 refused the request (%2)").arg(host, reply.statusLine);
+        throw Error(said.isEmpty() ? ours : ours + QStringLiteral(": ") + said);
+    }
+    try {
+        return libreTranslateTranslation(reply.body);
+    } catch (const Error &) {
+        throw Error(QStringLiteral("The reply of the translation service at %1 is not a translation; nothing was changed")
+                        .arg(host));
+    }
+}
+
+} // namespace
+
 QString translateOnline(const Settings &settings, Direction direction, QStringView text,
                         const HttpsGetOptions &network)
 {
+    if (checkedService(settings) == QLatin1String("libretranslate"))
+        return viaLibreTranslate(settings, direction, text, network);
     const QString host = checkedHost(settings, "translateHost", settings.translateHost);
     const QString key = checkedKey(settings);
     const QString url = translationRequestUrl(host, key, direction, text);

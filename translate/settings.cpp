@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "error.h"
+#include "libretranslate.h"
 
 #include <QFile>
 #include <QHash>
@@ -77,6 +78,9 @@ Settings read(const QList<IniValues> &files, const QString &filePath)
     s.proTranslationUrl = value("proTranslationUrl", s.proTranslationUrl);
     s.homepageUrl = value("homepageUrl", s.homepageUrl);
     s.donateUrl = value("donateUrl", s.donateUrl);
+    s.translateService = value("translateService", s.translateService);
+    s.libreTranslateUrl = value("libreTranslateUrl", s.libreTranslateUrl);
+    s.libreTranslateKey = value("libreTranslateKey", s.libreTranslateKey);
     s.filePath = filePath;
     return s;
 }
@@ -124,6 +128,34 @@ QString checkedKey(const Settings &settings)
     if (!token.match(settings.translateKey).hasMatch())
         fail(settings, "translateKey", QStringLiteral("holds characters a service key cannot have"));
     return settings.translateKey;
+}
+
+QString checkedService(const Settings &settings)
+{
+    const QString service = settings.translateService.toLower();
+    if (service != QLatin1String("yandex") && service != QLatin1String("libretranslate"))
+        fail(settings, "translateService", QStringLiteral("must be yandex or libretranslate"));
+    return service;
+}
+
+QUrl checkedLibreTranslateEndpoint(const Settings &settings)
+{
+    QString problem;
+    const QUrl endpoint = libreTranslateEndpoint(settings.libreTranslateUrl, &problem);
+    if (endpoint.isEmpty())
+        fail(settings, "libreTranslateUrl",
+             settings.libreTranslateUrl.isEmpty()
+                 ? QStringLiteral("is empty: LibreTranslate needs the address of a service, such as https://libretranslate.example.org")
+                 : problem);
+    return endpoint;
+}
+
+QString checkedLibreTranslateKey(const Settings &settings)
+{
+    static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9._~-]*$"));
+    if (!token.match(settings.libreTranslateKey).hasMatch())
+        fail(settings, "libreTranslateKey", QStringLiteral("holds characters a service key cannot have"));
+    return settings.libreTranslateKey;
 }
 
 QString checkedWebAddress(const Settings &settings, const char *name, const QString &address)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 namespace translate {
 
@@ -14,6 +15,13 @@ struct Settings {
     QString proTranslationUrl;
     QString homepageUrl;
     QString donateUrl;
+    // "yandex" (the default) or "libretranslate"; LibreTranslate's address
+    // and its optional key.
+    QString translateService = QStringLiteral("yandex");
+    QString libreTranslateUrl;
+    QString libreTranslateKey;
+
+    bool usesLibreTranslate() const { return translateService.compare(QLatin1String("libretranslate"), Qt::CaseInsensitive) == 0; }
 
     // Where the file is (or would be) in the user's configuration folder.
     QString filePath;
@@ -29,6 +37,16 @@ QString checkedHost(const Settings &settings, const char *name, const QString &h
 // The service key; throws Error when none is configured. The key
 // itself never appears in a message.
 QString checkedKey(const Settings &settings);
+
+// The translation service setting: "yandex" or "libretranslate". Throws
+// Error naming the setting for anything else.
+QString checkedService(const Settings &settings);
+
+// LibreTranslate's /translate endpoint from its address setting (https, or
+// http on this machine only), and its key (empty, or an opaque token).
+// Throw Error naming the setting; the key never appears in a message.
+QUrl checkedLibreTranslateEndpoint(const Settings &settings);
+QString checkedLibreTranslateKey(const Settings &settings);
 
 // An http or https address from a setting, as written. Throws Error
 // naming the setting when it is empty or anything else.

@@ -1,0 +1,227 @@
+#include "tlsfixture.h"
+#include "windowdriver.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString key = QStringLiteral("lt-0123456789abcdef");
+
+QStringList &logLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    logLines() << message;
+}
+
+QByteArray json(int status, const QByteArray &reason, const QByteArray &body, const QByteArray &type = "application/json")
+{
+    return httpResponse("HTTP/1.1 " + QByteArray::number(status) + " " + reason, type, body);
+}
+
+} // namespace
+
+// Online translation through a LibreTranslate service started by the test:
+// plain HTTP on 127.0.0.1 (allowed for a service on this machine) and HTTPS
+// with the tests' own authority.
+class LibreTranslateOnlineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void itemsNameTheService();
+    void translates_data();
+    void translates();
+    void failures_data();
+    void failures();
+    void stallEndsInTheTimeOut();
+    void untrustedCertificate();
+    void plainHttpElsewhereIsRefusedBeforeSending();
+
+private:
+    std::unique_ptr<MainWindow> windowFor(const QString &address, const QString &serviceKey = key, int transferMs = 10000);
+
+    CertificateSet m_certs;
+    std::optional<ReportCollector> m_report;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+void LibreTranslateOnlineTest::initTestCase()
+{
+    QVERIFY(m_certs.dir.isValid());
+    QVERIFY(m_certs.makeAuthority());
+    QVERIFY(m_certs.make("untrusted", "IP:127.0.0.1,DNS:localhost", true));
+    m_previousHandler = qInstallMessageHandler(captureLog);
+}
+
+void LibreTranslateOnlineTest::cleanupTestCase()
+{
+    qInstallMessageHandler(m_previousHandler);
+    for (const QString &line : std::as_const(logLines()))
+        QVERIFY2(!line.contains(key), "the key reached the log");
+}
+
+void LibreTranslateOnlineTest::init()
+{
+    m_report.emplace();
+}
+
+void LibreTranslateOnlineTest::cleanup()
+{
+    const QStringList messages = m_report->messages;
+    m_report.reset();
+    for (const QString &message : messages)
+        QVERIFY2(!message.contains(key), qPrintable(message));
+}
+
+std::unique_ptr<MainWindow> LibreTranslateOnlineTest::windowFor(const QString &address, const QString &serviceKey,
+                                                                int transferMs)
+{
+    auto w = shownWindow();
+    translate::Settings settings;
+    settings.filePath = "/test/pellavine.ini";
+    settings.translateService = "libretranslate";
+    settings.libreTranslateUrl = address;
+    settings.libreTranslateKey = serviceKey;
+    w->setSettings(settings);
+    HttpsGetOptions options;
+    options.extraCaCertificates = {m_certs.authority};
+    options.connectTimeoutMs = 10000;
+    options.transferTimeoutMs = transferMs;
+    w->setNetworkOptions(options);
+    return w;
+}
+
+void LibreTranslateOnlineTest::itemsNameTheService()
+{
+    auto w = windowFor("https://lt.example");
+    QCOMPARE(withoutAccessKey(actionOf(*w, "T1")->text()), QString("Translate English to Russian(LibreTranslate)"));
+    QCOMPARE(withoutAccessKey(actionOf(*w, "T2")->text()), QString("Translate Russian to English(LibreTranslate)"));
+    w->setSettings(translate::Settings());
+    QCOMPARE(withoutAccessKey(actionOf(*w, "T1")->text()), QString("Translate English to Russian(Yandex)"));
+    QCOMPARE(actionOf(*w, "T2")->text(), QString("T&ranslate Russian to English(Yandex)"));
+}
+
+void LibreTranslateOnlineTest::translates_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("serviceKey");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("sentJson");
+    QTest::newRow("English to Russian, lines kept, no key")
+        << "T1" << "" << "x[Hello\r\nworld]y" << json(200, "OK", u"{\"translatedText\":\"Привет\\nмир\"}"_qs.toUtf8())
+        << u"xПривет\r\nмир|y"_qs << R"({"format":"text","q":"Hello\nworld","source":"en","target":"ru"})";
+    QTest::newRow("Russian to English with the key")
+        << "T2" << key << u"[Привет]"_qs << json(200, "OK", R"({"translatedText":"Hello"})") << "Hello|"
+        << u"{\"api_key\":\"lt-0123456789abcdef\",\"format\":\"text\",\"q\":\"Привет\",\"source\":\"ru\",\"target\":\"en\"}"_qs;
+}
+
+void LibreTranslateOnlineTest::translates()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, serviceKey);
+    QFETCH(QString, before);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, sentJson);
+    TestHttpServer server;
+    server.response = reply;
+    auto w = windowFor(QString("http://127.0.0.1:%1").arg(server.port()), serviceKey);
+    TextArea *textArea = textAreaOf(*w);
+    setTextState(textArea, before);
+    actionOf(*w, item)->trigger();
+    QCOMPARE(m_report->messages, QStringList());
+    QTEST(textState(textArea), "after");
+    QCOMPARE(server.requestHeads.size(), 1);
+    QVERIFY2(server.requestHeads.first().startsWith("POST /translate HTTP/1.1"), server.requestHeads.first().constData());
+    QVERIFY(server.requestHeads.first().toLower().contains("content-type: application/json"));
+    QCOMPARE(QJsonDocument::fromJson(server.requestBodies.first()).object(),
+             QJsonDocument::fromJson(sentJson.toUtf8()).object());
+}
+
+void LibreTranslateOnlineTest::failures_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("400 with the service's words")
+        << json(400, "Bad Request", R"({"error":"Invalid request: missing q"})")
+        << "refused the request (HTTP/1.1 400 Bad Request): Invalid request: missing q.";
+    QTest::newRow("403 echoing the key hides it")
+        << json(403, "Forbidden", R"({"error":"Invalid API key lt-0123456789abcdef"})")
+        << "refused the request (HTTP/1.1 403 Forbidden): Invalid API key (key)";
+    QTest::newRow("429 asks to try later") << json(429, "Too Many Requests", R"({"error":"Slowdown"})")
+                                           << "limits how often it may be asked; try again later.";
+    QTest::newRow("500 without JSON") << json(500, "Internal Server Error", "oops", "text/plain")
+                                      << "refused the request (HTTP/1.1 500 Internal Server Error)";
+    QTest::newRow("a reply that is not JSON") << json(200, "OK", "<html>hi</html>", "text/html")
+                                              << "is not a translation; nothing was changed.";
+    QTest::newRow("JSON without translatedText") << json(200, "OK", R"({"text":"x"})")
+                                                 << "is not a translation; nothing was changed.";
+    QTest::newRow("a redirect is not followed")
+        << httpResponse("HTTP/1.1 301 Moved Permanently", "text/html", "moved", "Location: http://127.0.0.1:1/\r\n")
+        << "refused the request (HTTP/1.1 301 Moved Permanently)";
+}
+
+void LibreTranslateOnlineTest::failures()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, message);
+    TestHttpServer server;
+    server.response = reply;
+    auto w = windowFor(QString("http://127.0.0.1:%1").arg(server.port()));
+    TextArea *textArea = textAreaOf(*w);
+    setTextState(textArea, "keep [this] text");
+    actionOf(*w, "T1")->trigger();
+    QCOMPARE(textState(textArea), QString("keep [this] text"));
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY2(m_report->messages.first().endsWith(message), qPrintable(m_report->messages.first()));
+    QVERIFY(m_report->messages.first().contains(QString("127.0.0.1:%1").arg(server.port())));
+    QCOMPARE(server.requestHeads.size(), 1);
+}
+
+void LibreTranslateOnlineTest::stallEndsInTheTimeOut()
+{
+    TestHttpServer server;
+    server.mode = TestHttpServer::Mode::Silent;
+    auto w = windowFor(QString("http://127.0.0.1:%1").arg(server.port()), key, 1500);
+    setTextState(textAreaOf(*w), "[x]");
+    actionOf(*w, "T1")->trigger();
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY2(m_report->messages.first().contains("in time"), qPrintable(m_report->messages.first()));
+    QCOMPARE(textState(textAreaOf(*w)), QString("[x]"));
+}
+
+void LibreTranslateOnlineTest::untrustedCertificate()
+{
+    TestHttpsServer server(m_certs.certificate("untrusted"), m_certs.key("untrusted"));
+    auto w = windowFor(QString("https://127.0.0.1:%1").arg(server.port()));
+    setTextState(textAreaOf(*w), "[x]");
+    actionOf(*w, "T1")->trigger();
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY2(m_report->messages.first().contains("secure connection to 127.0.0.1"), qPrintable(m_report->messages.first()));
+    QCOMPARE(server.requestHeads.size(), 0);
+}
+
+void LibreTranslateOnlineTest::plainHttpElsewhereIsRefusedBeforeSending()
+{
+    auto w = windowFor("http://translate.example.org");
+    setTextState(textAreaOf(*w), "[x]");
+    actionOf(*w, "T1")->trigger();
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY(m_report->messages.first().contains("\"libreTranslateUrl\""));
+    QVERIFY(m_report->messages.first().contains("https"));
+    QVERIFY(m_report->messages.first().contains("/test/pellavine.ini"));
+}
+
+QTEST_MAIN(LibreTranslateOnlineTest)
+#include "tst_libretranslateonline.moc"
