@@ -4,6 +4,7 @@
 #include "weblink.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -26,6 +27,7 @@ private slots:
     void hostSetting();
     void webAddressSetting_data();
     void webAddressSetting();
+    void savingKeepsWhatItDoesNotOwn();
     void settingsFile_data();
     void settingsFile();
 };
@@ -157,6 +159,44 @@ void WebLinkTest::webAddressSetting()
         QVERIFY(e.message().contains("\"homepageUrl\""));
         QVERIFY(e.message().contains(settings.filePath));
     }
+}
+
+void WebLinkTest::savingKeepsWhatItDoesNotOwn()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pellavine.ini");
+    QFile ini(path);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("; my notes\n[General]\nhomepageUrl=https://old.example\nfutureSetting=42\n\n[Other]\nhomepageUrl=keep\n");
+    ini.close();
+    translate::Settings settings = translate::Settings::loadFrom(path);
+    settings.homepageUrl = "https://new.example/?a=1,2";
+    settings.translateService = "libretranslate";
+    settings.libreTranslateUrl = "http://localhost:5000";
+    settings.libreTranslateKey = "k-1";
+    translate::saveSettings(settings, path);
+
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    ini.close();
+    QVERIFY2(text.startsWith("; my notes\n[General]\nhomepageUrl=https://new.example/?a=1,2\nfutureSetting=42\n"), qPrintable(text));
+    QVERIFY2(text.endsWith("\n[Other]\nhomepageUrl=keep\n"), qPrintable(text));
+    const translate::Settings again = translate::Settings::loadFrom(path);
+    QCOMPARE(again.homepageUrl, settings.homepageUrl);
+    QCOMPARE(again.translateService, QString("libretranslate"));
+    QCOMPARE(again.libreTranslateUrl, settings.libreTranslateUrl);
+    QCOMPARE(again.libreTranslateKey, QString("k-1"));
+    QCOMPARE(again.webTranslateHost, QString("translate.google.com"));
+    const QFileDevice::Permissions mode = QFileInfo(path).permissions();
+    QVERIFY(mode.testFlag(QFileDevice::ReadOwner) && mode.testFlag(QFileDevice::WriteOwner));
+    QVERIFY(!(mode & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                      | QFileDevice::WriteOther | QFileDevice::ExeOther))); // 0600: it can hold keys
+
+    // A new file gets a [General] section of its own.
+    const QString fresh = dir.filePath("new/pellavine.ini");
+    translate::saveSettings(translate::Settings(), fresh);
+    QVERIFY(QFile::exists(fresh));
+    QCOMPARE(translate::Settings::loadFrom(fresh).translateHost, QString("translate.yandex.net"));
 }
 
 void WebLinkTest::settingsFile_data()

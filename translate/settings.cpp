@@ -3,7 +3,10 @@
 #include "error.h"
 #include "libretranslate.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
@@ -110,13 +113,38 @@ Settings Settings::loadFrom(const QString &iniPath)
     return read({readIniValues(iniPath)}, iniPath);
 }
 
-QString checkedHost(const Settings &settings, const char *name, const QString &host)
+QString hostProblem(const QString &host)
 {
     static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
     if (host.isEmpty())
-        fail(settings, name, QStringLiteral("is empty"));
+        return QStringLiteral("is empty");
     if (!hostName.match(host).hasMatch())
-        fail(settings, name, QStringLiteral("must be a host name alone, such as example.com"));
+        return QStringLiteral("must be a host name alone, such as example.com");
+    return {};
+}
+
+QString keyProblem(const QString &key)
+{
+    static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9._~-]*$"));
+    return token.match(key).hasMatch() ? QString() : QStringLiteral("holds characters a service key cannot have");
+}
+
+QString webAddressProblem(const QString &address)
+{
+    if (address.isEmpty())
+        return QStringLiteral("is empty");
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || url.host().isEmpty())
+        return QStringLiteral("must be an http or https address");
+    return {};
+}
+
+QString checkedHost(const Settings &settings, const char *name, const QString &host)
+{
+    if (const QString problem = hostProblem(host); !problem.isEmpty())
+        fail(settings, name, problem);
     return host;
 }
 
@@ -124,9 +152,8 @@ QString checkedKey(const Settings &settings)
 {
     if (settings.translateKey.isEmpty())
         fail(settings, "translateKey", QStringLiteral("is empty: online translation needs the key the service issued"));
-    static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9._~-]+$"));
-    if (!token.match(settings.translateKey).hasMatch())
-        fail(settings, "translateKey", QStringLiteral("holds characters a service key cannot have"));
+    if (const QString problem = keyProblem(settings.translateKey); !problem.isEmpty())
+        fail(settings, "translateKey", problem);
     return settings.translateKey;
 }
 
@@ -152,22 +179,93 @@ QUrl checkedLibreTranslateEndpoint(const Settings &settings)
 
 QString checkedLibreTranslateKey(const Settings &settings)
 {
-    static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9._~-]*$"));
-    if (!token.match(settings.libreTranslateKey).hasMatch())
-        fail(settings, "libreTranslateKey", QStringLiteral("holds characters a service key cannot have"));
+    if (const QString problem = keyProblem(settings.libreTranslateKey); !problem.isEmpty())
+        fail(settings, "libreTranslateKey", problem);
     return settings.libreTranslateKey;
 }
 
 QString checkedWebAddress(const Settings &settings, const char *name, const QString &address)
 {
-    if (address.isEmpty())
-        fail(settings, name, QStringLiteral("is empty"));
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || url.host().isEmpty())
-        fail(settings, name, QStringLiteral("must be an http or https address"));
+    if (const QString problem = webAddressProblem(address); !problem.isEmpty())
+        fail(settings, name, problem);
     return address;
+}
+
+namespace {
+
+// Our keys with their values, in the order they are written.
+QList<std::pair<QString, QString>> valuesOf(const Settings &s)
+{
+    return {
+        {QStringLiteral("translateService"), s.translateService},
+        {QStringLiteral("libreTranslateUrl"), s.libreTranslateUrl},
+        {QStringLiteral("libreTranslateKey"), s.libreTranslateKey},
+        {QStringLiteral("translateHost"), s.translateHost},
+        {QStringLiteral("translateKey"), s.translateKey},
+        {QStringLiteral("webTranslateHost"), s.webTranslateHost},
+        {QStringLiteral("proTranslationUrl"), s.proTranslationUrl},
+        {QStringLiteral("homepageUrl"), s.homepageUrl},
+        {QStringLiteral("donateUrl"), s.donateUrl},
+    };
+}
+
+} // namespace
+
+void saveSettings(const Settings &settings, const QString &iniPath)
+{
+    // Every line the program does not own stays as the user wrote it.
+    QStringList lines;
+    {
+        QFile existing(iniPath);
+        if (existing.open(QIODevice::ReadOnly))
+            lines = QString::fromUtf8(existing.readAll()).split(u'\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+    }
+    QList<std::pair<QString, QString>> values = valuesOf(settings);
+    // Where keys it lacks go: the end of [General], else before the first
+    // section (keys there count as [General] too), else the end.
+    qsizetype insertAt = -1, firstSection = -1;
+    bool general = true;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.startsWith(u'[')) {
+            if (firstSection < 0)
+                firstSection = i;
+            general = line == QLatin1String("[General]");
+            insertAt = general ? i + 1 : insertAt;
+            continue;
+        }
+        if (general && insertAt >= 0 && !line.isEmpty())
+            insertAt = i + 1;
+        if (!general || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            if (it->first == key) {
+                lines[i] = key + u'=' + it->second;
+                values.erase(it);
+                break;
+            }
+        }
+    }
+    if (insertAt < 0)
+        insertAt = firstSection >= 0 ? firstSection : lines.size();
+    for (const auto &[key, value] : values)
+        lines.insert(insertAt++, key + u'=' + value);
+
+    QDir().mkpath(QFileInfo(iniPath).path());
+    QSaveFile file(iniPath);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Cannot save the settings file \"%1\". %2").arg(iniPath, file.errorString()));
+    // It can hold keys: readable and writable by its owner alone.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = (lines.join(u'\n') + u'\n').toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QStringLiteral("Cannot save the settings file \"%1\". %2").arg(iniPath, file.errorString()));
 }
 
 } // namespace translate

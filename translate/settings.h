@@ -5,9 +5,10 @@
 
 namespace translate {
 
-// The program's web addresses and the translation service key, read once
-// from an INI file in the user's configuration folder (the system-wide one
-// serves as fallback). The program never writes it.
+// The program's web addresses and the translation services, read from an
+// INI file in the user's configuration folder (the system-wide one serves as
+// fallback). The program writes it only when the user presses OK in the
+// settings window.
 struct Settings {
     QString translateHost = QStringLiteral("translate.yandex.net");
     QString translateKey;
@@ -29,6 +30,19 @@ struct Settings {
     static Settings load();
     static Settings loadFrom(const QString &iniPath);
 };
+
+// What is wrong with a value, for showing beside its field; empty when it
+// is fine: a host name (with an optional port), a key (empty, or an opaque
+// token), an http or https address.
+QString hostProblem(const QString &host);
+QString keyProblem(const QString &key);
+QString webAddressProblem(const QString &address);
+
+// Writes the settings into the file at `iniPath`, replacing only the
+// values of the program's own keys in [General] (missing ones are added)
+// and keeping every other line as it was. The file is replaced atomically
+// and is readable and writable by its owner alone. Throws Error.
+void saveSettings(const Settings &settings, const QString &iniPath);
 
 // A host name, optionally with a port: nothing that could add a path,
 // user information or a query. Throws Error naming the setting.
