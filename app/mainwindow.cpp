@@ -10,6 +10,7 @@
 #include "onlinetranslation.h"
 #include "phrasetable.h"
 #include "physicalkeyboard.h"
+#include "settingsdialog.h"
 #include "physicallayout.h"
 #include "textarea.h"
 #include "textfile.h"
@@ -248,6 +249,9 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         choosePhysicalLayout(physicalLayout() == keyboard::PhysicalLayout::Latin ? m_lastRussian
                                                                                   : keyboard::PhysicalLayout::Latin);
         break;
+    case Command::OpenSettings:
+        openSettings();
+        break;
     case Command::InsertPhrase:
         insertPhrase(row.phraseRow);
         break;
@@ -440,6 +444,16 @@ void MainWindow::choosePhysicalLayout(keyboard::PhysicalLayout layout)
     setPhysicalLayout(layout);
     m_state.setValue(QStringLiteral("physicalKeyboard"), keyboard::layoutName(layout));
     m_state.setValue(QStringLiteral("lastRussianKeyboard"), keyboard::layoutName(m_lastRussian));
+}
+
+void MainWindow::openSettings()
+{
+    SettingsDialog dialog(m_settings, m_network, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const translate::Settings chosen = dialog.settings();
+    translate::saveSettings(chosen, m_settings.filePath);
+    setSettings(chosen); // at once, no restart
 }
 
 void MainWindow::showAbout()

@@ -78,6 +78,7 @@ private:
     void setPhysicalLayout(keyboard::PhysicalLayout layout);
     void choosePhysicalLayout(keyboard::PhysicalLayout layout);
     void showAbout();
+    void openSettings();
 
     TextArea *m_textArea = nullptr;
     KeyButtons m_keys{};

@@ -42,6 +42,8 @@ constexpr CommandRow fixedRows[] = {
     {"PhysicalKeyboard", "KeyboardSeparator1", u"-"},
     {"PhysicalKeyboard", "SwitchLatinRussian", u"Switch Latin / Russian", Command::SwitchLatinRussian,
      "Ctrl+Shift+K"},
+    {"Options1", "WindowSeparator2", u"-"},
+    {"Options1", "Settings1", u"Settings\u2026", Command::OpenSettings},
     {"MainMenu1", "C3", u"Common Phrases"},
     {"MainMenu1", "About1", u"Help"},
     {"About1", "L1", u"Professional Russian Translation", Command::OpenProfessionalTranslation},

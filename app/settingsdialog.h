@@ -1,0 +1,56 @@
+#pragma once
+
+#include "httpsget.h"
+#include "settings.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QDialogButtonBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+
+// Window > Settings…: every setting in one dialog. Each field is checked as
+// the program checks it when it is used, with the reason beside it, and OK
+// stays disabled while one is wrong. Test sends "hello" through the chosen
+// service; OK writes the settings file.
+class SettingsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    SettingsDialog(const translate::Settings &settings, const HttpsGetOptions &network, QWidget *parent);
+
+    // The settings as the fields hold them.
+    translate::Settings settings() const;
+
+private:
+    enum class Kind { LibreTranslateAddress, Key, Host, WebAddress };
+    struct Field {
+        QLineEdit *edit;
+        QLabel *reason;
+        Kind kind;
+    };
+
+    QLineEdit *addField(QFormLayout *form, const char *name, const QString &label, const QString &value, Kind kind);
+    void check();
+    void testService();
+
+    translate::Settings m_original;
+    HttpsGetOptions m_network;
+    QComboBox *m_service = nullptr;
+    QList<Field> m_fields;
+    QLineEdit *m_libreTranslateUrl = nullptr;
+    QLineEdit *m_libreTranslateKey = nullptr;
+    QLineEdit *m_translateHost = nullptr;
+    QLineEdit *m_translateKey = nullptr;
+    QLineEdit *m_webTranslateHost = nullptr;
+    QLineEdit *m_proTranslationUrl = nullptr;
+    QLineEdit *m_homepageUrl = nullptr;
+    QLineEdit *m_donateUrl = nullptr;
+    QLabel *m_testResult = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
+};
