@@ -1,0 +1,140 @@
+#include "settingsdialog.h"
+#include "tlsfixture.h"
+#include "windowdriver.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+class SettingsDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void invalidFieldBlocksOk_data();
+    void invalidFieldBlocksOk();
+    void keysShowAsDots();
+    void testReportsSuccessAndFailure();
+    void okSavesAndAppliesAtOnce();
+    void cancelChangesNothing();
+};
+
+static QPushButton *okOf(QDialog &dialog)
+{
+    return dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+}
+
+void SettingsDialogTest::invalidFieldBlocksOk_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("host with a path") << "translateHost" << "evil.example/x" << "host name alone";
+    QTest::newRow("empty web host") << "webTranslateHost" << "" << "is empty";
+    QTest::newRow("key with a space") << "translateKey" << "a b" << "cannot have";
+    QTest::newRow("Help address that is a file") << "homepageUrl" << "file:///etc/passwd" << "http or https";
+    QTest::newRow("LibreTranslate over plain http elsewhere") << "libreTranslateUrl" << "http://lt.example"
+                                                              << "plain http is only for a service on this machine";
+}
+
+void SettingsDialogTest::invalidFieldBlocksOk()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    SettingsDialog dialog(translate::Settings(), HttpsGetOptions(), nullptr);
+    QVERIFY(okOf(dialog)->isEnabled());
+    auto *edit = dialog.findChild<QLineEdit *>(field);
+    const QString before = edit->text();
+    edit->setText(value);
+    QVERIFY(!okOf(dialog)->isEnabled());
+    auto *why = dialog.findChild<QLabel *>(field + "Reason");
+    QVERIFY2(why->text().contains(reason), qPrintable(why->text()));
+    edit->setText(before);
+    QVERIFY(okOf(dialog)->isEnabled());
+    QVERIFY(why->text().isEmpty());
+}
+
+void SettingsDialogTest::keysShowAsDots()
+{
+    translate::Settings settings;
+    settings.translateKey = "secret";
+    SettingsDialog dialog(settings, HttpsGetOptions(), nullptr);
+    auto *key = dialog.findChild<QLineEdit *>("translateKey");
+    QCOMPARE(key->echoMode(), QLineEdit::Password);
+    dialog.findChild<QToolButton *>("translateKeyShow")->click();
+    QCOMPARE(key->echoMode(), QLineEdit::Normal);
+    QCOMPARE(dialog.findChild<QLineEdit *>("libreTranslateKey")->echoMode(), QLineEdit::Password);
+}
+
+void SettingsDialogTest::testReportsSuccessAndFailure()
+{
+    TestHttpServer server;
+    server.response = httpResponse("HTTP/1.1 200 OK", "application/json", u"{\"translatedText\":\"привет\"}"_qs.toUtf8());
+    SettingsDialog dialog(translate::Settings(), HttpsGetOptions(), nullptr);
+    dialog.findChild<QComboBox *>("translateService")->setCurrentIndex(1);
+    QVERIFY(!okOf(dialog)->isEnabled()); // LibreTranslate needs its address
+    dialog.findChild<QLineEdit *>("libreTranslateUrl")->setText(QString("http://127.0.0.1:%1").arg(server.port()));
+    QVERIFY(okOf(dialog)->isEnabled());
+    dialog.findChild<QPushButton *>("TestButton")->click();
+    QCOMPARE(dialog.findChild<QLabel *>("TestResult")->text(), u"It works: \"hello\" is \"привет\"."_qs);
+    QVERIFY(server.requestBodies.first().contains("\"q\":\"hello\""));
+
+    server.response = httpResponse("HTTP/1.1 403 Forbidden", "application/json", R"({"error":"Invalid API key"})");
+    dialog.findChild<QPushButton *>("TestButton")->click();
+    const QString failed = dialog.findChild<QLabel *>("TestResult")->text();
+    QVERIFY2(failed.startsWith("It does not work: ") && failed.contains("Invalid API key"), qPrintable(failed));
+}
+
+void SettingsDialogTest::okSavesAndAppliesAtOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pellavine.ini");
+    QFile ini(path);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\nmySetting=kept\n");
+    ini.close();
+    auto window = shownWindow();
+    window->setSettings(translate::Settings::loadFrom(path));
+    whenModalShows<SettingsDialog>([](SettingsDialog *dialog) {
+        dialog->findChild<QComboBox *>("translateService")->setCurrentIndex(1);
+        dialog->findChild<QLineEdit *>("libreTranslateUrl")->setText("https://lt.example");
+        dialog->findChild<QLineEdit *>("homepageUrl")->setText("https://home.example/?a=1,2");
+        okOf(*dialog)->click();
+    });
+    actionOf(*window, "Settings1")->trigger();
+    const translate::Settings saved = translate::Settings::loadFrom(path);
+    QVERIFY(saved.usesLibreTranslate());
+    QCOMPARE(saved.libreTranslateUrl, QString("https://lt.example"));
+    QCOMPARE(saved.homepageUrl, QString("https://home.example/?a=1,2"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(ini.readAll().contains("mySetting=kept"));
+    ini.close();
+    QVERIFY(!(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup)));
+    // In effect at once: the items name the new service.
+    QCOMPARE(withoutAccessKey(actionOf(*window, "T1")->text()), QString("Translate English to Russian(LibreTranslate)"));
+}
+
+void SettingsDialogTest::cancelChangesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pellavine.ini");
+    auto window = shownWindow();
+    translate::Settings settings;
+    settings.filePath = path;
+    window->setSettings(settings);
+    whenModalShows<SettingsDialog>([](SettingsDialog *dialog) {
+        dialog->findChild<QComboBox *>("translateService")->setCurrentIndex(1);
+        dialog->reject();
+    });
+    actionOf(*window, "Settings1")->trigger();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(withoutAccessKey(actionOf(*window, "T1")->text()), QString("Translate English to Russian(Yandex)"));
+}
+
+QTEST_MAIN(SettingsDialogTest)
+#include "tst_settingsdialog.moc"
