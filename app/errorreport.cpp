@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 namespace ErrorReport {
@@ -28,11 +29,13 @@ QWidget *ownerWindow()
     return nullptr;
 }
 
-void showBox(const QString &text)
+bool showBox(const QString &text, const QString &remedyLabel)
 {
     QMessageBox box(QMessageBox::Critical, applicationTitle, text, QMessageBox::Ok, ownerWindow());
     box.setObjectName(QStringLiteral("ErrorReport"));
+    QPushButton *remedy = remedyLabel.isEmpty() ? nullptr : box.addButton(remedyLabel, QMessageBox::AcceptRole);
     box.exec();
+    return remedy && box.clickedButton() == remedy;
 }
 
 } // namespace
@@ -64,11 +67,19 @@ void report(std::exception_ptr error)
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
 
+    QString remedyLabel;
+    std::function<void()> remedy;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error &e) {
+        remedyLabel = e.remedyLabel();
+        remedy = e.remedy();
+    } catch (...) {
+    }
     const QString text = displayText(messageOf(error));
-    if (presenter())
-        presenter()(text);
-    else
-        showBox(text);
+    const bool taken = presenter() ? presenter()(text, remedyLabel) : showBox(text, remedyLabel);
+    if (taken && remedy)
+        run(remedy);
 }
 
 void setPresenter(Presenter p)

@@ -23,7 +23,9 @@ QString messageOf(std::exception_ptr error);
 void report(std::exception_ptr error);
 
 // Tests replace the box to read the message; an empty function restores it.
-using Presenter = std::function<void(const QString &text)>;
+// The presenter gets the remedy's label (empty when there is none) and says
+// whether the user took it.
+using Presenter = std::function<bool(const QString &text, const QString &remedyLabel)>;
 void setPresenter(Presenter presenter);
 
 // Runs one command; whatever it throws goes to the report.

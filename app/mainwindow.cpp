@@ -379,6 +379,13 @@ void MainWindow::insertPhrase(int row)
 
 void MainWindow::translateOnline(translate::Direction direction)
 {
+    try {
+        translate::checkServiceSettings(m_settings);
+    } catch (Error &unusable) {
+        // No service to use yet: offer the window where one is set up.
+        unusable.offering(QStringLiteral("Open Settings\u2026"), [this] { openSettings(); });
+        throw;
+    }
     QString translation;
     {
         BusyCursor busy;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 // The one kind of failure a command lets pass to the user. The message says
@@ -19,6 +20,19 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
     QString innerMessage() const { return m_inner; }
 
+    // Something the user can do about it at once, offered beside OK in the
+    // report (for example "Open Settings…").
+    Error &offering(const QString &label, std::function<void()> action)
+    {
+        m_remedyLabel = label;
+        m_remedy = std::move(action);
+        return *this;
+    }
+    QString remedyLabel() const { return m_remedyLabel; }
+    const std::function<void()> &remedy() const { return m_remedy; }
+
 private:
     QString m_inner;
+    QString m_remedyLabel;
+    std::function<void()> m_remedy;
 };

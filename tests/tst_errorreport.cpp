@@ -14,6 +14,7 @@ private slots:
     void innerMessageWins();
     void boxShowsTitleIconAndOneButton();
     void handlerCarriesOnAfterError();
+    void remedyRunsWhenTaken();
 };
 
 void ErrorReportTest::fullStopRule_data()
@@ -86,6 +87,35 @@ void ErrorReportTest::handlerCarriesOnAfterError()
     ErrorReport::run([&] { ++after; });
     QCOMPARE(report.messages, QStringList{"first."});
     QCOMPARE(after, 1);
+}
+
+void ErrorReportTest::remedyRunsWhenTaken()
+{
+    ReportCollector report;
+    int remedied = 0;
+    auto failWithRemedy = [&] {
+        Error error("No key");
+        error.offering("Open Settings", [&] { ++remedied; });
+        throw error;
+    };
+    ErrorReport::run(failWithRemedy);
+    QCOMPARE(remedied, 0);
+    QCOMPARE(report.remedies, QStringList{"Open Settings"});
+    report.takeRemedy = true;
+    ErrorReport::run(failWithRemedy);
+    QCOMPARE(remedied, 1);
+    // The box itself shows the remedy as a button beside OK.
+    ErrorReport::setPresenter({});
+    QStringList buttons;
+    whenModalShows<QMessageBox>([&](QMessageBox *box) {
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ErrorReport::run(failWithRemedy);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"OK", "Open Settings"}));
+    QCOMPARE(remedied, 1);
 }
 
 QTEST_MAIN(ErrorReportTest)

@@ -21,6 +21,8 @@ private slots:
     void testReportsSuccessAndFailure();
     void okSavesAndAppliesAtOnce();
     void cancelChangesNothing();
+    void firstUseOffersTheSettings_data();
+    void firstUseOffersTheSettings();
 };
 
 static QPushButton *okOf(QDialog &dialog)
@@ -134,6 +136,39 @@ void SettingsDialogTest::cancelChangesNothing()
     actionOf(*window, "Settings1")->trigger();
     QVERIFY(!QFile::exists(path));
     QCOMPARE(withoutAccessKey(actionOf(*window, "T1")->text()), QString("Translate English to Russian(Yandex)"));
+}
+
+void SettingsDialogTest::firstUseOffersTheSettings_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("Yandex without its key") << "yandex" << "translateKey";
+    QTest::newRow("LibreTranslate without its address") << "libretranslate" << "libreTranslateUrl";
+}
+
+void SettingsDialogTest::firstUseOffersTheSettings()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, setting);
+    ReportCollector report;
+    report.takeRemedy = true;
+    auto window = shownWindow();
+    translate::Settings settings;
+    settings.filePath = "/test/pellavine.ini";
+    settings.translateService = service;
+    window->setSettings(settings);
+    setTextState(textAreaOf(*window), "[hello]");
+    bool dialogShown = false;
+    whenModalShows<SettingsDialog>([&](SettingsDialog *dialog) {
+        dialogShown = true;
+        dialog->reject();
+    });
+    actionOf(*window, "T1")->trigger();
+    QCOMPARE(report.messages.size(), 1);
+    QVERIFY2(report.messages.first().contains("\"" + setting + "\""), qPrintable(report.messages.first()));
+    QCOMPARE(report.remedies.first(), u"Open Settings\u2026"_qs);
+    QVERIFY(dialogShown);
+    QCOMPARE(textState(textAreaOf(*window)), QString("[hello]"));
 }
 
 QTEST_MAIN(SettingsDialogTest)

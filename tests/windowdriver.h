@@ -96,13 +96,19 @@ class ReportCollector
 public:
     ReportCollector()
     {
-        ErrorReport::setPresenter([this](const QString &text) { messages << text; });
+        ErrorReport::setPresenter([this](const QString &text, const QString &remedy) {
+            messages << text;
+            remedies << remedy;
+            return takeRemedy;
+        });
     }
     ~ReportCollector() { ErrorReport::setPresenter({}); }
     ReportCollector(const ReportCollector &) = delete;
     ReportCollector &operator=(const ReportCollector &) = delete;
 
     QStringList messages;
+    QStringList remedies; // the label offered with each message, or empty
+    bool takeRemedy = false;
 };
 
 // Collects the addresses the program hands to the browser, for as long as it lives.

@@ -36,6 +36,17 @@ QString viaLibreTranslate(const Settings &settings, Direction direction, QString
 
 } // namespace
 
+void checkServiceSettings(const Settings &settings)
+{
+    if (checkedService(settings) == QLatin1String("libretranslate")) {
+        checkedLibreTranslateEndpoint(settings);
+        checkedLibreTranslateKey(settings);
+        return;
+    }
+    checkedHost(settings, "translateHost", settings.translateHost);
+    checkedKey(settings);
+}
+
 QString translateOnline(const Settings &settings, Direction direction, QStringView text,
                         const HttpsGetOptions &network)
 {
