@@ -43,6 +43,7 @@ private slots:
     void translates();
     void failures_data();
     void failures();
+    void translatesOverHttps();
     void stallEndsInTheTimeOut();
     void untrustedCertificate();
     void plainHttpElsewhereIsRefusedBeforeSending();
@@ -60,6 +61,7 @@ void LibreTranslateOnlineTest::initTestCase()
     QVERIFY(m_certs.dir.isValid());
     QVERIFY(m_certs.makeAuthority());
     QVERIFY(m_certs.make("untrusted", "IP:127.0.0.1,DNS:localhost", true));
+    QVERIFY(m_certs.make("good", "IP:127.0.0.1,DNS:localhost"));
     m_previousHandler = qInstallMessageHandler(captureLog);
 }
 
@@ -187,6 +189,18 @@ void LibreTranslateOnlineTest::failures()
     QVERIFY2(m_report->messages.first().endsWith(message), qPrintable(m_report->messages.first()));
     QVERIFY(m_report->messages.first().contains(QString("127.0.0.1:%1").arg(server.port())));
     QCOMPARE(server.requestHeads.size(), 1);
+}
+
+void LibreTranslateOnlineTest::translatesOverHttps()
+{
+    TestHttpsServer server(m_certs.certificate("good"), m_certs.key("good"));
+    server.response = json(200, "OK", u"{\"translatedText\":\"Доброе утро\"}"_qs.toUtf8());
+    auto w = windowFor(QString("https://127.0.0.1:%1").arg(server.port()));
+    setTextState(textAreaOf(*w), "[Good morning]");
+    actionOf(*w, "T1")->trigger();
+    QCOMPARE(m_report->messages, QStringList());
+    QCOMPARE(textState(textAreaOf(*w)), u"Доброе утро|"_qs);
+    QCOMPARE(QJsonDocument::fromJson(server.requestBodies.first()).object().value("api_key").toString(), key);
 }
 
 void LibreTranslateOnlineTest::stallEndsInTheTimeOut()
