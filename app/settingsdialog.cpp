@@ -90,7 +90,10 @@ QLineEdit *SettingsDialog::addField(QFormLayout *form, const char *name, const Q
     auto *column = new QVBoxLayout;
     column->addLayout(row);
     column->addWidget(reason);
-    form->addRow(label, column);
+    // A buddy makes the "&" an access key that moves to the field.
+    auto *caption = new QLabel(label, this);
+    caption->setBuddy(edit);
+    form->addRow(caption, column);
     m_fields.append({edit, reason, kind});
     connect(edit, &QLineEdit::textChanged, this, &SettingsDialog::check);
     return edit;
