@@ -1,3 +1,4 @@
+#include "logcapture.h"
 #include "tlsfixture.h"
 #include "windowdriver.h"
 
@@ -8,16 +9,6 @@ namespace {
 
 const QString key = QStringLiteral("lt-0123456789abcdef");
 
-QStringList &logLines()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    logLines() << message;
-}
 
 QByteArray json(int status, const QByteArray &reason, const QByteArray &body, const QByteArray &type = "application/json")
 {
@@ -53,7 +44,7 @@ private:
 
     CertificateSet m_certs;
     std::optional<ReportCollector> m_report;
-    QtMessageHandler m_previousHandler = nullptr;
+    std::optional<LogCapture> m_log;
 };
 
 void LibreTranslateOnlineTest::initTestCase()
@@ -62,13 +53,13 @@ void LibreTranslateOnlineTest::initTestCase()
     QVERIFY(m_certs.makeAuthority());
     QVERIFY(m_certs.make("untrusted", "IP:127.0.0.1,DNS:localhost", true));
     QVERIFY(m_certs.make("good", "IP:127.0.0.1,DNS:localhost"));
-    m_previousHandler = qInstallMessageHandler(captureLog);
+    m_log.emplace();
 }
 
 void LibreTranslateOnlineTest::cleanupTestCase()
 {
-    qInstallMessageHandler(m_previousHandler);
-    for (const QString &line : std::as_const(logLines()))
+    m_log.reset();
+    for (const QString &line : std::as_const(LogCapture::lines()))
         QVERIFY2(!line.contains(key), "the key reached the log");
 }
 

@@ -1,4 +1,5 @@
 #include "errorreport.h"
+#include "logcapture.h"
 #include "tlsfixture.h"
 #include "windowdriver.h"
 
@@ -11,16 +12,6 @@ namespace {
 
 const QString key = QStringLiteral("trnsl.1.1.20261215T000000Z.0123456789abcdef.0123456789abcdef0123456789abcdef01234567");
 
-QStringList &logLines()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    logLines() << message;
-}
 
 } // namespace
 
@@ -65,7 +56,7 @@ private:
 
     CertificateSet m_certs;
     std::optional<ReportCollector> m_report;
-    QtMessageHandler m_previousHandler = nullptr;
+    std::optional<LogCapture> m_log;
 };
 
 void TranslationTest::initTestCase()
@@ -75,13 +66,13 @@ void TranslationTest::initTestCase()
     QVERIFY(m_certs.make("good", "IP:127.0.0.1,DNS:localhost"));
     QVERIFY(m_certs.make("otherhost", "DNS:other.example"));
     QVERIFY(m_certs.make("untrusted", "IP:127.0.0.1,DNS:localhost", true));
-    m_previousHandler = qInstallMessageHandler(captureLog);
+    m_log.emplace();
 }
 
 void TranslationTest::cleanupTestCase()
 {
-    qInstallMessageHandler(m_previousHandler);
-    for (const QString &line : std::as_const(logLines()))
+    m_log.reset();
+    for (const QString &line : std::as_const(LogCapture::lines()))
         QVERIFY2(!line.contains(key), "the key reached the log");
 }
 
