@@ -10,8 +10,8 @@
 #include "onlinetranslation.h"
 #include "phrasetable.h"
 #include "physicalkeyboard.h"
-#include "settingsdialog.h"
 #include "physicallayout.h"
+#include "settingsdialog.h"
 #include "textarea.h"
 #include "textfile.h"
 #include "transliteration.h"
@@ -21,9 +21,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QLabel>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,11 +78,8 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
         m_textArea,
         {&m_case, [this] { showCaseCaptions(); },
          [this](char16_t lower) -> QAbstractButton * {
-             for (const Key &key : keyboard::keyTable()) {
-                 if (key.kind == KeyKind::Letter && key.character == lower)
-                     return m_keys[std::size_t(key.id)];
-             }
-             return nullptr;
+             const Key *key = keyboard::letterKey(lower);
+             return key ? m_keys[std::size_t(key->id)] : nullptr;
          }},
         this);
     if (const auto last = keyboard::layoutFromName(m_state.value(QStringLiteral("lastRussianKeyboard"))))

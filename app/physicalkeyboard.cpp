@@ -51,19 +51,13 @@ bool PhysicalKeyboard::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-bool PhysicalKeyboard::capital(const QKeyEvent *event, bool shift) const
+bool PhysicalKeyboard::capital(bool shift) const
 {
     const keyboard::CaseState &state = *m_hooks.caseState;
     if (state.shiftOn)
         return true;
     if (state.capsLockOn)
         return !shift;
-    // The platform's text tells whether its Caps Lock is on: a letter whose
-    // case is not the one Shift alone gives. Keys that give no Latin letter
-    // (the ones ЙЦУКЕН puts ж, х, ё on) keep what the last letter showed.
-    const QChar typed = event->text().at(0);
-    if (typed.isLetter())
-        m_capsLock = typed.isUpper() != shift;
     return shift != m_capsLock;
 }
 
@@ -77,11 +71,16 @@ bool PhysicalKeyboard::keyPressed(QKeyEvent *event)
     if (text.size() != 1 || text.at(0).unicode() <= u' ' || text.at(0).unicode() >= 0x7F)
         return false;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    // The platform's text tells whether its Caps Lock is on: a letter whose
+    // case is not the one Shift alone gives. Keys that give no Latin letter
+    // (the ones ЙЦУКЕН puts ж, х, ё on) keep what the last letter showed.
+    if (text.at(0).isLetter())
+        m_capsLock = text.at(0).isUpper() != shift;
 
     if (m_layout == PhysicalLayout::Transliteration) {
         QChar latin = text.at(0);
         if (latin.isLetter())
-            latin = capital(event, shift) ? latin.toUpper() : latin.toLower();
+            latin = capital(shift) ? latin.toUpper() : latin.toLower();
         const keyboard::TransliterationTyping::Edit edit = m_typing.type(latin);
         if (!edit.handled)
             return false;
@@ -102,7 +101,7 @@ bool PhysicalKeyboard::keyPressed(QKeyEvent *event)
     const keyboard::KeyCharacters characters = row->in(m_layout);
     char16_t typed = 0;
     if (QChar(characters.plain).isLetter())
-        typed = capital(event, shift) ? characters.shifted : characters.plain;
+        typed = capital(shift) ? characters.shifted : characters.plain;
     else
         typed = shift ? characters.shifted : characters.plain;
     if (!typed)

@@ -46,7 +46,7 @@ private:
     void keyReleased(QKeyEvent *event);
     // Whether a letter comes out as a capital, from the physical Shift and
     // Caps Lock and the on-screen Shift and Caps Lock.
-    bool capital(const QKeyEvent *event, bool shift) const;
+    bool capital(bool shift) const;
     void insert(const QString &text, int replaceBefore, const QKeyEvent *original);
     void lightUp(int scanCode, char16_t typed);
 
@@ -56,5 +56,5 @@ private:
     keyboard::TransliterationTyping m_typing;
     QHash<int, QAbstractButton *> m_held; // scan code -> on-screen key drawn pressed
     bool m_inserting = false;
-    mutable bool m_capsLock = false; // the platform's Caps Lock, as its letters show it
+    bool m_capsLock = false; // the platform's Caps Lock, as its letters show it
 };

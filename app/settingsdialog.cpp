@@ -29,19 +29,26 @@ SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsG
     m_service->addItem(QStringLiteral("LibreTranslate"), QStringLiteral("libretranslate"));
     m_service->setCurrentIndex(settings.usesLibreTranslate() ? 1 : 0);
     form->addRow(QStringLiteral("Translation &service:"), m_service);
-    // Object names are the settings' own names.
-    m_libreTranslateUrl = addField(form, "libreTranslateUrl", QStringLiteral("LibreTranslate &address:"),
-                                   settings.libreTranslateUrl, Kind::LibreTranslateAddress);
-    m_libreTranslateKey = addField(form, "libreTranslateKey", QStringLiteral("LibreTranslate &key:"),
-                                   settings.libreTranslateKey, Kind::Key);
-    m_translateHost = addField(form, "translateHost", QStringLiteral("&Yandex host:"), settings.translateHost, Kind::Host);
-    m_translateKey = addField(form, "translateKey", QStringLiteral("Yandex k&ey:"), settings.translateKey, Kind::Key);
-    m_webTranslateHost = addField(form, "webTranslateHost", QStringLiteral("&Web translation host:"),
-                                  settings.webTranslateHost, Kind::Host);
-    m_proTranslationUrl = addField(form, "proTranslationUrl", QStringLiteral("&Professional translation:"),
-                                   settings.proTranslationUrl, Kind::WebAddress);
-    m_homepageUrl = addField(form, "homepageUrl", QStringLiteral("&Homepage:"), settings.homepageUrl, Kind::WebAddress);
-    m_donateUrl = addField(form, "donateUrl", QStringLiteral("&Donation page:"), settings.donateUrl, Kind::WebAddress);
+    // One row a setting; object names are the settings' own names.
+    struct Row {
+        const char *name;
+        const char *label;
+        QString translate::Settings::*member;
+        Kind kind;
+    };
+    static constexpr Row rows[] = {
+        {"libreTranslateUrl", "LibreTranslate &address:", &translate::Settings::libreTranslateUrl,
+         Kind::LibreTranslateAddress},
+        {"libreTranslateKey", "LibreTranslate &key:", &translate::Settings::libreTranslateKey, Kind::Key},
+        {"translateHost", "&Yandex host:", &translate::Settings::translateHost, Kind::Host},
+        {"translateKey", "Yandex k&ey:", &translate::Settings::translateKey, Kind::Key},
+        {"webTranslateHost", "&Web translation host:", &translate::Settings::webTranslateHost, Kind::Host},
+        {"proTranslationUrl", "&Professional translation:", &translate::Settings::proTranslationUrl, Kind::WebAddress},
+        {"homepageUrl", "&Homepage:", &translate::Settings::homepageUrl, Kind::WebAddress},
+        {"donateUrl", "&Donation page:", &translate::Settings::donateUrl, Kind::WebAddress},
+    };
+    for (const Row &row : rows)
+        addField(form, row.name, QString::fromLatin1(row.label), row.member, row.kind);
 
     auto *test = new QPushButton(QStringLiteral("&Test"), this);
     test->setObjectName(QStringLiteral("TestButton"));
@@ -65,11 +72,11 @@ SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsG
     check();
 }
 
-QLineEdit *SettingsDialog::addField(QFormLayout *form, const char *name, const QString &label, const QString &value,
-                                    Kind kind)
+void SettingsDialog::addField(QFormLayout *form, const char *name, const QString &label,
+                              QString translate::Settings::*member, Kind kind)
 {
     const bool secret = kind == Kind::Key;
-    auto *edit = new QLineEdit(value, this);
+    auto *edit = new QLineEdit(m_original.*member, this);
     edit->setObjectName(QString::fromLatin1(name));
     auto *reason = new QLabel(this);
     reason->setObjectName(QString::fromLatin1(name) + QStringLiteral("Reason"));
@@ -94,23 +101,16 @@ QLineEdit *SettingsDialog::addField(QFormLayout *form, const char *name, const Q
     auto *caption = new QLabel(label, this);
     caption->setBuddy(edit);
     form->addRow(caption, column);
-    m_fields.append({edit, reason, kind});
+    m_fields.append({edit, reason, kind, member});
     connect(edit, &QLineEdit::textChanged, this, &SettingsDialog::check);
-    return edit;
 }
 
 translate::Settings SettingsDialog::settings() const
 {
     translate::Settings s = m_original;
     s.translateService = m_service->currentData().toString();
-    s.libreTranslateUrl = m_libreTranslateUrl->text().trimmed();
-    s.libreTranslateKey = m_libreTranslateKey->text().trimmed();
-    s.translateHost = m_translateHost->text().trimmed();
-    s.translateKey = m_translateKey->text().trimmed();
-    s.webTranslateHost = m_webTranslateHost->text().trimmed();
-    s.proTranslationUrl = m_proTranslationUrl->text().trimmed();
-    s.homepageUrl = m_homepageUrl->text().trimmed();
-    s.donateUrl = m_donateUrl->text().trimmed();
+    for (const Field &field : m_fields)
+        s.*field.member = field.edit->text().trimmed();
     return s;
 }
 

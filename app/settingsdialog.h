@@ -33,9 +33,11 @@ private:
         QLineEdit *edit;
         QLabel *reason;
         Kind kind;
+        QString translate::Settings::*member;
     };
 
-    QLineEdit *addField(QFormLayout *form, const char *name, const QString &label, const QString &value, Kind kind);
+    void addField(QFormLayout *form, const char *name, const QString &label, QString translate::Settings::*member,
+                  Kind kind);
     void check();
     void testService();
 
@@ -43,14 +45,6 @@ private:
     HttpsGetOptions m_network;
     QComboBox *m_service = nullptr;
     QList<Field> m_fields;
-    QLineEdit *m_libreTranslateUrl = nullptr;
-    QLineEdit *m_libreTranslateKey = nullptr;
-    QLineEdit *m_translateHost = nullptr;
-    QLineEdit *m_translateKey = nullptr;
-    QLineEdit *m_webTranslateHost = nullptr;
-    QLineEdit *m_proTranslationUrl = nullptr;
-    QLineEdit *m_homepageUrl = nullptr;
-    QLineEdit *m_donateUrl = nullptr;
     QLabel *m_testResult = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
 };

@@ -9,9 +9,8 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextFragment>
-
 #include <QTextDocument>
+#include <QTextFragment>
 
 namespace {
 
@@ -52,7 +51,6 @@ TextArea::TextArea(QWidget *parent)
     setPalette(pal);
 
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] { m_lastUndoWasUndo = false; });
-
 }
 
 QString TextArea::toCrLf(QString documentText)

@@ -133,6 +133,15 @@ const Key &key(KeyId id)
     return table[std::size_t(id)];
 }
 
+const Key *letterKey(char16_t lower)
+{
+    for (const Key &key : table) {
+        if (key.kind == KeyKind::Letter && key.character == lower)
+            return &key;
+    }
+    return nullptr;
+}
+
 const Key *findKey(QStringView name)
 {
     for (const Key &key : table) {

@@ -57,6 +57,9 @@ std::span<const Key> keyTable();
 
 const Key &key(KeyId id);
 
+// The letter key that types `lower` (a lower-case Cyrillic letter), or nullptr.
+const Key *letterKey(char16_t lower);
+
 // The key (or panel) with the given object name, or nullptr.
 const Key *findKey(QStringView name);
 

@@ -65,18 +65,18 @@ QString failureMessage(QNetworkReply::NetworkError error, const QString &host, c
 
 } // namespace
 
-namespace {
-
-QString hostOf(const QUrl &url)
+QString hostAndPort(const QUrl &url)
 {
     return url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
 }
+
+namespace {
 
 // One request, waited for; network failures throw with our own messages.
 // The reply's status comes back whatever it is, for the caller to judge.
 HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOptions &options)
 {
-    const QString host = hostOf(url);
+    const QString host = hostAndPort(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);

@@ -17,6 +17,9 @@ struct HttpsGetOptions {
 
 QString httpsGet(const QString &address, const HttpsGetOptions &options);
 
+// "host" or "host:port", as messages name a service.
+QString hostAndPort(const QUrl &url);
+
 // One POST of a JSON body, under the same rules (certificates verified,
 // TLS 1.2 or later, no redirect followed, no cookie kept, the same
 // time-outs). Network failures throw; any HTTP status comes back.

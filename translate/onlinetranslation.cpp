@@ -13,8 +13,7 @@ QString viaLibreTranslate(const Settings &settings, Direction direction, QString
 {
     const QUrl endpoint = checkedLibreTranslateEndpoint(settings);
     const QString key = checkedLibreTranslateKey(settings);
-    const QString host = endpoint.port() > 0 ? QStringLiteral("%1:%2").arg(endpoint.host()).arg(endpoint.port())
-                                             : endpoint.host();
+    const QString host = hostAndPort(endpoint);
     const HttpReply reply = httpPostJson(endpoint, libreTranslateRequestBody(text, direction, key), network);
     if (reply.status == 429)
         throw Error(QStringLiteral("The translation service at %1 limits how often it may be asked; try again later")

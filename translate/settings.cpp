@@ -19,6 +19,19 @@ namespace {
 
 using IniValues = QHash<QString, QString>;
 
+// The program's keys in the file, in the order new ones are written.
+constexpr std::pair<const char *, QString Settings::*> settingKeys[] = {
+    {"translateService", &Settings::translateService},
+    {"libreTranslateUrl", &Settings::libreTranslateUrl},
+    {"libreTranslateKey", &Settings::libreTranslateKey},
+    {"translateHost", &Settings::translateHost},
+    {"translateKey", &Settings::translateKey},
+    {"webTranslateHost", &Settings::webTranslateHost},
+    {"proTranslationUrl", &Settings::proTranslationUrl},
+    {"homepageUrl", &Settings::homepageUrl},
+    {"donateUrl", &Settings::donateUrl},
+};
+
 // A value in double quotes loses them, and \" and \\ inside stand for " and \.
 QString unquoted(QStringView value)
 {
@@ -75,15 +88,8 @@ Settings read(const QList<IniValues> &files, const QString &filePath)
         }
         return fallback;
     };
-    s.translateHost = value("translateHost", s.translateHost);
-    s.translateKey = value("translateKey", s.translateKey);
-    s.webTranslateHost = value("webTranslateHost", s.webTranslateHost);
-    s.proTranslationUrl = value("proTranslationUrl", s.proTranslationUrl);
-    s.homepageUrl = value("homepageUrl", s.homepageUrl);
-    s.donateUrl = value("donateUrl", s.donateUrl);
-    s.translateService = value("translateService", s.translateService);
-    s.libreTranslateUrl = value("libreTranslateUrl", s.libreTranslateUrl);
-    s.libreTranslateKey = value("libreTranslateKey", s.libreTranslateKey);
+    for (const auto &[key, member] : settingKeys)
+        s.*member = value(key, s.*member);
     s.filePath = filePath;
     return s;
 }
@@ -191,26 +197,6 @@ QString checkedWebAddress(const Settings &settings, const char *name, const QStr
     return address;
 }
 
-namespace {
-
-// Our keys with their values, in the order they are written.
-QList<std::pair<QString, QString>> valuesOf(const Settings &s)
-{
-    return {
-        {QStringLiteral("translateService"), s.translateService},
-        {QStringLiteral("libreTranslateUrl"), s.libreTranslateUrl},
-        {QStringLiteral("libreTranslateKey"), s.libreTranslateKey},
-        {QStringLiteral("translateHost"), s.translateHost},
-        {QStringLiteral("translateKey"), s.translateKey},
-        {QStringLiteral("webTranslateHost"), s.webTranslateHost},
-        {QStringLiteral("proTranslationUrl"), s.proTranslationUrl},
-        {QStringLiteral("homepageUrl"), s.homepageUrl},
-        {QStringLiteral("donateUrl"), s.donateUrl},
-    };
-}
-
-} // namespace
-
 void saveSettings(const Settings &settings, const QString &iniPath)
 {
     // Every line the program does not own stays as the user wrote it.
@@ -222,7 +208,9 @@ void saveSettings(const Settings &settings, const QString &iniPath)
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
     }
-    QList<std::pair<QString, QString>> values = valuesOf(settings);
+    QList<std::pair<QString, QString>> values;
+    for (const auto &[key, member] : settingKeys)
+        values.append({QString::fromLatin1(key), settings.*member});
     // Where keys it lacks go: the end of [General], else before the first
     // section (keys there count as [General] too), else the end.
     qsizetype insertAt = -1, firstSection = -1;

@@ -35,11 +35,19 @@ fail() {
 # Key places as the program's own key table has them: "name left top width height".
 "$keytable_test" --dump-keys >"$out/keys.txt" || fail "cannot read the key table"
 
+# Starts the program with the given arguments and waits for its window;
+# sets pid and wid.
+start_app() {
+    what=$1
+    shift
+    "$app" "$@" &
+    pid=$!
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pellavine 3\.0$' | head -n 1)
+    [ -n "$wid" ] || fail "no window $what"
+}
+
 cd "$out"
-"$app" &
-pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pellavine 3\.0$' | head -n 1)
-[ -n "$wid" ] || fail "no window"
+start_app "at first start"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 757 ] || fail "window is $WIDTH pixels wide, not 757"
 menubar=$((HEIGHT - 380))
@@ -131,10 +139,7 @@ keeper_ends_when_another_program_copies "after Alt+F4"
 # Open with: the file named on the command line, as File > Open reads it.
 # U+2029 (E2 80 A9) must come back as it went in, not as a line break.
 printf '\357\273\277Да\342\200\251\n' >"$out/named.txt"
-"$app" "$out/named.txt" &
-pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pellavine 3\.0$' | head -n 1)
-[ -n "$wid" ] || fail "no window for pellavine named.txt"
+start_app "for pellavine named.txt" "$out/named.txt"
 xdotool windowfocus --sync "$wid"
 sleep 0.5
 xdotool key --clearmodifiers ctrl+End shift+Return
@@ -153,10 +158,7 @@ keeper_ends_when_another_program_copies "after SIGTERM"
 type_in_mode() {
     mkdir -p "$XDG_STATE_HOME/Pellavine"
     printf 'physicalKeyboard=%s\n' "$1" >"$XDG_STATE_HOME/Pellavine/state"
-    "$app" &
-    pid=$!
-    wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pellavine 3\.0$' | head -n 1)
-    [ -n "$wid" ] || fail "no window in mode $1"
+    start_app "in mode $1"
     xdotool windowfocus --sync "$wid"
     sleep 0.5
     xdotool type --delay 60 "$2"
@@ -195,10 +197,7 @@ rm -f "$XDG_STATE_HOME/Pellavine/state"
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
-"$app" &
-pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pellavine 3\.0$' | head -n 1)
-[ -n "$wid" ] || fail "no window under openbox"
+start_app "under openbox"
 xdotool windowfocus --sync "$wid"
 sleep 0.5
 xdotool key --clearmodifiers alt+h
