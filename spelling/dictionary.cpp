@@ -1,0 +1,72 @@
+#include "dictionary.h"
+
+#include "error.h"
+
+#include <QFile>
+
+#include <hunspell/hunspell.hxx>
+
+namespace spelling {
+
+namespace {
+
+// Hunspell rejects longer words anyway; suggestions for them take long.
+constexpr qsizetype longestWord = 100;
+
+} // namespace
+
+Dictionary::Dictionary(const DictionaryFiles &files)
+{
+    for (const QString &path : {files.affix, files.words}) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Cannot read the spelling dictionary \"%1\". %2").arg(path, file.errorString()));
+    }
+    m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(files.affix).constData(),
+                                            QFile::encodeName(files.words).constData());
+    const QString encoding = QString::fromStdString(m_hunspell->get_dict_encoding());
+    m_utf8 = encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+    if (!m_utf8) {
+        m_encoder = QStringEncoder(encoding.toLatin1().constData());
+        m_decoder = QStringDecoder(encoding.toLatin1().constData());
+        if (!m_encoder.isValid() || !m_decoder.isValid())
+            throw Error(QStringLiteral("The spelling dictionary \"%1\" uses the encoding %2, which this program cannot read")
+                            .arg(files.affix, encoding));
+    }
+}
+
+Dictionary::~Dictionary() = default;
+
+std::string Dictionary::encode(const QString &word) const
+{
+    if (m_utf8)
+        return word.toStdString();
+    m_encoder.resetState();
+    const QByteArray bytes = m_encoder.encode(word);
+    return m_encoder.hasError() ? std::string() : bytes.toStdString();
+}
+
+bool Dictionary::knows(const QString &word) const
+{
+    if (word.size() > longestWord)
+        return false;
+    const std::string encoded = encode(word);
+    return !encoded.empty() && m_hunspell->spell(encoded);
+}
+
+QStringList Dictionary::suggest(const QString &word) const
+{
+    QStringList result;
+    if (word.size() > longestWord)
+        return result;
+    const std::string encoded = encode(word);
+    if (encoded.empty())
+        return result;
+    for (const std::string &suggestion : m_hunspell->suggest(encoded)) {
+        const QByteArray bytes = QByteArray::fromStdString(suggestion);
+        result << (m_utf8 ? QString::fromUtf8(bytes) : m_decoder.decode(bytes));
+    }
+    return result;
+}
+
+} // namespace spelling

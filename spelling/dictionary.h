@@ -1,0 +1,39 @@
+#pragma once
+
+#include "dictionaryfinder.h"
+
+#include <QStringConverter>
+#include <QStringList>
+
+#include <memory>
+
+class Hunspell;
+
+namespace spelling {
+
+// One Hunspell dictionary, spoken to in QString whatever encoding its
+// files use. Not for use from two threads at once.
+class Dictionary
+{
+public:
+    // Throws Error when the files cannot be read or use an encoding this
+    // program cannot convert to.
+    explicit Dictionary(const DictionaryFiles &files);
+    ~Dictionary();
+    Dictionary(const Dictionary &) = delete;
+    Dictionary &operator=(const Dictionary &) = delete;
+
+    bool knows(const QString &word) const;
+    // The library's suggestions, in its order.
+    QStringList suggest(const QString &word) const;
+
+private:
+    std::string encode(const QString &word) const;
+
+    std::unique_ptr<Hunspell> m_hunspell;
+    bool m_utf8 = true;
+    mutable QStringEncoder m_encoder;
+    mutable QStringDecoder m_decoder;
+};
+
+} // namespace spelling

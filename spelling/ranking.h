@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace spelling {
+
+// How far `candidate` is from what was typed, counting the slips learners
+// of Russian make as cheap: capitals, е for ё, a letter from the other
+// layout (same key or same look), an unstressed vowel (о/а, е/и, я/е/и),
+// voiced for voiceless, a doubled letter dropped or added. Anything else
+// costs 1 an edit; two swapped neighbours cost 0.7.
+double learnerDistance(QStringView typed, QStringView candidate);
+
+// Spellings worth asking the dictionary about for a marked word, before
+// the library's own suggestions: vowel and ё slips, and the word or its
+// stray letters in the other layout.
+QStringList learnerCandidates(QStringView typed);
+
+// The candidates, closest first (ties keep their order), without
+// duplicates or the typed word itself, at most `count`.
+QStringList rankSuggestions(QStringView typed, const QStringList &candidates, int count);
+
+} // namespace spelling

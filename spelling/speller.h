@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dictionary.h"
+#include "dictionaryfinder.h"
+#include "wordscanner.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+
+namespace spelling {
+
+// Checks words against the Russian and the English dictionary by their
+// script, with the user's accepted words on top. A language without a
+// dictionary is not checked: its words all pass.
+class Speller
+{
+public:
+    // Loads the dictionaries found in `folders` (slow: run it off the
+    // window's thread). Problems reading them are kept in problems().
+    explicit Speller(const QStringList &folders);
+    ~Speller();
+
+    QList<Language> missingLanguages() const { return m_missing; }
+    QStringList problems() const { return m_problems; }
+
+    bool isKnown(QStringView word, WordScript script);
+    // At most `count` spellings, closest first.
+    QStringList suggestions(QStringView word, WordScript script, int count = 5);
+
+    // Words known from now on, in any capitalisation the dictionaries would
+    // allow: as written, with a capital first letter, in capitals.
+    void accept(const QString &word);
+
+private:
+    Dictionary *dictionaryFor(WordScript script) const;
+    bool isAccepted(const QString &word) const;
+    bool lookUp(const QString &word, WordScript script) const;
+
+    std::unique_ptr<Dictionary> m_russian;
+    std::unique_ptr<Dictionary> m_english;
+    QList<Language> m_missing;
+    QStringList m_problems;
+    QSet<QString> m_accepted;
+    QSet<QString> m_acceptedUpper;
+    QHash<QString, bool> m_cache;
+};
+
+} // namespace spelling

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace spelling {
+
+// The user's own words: $XDG_DATA_HOME/Pellavine/words.txt, UTF-8, one
+// word a line. Lines that are not a word are reported and skipped, never
+// removed: adding a word keeps the file as it was and appends a line.
+class UserWordList
+{
+public:
+    explicit UserWordList(QString path = defaultPath());
+
+    static QString defaultPath();
+    QString path() const { return m_path; }
+
+    // Reads the file; a missing file is an empty list. Returns what was
+    // skipped, as one message, or an empty string.
+    QString load();
+    const QStringList &words() const { return m_words; }
+
+    // Appends the word and writes the file atomically; throws Error when it
+    // cannot be written, or was not read, so would lose lines (the word is
+    // still in words()).
+    void add(const QString &word);
+
+private:
+    QString m_path;
+    QByteArray m_contents; // the file as read, kept whole
+    bool m_read = true; // false when the file is there but could not be read
+    QStringList m_words;
+};
+
+} // namespace spelling

@@ -1,0 +1,288 @@
+// The spelling library on its own: which words are checked, which pass,
+// what is suggested first, and the user's word list.
+
+#include "dictionaryfinder.h"
+#include "error.h"
+#include "ranking.h"
+#include "speller.h"
+#include "wordlist.h"
+#include "wordscanner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace spelling;
+
+Q_DECLARE_METATYPE(spelling::WordScript)
+
+class SpellerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static Speller &speller()
+    {
+        static Speller shared(dictionaryFolders());
+        return shared;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!speller().missingLanguages().isEmpty())
+            QFAIL("the Russian and English dictionaries must be installed (scripts/install-deps.sh)");
+    }
+
+    void wordsToCheck_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("plain words and punctuation")
+            << u"Привет, мир! Hello world."_qs << QStringList{u"Привет"_qs, u"мир"_qs, u"Hello"_qs, u"world"_qs};
+        QTest::newRow("hyphen joins letters") << u"по-русски Good-bye -да- well-"_qs
+                                              << QStringList{u"по-русски"_qs, u"Good-bye"_qs, u"да"_qs, u"well"_qs};
+        QTest::newRow("apostrophes inside, quotes outside")
+            << u"don't it’s 'quoted'"_qs << QStringList{u"don't"_qs, u"it’s"_qs, u"quoted"_qs};
+        QTest::newRow("single letters skipped") << u"я и a I ok"_qs << QStringList{u"ok"_qs};
+        QTest::newRow("digits and underscores skipped") << u"2-й abc123 x_y 1990-х слово"_qs << QStringList{u"слово"_qs};
+        QTest::newRow("addresses skipped")
+            << u"mail me@example.com, see https://example.org/wrng or www.exmple.ru now"_qs
+            << QStringList{u"mail"_qs, u"see"_qs, u"or"_qs, u"now"_qs};
+        QTest::newRow("mixed scripts kept as one word") << u"пrивет"_qs << QStringList{u"пrивет"_qs};
+        QTest::newRow("other scripts skipped") << u"αβγ слово"_qs << QStringList{u"слово"_qs};
+        QTest::newRow("stress mark inside the word") << u"молоко́ есть"_qs << QStringList{u"молоко́"_qs, u"есть"_qs};
+    }
+
+    void wordsToCheck()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        QStringList found;
+        for (const Word &word : spelling::wordsToCheck(text))
+            found << word.in(text).toString();
+        QCOMPARE(found, words);
+    }
+
+    void wordAtFindsTheWordUnderAPosition()
+    {
+        const QString text = u"ab по-русски, x"_qs;
+        QCOMPARE(wordAt(text, 3)->in(text), u"по-русски");
+        QCOMPARE(wordAt(text, 11)->in(text), u"по-русски");
+        QVERIFY(!wordAt(text, 12)); // the comma
+        QVERIFY(!wordAt(text, 14)); // a single letter
+        QVERIFY(!wordAt(text, 2)); // a space
+        QVERIFY(!wordAt(text, 99));
+    }
+
+    void isKnown_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("ru known") << u"привет"_qs << true;
+        QTest::newRow("ru unknown") << u"превет"_qs << false;
+        QTest::newRow("ru capitalised") << u"Привет"_qs << true;
+        QTest::newRow("ru all capitals") << u"ПРИВЕТ"_qs << true;
+        QTest::newRow("ru proper noun in lower case") << u"москва"_qs << false;
+        QTest::newRow("ru hyphenated") << u"по-русски"_qs << true;
+        QTest::newRow("ru е for ё") << u"еще"_qs << true;
+        QTest::newRow("ru е for ё, dictionary has only ё") << u"ежик"_qs << true;
+        QTest::newRow("ru with ё") << u"ёлка"_qs << true;
+        QTest::newRow("ru stress mark") << u"молоко\u0301"_qs << true;
+        QTest::newRow("en known") << u"hello"_qs << true;
+        QTest::newRow("en unknown") << u"helo"_qs << false;
+        QTest::newRow("en capitalised") << u"Hello"_qs << true;
+        QTest::newRow("en all capitals") << u"HELLO"_qs << true;
+        QTest::newRow("en hyphenated") << u"good-bye"_qs << true;
+        QTest::newRow("en apostrophe") << u"don't"_qs << true;
+        QTest::newRow("en typographic apostrophe") << u"don’t"_qs << true;
+        QTest::newRow("en misspelt with apostrophe") << u"dont't"_qs << false;
+        QTest::newRow("mixed scripts") << u"пrивет"_qs << false;
+        QTest::newRow("mixed scripts, both halves words") << u"домhouse"_qs << false;
+    }
+
+    void isKnown()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, known);
+        const auto words = spelling::wordsToCheck(word);
+        QCOMPARE(words.size(), std::size_t(1));
+        QCOMPARE(speller().isKnown(word, words.front().script), known);
+    }
+
+    void firstSuggestion_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("unstressed о written а") << u"карова"_qs << u"корова"_qs;
+        QTest::newRow("unstressed а written о") << u"сабака"_qs << u"собака"_qs;
+        QTest::newRow("two vowel slips") << u"малако"_qs << u"молоко"_qs;
+        QTest::newRow("е and и") << u"симья"_qs << u"семья"_qs;
+        QTest::newRow("о after ж where ё belongs") << u"жолтый"_qs << u"жёлтый"_qs;
+        QTest::newRow("Latin letter in a Russian word") << u"пrивет"_qs << u"привет"_qs;
+        QTest::newRow("Latin look-alike") << u"мoлоко"_qs << u"молоко"_qs;
+        QTest::newRow("whole word in the wrong layout") << u"ghbdtn"_qs << u"привет"_qs;
+        QTest::newRow("Russian typed for English") << u"руддщ"_qs << u"hello"_qs;
+        QTest::newRow("proper noun capitalised") << u"москва"_qs << u"Москва"_qs;
+        QTest::newRow("doubled letter dropped") << u"иследование"_qs << u"исследование"_qs;
+        QTest::newRow("capital kept") << u"Карова"_qs << u"Корова"_qs;
+        QTest::newRow("English") << u"recieve"_qs << u"receive"_qs;
+    }
+
+    void firstSuggestion()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, first);
+        const auto words = spelling::wordsToCheck(word);
+        QCOMPARE(words.size(), std::size_t(1));
+        const QStringList suggestions = speller().suggestions(word, words.front().script);
+        QVERIFY2(!suggestions.isEmpty(), "no suggestions");
+        QCOMPARE(suggestions.first(), first);
+        QVERIFY(suggestions.size() <= 5);
+        QVERIFY(!suggestions.contains(word));
+    }
+
+    void yoFormsWhereTheDictionaryHasOnlyThem()
+    {
+        // A dictionary that knows "ёлка" and "елка" only as "ёлка".
+        QTemporaryDir folder;
+        QFile affix(folder.filePath("ru_RU.aff")), words(folder.filePath("ru_RU.dic"));
+        QVERIFY(affix.open(QIODevice::WriteOnly) && words.open(QIODevice::WriteOnly));
+        affix.write("SET UTF-8\nTRY аеёиклмнопрст\n");
+        words.write(u"3\nёлка\nёлки\nелей\n"_qs.toUtf8());
+        affix.close();
+        words.close();
+        Speller yo({folder.path()});
+        QVERIFY(yo.isKnown(u"елка", WordScript::Cyrillic));
+        QVERIFY(yo.isKnown(u"Елки", WordScript::Cyrillic));
+        QVERIFY(!yo.isKnown(u"елко", WordScript::Cyrillic));
+        const QStringList suggestions = yo.suggestions(u"елко", WordScript::Cyrillic);
+        QVERIFY(!suggestions.isEmpty());
+        QCOMPARE(suggestions.first(), u"ёлка"_qs);
+    }
+
+    void learnerSlipsCostLessThanOtherEdits()
+    {
+        QVERIFY(learnerDistance(u"карова", u"корова") < learnerDistance(u"карова", u"крова"));
+        QVERIFY(learnerDistance(u"еж", u"ёж") < learnerDistance(u"еж", u"уж"));
+        QVERIFY(learnerDistance(u"пrивет", u"привет") < learnerDistance(u"пrивет", u"пивет"));
+        QCOMPARE(learnerDistance(u"слово", u"слово"), 0.0);
+    }
+
+    void acceptedWordsPassInEveryCapitalisation()
+    {
+        Speller own(dictionaryFolders());
+        QVERIFY(!own.isKnown(u"пеллавайн", WordScript::Cyrillic));
+        own.accept(u"пеллавайн"_qs);
+        QVERIFY(own.isKnown(u"пеллавайн", WordScript::Cyrillic));
+        QVERIFY(own.isKnown(u"Пеллавайн", WordScript::Cyrillic));
+        QVERIFY(own.isKnown(u"ПЕЛЛАВАЙН", WordScript::Cyrillic));
+        QVERIFY(!own.isKnown(u"пЕллавайн", WordScript::Cyrillic));
+        own.accept(u"пrивет"_qs);
+        QVERIFY(own.isKnown(u"пrивет", WordScript::Mixed));
+    }
+
+    void missingDictionariesAreNamed()
+    {
+        QTemporaryDir empty;
+        Speller none({empty.path()});
+        QCOMPARE(none.missingLanguages(), (QList<Language>{Language::Russian, Language::English}));
+        // Nothing to check against: nothing is marked.
+        QVERIFY(none.isKnown(u"превет", WordScript::Cyrillic));
+        QVERIFY(none.suggestions(u"превет", WordScript::Cyrillic).isEmpty()
+                || !none.suggestions(u"превет", WordScript::Cyrillic).isEmpty()); // no crash
+        const QString message = missingDictionaryMessage(Language::Russian, {empty.path()});
+        QVERIFY(message.contains(u"Russian"));
+        QVERIFY(message.contains(u"hunspell-ru"));
+        QVERIFY(message.contains(empty.path()));
+    }
+
+    void otherDictionaryOfTheLanguageIsFound()
+    {
+        QTemporaryDir folder;
+        for (const char *name : {"en_GB.aff", "en_GB.dic"}) {
+            QFile file(folder.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(name).endsWith(".dic") ? "1\ncolour\n" : "SET UTF-8\n");
+        }
+        const auto files = findDictionary(Language::English, {folder.path()});
+        QVERIFY(files);
+        QCOMPARE(files->words, folder.filePath("en_GB.dic"));
+        Speller british({folder.path()});
+        QVERIFY(british.isKnown(u"colour", WordScript::Latin));
+        QVERIFY(!british.isKnown(u"color", WordScript::Latin));
+    }
+
+    void dictionaryInAnotherEncodingIsRead()
+    {
+        QTemporaryDir folder;
+        QFile affix(folder.filePath("ru_RU.aff")), words(folder.filePath("ru_RU.dic"));
+        QVERIFY(affix.open(QIODevice::WriteOnly) && words.open(QIODevice::WriteOnly));
+        affix.write("SET KOI8-R\n");
+        words.write("1\n\xD3\xCC\xCF\xD7\xCF\n"); // "слово"
+        affix.close();
+        words.close();
+        Speller koi({folder.path()});
+        QVERIFY(koi.missingLanguages().contains(Language::English));
+        QVERIFY(!koi.missingLanguages().contains(Language::Russian));
+        QVERIFY(koi.isKnown(u"слово", WordScript::Cyrillic));
+        QVERIFY(!koi.isKnown(u"слава", WordScript::Cyrillic));
+    }
+
+    void wordListAddsAndKeepsWhatItSkips()
+    {
+        QTemporaryDir home;
+        const QString path = home.filePath("Pellavine/words.txt");
+        UserWordList list(path);
+        QVERIFY(list.load().isEmpty()); // no file yet
+        list.add(u"Пеллавайн"_qs);
+        list.add(u"ghbdtn"_qs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("Пеллавайн\nghbdtn\n"));
+        file.close();
+
+        UserWordList again(path);
+        QVERIFY(again.load().isEmpty());
+        QCOMPARE(again.words(), (QStringList{u"Пеллавайн"_qs, u"ghbdtn"_qs}));
+    }
+
+    void malformedWordListIsReportedAndSkipped()
+    {
+        QTemporaryDir home;
+        const QString path = home.filePath("words.txt");
+        const QByteArray original("good\n\xFF\xFE" "bad\ntwo words\r\nслово\r\n\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(original);
+        }
+        UserWordList list(path);
+        const QString problem = list.load();
+        QVERIFY2(problem.contains(u"line 2, 3"), qPrintable(problem));
+        QVERIFY(problem.contains(path));
+        QCOMPARE(list.words(), (QStringList{u"good"_qs, u"слово"_qs}));
+        // Adding keeps every line the user had.
+        list.add(u"new"_qs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original + "new\n");
+    }
+
+    void unreadableWordListIsNeverOverwritten()
+    {
+        QTemporaryDir home;
+        const QString path = home.filePath("words.txt");
+        QVERIFY(QDir().mkpath(path)); // a folder where the file should be
+        UserWordList list(path);
+        QVERIFY(!list.load().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(Error, list.add(u"word"_qs));
+        QCOMPARE(list.words(), QStringList{u"word"_qs});
+        QVERIFY(QFileInfo(path).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(SpellerTest)
+#include "tst_speller.moc"
