@@ -12,6 +12,9 @@
 #include "physicalkeyboard.h"
 #include "physicallayout.h"
 #include "settingsdialog.h"
+#include "spellchecker.h"
+#include "spellingmarks.h"
+#include "spellingmenu.h"
 #include "textarea.h"
 #include "textfile.h"
 #include "transliteration.h"
@@ -89,6 +92,18 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_textArea->clearText();
     m_case.reset();
     m_textArea->setContextMenu(m_menus.popupMenu);
+
+    m_spellChecker = new SpellChecker(this);
+    m_spellingMarks = new SpellingMarks(m_textArea, m_spellChecker);
+    m_textArea->setContextMenuExtension([this](int position) {
+        return spellingItems(*m_spellChecker, *m_textArea, *m_menus.popupMenu, position);
+    });
+    connect(m_spellChecker, &SpellChecker::problemFound, this,
+            [](const QString &message) { ErrorReport::report(std::make_exception_ptr(Error(message))); });
+    if (m_state.value(QStringLiteral("checkSpelling")) == QLatin1String("on")) {
+        // Told once the window is up, not before it shows.
+        QTimer::singleShot(0, this, [this] { ErrorReport::run([this] { setSpellChecking(true); }); });
+    }
     m_textArea->setFocus();
 }
 
@@ -128,6 +143,8 @@ void MainWindow::connectMenus()
         connect(item.action, &QAction::triggered, this, [this, &row] { ErrorReport::run([&] { perform(row); }); });
         if (row.command == Command::AlwaysOnTop)
             m_alwaysOnTop = item.action;
+        if (row.command == Command::CheckSpelling)
+            m_checkSpelling = item.action;
         if (row.command == Command::SetPhysicalKeyboard)
             m_layoutItems.emplace_back(&row, item.action);
         if (row.command == Command::TranslateOnline)
@@ -245,6 +262,9 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
     case Command::SwitchLatinRussian:
         choosePhysicalLayout(physicalLayout() == keyboard::PhysicalLayout::Latin ? m_lastRussian
                                                                                   : keyboard::PhysicalLayout::Latin);
+        break;
+    case Command::CheckSpelling:
+        chooseSpellChecking(m_checkSpelling && m_checkSpelling->isChecked());
         break;
     case Command::OpenSettings:
         openSettings();
@@ -448,6 +468,18 @@ void MainWindow::choosePhysicalLayout(keyboard::PhysicalLayout layout)
     setPhysicalLayout(layout);
     m_state.setValue(QStringLiteral("physicalKeyboard"), keyboard::layoutName(layout));
     m_state.setValue(QStringLiteral("lastRussianKeyboard"), keyboard::layoutName(m_lastRussian));
+}
+
+void MainWindow::setSpellChecking(bool on)
+{
+    m_checkSpelling->setChecked(on);
+    m_spellChecker->setEnabled(on); // may report a missing dictionary
+}
+
+void MainWindow::chooseSpellChecking(bool on)
+{
+    m_state.setValue(QStringLiteral("checkSpelling"), on ? QStringLiteral("on") : QStringLiteral("off"));
+    setSpellChecking(on);
 }
 
 void MainWindow::openSettings()

@@ -23,6 +23,8 @@
 class PhysicalKeyboard;
 class QLabel;
 class QMessageBox;
+class SpellChecker;
+class SpellingMarks;
 class TextArea;
 
 class MainWindow : public QMainWindow
@@ -40,6 +42,8 @@ public:
     bool staysOnTop() const;
     const keyboard::CaseState &caseState() const { return m_case; }
     keyboard::PhysicalLayout physicalLayout() const;
+    SpellChecker *spellChecker() const { return m_spellChecker; }
+    SpellingMarks *spellingMarks() const { return m_spellingMarks; }
 
     // Runs one command of the command table; the row carries its data
     // (direction, phrase). Keys pass FocusAfter::TextArea.
@@ -79,6 +83,9 @@ private:
     void choosePhysicalLayout(keyboard::PhysicalLayout layout);
     void showAbout();
     void openSettings();
+    // Shows and uses the switch; choosing also remembers it.
+    void setSpellChecking(bool on);
+    void chooseSpellChecking(bool on);
 
     TextArea *m_textArea = nullptr;
     KeyButtons m_keys{};
@@ -90,6 +97,9 @@ private:
     shell::StateFile m_state;
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;
+    QAction *m_checkSpelling = nullptr;
+    SpellChecker *m_spellChecker = nullptr;
+    SpellingMarks *m_spellingMarks = nullptr;
     QPointer<QMessageBox> m_clearQuestion;
     bool m_iconAsked = false;
     keyboard::CaseState m_case;

@@ -11,6 +11,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -177,6 +180,15 @@ void TextArea::replaceSelectionAsOneEdit(const QString &text)
     setTextCursor(cursor);
 }
 
+void TextArea::replaceRangeAsOneEdit(int from, int to, const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    replaceSelectionAsOneEdit(text);
+}
+
 void TextArea::setSelStart(int position)
 {
     QTextCursor cursor = textCursor();
@@ -324,10 +336,64 @@ void TextArea::contextMenuEvent(QContextMenuEvent *event)
     if (!m_contextMenu)
         return;
     setFocus(Qt::PopupFocusReason);
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse
-        ? event->globalPos()
-        : viewport()->mapToGlobal(QPoint(0, 0));
+    const bool mouse = event->reason() == QContextMenuEvent::Mouse;
+    if (m_menuExtension) {
+        int position = -1;
+        if (mouse) {
+            position = characterAt(event->pos());
+        } else {
+            // From the keyboard: the word at the caret or just before it.
+            position = textCursor().position();
+            const QChar here = document()->characterAt(position);
+            if (position > 0 && !here.isLetterOrNumber() && !here.isMark())
+                --position;
+        }
+        addMenuExtension(position);
+    }
+    const QPoint at = mouse ? event->globalPos() : viewport()->mapToGlobal(QPoint(0, 0));
     m_contextMenu->popup(at);
+}
+
+void TextArea::addMenuExtension(int position)
+{
+    const QList<QAction *> extra = m_menuExtension(position);
+    if (extra.isEmpty())
+        return;
+    QAction *first = m_contextMenu->actions().value(0);
+    m_contextMenu->insertActions(first, extra);
+    // Removed once the menu closes; deleted later, so a chosen item still
+    // reports its trigger, which comes after the menu hides.
+    QMenu *menu = m_contextMenu;
+    connect(
+        menu, &QMenu::aboutToHide, this,
+        [menu, extra] {
+            for (QAction *action : extra) {
+                menu->removeAction(action);
+                action->deleteLater();
+            }
+        },
+        Qt::SingleShotConnection);
+}
+
+int TextArea::characterAt(QPoint viewportPoint) const
+{
+    const QTextCursor near = cursorForPosition(viewportPoint);
+    const QTextBlock block = near.block();
+    const QTextLayout *layout = block.layout();
+    if (!layout)
+        return -1;
+    const QPointF inBlock = QPointF(viewportPoint) - blockBoundingGeometry(block).translated(contentOffset()).topLeft();
+    for (int relative : {near.positionInBlock() - 1, near.positionInBlock()}) {
+        if (relative < 0 || relative >= block.length() - 1)
+            continue;
+        const QTextLine line = layout->lineForTextPosition(relative);
+        if (!line.isValid() || inBlock.y() < line.y() || inBlock.y() >= line.y() + line.height())
+            continue;
+        const qreal left = line.cursorToX(relative), right = line.cursorToX(relative + 1);
+        if (inBlock.x() >= std::min(left, right) && inBlock.x() < std::max(left, right))
+            return block.position() + relative;
+    }
+    return -1;
 }
 
 QMimeData *TextArea::createMimeDataFromSelection() const

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPlainTextEdit>
 
+#include <functional>
+
 class QMenu;
 
 // The text area. The rest of the program sees its text with CR LF line
@@ -27,6 +29,9 @@ public:
     // Replaces the selection as one edit that Undo takes back; nothing
     // happens without a selection.
     void replaceSelectionAsOneEdit(const QString &text);
+    // Replaces document positions [from, to) the same way; the caret goes
+    // after the new text.
+    void replaceRangeAsOneEdit(int from, int to, const QString &text);
     QString text() const;
     // The whole text with LF breaks, as the widget keeps it; cheaper than text().
     QString textWithLf() const;
@@ -46,6 +51,14 @@ public:
     void deliverKey(int qtKey, const QString &text);
 
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
+    // Items for the top of the context menu for the character at a document
+    // position (-1: the click was on no character), for this showing only;
+    // the menu owns and removes them when it closes.
+    using MenuExtension = std::function<QList<QAction *>(int position)>;
+    void setContextMenuExtension(MenuExtension extension) { m_menuExtension = std::move(extension); }
+    // The document position of the character drawn at a point of the
+    // viewport, or -1 when the point is on no character.
+    int characterAt(QPoint viewportPoint) const;
     // Keys that belong to the window's commands; the widget must not take them.
     void setCommandShortcuts(const QList<QKeySequence> &keys) { m_commandShortcuts = keys; }
 
@@ -70,7 +83,10 @@ private:
     // as the characters they stand for.
     QString exportRange(int from, int to, QLatin1StringView lineBreak) const;
 
+    void addMenuExtension(int position);
+
     QMenu *m_contextMenu = nullptr;
+    MenuExtension m_menuExtension;
     QList<QKeySequence> m_commandShortcuts;
     bool m_lastUndoWasUndo = false;
     bool m_mayHoldStandIns = false;

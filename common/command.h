@@ -19,6 +19,7 @@ enum class Command {
     AlwaysOnTop,
     SetPhysicalKeyboard,
     SwitchLatinRussian,
+    CheckSpelling,
     OpenSettings,
     InsertPhrase,
     TranslateOnline,

@@ -42,6 +42,7 @@ constexpr CommandRow fixedRows[] = {
     {"PhysicalKeyboard", "KeyboardSeparator1", u"-"},
     {"PhysicalKeyboard", "SwitchLatinRussian", u"Switch Latin / Russian", Command::SwitchLatinRussian,
      "Ctrl+Shift+K"},
+    {"Options1", "CheckSpelling", u"Check Spelling", Command::CheckSpelling, nullptr, Window, true},
     {"Options1", "WindowSeparator2", u"-"},
     {"Options1", "Settings1", u"Settings\u2026", Command::OpenSettings},
     {"MainMenu1", "C3", u"Common Phrases"},

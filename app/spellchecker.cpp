@@ -1,0 +1,118 @@
+#include "spellchecker.h"
+
+#include "error.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrentRun>
+
+#include <utility>
+
+struct SpellChecker::Loaded {
+    std::unique_ptr<spelling::Speller> speller;
+    std::unique_ptr<spelling::UserWordList> wordList;
+    QString wordListProblem;
+};
+
+SpellChecker::SpellChecker(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SpellChecker::~SpellChecker()
+{
+    // A load still running finishes on its own; its result is dropped.
+    if (m_loading)
+        m_loading->disconnect(this);
+}
+
+void SpellChecker::setEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    if (on && !m_speller && !m_loading)
+        startLoading();
+    emit wordsChanged();
+    if (!on)
+        return;
+    const QStringList folders = spelling::dictionaryFolders();
+    QStringList missing;
+    for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
+        if (!spelling::findDictionary(language, folders))
+            missing << spelling::missingDictionaryMessage(language, folders);
+    }
+    if (!missing.isEmpty())
+        throw Error(missing.join(QStringLiteral(".\n\n")));
+}
+
+void SpellChecker::startLoading()
+{
+    m_loading = new QFutureWatcher<std::shared_ptr<Loaded>>(this);
+    connect(m_loading, &QFutureWatcherBase::finished, this, &SpellChecker::takeLoaded);
+    const QStringList folders = spelling::dictionaryFolders();
+    const QString wordListPath = spelling::UserWordList::defaultPath();
+    m_loading->setFuture(QtConcurrent::run([folders, wordListPath] {
+        auto loaded = std::make_shared<Loaded>();
+        loaded->speller = std::make_unique<spelling::Speller>(folders);
+        loaded->wordList = std::make_unique<spelling::UserWordList>(wordListPath);
+        loaded->wordListProblem = loaded->wordList->load();
+        for (const QString &word : loaded->wordList->words())
+            loaded->speller->accept(word);
+        return loaded;
+    }));
+}
+
+void SpellChecker::takeLoaded()
+{
+    if (!m_loading)
+        return;
+    QFutureWatcher<std::shared_ptr<Loaded>> *watcher = std::exchange(m_loading, nullptr);
+    watcher->disconnect(this);
+    const std::shared_ptr<Loaded> loaded = watcher->result();
+    watcher->deleteLater();
+    m_speller = std::move(loaded->speller);
+    m_wordList = std::move(loaded->wordList);
+    for (const QString &word : std::as_const(m_ignored))
+        m_speller->accept(word);
+    emit wordsChanged();
+    QStringList problems = m_speller->problems();
+    if (!loaded->wordListProblem.isEmpty())
+        problems << loaded->wordListProblem;
+    if (!problems.isEmpty())
+        emit problemFound(problems.join(QStringLiteral(".\n\n")));
+}
+
+void SpellChecker::waitUntilLoaded()
+{
+    if (m_loading) {
+        m_loading->waitForFinished();
+        takeLoaded();
+    }
+}
+
+bool SpellChecker::isKnown(QStringView word, spelling::WordScript script) const
+{
+    return !isActive() || m_speller->isKnown(word, script);
+}
+
+QStringList SpellChecker::suggestions(QStringView word, spelling::WordScript script) const
+{
+    return isActive() ? m_speller->suggestions(word, script) : QStringList();
+}
+
+void SpellChecker::addToDictionary(const QString &word)
+{
+    if (!m_speller)
+        return;
+    m_speller->accept(word);
+    emit wordsChanged();
+    m_wordList->add(word);
+}
+
+void SpellChecker::ignore(const QString &word)
+{
+    m_ignored << word;
+    if (m_speller)
+        m_speller->accept(word);
+    emit wordsChanged();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QList>
+
+class QAction;
+class QMenu;
+class SpellChecker;
+class TextArea;
+
+// The spelling items for the top of the context menu when it opens on an
+// unknown word: up to five suggestions, "Add to Dictionary", "Ignore" and a
+// separator. Nothing for a known word, a place with no word, or with
+// checking off. The new items' access keys avoid the menu's own.
+QList<QAction *> spellingItems(SpellChecker &checker, TextArea &textArea, const QMenu &menu, int position);
