@@ -42,16 +42,16 @@ QString withFreeAccessKey(const QString &caption, QSet<QChar> &used)
     return text;
 }
 
-QAction *item(const QString &objectName, const QString &text)
+QAction *item(QMenu &menu, const QString &objectName, const QString &text)
 {
-    auto *action = new QAction(text);
+    auto *action = new QAction(text, &menu);
     action->setObjectName(objectName);
     return action;
 }
 
 } // namespace
 
-QList<QAction *> spellingItems(SpellChecker &checker, TextArea &textArea, const QMenu &menu, int position)
+QList<QAction *> spellingItems(SpellChecker &checker, TextArea &textArea, QMenu &menu, int position)
 {
     if (!checker.isActive() || position < 0)
         return {};
@@ -65,7 +65,7 @@ QList<QAction *> spellingItems(SpellChecker &checker, TextArea &textArea, const 
         const QString suggestion = suggestions.at(i);
         QString text = suggestion;
         text.replace(u'&', QLatin1String("&&"));
-        QAction *action = item(QStringLiteral("SpellingSuggestion%1").arg(i + 1), text);
+        QAction *action = item(menu, QStringLiteral("SpellingSuggestion%1").arg(i + 1), text);
         const int start = word->start, end = word->end();
         QObject::connect(action, &QAction::triggered, &textArea, [&textArea, start, end, suggestion] {
             ErrorReport::run([&] { textArea.replaceRangeAsOneEdit(start, end, suggestion); });
@@ -73,19 +73,19 @@ QList<QAction *> spellingItems(SpellChecker &checker, TextArea &textArea, const 
         items << action;
     }
     if (suggestions.isEmpty()) {
-        QAction *none = item(QStringLiteral("NoSpellingSuggestions"), QStringLiteral("(No suggestions)"));
+        QAction *none = item(menu, QStringLiteral("NoSpellingSuggestions"), QStringLiteral("(No suggestions)"));
         none->setEnabled(false);
         items << none;
     }
 
     QSet<QChar> used = accessKeysOf(menu);
     const QString text = word->text;
-    QAction *add = item(QStringLiteral("AddToDictionary"), withFreeAccessKey(QStringLiteral("Add to Dictionary"), used));
+    QAction *add = item(menu, QStringLiteral("AddToDictionary"), withFreeAccessKey(QStringLiteral("Add to Dictionary"), used));
     QObject::connect(add, &QAction::triggered, &checker,
                      [&checker, text] { ErrorReport::run([&] { checker.addToDictionary(text); }); });
-    QAction *ignore = item(QStringLiteral("IgnoreWord"), withFreeAccessKey(QStringLiteral("Ignore"), used));
+    QAction *ignore = item(menu, QStringLiteral("IgnoreWord"), withFreeAccessKey(QStringLiteral("Ignore"), used));
     QObject::connect(ignore, &QAction::triggered, &checker, [&checker, text] { checker.ignore(text); });
-    QAction *separator = item(QStringLiteral("SpellingSeparator"), QString());
+    QAction *separator = item(menu, QStringLiteral("SpellingSeparator"), QString());
     separator->setSeparator(true);
     items << add << ignore << separator;
     return items;

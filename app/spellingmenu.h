@@ -11,4 +11,4 @@ class TextArea;
 // unknown word: up to five suggestions, "Add to Dictionary", "Ignore" and a
 // separator. Nothing for a known word, a place with no word, or with
 // checking off. The new items' access keys avoid the menu's own.
-QList<QAction *> spellingItems(SpellChecker &checker, TextArea &textArea, const QMenu &menu, int position);
+QList<QAction *> spellingItems(SpellChecker &checker, TextArea &textArea, QMenu &menu, int position);
