@@ -66,6 +66,9 @@ QList<QAction *> spellingItems(SpellChecker &checker, TextArea &textArea, QMenu 
         QString text = suggestion;
         text.replace(u'&', QLatin1String("&&"));
         QAction *action = item(menu, QStringLiteral("SpellingSuggestion%1").arg(i + 1), text);
+        QFont bold = menu.font();
+        bold.setBold(true); // told apart from the commands below at a glance
+        action->setFont(bold);
         const int start = word->start, end = word->end();
         QObject::connect(action, &QAction::triggered, &textArea, [&textArea, start, end, suggestion] {
             ErrorReport::run([&] { textArea.replaceRangeAsOneEdit(start, end, suggestion); });

@@ -105,13 +105,17 @@ void KeyTableTest::rowsReadAsOnATypewriter()
     QCOMPARE(read.join(u' '), captions);
 }
 
-// "--dump-keys" prints each key's object name and place, for the
-// end-to-end script to click keys where the program puts them.
+// "--dump-keys" prints each key's object name, place and letter ("-" for
+// other keys), for the end-to-end script to click keys where the program
+// puts them.
 int main(int argc, char **argv)
 {
     if (argc == 2 && qstrcmp(argv[1], "--dump-keys") == 0) {
-        for (const auto &key : keyboard::keyTable())
-            std::printf("%s %d %d %d %d\n", key.name, key.left, key.top, key.width, key.height);
+        for (const auto &key : keyboard::keyTable()) {
+            const QByteArray letter = key.kind == keyboard::KeyKind::Letter ? QString(QChar(key.character)).toUtf8()
+                                                                            : QByteArray("-");
+            std::printf("%s %d %d %d %d %s\n", key.name, key.left, key.top, key.width, key.height, letter.constData());
+        }
         return 0;
     }
     KeyTableTest test;

@@ -5,7 +5,8 @@
 # check the file's bytes, keep a screenshot, Copy All and quit with Alt+F4,
 # then read the clipboard the program left behind. A second run opens a file
 # named on the command line, types Shift+Enter, saves, copies and ends on
-# SIGTERM.
+# SIGTERM. Then each physical keyboard mode, and a misspelt word corrected
+# from the context menu.
 #   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
 set -eu
 app=$(readlink -f "$1")
@@ -190,6 +191,32 @@ indicator en
     fail "the indicator did not change with Ctrl+Shift+K"
 xdotool type --delay 60 " ok"
 copy_all_and_end transliteration 'Здравствуйте, щи и жизнь ok'
+rm -f "$XDG_STATE_HOME/Pellavine/state"
+
+# Spelling: switched on from the Window menu, a wrong word typed with the
+# on-screen keys, the first suggestion chosen from the right-click menu.
+export XDG_DATA_HOME="$out/data"
+letter() {
+    name=$(awk -v letter="$1" '$6 == letter { print $1 }' "$out/keys.txt")
+    [ -n "$name" ] || fail "no key for $1"
+    key "$name"
+}
+start_app "for spelling"
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+xdotool key --clearmodifiers alt+w
+sleep 0.4
+xdotool key c
+sleep 0.4
+for l in с а б а к а; do letter "$l"; done
+sleep 1
+xdotool mousemove --window "$wid" 30 $((menubar + 16)) click 3
+sleep 0.6
+import -window root "$out/spelling.png"
+xdotool key Down Return
+sleep 0.4
+copy_all_and_end spelling 'собака'
+grep -qx 'checkSpelling=on' "$XDG_STATE_HOME/Pellavine/state" || fail "Check Spelling was not remembered"
 rm -f "$XDG_STATE_HOME/Pellavine/state"
 
 # The About box is centred on the main window by both outer frames: this
