@@ -17,6 +17,9 @@ echo "== installing $deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb" >/dev/null
 
 status=0
+dpkg-deb -f "$deb" Recommends | grep -q 'hunspell-ru' && dpkg-deb -f "$deb" Recommends | grep -q 'hunspell-en-us' ||
+    { echo "the package does not recommend the dictionaries"; status=1; }
+dpkg-deb -f "$deb" Depends | grep -q 'libhunspell' || { echo "the package does not depend on Hunspell"; status=1; }
 appstreamcli validate --no-net /usr/share/metainfo/org.pellavine.Pellavine.metainfo.xml || status=1
 for size in 16 24 32 48 64 72 96 128; do
     [ -f "/usr/share/icons/hicolor/${size}x$size/apps/pellavine.png" ] || { echo "no ${size}px icon"; status=1; }
