@@ -13,7 +13,7 @@ CXX=$compiler cmake -S "$src" -B "$build" -G Ninja -DPELLAVINE_FUZZ=ON >/dev/nul
 cmake --build "$build"
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-for target in textfile extraction queryvalue weblink; do
+for target in textfile extraction queryvalue weblink wordscanner; do
     work="$build/corpus/$target"
     mkdir -p "$work" "$build/artifacts"
     echo "== fuzz_$target for ${seconds}s"

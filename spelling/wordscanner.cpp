@@ -33,7 +33,8 @@ void scanChunk(QStringView text, qsizetype from, qsizetype to, std::vector<Word>
         return;
     qsizetype i = from;
     while (i < to) {
-        if (!isWordCharacter(text[i]) || text[i].isMark()) {
+        // A word starts with a letter (or what makes it one to skip).
+        if (!text[i].isLetterOrNumber() && text[i] != u'_') {
             ++i;
             continue;
         }

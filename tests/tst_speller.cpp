@@ -53,6 +53,8 @@ private slots:
             << QStringList{u"mail"_qs, u"see"_qs, u"or"_qs, u"now"_qs};
         QTest::newRow("mixed scripts kept as one word") << u"пrивет"_qs << QStringList{u"пrивет"_qs};
         QTest::newRow("other scripts skipped") << u"αβγ слово"_qs << QStringList{u"слово"_qs};
+        QTest::newRow("soft hyphen inside, not at the start")
+            << u"\u00ADсло\u00ADво"_qs << QStringList{u"сло\u00ADво"_qs};
         QTest::newRow("stress mark inside the word") << u"молоко́ есть"_qs << QStringList{u"молоко́"_qs, u"есть"_qs};
     }
 
