@@ -6,6 +6,7 @@
 // Medians of alternating rounds. Run without arguments.
 
 #include "mainwindow.h"
+#include "measure.h"
 #include "spellchecker.h"
 #include "spellingmarks.h"
 #include "textarea.h"
@@ -25,24 +26,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
 
 // Mixed Russian and English lines with a few slips, about 20 MB in UTF-8.
 QByteArray sampleFile()

@@ -9,6 +9,7 @@
 
 #include "floorwindow.h"
 #include "mainwindow.h"
+#include "measure.h"
 #include "textarea.h"
 #include "textfile.h"
 
@@ -27,24 +28,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
 
 // Child: show one window, report when it has painted, then the memory after
 // a moment at idle.
