@@ -12,7 +12,9 @@ class Hunspell;
 namespace spelling {
 
 // One Hunspell dictionary, spoken to in QString whatever encoding its
-// files use. Not for use from two threads at once.
+// files use. Not for use from two threads at once. (Hunspell rather than
+// Nuspell: its suggestions come in about half the time on the Russian
+// dictionary, and the context menu waits for them.)
 class Dictionary
 {
 public:
