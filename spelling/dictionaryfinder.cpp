@@ -1,5 +1,6 @@
 #include "dictionaryfinder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -34,7 +35,7 @@ QStringList dictionaryFolders()
     QStringList folders;
     const QString fromEnvironment = qEnvironmentVariable("DICPATH");
     if (qEnvironmentVariableIsSet("DICPATH")) {
-        for (const QString &folder : fromEnvironment.split(u':', Qt::SkipEmptyParts))
+        for (const QString &folder : fromEnvironment.split(QDir::listSeparator(), Qt::SkipEmptyParts))
             folders << folder;
         return folders;
     }
@@ -42,10 +43,15 @@ QStringList dictionaryFolders()
         folders << data + QStringLiteral("/hunspell");
         folders << data + QStringLiteral("/myspell");
     }
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    // No system dictionaries there: the ones shipped beside the program.
+    folders << QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries");
+#else
     for (const char *system : {"/usr/share/hunspell", "/usr/share/myspell", "/usr/share/myspell/dicts"}) {
         if (!folders.contains(QLatin1String(system)))
             folders << QString::fromLatin1(system);
     }
+#endif
     return folders;
 }
 

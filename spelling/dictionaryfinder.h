@@ -26,9 +26,10 @@ struct DictionaryFiles {
 };
 
 // Where dictionaries are looked for, in order. DICPATH (folders separated
-// by ":", as Hunspell reads it) replaces the standard list when set; the
-// standard list is the "hunspell" and "myspell" folders of the XDG data
-// folders, /usr/share/hunspell and /usr/share/myspell.
+// by ":", ";" on Windows, as Hunspell reads it) replaces the standard list
+// when set; the standard list is the "hunspell" and "myspell" folders of
+// the data folders, then /usr/share/hunspell and /usr/share/myspell, or on
+// Windows and macOS the "dictionaries" folder beside the program.
 QStringList dictionaryFolders();
 
 // The language's preferred dictionary, or else the first of its others
