@@ -14,7 +14,7 @@ struct Stretch {
     QString text;
 };
 
-Stretch stretchAround(const QTextDocument *document, int from, int to)
+Stretch stretchAround(QTextDocument *document, int from, int to)
 {
     const int last = document->characterCount() - 1;
     from = qBound(0, from, last);
@@ -23,7 +23,7 @@ Stretch stretchAround(const QTextDocument *document, int from, int to)
         --from;
     for (int steps = 0; to < last && steps < reach && !document->characterAt(to).isSpace(); ++steps)
         ++to;
-    QTextCursor cursor(const_cast<QTextDocument *>(document));
+    QTextCursor cursor(document);
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     return {from, cursor.selectedText()};
@@ -31,14 +31,14 @@ Stretch stretchAround(const QTextDocument *document, int from, int to)
 
 } // namespace
 
-DocumentWords::DocumentWords(const QTextDocument *document, int from, int to)
+DocumentWords::DocumentWords(QTextDocument *document, int from, int to)
 {
     const Stretch stretch = stretchAround(document, from, to);
     for (const spelling::Word &word : spelling::wordsToCheck(stretch.text))
         m_words.push_back({stretch.start + int(word.start), word.in(stretch.text).toString(), word.script});
 }
 
-std::optional<DocumentWords::Found> DocumentWords::wordAt(const QTextDocument *document, int position)
+std::optional<DocumentWords::Found> DocumentWords::wordAt(QTextDocument *document, int position)
 {
     const Stretch stretch = stretchAround(document, position, position + 1);
     const std::optional<spelling::Word> word = spelling::wordAt(stretch.text, position - stretch.start);

@@ -23,12 +23,12 @@ public:
         int end() const { return start + int(text.size()); }
     };
 
-    DocumentWords(const QTextDocument *document, int from, int to);
+    DocumentWords(QTextDocument *document, int from, int to);
 
     const std::vector<Found> &words() const { return m_words; }
 
     // The checkable word holding the character at `position`.
-    static std::optional<Found> wordAt(const QTextDocument *document, int position);
+    static std::optional<Found> wordAt(QTextDocument *document, int position);
 
 private:
     std::vector<Found> m_words;

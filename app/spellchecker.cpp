@@ -30,12 +30,12 @@ void SpellChecker::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    if (on && !m_speller && !m_loading)
-        startLoading();
     emit wordsChanged();
     if (!on)
         return;
     const QStringList folders = spelling::dictionaryFolders();
+    if (!m_speller && !m_loading)
+        startLoading(folders);
     QStringList missing;
     for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
         if (!spelling::findDictionary(language, folders))
@@ -45,11 +45,10 @@ void SpellChecker::setEnabled(bool on)
         throw Error(missing.join(QStringLiteral(".\n\n")));
 }
 
-void SpellChecker::startLoading()
+void SpellChecker::startLoading(const QStringList &folders)
 {
     m_loading = new QFutureWatcher<std::shared_ptr<Loaded>>(this);
     connect(m_loading, &QFutureWatcherBase::finished, this, &SpellChecker::takeLoaded);
-    const QStringList folders = spelling::dictionaryFolders();
     const QString wordListPath = spelling::UserWordList::defaultPath();
     m_loading->setFuture(QtConcurrent::run([folders, wordListPath] {
         auto loaded = std::make_shared<Loaded>();
@@ -72,8 +71,6 @@ void SpellChecker::takeLoaded()
     watcher->deleteLater();
     m_speller = std::move(loaded->speller);
     m_wordList = std::move(loaded->wordList);
-    for (const QString &word : std::as_const(m_ignored))
-        m_speller->accept(word);
     emit wordsChanged();
     QStringList problems = m_speller->problems();
     if (!loaded->wordListProblem.isEmpty())
@@ -111,8 +108,8 @@ void SpellChecker::addToDictionary(const QString &word)
 
 void SpellChecker::ignore(const QString &word)
 {
-    m_ignored << word;
-    if (m_speller)
-        m_speller->accept(word);
+    if (!m_speller)
+        return;
+    m_speller->accept(word);
     emit wordsChanged();
 }

@@ -38,6 +38,8 @@ public:
 
     // Known from now on and kept in the word list; throws Error when the
     // list cannot be written (the word stays known until the program ends).
+    // Both need the dictionaries loaded, as the words they take come from
+    // a marked word.
     void addToDictionary(const QString &word);
     // Known until the program ends.
     void ignore(const QString &word);
@@ -50,12 +52,11 @@ signals:
 
 private:
     struct Loaded;
-    void startLoading();
+    void startLoading(const QStringList &folders);
     void takeLoaded();
 
     bool m_enabled = false;
     std::unique_ptr<spelling::Speller> m_speller;
     std::unique_ptr<spelling::UserWordList> m_wordList;
-    QStringList m_ignored;
     QFutureWatcher<std::shared_ptr<Loaded>> *m_loading = nullptr;
 };

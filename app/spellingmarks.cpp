@@ -51,9 +51,15 @@ bool SpellingMarks::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+// The text area's extra selections are the marks and nothing else.
+bool SpellingMarks::hasMarks() const
+{
+    return !m_textArea->extraSelections().isEmpty();
+}
+
 void SpellingMarks::schedule(int delayMs)
 {
-    if (!m_checker->isActive() && m_markCount == 0)
+    if (!m_checker->isActive() && !hasMarks())
         return;
     if (!m_timer.isActive() || delayMs < m_timer.remainingTime())
         m_timer.start(delayMs);
@@ -92,8 +98,7 @@ void SpellingMarks::recheckNow()
             }
         }
     }
-    if (marks.isEmpty() && m_markCount == 0)
+    if (marks.isEmpty() && !hasMarks())
         return;
-    m_markCount = int(marks.size());
     m_textArea->setExtraSelections(marks);
 }

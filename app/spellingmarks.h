@@ -20,16 +20,15 @@ public:
 
     // Checks at once instead of at the next turn of the event loop.
     void recheckNow();
-    int markCount() const { return m_markCount; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void schedule(int delayMs);
+    bool hasMarks() const;
 
     TextArea *m_textArea;
     SpellChecker *m_checker;
     QTimer m_timer;
-    int m_markCount = 0;
 };

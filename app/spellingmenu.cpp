@@ -1,5 +1,6 @@
 #include "spellingmenu.h"
 
+#include "accesskeys.h"
 #include "documentwords.h"
 #include "errorreport.h"
 #include "spellchecker.h"
@@ -7,40 +8,8 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSet>
 
 namespace {
-
-QSet<QChar> accessKeysOf(const QMenu &menu)
-{
-    QSet<QChar> keys;
-    for (const QAction *action : menu.actions()) {
-        const QString text = action->text();
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-            if (text.at(i) == u'&') {
-                if (text.at(i + 1) != u'&')
-                    keys.insert(text.at(i + 1).toUpper());
-                ++i;
-            }
-        }
-    }
-    return keys;
-}
-
-// The caption with an access key on its first letter the menu does not use.
-QString withFreeAccessKey(const QString &caption, QSet<QChar> &used)
-{
-    QString text = caption;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() < 128 && c.isLetter() && !used.contains(c.toUpper())) {
-            used.insert(c.toUpper());
-            text.insert(i, u'&');
-            break;
-        }
-    }
-    return text;
-}
 
 QAction *item(QMenu &menu, const QString &objectName, const QString &text)
 {
@@ -81,12 +50,16 @@ QList<QAction *> spellingItems(SpellChecker &checker, TextArea &textArea, QMenu 
         items << none;
     }
 
-    QSet<QChar> used = accessKeysOf(menu);
+    QStringList usual;
+    for (const QAction *action : menu.actions())
+        usual << action->text();
+    const QStringList captions = withAccessKeys({QStringLiteral("Add to Dictionary"), QStringLiteral("Ignore")},
+                                                accessKeysIn(usual));
     const QString text = word->text;
-    QAction *add = item(menu, QStringLiteral("AddToDictionary"), withFreeAccessKey(QStringLiteral("Add to Dictionary"), used));
+    QAction *add = item(menu, QStringLiteral("AddToDictionary"), captions.at(0));
     QObject::connect(add, &QAction::triggered, &checker,
                      [&checker, text] { ErrorReport::run([&] { checker.addToDictionary(text); }); });
-    QAction *ignore = item(menu, QStringLiteral("IgnoreWord"), withFreeAccessKey(QStringLiteral("Ignore"), used));
+    QAction *ignore = item(menu, QStringLiteral("IgnoreWord"), captions.at(1));
     QObject::connect(ignore, &QAction::triggered, &checker, [&checker, text] { checker.ignore(text); });
     QAction *separator = item(menu, QStringLiteral("SpellingSeparator"), QString());
     separator->setSeparator(true);

@@ -42,15 +42,19 @@ QByteArray sampleFile()
     return bytes;
 }
 
+void switchSpellingOn(MainWindow &w)
+{
+    w.findChild<QAction *>(QStringLiteral("CheckSpelling"))->trigger();
+    w.spellChecker()->waitUntilLoaded();
+}
+
 std::unique_ptr<MainWindow> window(bool spelling)
 {
     auto w = std::make_unique<MainWindow>(nullptr, QString());
     w->show();
     QApplication::processEvents();
-    if (spelling) {
-        w->findChild<QAction *>(QStringLiteral("CheckSpelling"))->trigger();
-        w->spellChecker()->waitUntilLoaded();
-    }
+    if (spelling)
+        switchSpellingOn(*w);
     return w;
 }
 
@@ -131,8 +135,7 @@ int main(int argc, char **argv)
         w->textArea()->repaint();
         QApplication::processEvents();
         offKiB = residentKiB();
-        w->findChild<QAction *>(QStringLiteral("CheckSpelling"))->trigger();
-        w->spellChecker()->waitUntilLoaded();
+        switchSpellingOn(*w);
         w->spellingMarks()->recheckNow();
         w->textArea()->repaint();
         QApplication::processEvents();

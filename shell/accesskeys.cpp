@@ -11,9 +11,8 @@ bool isAccessCharacter(QChar c)
 
 } // namespace
 
-QStringList withAccessKeys(const QStringList &captions)
+QStringList withAccessKeys(const QStringList &captions, QSet<QChar> taken)
 {
-    QSet<QChar> used;
     QStringList result;
     result.reserve(captions.size());
     for (const QString &caption : captions) {
@@ -26,8 +25,8 @@ QStringList withAccessKeys(const QStringList &captions)
         qsizetype markAt = -1;
         for (qsizetype i = 0; i < escaped.size(); ++i) {
             const QChar c = escaped.at(i);
-            if (isAccessCharacter(c) && !used.contains(c.toUpper())) {
-                used.insert(c.toUpper());
+            if (isAccessCharacter(c) && !taken.contains(c.toUpper())) {
+                taken.insert(c.toUpper());
                 markAt = i;
                 break;
             }
@@ -37,6 +36,21 @@ QStringList withAccessKeys(const QStringList &captions)
         result << escaped;
     }
     return result;
+}
+
+QSet<QChar> accessKeysIn(const QStringList &texts)
+{
+    QSet<QChar> keys;
+    for (const QString &text : texts) {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text.at(i) != QLatin1Char('&'))
+                continue;
+            if (text.at(i + 1) != QLatin1Char('&'))
+                keys.insert(text.at(i + 1).toUpper());
+            ++i;
+        }
+    }
+    return keys;
 }
 
 QString withoutAccessKey(const QString &text)

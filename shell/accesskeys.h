@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QSet>
 #include <QStringList>
 
 // Gives each caption of one menu level an "&" before a letter or digit
 // that no earlier sibling uses; separators ("-") and captions without a
 // free character stay as they are. Literal "&" characters are doubled.
-QStringList withAccessKeys(const QStringList &captions);
+// Characters in `taken` (upper case) are never given: keys that items
+// already on the menu have.
+QStringList withAccessKeys(const QStringList &captions, QSet<QChar> taken = {});
+
+// The access keys (upper case) of texts that carry their markers.
+QSet<QChar> accessKeysIn(const QStringList &texts);
 
 // The caption as shown, without its access-key marker.
 QString withoutAccessKey(const QString &text);

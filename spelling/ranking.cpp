@@ -1,6 +1,7 @@
 #include "ranking.h"
 
 #include "physicallayout.h"
+#include "wordscanner.h"
 
 #include <QList>
 
@@ -41,14 +42,12 @@ bool otherLayoutPair(char16_t a, char16_t b)
 {
     if (isPair(lookAlikes, a, b))
         return true;
-    for (const keyboard::PositionRow &row : keyboard::positionTable()) {
-        const char16_t latin = row.us.plain;
-        for (char16_t cyrillic : {row.jcuken.plain, row.phoneticYawert.plain, row.phoneticWindows.plain}) {
-            if ((latin == a && cyrillic == b) || (latin == b && cyrillic == a))
-                return true;
-        }
-    }
-    return false;
+    const keyboard::PositionRow *row = keyboard::rowForUsCharacter(a);
+    const char16_t other = row ? b : a;
+    if (!row)
+        row = keyboard::rowForUsCharacter(b);
+    return row && other
+        && (other == row->jcuken.plain || other == row->phoneticYawert.plain || other == row->phoneticWindows.plain);
 }
 
 char16_t lower(QChar c)
@@ -157,14 +156,9 @@ QStringList learnerCandidates(QStringView typed)
     // The whole word typed in the other layout, and stray letters of the
     // other script turned into the word's own by look or by key.
     result << keyboard::fixKeyboardLayout(typed);
-    qsizetype cyrillic = 0, latin = 0;
-    for (QChar c : typed) {
-        cyrillic += c.script() == QChar::Script_Cyrillic;
-        latin += c.script() == QChar::Script_Latin;
-    }
-    if (cyrillic && latin) {
-        const bool toCyrillic = cyrillic >= latin;
-        QString byLook = typed.toString(), byKey = typed.toString();
+    if (scriptOf(typed) == WordScript::Mixed) {
+        const bool toCyrillic = mainScript(typed) == WordScript::Cyrillic;
+        QString byLook = typed.toString(), byKey = typed.toString(), byPhonetic = typed.toString();
         for (qsizetype i = 0; i < typed.size(); ++i) {
             const QChar c = typed[i];
             if (c.script() != (toCyrillic ? QChar::Script_Latin : QChar::Script_Cyrillic))
@@ -174,21 +168,14 @@ QStringList learnerCandidates(QStringView typed)
                     byLook[i] = c.isUpper() ? QChar(toCyrillic ? cy : l).toUpper() : QChar(toCyrillic ? cy : l);
             }
             byKey[i] = keyboard::fixKeyboardLayout(typed.mid(i, 1)).at(0);
-        }
-        result << byLook << byKey;
-        // Phonetic layouts put р on R, н on N and so on.
-        QString byPhonetic = typed.toString();
-        for (qsizetype i = 0; i < typed.size(); ++i) {
-            if (!toCyrillic || typed[i].script() != QChar::Script_Latin)
-                continue;
-            for (const keyboard::PositionRow &row : keyboard::positionTable()) {
-                if (row.us.plain == lower(typed[i]) && row.phoneticYawert.plain) {
-                    const QChar mapped(row.phoneticYawert.plain);
-                    byPhonetic[i] = typed[i].isUpper() ? mapped.toUpper() : mapped;
-                }
+            // Phonetic layouts put р on R, н on N and so on.
+            const keyboard::PositionRow *row = toCyrillic ? keyboard::rowForUsCharacter(lower(c)) : nullptr;
+            if (row && row->phoneticYawert.plain) {
+                const QChar mapped(row->phoneticYawert.plain);
+                byPhonetic[i] = c.isUpper() ? mapped.toUpper() : mapped;
             }
         }
-        result << byPhonetic;
+        result << byLook << byKey << byPhonetic;
     }
     result.removeDuplicates();
     result.removeAll(typed.toString());

@@ -126,27 +126,12 @@ QStringList Speller::suggestions(QStringView word, WordScript script, int count)
     const QString typed = normalizedWord(word);
     QStringList candidates;
     for (const QString &candidate : learnerCandidates(typed)) {
-        WordScript candidateScript = WordScript::Latin;
-        for (QChar c : candidate) {
-            if (c.script() == QChar::Script_Cyrillic) {
-                candidateScript = WordScript::Cyrillic;
-                break;
-            }
-        }
-        Dictionary *dictionary = dictionaryFor(candidateScript);
+        Dictionary *dictionary = dictionaryFor(scriptOf(candidate));
         if (dictionary && dictionary->knows(candidate))
             candidates << candidate;
     }
     // The library's own, from the dictionary of the word's main script.
-    WordScript main = script;
-    if (script == WordScript::Mixed) {
-        qsizetype cyrillic = 0, latin = 0;
-        for (QChar c : typed) {
-            cyrillic += c.script() == QChar::Script_Cyrillic;
-            latin += c.script() == QChar::Script_Latin;
-        }
-        main = cyrillic >= latin ? WordScript::Cyrillic : WordScript::Latin;
-    }
+    const WordScript main = script == WordScript::Mixed ? mainScript(typed) : script;
     if (Dictionary *dictionary = dictionaryFor(main))
         candidates << dictionary->suggest(typed);
     return rankSuggestions(typed, candidates, count);

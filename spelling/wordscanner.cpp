@@ -1,5 +1,7 @@
 #include "wordscanner.h"
 
+#include <utility>
+
 namespace spelling {
 
 namespace {
@@ -109,6 +111,32 @@ std::optional<Word> wordAt(QStringView text, qsizetype position)
             return word;
     }
     return std::nullopt;
+}
+
+namespace {
+
+std::pair<qsizetype, qsizetype> cyrillicAndLatin(QStringView word)
+{
+    qsizetype cyrillic = 0, latin = 0;
+    for (QChar c : word) {
+        cyrillic += c.script() == QChar::Script_Cyrillic;
+        latin += c.script() == QChar::Script_Latin;
+    }
+    return {cyrillic, latin};
+}
+
+} // namespace
+
+WordScript scriptOf(QStringView word)
+{
+    const auto [cyrillic, latin] = cyrillicAndLatin(word);
+    return cyrillic && latin ? WordScript::Mixed : cyrillic ? WordScript::Cyrillic : WordScript::Latin;
+}
+
+WordScript mainScript(QStringView word)
+{
+    const auto [cyrillic, latin] = cyrillicAndLatin(word);
+    return cyrillic && cyrillic >= latin ? WordScript::Cyrillic : WordScript::Latin;
 }
 
 QString normalizedWord(QStringView word)

@@ -31,6 +31,12 @@ std::vector<Word> wordsToCheck(QStringView text);
 // The checkable word holding the character at `position`, if any.
 std::optional<Word> wordAt(QStringView text, qsizetype position);
 
+// The script of a word's letters: Mixed when it has both Cyrillic and
+// Latin ones; a word with neither counts as Latin.
+WordScript scriptOf(QStringView word);
+// The script most of its letters are in, Cyrillic on a tie.
+WordScript mainScript(QStringView word);
+
 // The word as the dictionaries spell it: soft hyphens and stress marks
 // dropped, the typographic apostrophe as "'".
 QString normalizedWord(QStringView word);

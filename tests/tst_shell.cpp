@@ -14,6 +14,7 @@ class ShellTest : public QObject
 private slots:
     void assign_data();
     void assign();
+    void keysAlreadyTakenAreAvoided();
     void strip_data();
     void strip();
     void everyItemStandsInAMenu();
@@ -43,6 +44,15 @@ void ShellTest::assign()
 {
     QFETCH(QStringList, captions);
     QTEST(withAccessKeys(captions), "expected");
+}
+
+// Items added to a menu that already has its keys take the free ones.
+void ShellTest::keysAlreadyTakenAreAvoided()
+{
+    const QSet<QChar> taken = accessKeysIn({"&Apple", "C&ut", "Tom && &Jerry", "None"});
+    QCOMPARE(taken, (QSet<QChar>{u'A', u'U', u'J'}));
+    QCOMPARE(withAccessKeys({"Add to Dictionary", "Ignore", "Just"}, taken),
+             (QStringList{"A&dd to Dictionary", "&Ignore", "Ju&st"}));
 }
 
 void ShellTest::strip_data()
