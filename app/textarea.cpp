@@ -112,8 +112,13 @@ void TextArea::inputMethodEvent(QInputMethodEvent *event)
 
 QString TextArea::exportRange(int from, int to, QLatin1StringView lineBreak) const
 {
-    const QString raw = document()->toRawText();
-    to = qMin(to, int(raw.size()));
+    // Only the range, never a copy of the whole document.
+    QTextCursor range(document());
+    range.setPosition(qBound(0, from, document()->characterCount() - 1));
+    range.setPosition(qBound(range.position(), to, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    from = range.selectionStart();
+    to = range.selectionEnd();
+    const QString raw = range.selectedText();
     // Where stand-ins sit, with what they stand for.
     QList<std::pair<int, char16_t>> kept;
     if (m_mayHoldStandIns) {
@@ -125,7 +130,7 @@ QString TextArea::exportRange(int from, int to, QLatin1StringView lineBreak) con
                 if (!original.isValid())
                     continue;
                 for (int p = fragment.position(); p < fragment.position() + fragment.length(); ++p) {
-                    if (p >= from && p < to && raw.at(p) == QChar(standIn))
+                    if (p >= from && p < to && raw.at(p - from) == QChar(standIn))
                         kept.append({p, char16_t(original.toInt())});
                 }
             }
@@ -135,7 +140,7 @@ QString TextArea::exportRange(int from, int to, QLatin1StringView lineBreak) con
     out.reserve(to - from);
     qsizetype next = 0;
     for (int p = from; p < to; ++p) {
-        const QChar c = raw.at(p);
+        const QChar c = raw.at(p - from);
         if (next < kept.size() && kept.at(next).first == p)
             out += QChar(kept.at(next++).second);
         else if (c == QChar::ParagraphSeparator)

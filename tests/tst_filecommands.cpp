@@ -328,6 +328,13 @@ void FileCommandsTest::separatorsComeBackAsTheyWent()
     QCOMPARE(textArea->text(), text + text);
     textArea->selectAll();
     QCOMPARE(textArea->selText(), text + text);
+    // A part away from both ends: every row starts and ends with one code unit.
+    QTextCursor part(textArea->document());
+    part.setPosition(1);
+    part.setPosition(textArea->document()->characterCount() - 2, QTextCursor::KeepAnchor);
+    textArea->setTextCursor(part);
+    const QString both = text + text;
+    QCOMPARE(textArea->selText(), both.mid(1, both.size() - 2));
     QVERIFY(m_report->messages.isEmpty());
 
     // A stand-in typed right after a kept character is typing, not a copy of it.
