@@ -1,8 +1,18 @@
 #pragma once
 
-// On X11 the clipboard's text lives in the program that copied it. When
-// Pellavine ends while it owns the clipboard, a small keeper process takes
+#include "keeperstart.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+// When Pellavine ends while it owns the clipboard on X11, the keeper takes
 // the text over and serves it until another program takes the clipboard
-// (or hands it to a clipboard manager, where one runs). Returns once the
-// keeper owns the clipboard, or at once where there is nothing to keep.
-void keepClipboardAfterExit();
+// (or hands it to a clipboard manager, where one runs).
+inline void keepClipboardAfterExit()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsClipboard())
+        clipboard::startKeeper(clipboard->text().toUtf8());
+}

@@ -29,7 +29,9 @@ int main(int argc, char *argv[])
         const QString path = arguments.at(1);
         QTimer::singleShot(0, &window, [&window, path] { window.openFromCommandLine(path); });
     }
-    closeOnTerminationSignal(&window);
+    // SIGTERM closes the window as its close button would: the program ends
+    // the normal way and keeps the clipboard.
+    onTerminationSignal(&window, [&window] { window.close(); });
     const int code = app.exec();
     keepClipboardAfterExit();
     return code;

@@ -7,9 +7,9 @@
 #include "errorreport.h"
 #include "filedialogs.h"
 #include "formfont.h"
+#include "accesskeys.h"
 #include "onlinetranslation.h"
 #include "phrasetable.h"
-#include "physicalkeyboard.h"
 #include "physicallayout.h"
 #include "settingsdialog.h"
 #include "spellchecker.h"
@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -39,6 +40,7 @@
 using keyboard::Key;
 using keyboard::KeyId;
 using keyboard::KeyKind;
+using shell::StateKey;
 
 MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     : QMainWindow(parent)
@@ -77,30 +79,16 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
 
     connectKeys();
     connectMenus();
-    m_physicalKeyboard = new PhysicalKeyboard(
-        m_textArea,
-        {&m_case, [this] { showCaseCaptions(); },
-         [this](char16_t lower) -> QAbstractButton * {
-             const Key *key = keyboard::letterKey(lower);
-             return key ? m_keys[std::size_t(key->id)] : nullptr;
-         }},
-        this);
-    if (const auto last = keyboard::layoutFromName(m_state.value(QStringLiteral("lastRussianKeyboard"))))
+    connectPhysicalKeyboard();
+    if (const auto last = keyboard::layoutFromName(m_state.value(StateKey::LastRussianKeyboard)))
         m_lastRussian = *last == keyboard::PhysicalLayout::Latin ? m_lastRussian : *last;
-    setPhysicalLayout(keyboard::layoutFromName(m_state.value(QStringLiteral("physicalKeyboard")))
+    setPhysicalLayout(keyboard::layoutFromName(m_state.value(StateKey::PhysicalKeyboard))
                           .value_or(keyboard::PhysicalLayout::Latin));
     m_textArea->clearText();
     m_case.reset();
     m_textArea->setContextMenu(m_menus.popupMenu);
-
-    m_spellChecker = new SpellChecker(this);
-    m_spellingMarks = new SpellingMarks(m_textArea, m_spellChecker);
-    m_textArea->setContextMenuExtension([this](int position) {
-        return spellingItems(*m_spellChecker, *m_textArea, *m_menus.popupMenu, position);
-    });
-    connect(m_spellChecker, &SpellChecker::problemFound, this,
-            [](const QString &message) { ErrorReport::report(std::make_exception_ptr(Error(message))); });
-    if (m_state.value(QStringLiteral("checkSpelling")) == QLatin1String("on")) {
+    connectSpelling();
+    if (m_state.isOn(StateKey::CheckSpelling)) {
         // Told once the window is up, not before it shows.
         QTimer::singleShot(0, this, [this] { ErrorReport::run([this] { setSpellChecking(true); }); });
     }
@@ -148,7 +136,7 @@ void MainWindow::connectMenus()
         if (row.command == Command::SetPhysicalKeyboard)
             m_layoutItems.emplace_back(&row, item.action);
         if (row.command == Command::TranslateOnline)
-            m_onlineItems.emplace_back(item.action, item.action->text());
+            m_onlineItems.emplace_back(&row, item.action);
         if (row.scope == shell::ShortcutScope::TextArea) {
             item.action->setShortcutContext(Qt::WidgetShortcut);
             m_textArea->addAction(item.action);
@@ -168,12 +156,85 @@ void MainWindow::setSettings(const translate::Settings &settings)
 
 void MainWindow::showServiceNames()
 {
-    for (auto &[action, caption] : m_onlineItems) {
-        QString text = caption;
-        if (m_settings.usesLibreTranslate())
-            text.replace(QLatin1String("(Yandex)"), QLatin1String("(LibreTranslate)"));
-        action->setText(text);
+    const translate::Service *chosen = translate::findService(m_settings.translateService);
+    const translate::Service &service = chosen ? *chosen : translate::services().front();
+    for (const auto &[row, action] : m_onlineItems) {
+        // The same access key as before: the caption differs only after it.
+        QStringList siblings;
+        for (const QAction *other : m_menus.popupMenu->actions()) {
+            if (other != action)
+                siblings << other->text();
+        }
+        const QString caption = translate::onlineTranslationCaption(row->direction, service);
+        action->setText(withAccessKeys({caption}, accessKeysIn(siblings)).constFirst());
     }
+}
+
+void MainWindow::connectPhysicalKeyboard()
+{
+    m_textArea->setKeyHooks({[this](const QKeyEvent &event) { return physicalKeyPressed(event); },
+                             [this](const QKeyEvent &event) { physicalKeyReleased(event); }});
+    // Any caret move that is not our own typing ends a transliteration combination.
+    connect(m_textArea, &TextArea::caretMoved, this, [this] {
+        if (!m_typingPhysicalKey)
+            m_physicalTyping.endCombination();
+    });
+}
+
+bool MainWindow::physicalKeyPressed(const QKeyEvent &event)
+{
+    const keyboard::PhysicalKeyPress press{
+        event.text(), int(event.nativeScanCode()), bool(event.modifiers() & Qt::ShiftModifier),
+        bool(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier))};
+    const bool shiftWasOn = m_case.shiftOn;
+    const std::optional<keyboard::PhysicalTyping::Typed> typed = m_physicalTyping.keyPressed(press, m_case);
+    if (!typed)
+        return false;
+    m_typingPhysicalKey = true;
+    m_textArea->typeText(typed->text, typed->replaceBefore); // typing, as Undo sees it
+    m_typingPhysicalKey = false;
+    if (shiftWasOn != bool(m_case.shiftOn))
+        showCaseCaptions();
+    // The letter's on-screen key is drawn pressed while the key is held.
+    const Key *key = typed->letter ? keyboard::letterKey(typed->letter) : nullptr;
+    if (key && press.scanCode != 0) {
+        QAbstractButton *button = m_keys[std::size_t(key->id)];
+        if (QAbstractButton *previous = m_heldKeys.value(press.scanCode); previous && previous != button)
+            previous->setDown(false);
+        button->setDown(true);
+        m_heldKeys.insert(press.scanCode, button);
+    }
+    return true;
+}
+
+void MainWindow::physicalKeyReleased(const QKeyEvent &event)
+{
+    if (event.isAutoRepeat())
+        return;
+    if (QAbstractButton *button = m_heldKeys.take(int(event.nativeScanCode())))
+        button->setDown(false);
+}
+
+void MainWindow::connectSpelling()
+{
+    m_spellChecker = new spelling::SpellChecker(this);
+    TextArea *text = m_textArea;
+    m_spellingMarks = new spelling::SpellingMarks(
+        m_spellChecker,
+        {[text](int from, int to) { return text->text({from, to}); },
+         [text] { return text->visibleRange(); },
+         [text] { return text->caretPosition(); },
+         [text] { return text->length(); },
+         [text] { return text->marks(TextArea::MarkStyle::Misspelling); },
+         [text](const QList<TextRange> &marks) { text->setMarks(TextArea::MarkStyle::Misspelling, marks); }},
+        this);
+    connect(text, &TextArea::changed, m_spellingMarks, &spelling::SpellingMarks::textChanged);
+    connect(text, &TextArea::visibleRangeChanged, m_spellingMarks, &spelling::SpellingMarks::viewChanged);
+    text->setContextMenuExtension([this](int position) {
+        return spellingItems(*m_spellChecker, *m_textArea, *m_menus.popupMenu, position);
+    });
+    connect(m_spellChecker, &spelling::SpellChecker::problemFound, this,
+            [](const QString &message) { ErrorReport::report(std::make_exception_ptr(Error(message))); });
 }
 
 void MainWindow::keyClicked(const Key &key)
@@ -192,12 +253,10 @@ void MainWindow::keyClicked(const Key &key)
     case KeyKind::CapsLock:
         m_case.capsLockClicked();
         return showCaseCaptions();
-    case KeyKind::Editing: {
-        const keyboard::KeyStroke stroke = keyboard::strokeFor(key.editing);
-        m_textArea->deliverKey(stroke.qtKey, stroke.text);
+    case KeyKind::Editing:
+        m_textArea->pressEditingKey(key.editing);
         m_textArea->setFocus();
         return;
-    }
     case KeyKind::Command:
         return perform(shell::CommandRow{.command = key.command}, key.focus);
     case KeyKind::Panel:
@@ -207,8 +266,7 @@ void MainWindow::keyClicked(const Key &key)
 
 void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
 {
-    if (m_physicalKeyboard)
-        m_physicalKeyboard->endCombination();
+    m_physicalTyping.endCombination();
     switch (row.command) {
     case Command::None:
         return;
@@ -439,14 +497,12 @@ void MainWindow::setStaysOnTop(bool on)
         native->setFlags(flags);
 }
 
-keyboard::PhysicalLayout MainWindow::physicalLayout() const
-{
-    return m_physicalKeyboard->layout();
-}
-
 void MainWindow::setPhysicalLayout(keyboard::PhysicalLayout layout)
 {
-    m_physicalKeyboard->setLayout(layout);
+    m_physicalTyping.setLayout(layout);
+    for (QAbstractButton *key : std::as_const(m_heldKeys))
+        key->setDown(false);
+    m_heldKeys.clear();
     const bool latin = layout == keyboard::PhysicalLayout::Latin;
     if (!latin)
         m_lastRussian = layout;
@@ -466,8 +522,8 @@ void MainWindow::setPhysicalLayout(keyboard::PhysicalLayout layout)
 void MainWindow::choosePhysicalLayout(keyboard::PhysicalLayout layout)
 {
     setPhysicalLayout(layout);
-    m_state.setValue(QStringLiteral("physicalKeyboard"), keyboard::layoutName(layout));
-    m_state.setValue(QStringLiteral("lastRussianKeyboard"), keyboard::layoutName(m_lastRussian));
+    m_state.setValue(StateKey::PhysicalKeyboard, keyboard::layoutName(layout));
+    m_state.setValue(StateKey::LastRussianKeyboard, keyboard::layoutName(m_lastRussian));
 }
 
 void MainWindow::setSpellChecking(bool on)
@@ -478,7 +534,7 @@ void MainWindow::setSpellChecking(bool on)
 
 void MainWindow::chooseSpellChecking(bool on)
 {
-    m_state.setValue(QStringLiteral("checkSpelling"), on ? QStringLiteral("on") : QStringLiteral("off"));
+    m_state.setOn(StateKey::CheckSpelling, on);
     setSpellChecking(on);
 }
 

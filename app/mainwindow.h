@@ -1,31 +1,40 @@
 #pragma once
 
-// The main window and its wiring. The text area (TextArea) is the one
+// The main window and its wiring. The text area (editor/) is the one
 // document. The on-screen keys come from the key table (keyboard/) and the
 // menus and shortcuts from the command table (shell/); both are made in
 // loops and connected to perform(), which runs every command in one place
 // through ErrorReport::run, so an error that leaves a command is shown in
-// one place. The logic lives in the toolkit-free libraries: files/ reads
-// and writes text files, phrases/ holds the phrases, translate/ talks to
-// the translation service and builds web links.
+// one place. Physical keys reach the text area's key hooks, where the
+// chosen layout (keyboard/PhysicalTyping) turns them into Russian typing.
+// Spelling (spelling/) checks the words on screen and marks the unknown
+// ones through the text area's marks; its suggestions extend the context
+// menu. The logic lives in the toolkit-free libraries: files/ reads and
+// writes text files, phrases/ holds the phrases, translate/ talks to the
+// translation service and builds web links.
 
 #include "casestate.h"
 #include "commandtable.h"
 #include "httpsget.h"
 #include "keyboardarea.h"
 #include "menus.h"
+#include "physicaltyping.h"
 #include "settings.h"
 #include "statefile.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
-class PhysicalKeyboard;
+class QAbstractButton;
+class QKeyEvent;
 class QLabel;
 class QMessageBox;
+class TextArea;
+namespace spelling {
 class SpellChecker;
 class SpellingMarks;
-class TextArea;
+}
 
 class MainWindow : public QMainWindow
 {
@@ -41,9 +50,9 @@ public:
     void setNetworkOptions(const HttpsGetOptions &options) { m_network = options; }
     bool staysOnTop() const;
     const keyboard::CaseState &caseState() const { return m_case; }
-    keyboard::PhysicalLayout physicalLayout() const;
-    SpellChecker *spellChecker() const { return m_spellChecker; }
-    SpellingMarks *spellingMarks() const { return m_spellingMarks; }
+    keyboard::PhysicalLayout physicalLayout() const { return m_physicalTyping.layout(); }
+    spelling::SpellChecker *spellChecker() const { return m_spellChecker; }
+    spelling::SpellingMarks *spellingMarks() const { return m_spellingMarks; }
 
     // Runs one command of the command table; the row carries its data
     // (direction, phrase). Keys pass FocusAfter::TextArea.
@@ -60,7 +69,12 @@ private:
     static QIcon applicationIcon();
     void connectKeys();
     void connectMenus();
+    void connectPhysicalKeyboard();
+    void connectSpelling();
     void keyClicked(const keyboard::Key &key);
+    // A physical key in the text area: true when the chosen layout typed it.
+    bool physicalKeyPressed(const QKeyEvent &event);
+    void physicalKeyReleased(const QKeyEvent &event);
 
     // Types one character over the selection and releases a pending Shift.
     void typeCharacter(char16_t character);
@@ -90,16 +104,18 @@ private:
     TextArea *m_textArea = nullptr;
     KeyButtons m_keys{};
     QLabel *m_layoutIndicator = nullptr;
-    PhysicalKeyboard *m_physicalKeyboard = nullptr;
+    keyboard::PhysicalTyping m_physicalTyping;
     keyboard::PhysicalLayout m_lastRussian = keyboard::PhysicalLayout::Jcuken;
+    QHash<int, QAbstractButton *> m_heldKeys; // scan code -> on-screen key drawn pressed
+    bool m_typingPhysicalKey = false;
     std::vector<std::pair<const shell::CommandRow *, QAction *>> m_layoutItems;
-    std::vector<std::pair<QAction *, QString>> m_onlineItems; // with their captions as built
+    std::vector<std::pair<const shell::CommandRow *, QAction *>> m_onlineItems;
     shell::StateFile m_state;
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;
     QAction *m_checkSpelling = nullptr;
-    SpellChecker *m_spellChecker = nullptr;
-    SpellingMarks *m_spellingMarks = nullptr;
+    spelling::SpellChecker *m_spellChecker = nullptr;
+    spelling::SpellingMarks *m_spellingMarks = nullptr;
     QPointer<QMessageBox> m_clearQuestion;
     bool m_iconAsked = false;
     keyboard::CaseState m_case;

@@ -23,32 +23,9 @@ SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsG
     setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("Settings"));
     auto *form = new QFormLayout;
-    m_service = new QComboBox(this);
-    m_service->setObjectName(QStringLiteral("translateService"));
-    m_service->addItem(QStringLiteral("Yandex"), QStringLiteral("yandex"));
-    m_service->addItem(QStringLiteral("LibreTranslate"), QStringLiteral("libretranslate"));
-    m_service->setCurrentIndex(settings.usesLibreTranslate() ? 1 : 0);
-    form->addRow(QStringLiteral("Translation &service:"), m_service);
     // One row a setting; object names are the settings' own names.
-    struct Row {
-        const char *name;
-        const char *label;
-        QString translate::Settings::*member;
-        Kind kind;
-    };
-    static constexpr Row rows[] = {
-        {"libreTranslateUrl", "LibreTranslate &address:", &translate::Settings::libreTranslateUrl,
-         Kind::LibreTranslateAddress},
-        {"libreTranslateKey", "LibreTranslate &key:", &translate::Settings::libreTranslateKey, Kind::Key},
-        {"translateHost", "&Yandex host:", &translate::Settings::translateHost, Kind::Host},
-        {"translateKey", "Yandex k&ey:", &translate::Settings::translateKey, Kind::Key},
-        {"webTranslateHost", "&Web translation host:", &translate::Settings::webTranslateHost, Kind::Host},
-        {"proTranslationUrl", "&Professional translation:", &translate::Settings::proTranslationUrl, Kind::WebAddress},
-        {"homepageUrl", "&Homepage:", &translate::Settings::homepageUrl, Kind::WebAddress},
-        {"donateUrl", "&Donation page:", &translate::Settings::donateUrl, Kind::WebAddress},
-    };
-    for (const Row &row : rows)
-        addField(form, row.name, QString::fromLatin1(row.label), row.member, row.kind);
+    for (const translate::SettingField &field : translate::settingFields())
+        addField(form, field);
 
     auto *test = new QPushButton(QStringLiteral("&Test"), this);
     test->setObjectName(QStringLiteral("TestButton"));
@@ -68,18 +45,30 @@ SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsG
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_buttons);
-    connect(m_service, &QComboBox::currentIndexChanged, this, &SettingsDialog::check);
     check();
 }
 
-void SettingsDialog::addField(QFormLayout *form, const char *name, const QString &label,
-                              QString translate::Settings::*member, Kind kind)
+void SettingsDialog::addField(QFormLayout *form, const translate::SettingField &field)
 {
-    const bool secret = kind == Kind::Key;
-    auto *edit = new QLineEdit(m_original.*member, this);
-    edit->setObjectName(QString::fromLatin1(name));
+    // A buddy makes the "&" an access key that moves to the field.
+    auto *caption = new QLabel(QString::fromLatin1(field.label), this);
+    if (field.kind == translate::SettingKind::Service) {
+        m_service = new QComboBox(this);
+        m_service->setObjectName(field.nameText());
+        for (const translate::Service &service : translate::services())
+            m_service->addItem(service.nameText(), service.settingText());
+        const translate::Service *chosen = translate::findService(m_original.*field.member);
+        m_service->setCurrentIndex(chosen ? int(chosen->id) : 0);
+        caption->setBuddy(m_service);
+        form->addRow(caption, m_service);
+        connect(m_service, &QComboBox::currentIndexChanged, this, &SettingsDialog::check);
+        return;
+    }
+    const bool secret = field.kind == translate::SettingKind::Key;
+    auto *edit = new QLineEdit(m_original.*field.member, this);
+    edit->setObjectName(field.nameText());
     auto *reason = new QLabel(this);
-    reason->setObjectName(QString::fromLatin1(name) + QStringLiteral("Reason"));
+    reason->setObjectName(field.nameText() + QStringLiteral("Reason"));
     reason->setTextFormat(Qt::PlainText);
     auto *row = new QHBoxLayout;
     row->addWidget(edit, 1);
@@ -87,7 +76,7 @@ void SettingsDialog::addField(QFormLayout *form, const char *name, const QString
         // Shown as dots, with a button to see what was typed.
         edit->setEchoMode(QLineEdit::Password);
         auto *show = new QToolButton(this);
-        show->setObjectName(QString::fromLatin1(name) + QStringLiteral("Show"));
+        show->setObjectName(field.nameText() + QStringLiteral("Show"));
         show->setText(QStringLiteral("Show"));
         show->setCheckable(true);
         connect(show, &QToolButton::toggled, edit,
@@ -97,11 +86,9 @@ void SettingsDialog::addField(QFormLayout *form, const char *name, const QString
     auto *column = new QVBoxLayout;
     column->addLayout(row);
     column->addWidget(reason);
-    // A buddy makes the "&" an access key that moves to the field.
-    auto *caption = new QLabel(label, this);
     caption->setBuddy(edit);
     form->addRow(caption, column);
-    m_fields.append({edit, reason, kind, member});
+    m_fields.append({edit, reason, &field});
     connect(edit, &QLineEdit::textChanged, this, &SettingsDialog::check);
 }
 
@@ -110,7 +97,7 @@ translate::Settings SettingsDialog::settings() const
     translate::Settings s = m_original;
     s.translateService = m_service->currentData().toString();
     for (const Field &field : m_fields)
-        s.*field.member = field.edit->text().trimmed();
+        s.*field.setting->member = field.edit->text().trimmed();
     return s;
 }
 
@@ -119,25 +106,7 @@ void SettingsDialog::check()
     const translate::Settings s = settings();
     bool allFine = true;
     for (const Field &field : std::as_const(m_fields)) {
-        const QString value = field.edit->text().trimmed();
-        QString problem;
-        switch (field.kind) {
-        case Kind::LibreTranslateAddress:
-            // Needed only while LibreTranslate is the service.
-            if (!value.isEmpty() || s.usesLibreTranslate())
-                translate::libreTranslateEndpoint(value, &problem);
-            break;
-        case Kind::Key:
-            problem = translate::keyProblem(value);
-            break;
-        case Kind::Host:
-            problem = translate::hostProblem(value);
-            break;
-        case Kind::WebAddress:
-            if (!value.isEmpty()) // Help addresses are optional
-                problem = translate::webAddressProblem(value);
-            break;
-        }
+        const QString problem = translate::fieldProblem(*field.setting, field.edit->text().trimmed(), s);
         field.reason->setText(problem.isEmpty() ? QString() : QStringLiteral("This %1.").arg(problem));
         field.reason->setVisible(!problem.isEmpty());
         allFine = allFine && problem.isEmpty();

@@ -28,16 +28,13 @@ public:
     translate::Settings settings() const;
 
 private:
-    enum class Kind { LibreTranslateAddress, Key, Host, WebAddress };
     struct Field {
         QLineEdit *edit;
         QLabel *reason;
-        Kind kind;
-        QString translate::Settings::*member;
+        const translate::SettingField *setting;
     };
 
-    void addField(QFormLayout *form, const char *name, const QString &label, QString translate::Settings::*member,
-                  Kind kind);
+    void addField(QFormLayout *form, const translate::SettingField &field);
     void check();
     void testService();
 

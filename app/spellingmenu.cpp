@@ -1,10 +1,10 @@
 #include "spellingmenu.h"
 
 #include "accesskeys.h"
-#include "documentwords.h"
 #include "errorreport.h"
 #include "spellchecker.h"
 #include "textarea.h"
+#include "textwords.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,11 +20,12 @@ QAction *item(QMenu &menu, const QString &objectName, const QString &text)
 
 } // namespace
 
-QList<QAction *> spellingItems(SpellChecker &checker, TextArea &textArea, QMenu &menu, int position)
+QList<QAction *> spellingItems(spelling::SpellChecker &checker, TextArea &textArea, QMenu &menu, int position)
 {
     if (!checker.isActive() || position < 0)
         return {};
-    const std::optional<DocumentWords::Found> word = DocumentWords::wordAt(textArea.document(), position);
+    const std::optional<spelling::FoundWord> word =
+        spelling::wordAt([&textArea](int from, int to) { return textArea.text({from, to}); }, position);
     if (!word || checker.isKnown(word->text, word->script))
         return {};
 
@@ -38,9 +39,9 @@ QList<QAction *> spellingItems(SpellChecker &checker, TextArea &textArea, QMenu 
         QFont bold = menu.font();
         bold.setBold(true); // told apart from the commands below at a glance
         action->setFont(bold);
-        const int start = word->start, end = word->end();
-        QObject::connect(action, &QAction::triggered, &textArea, [&textArea, start, end, suggestion] {
-            ErrorReport::run([&] { textArea.replaceRangeAsOneEdit(start, end, suggestion); });
+        const TextRange range{word->start, word->end()};
+        QObject::connect(action, &QAction::triggered, &textArea, [&textArea, range, suggestion] {
+            ErrorReport::run([&] { textArea.replaceRangeAsOneEdit(range, suggestion); });
         });
         items << action;
     }

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QTextBlock>
 
 #include <algorithm>
 #include <cstdio>
@@ -91,14 +90,13 @@ double menuMs(MainWindow &w, const QString &word)
     TextArea *text = w.textArea();
     text->replaceAllText(word + QStringLiteral(" мир"));
     w.spellingMarks()->recheckNow();
-    QTextCursor at(text->document());
-    at.setPosition(1);
-    const QPoint point = text->cursorRect(at).center();
+    const QPoint point = text->caretRect(1).center();
     auto *menu = w.findChild<QMenu *>(QStringLiteral("PopupMenu1"));
     QElapsedTimer timer;
     timer.start();
-    QContextMenuEvent request(QContextMenuEvent::Mouse, point, text->viewport()->mapToGlobal(point));
-    QApplication::sendEvent(text->viewport(), &request);
+    QWidget *target = text->childAt(point) ? text->childAt(point) : text;
+    QContextMenuEvent request(QContextMenuEvent::Mouse, target->mapFrom(text, point), text->mapToGlobal(point));
+    QApplication::sendEvent(target, &request);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (!menu->isVisible() || menu->actions().first()->objectName() != QLatin1String("SpellingSuggestion1"))
         std::printf("  (no suggestions shown for %s)\n", qPrintable(word));
@@ -152,9 +150,7 @@ int main(int argc, char **argv)
         openOn.push_back(openMs(*on, path, checkOnNs));
     }
     for (MainWindow *w : {off.get(), on.get()}) {
-        QTextCursor end = w->textArea()->textCursor();
-        end.movePosition(QTextCursor::End);
-        w->textArea()->setTextCursor(end);
+        w->textArea()->setSelStart(w->textArea()->length());
     }
     QAbstractButton *keyOff = off->findChild<QAbstractButton *>(QStringLiteral("Button27"));
     QAbstractButton *keyOn = on->findChild<QAbstractButton *>(QStringLiteral("Button27"));

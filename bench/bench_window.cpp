@@ -1,5 +1,5 @@
-// Pellavine beside a floor program (a QPlainTextEdit and 65 QPushButtons,
-// floorwindow.h), measured in the same run:
+// Pellavine beside a floor program (Qt's plain text widget and 65 push
+// buttons, floorwindow.h), measured in the same run:
 //   - start-up to the first painted window, and memory at idle (fresh
 //     processes, alternating, medians);
 //   - one key click inserting a character into an empty text and into a
@@ -186,8 +186,8 @@ int runAll()
     }
     printRatio("open a 20 MB UTF-8 file", median(oursOpen), median(floorOpen), "ms", "<= 0.8");
 
-    textArea->moveCursor(QTextCursor::End);
-    floor.edit->moveCursor(QTextCursor::End);
+    textArea->setSelStart(textArea->length());
+    floor.moveCaretToEnd();
     const double oursLarge = clickMs([&] { letter->click(); }, 30);
     const double floorLarge = clickMs([&] { floorLetter->click(); }, 30);
     printRatio("key click at the end of a 20 MB text", oursLarge, floorLarge, "ms", "< 5 ms");
@@ -196,7 +196,7 @@ int runAll()
     // at the end of the same text: Latin against ЙЦУКЕН and transliteration.
     auto physicalKeyMs = [&](const char *item) {
         ours.findChild<QAction *>(QString::fromLatin1(item))->trigger();
-        textArea->moveCursor(QTextCursor::End);
+        textArea->setSelStart(textArea->length());
         return clickMs(
             [&] {
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0, 0, QStringLiteral("a"));

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 // The floor to measure against: the least a Qt program with a text area and
-// 65 buttons does. Each button inserts one letter with the widget's own call.
+// 65 buttons does, on Qt's own plain text widget. Each button inserts one letter with the widget's own call.
 class FloorWindow : public QWidget
 {
 public:
@@ -21,6 +21,8 @@ public:
             buttons << button;
         }
     }
+
+    void moveCaretToEnd() { edit->moveCursor(QTextCursor::End); }
 
     QPlainTextEdit *edit = nullptr;
     QList<QPushButton *> buttons;

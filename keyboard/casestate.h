@@ -8,7 +8,9 @@
 namespace keyboard {
 
 // The on-screen keyboard's one-shot Shift and Caps Lock, and the captions
-// the three case keys show for them. Physical typing never touches it.
+// the three case keys show for them. In a Russian mode of the physical
+// keyboard they count for physical keys too: a physical letter uses up a
+// pending Shift (PhysicalTyping); in Latin mode physical typing leaves them.
 class CaseState
 {
 public:

@@ -1,6 +1,7 @@
 #include "commandtable.h"
 
 #include "phrasetable.h"
+#include "services.h"
 
 #include <vector>
 
@@ -59,10 +60,10 @@ constexpr CommandRow fixedRows[] = {
     {"PopupMenu1", "S1", u"Select All", Command::SelectAll, "Ctrl+A", TextArea},
     {"PopupMenu1", "U2", u"Uppercase", Command::Uppercase},
     {"PopupMenu1", "L2", u"Lowercase", Command::Lowercase},
-    {"PopupMenu1", "T1", u"Translate English to Russian(Yandex)", Command::TranslateOnline, nullptr, Window, false,
-     Direction::EnglishToRussian},
-    {"PopupMenu1", "T2", u"Translate Russian to English(Yandex)", Command::TranslateOnline, nullptr, Window, false,
-     Direction::RussianToEnglish},
+    // The online items name the default service; their captions come from
+    // the service table (onlineCaption()).
+    {"PopupMenu1", "T1", u"", Command::TranslateOnline, nullptr, Window, false, Direction::EnglishToRussian},
+    {"PopupMenu1", "T2", u"", Command::TranslateOnline, nullptr, Window, false, Direction::RussianToEnglish},
     {"PopupMenu1", "TER1", u"Translate English to Russian on Google(Web Browser)", Command::OpenWebTranslation,
      nullptr, Window, false, Direction::EnglishToRussian},
     {"PopupMenu1", "TRE1", u"Translate Russian to English on Google(Web Browser)", Command::OpenWebTranslation,
@@ -74,9 +75,22 @@ constexpr CommandRow fixedRows[] = {
     {"PopupMenu1", "TransliterateToLatin", u"Transliterate to Latin", Command::TransliterateToLatin},
 };
 
+const char16_t *onlineCaption(Direction direction)
+{
+    static const QString captions[] = {
+        translate::onlineTranslationCaption(Direction::EnglishToRussian, translate::services().front()),
+        translate::onlineTranslationCaption(Direction::RussianToEnglish, translate::services().front()),
+    };
+    return reinterpret_cast<const char16_t *>(captions[int(direction)].utf16());
+}
+
 std::vector<CommandRow> buildTable()
 {
     std::vector<CommandRow> rows(std::begin(fixedRows), std::end(fixedRows));
+    for (CommandRow &row : rows) {
+        if (row.command == Command::TranslateOnline)
+            row.caption = onlineCaption(row.direction);
+    }
     for (const phrases::PhraseGroup &group : phrases::phraseGroups())
         rows.push_back({"C3", group.name, group.caption});
     const auto phraseRows = phrases::phraseTable();

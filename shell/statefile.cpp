@@ -8,6 +8,36 @@
 
 namespace shell {
 
+namespace {
+
+constexpr const char *keyNames[] = {
+    "physicalKeyboard",
+    "lastRussianKeyboard",
+    "checkSpelling",
+};
+
+} // namespace
+
+QString StateFile::name(StateKey key)
+{
+    return QString::fromLatin1(keyNames[std::size_t(key)]);
+}
+
+bool StateFile::isOn(StateKey key, bool fallback) const
+{
+    const QString v = value(key);
+    if (v == QLatin1String("on"))
+        return true;
+    if (v == QLatin1String("off"))
+        return false;
+    return fallback;
+}
+
+bool StateFile::setOn(StateKey key, bool on)
+{
+    return setValue(key, on ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
 StateFile::StateFile(QString path)
     : m_path(std::move(path))
 {
@@ -36,9 +66,9 @@ QString StateFile::defaultPath()
 #endif
 }
 
-bool StateFile::setValue(const QString &key, const QString &value)
+bool StateFile::setValue(StateKey key, const QString &value)
 {
-    m_values.insert(key, value);
+    m_values.insert(name(key), value);
     if (m_path.isEmpty() || !QDir().mkpath(QFileInfo(m_path).path()))
         return false;
     QSaveFile file(m_path);

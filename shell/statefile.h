@@ -5,6 +5,13 @@
 
 namespace shell {
 
+// Every choice the state file keeps, each named once (statefile.cpp).
+enum class StateKey {
+    PhysicalKeyboard,    // the physical keyboard's mode
+    LastRussianKeyboard, // the Russian mode Ctrl+Shift+K switches to
+    CheckSpelling,       // "on" or "off"
+};
+
 // Choices the program remembers between runs (modes, switches), kept apart
 // from the settings file the user edits: "key=value" lines in
 // $XDG_STATE_HOME/Pellavine/state (~/.local/state/Pellavine/state), or the
@@ -18,10 +25,17 @@ public:
 
     static QString defaultPath();
 
-    QString value(const QString &key) const { return m_values.value(key); }
+    QString value(StateKey key) const { return m_values.value(name(key)); }
     // Stores the value and writes the file; false when it could not be written
     // (the value is still remembered until the program ends).
-    bool setValue(const QString &key, const QString &value);
+    bool setValue(StateKey key, const QString &value);
+
+    // A switch: "on" or "off"; anything else is `fallback`.
+    bool isOn(StateKey key, bool fallback = false) const;
+    bool setOn(StateKey key, bool on);
+
+    // The key as the file spells it.
+    static QString name(StateKey key);
 
     QString path() const { return m_path; }
 

@@ -112,7 +112,7 @@ void EditingTest::undoSequences()
     auto window = shownWindow();
     TextArea *textArea = textAreaOf(*window);
     textArea->replaceAllText(start);
-    textArea->moveCursor(QTextCursor::End);
+    textArea->setSelStart(textArea->length());
     for (const QString &step : steps) {
         const QString arg = step.section(u':', 1);
         if (step == "t:\\b") {
@@ -126,10 +126,7 @@ void EditingTest::undoSequences()
         } else if (step.startsWith("m:")) {
             actionOf(*window, arg)->trigger();
         } else if (step.startsWith("sel:")) {
-            QTextCursor c = textArea->textCursor();
-            c.setPosition(arg.section(u'-', 0, 0).toInt());
-            c.setPosition(arg.section(u'-', 1).toInt(), QTextCursor::KeepAnchor);
-            textArea->setTextCursor(c);
+            textArea->select(arg.section(u'-', 0, 0).toInt(), arg.section(u'-', 1).toInt());
         } else if (step == "clear:yes") {
             clickKey(*window, "ClearButton");
             QTRY_COMPARE(visibleMessageBoxes().size(), 1);
@@ -160,7 +157,7 @@ void EditingTest::everyEnterIsOneBreak()
     setTextState(textArea, "ab|cd");
     QTest::keyClick(textArea, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(textState(textArea), QString("ab\r\n|cd"));
-    QCOMPARE(textArea->document()->blockCount(), 2);
+    QCOMPARE(textArea->paragraphCount(), 2);
     actionOf(*window, "U1")->trigger();
     QCOMPARE(textArea->text(), QString("abcd"));
 }

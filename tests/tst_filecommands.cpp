@@ -99,10 +99,7 @@ void FileCommandsTest::saveWritesExactBytesAndChangesNothing()
     clickKey(*window, "Button47"); // Enter: a recorded edit
     textArea->setFocus();
     QTest::keyClicks(textArea, "ok");
-    QTextCursor cursor = textArea->textCursor();
-    cursor.setPosition(3);
-    cursor.setPosition(4, QTextCursor::KeepAnchor);
-    textArea->setTextCursor(cursor);
+    textArea->select(4, 5);
     keyOf(*window, "Button25")->setFocus();
 
     const QString path = m_dir.filePath("saved.txt");
@@ -190,8 +187,8 @@ void FileCommandsTest::openReplacesText()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
 
     QTEST(textArea->text(), "text");
-    QCOMPARE(textArea->textCursor().position(), 0);
-    QVERIFY(!textArea->textCursor().hasSelection());
+    QCOMPARE(textArea->caretPosition(), 0);
+    QVERIFY(textArea->selection().isEmpty());
     QCOMPARE(window->focusWidget()->objectName(), QString("ShiftLeft"));
     QCOMPARE(keyOf(*window, "ShiftLeft")->text(), QString("Shift(On)"));
     const QString opened = textArea->text();
@@ -329,16 +326,13 @@ void FileCommandsTest::separatorsComeBackAsTheyWent()
     textArea->selectAll();
     QCOMPARE(textArea->selText(), text + text);
     // A part away from both ends: every row starts and ends with one code unit.
-    QTextCursor part(textArea->document());
-    part.setPosition(1);
-    part.setPosition(textArea->document()->characterCount() - 2, QTextCursor::KeepAnchor);
-    textArea->setTextCursor(part);
+    textArea->select(1, textArea->length() - 1);
     const QString both = text + text;
     QCOMPARE(textArea->selText(), both.mid(1, both.size() - 2));
     QVERIFY(m_report->messages.isEmpty());
 
     // A stand-in typed right after a kept character is typing, not a copy of it.
-    textArea->moveCursor(QTextCursor::End);
+    textArea->setSelStart(textArea->length());
     textArea->setFocus();
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xFFFD)));
     QApplication::sendEvent(textArea, &typed);

@@ -23,8 +23,6 @@ void LayoutTest::textAreaPlaceAndScrolling()
     auto window = shownWindow();
     TextArea *textArea = textAreaOf(*window);
     QCOMPARE(textArea->geometry(), QRect(16, 8, 724, 113));
-    QCOMPARE(textArea->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(textArea->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
 void LayoutTest::hasFixedClientAreaAndNoMaximise()

@@ -153,8 +153,7 @@ void MainWindowTest::rightClickShowsTheContextMenu()
     auto window = shownWindow();
     TextArea *textArea = textAreaOf(*window);
     keyOf(*window, "Button16")->setFocus();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), textArea->viewport()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(textArea->viewport(), &event);
+    requestContextMenu(textArea, textArea->clientRect().topLeft() + QPoint(5, 5));
     auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(popup);
     QCOMPARE(popup->objectName(), QString("PopupMenu1"));
@@ -190,7 +189,7 @@ void MainWindowTest::keyboardOpensTheContextMenu()
     auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(popup);
     QCOMPARE(popup->objectName(), QString("PopupMenu1"));
-    QCOMPARE(popup->pos(), textArea->viewport()->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(popup->pos(), textArea->mapToGlobal(textArea->clientRect().topLeft()));
     popup->close();
     QCOMPARE(textState(textArea), QString("some text|"));
 }

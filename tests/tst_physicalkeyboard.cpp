@@ -158,7 +158,7 @@ void PhysicalKeyboardTest::somethingBetweenEndsACombination()
         QTest::keyClick(textArea, Qt::Key_Right);
     } else if (between == "command") {
         actionOf(*window, "SelectAll1")->trigger();
-        textArea->moveCursor(QTextCursor::End);
+        textArea->setSelStart(textArea->length());
     } else if (between == "key") {
         clickKey(*window, "Button16"); // а
     }

@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 
 #include <optional>
 
@@ -21,8 +20,8 @@ namespace {
 QStringList markedWords(TextArea *textArea)
 {
     QStringList words;
-    for (const QTextEdit::ExtraSelection &mark : textArea->extraSelections())
-        words << mark.cursor.selectedText();
+    for (const TextRange &mark : textArea->marks(TextArea::MarkStyle::Misspelling))
+        words << textArea->text(mark);
     return words;
 }
 
@@ -39,24 +38,11 @@ QStringList itemNames(const QMenu *menu)
     return names;
 }
 
-// The middle of the word at document position `start` on screen.
+// The middle of the word at offset `start` on screen.
 QPoint pointOnWord(TextArea *textArea, int start, int length)
 {
-    QTextCursor from(textArea->document()), to(textArea->document());
-    from.setPosition(start);
-    to.setPosition(start + length);
-    const QRect a = textArea->cursorRect(from), b = textArea->cursorRect(to);
+    const QRect a = textArea->caretRect(start), b = textArea->caretRect(start + length);
     return QPoint((a.left() + b.left()) / 2, a.center().y());
-}
-
-// A right click as the platform delivers it: the press, then the menu request.
-void rightClick(TextArea *textArea, QPoint at)
-{
-    QWidget *viewport = textArea->viewport();
-    QTest::mousePress(viewport, Qt::RightButton, {}, at);
-    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &request);
-    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
 }
 
 } // namespace
@@ -305,7 +291,7 @@ private slots:
         TextArea *textArea = textAreaOf(*window);
         setTextState(textArea, text);
         window->spellingMarks()->recheckNow();
-        const int start = int(TextArea::fromCrLf(text).indexOf(word));
+        const int start = int(text.indexOf(word));
         QMenu *menu = popupMenuOf(*window);
         const QStringList usual = itemNames(menu);
 
@@ -349,7 +335,7 @@ private slots:
         setTextState(textArea, u"мир превет"_qs);
         QPoint at = pointOnWord(textArea, 0, 3);
         if (where == "blank")
-            at = QPoint(textArea->viewport()->width() - 10, at.y());
+            at = QPoint(textArea->clientRect().right() - 10, at.y());
         if (where == "off") {
             actionOf(*window, "CheckSpelling")->trigger();
             at = pointOnWord(textArea, 4, 6);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -66,28 +67,44 @@ inline void setTextState(TextArea *textArea, const QString &state)
     const qsizetype open = text.indexOf(u'[');
     text.remove(u'|').remove(u'[').remove(u']');
     textArea->replaceAllText(text);
-    auto toDoc = [&](qsizetype pos) { return int(TextArea::fromCrLf(text.left(pos)).size()); };
-    QTextCursor cursor = textArea->textCursor();
-    if (open >= 0) {
-        const qsizetype close = state.indexOf(u']') - 1;
-        cursor.setPosition(toDoc(open));
-        cursor.setPosition(toDoc(close), QTextCursor::KeepAnchor);
-    } else {
-        cursor.setPosition(toDoc(caret >= 0 ? caret : text.size()));
-    }
-    textArea->setTextCursor(cursor);
+    if (open >= 0)
+        textArea->select(int(open), int(state.indexOf(u']') - 1));
+    else
+        textArea->setSelStart(int(caret >= 0 ? caret : text.size()));
 }
 
 inline QString textState(TextArea *textArea)
 {
-    const QTextCursor cursor = textArea->textCursor();
-    const QString docText = textArea->document()->toRawText();
-    auto crlf = [&](int pos) { return TextArea::toCrLf(docText.left(pos)); };
-    if (!cursor.hasSelection())
-        return crlf(cursor.position()) + u'|' + TextArea::toCrLf(docText.mid(cursor.position()));
-    const int from = cursor.selectionStart(), to = cursor.selectionEnd();
-    return crlf(from) + u'[' + TextArea::toCrLf(docText.mid(from, to - from)) + u']'
-        + TextArea::toCrLf(docText.mid(to));
+    const QString text = textArea->text();
+    const TextRange selected = textArea->selection();
+    if (selected.isEmpty())
+        return text.left(selected.start) + u'|' + text.mid(selected.start);
+    return text.left(selected.start) + u'[' + text.mid(selected.start, selected.length()) + u']'
+        + text.mid(selected.end);
+}
+
+// The context menu asked for with the mouse at a point of the text area,
+// as the platform delivers it: to the widget under the point.
+inline void requestContextMenu(TextArea *textArea, QPoint at)
+{
+    QWidget *target = textArea->childAt(at);
+    if (!target)
+        target = textArea;
+    const QPoint local = target->mapFrom(textArea, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, local, textArea->mapToGlobal(at));
+    QApplication::sendEvent(target, &request);
+}
+
+// A right click as the platform delivers it: the press, then the menu request.
+inline void rightClick(TextArea *textArea, QPoint at)
+{
+    QWidget *target = textArea->childAt(at);
+    if (!target)
+        target = textArea;
+    const QPoint local = target->mapFrom(textArea, at);
+    QTest::mousePress(target, Qt::RightButton, {}, local);
+    requestContextMenu(textArea, at);
+    QTest::mouseRelease(target, Qt::RightButton, {}, local);
 }
 
 // Collects what the error report would show, for as long as it lives.

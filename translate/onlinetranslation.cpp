@@ -37,7 +37,7 @@ QString viaLibreTranslate(const Settings &settings, Direction direction, QString
 
 void checkServiceSettings(const Settings &settings)
 {
-    if (checkedService(settings) == QLatin1String("libretranslate")) {
+    if (checkedService(settings).id == ServiceId::LibreTranslate) {
         checkedLibreTranslateEndpoint(settings);
         checkedLibreTranslateKey(settings);
         return;
@@ -49,7 +49,7 @@ void checkServiceSettings(const Settings &settings)
 QString translateOnline(const Settings &settings, Direction direction, QStringView text,
                         const HttpsGetOptions &network)
 {
-    if (checkedService(settings) == QLatin1String("libretranslate"))
+    if (checkedService(settings).id == ServiceId::LibreTranslate)
         return viaLibreTranslate(settings, direction, text, network);
     const QString host = checkedHost(settings, "translateHost", settings.translateHost);
     const QString key = checkedKey(settings);

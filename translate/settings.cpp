@@ -19,17 +19,16 @@ namespace {
 
 using IniValues = QHash<QString, QString>;
 
-// The program's keys in the file, in the order new ones are written.
-constexpr std::pair<const char *, QString Settings::*> settingKeys[] = {
-    {"translateService", &Settings::translateService},
-    {"libreTranslateUrl", &Settings::libreTranslateUrl},
-    {"libreTranslateKey", &Settings::libreTranslateKey},
-    {"translateHost", &Settings::translateHost},
-    {"translateKey", &Settings::translateKey},
-    {"webTranslateHost", &Settings::webTranslateHost},
-    {"proTranslationUrl", &Settings::proTranslationUrl},
-    {"homepageUrl", &Settings::homepageUrl},
-    {"donateUrl", &Settings::donateUrl},
+constexpr SettingField fields[] = {
+    {"translateService", &Settings::translateService, SettingKind::Service, "Translation &service:"},
+    {"libreTranslateUrl", &Settings::libreTranslateUrl, SettingKind::LibreTranslateAddress, "LibreTranslate &address:"},
+    {"libreTranslateKey", &Settings::libreTranslateKey, SettingKind::Key, "LibreTranslate &key:"},
+    {"translateHost", &Settings::translateHost, SettingKind::Host, "&Yandex host:"},
+    {"translateKey", &Settings::translateKey, SettingKind::Key, "Yandex k&ey:"},
+    {"webTranslateHost", &Settings::webTranslateHost, SettingKind::Host, "&Web translation host:"},
+    {"proTranslationUrl", &Settings::proTranslationUrl, SettingKind::WebAddress, "&Professional translation:"},
+    {"homepageUrl", &Settings::homepageUrl, SettingKind::WebAddress, "&Homepage:"},
+    {"donateUrl", &Settings::donateUrl, SettingKind::WebAddress, "&Donation page:"},
 };
 
 // A value in double quotes loses them, and \" and \\ inside stand for " and \.
@@ -88,8 +87,8 @@ Settings read(const QList<IniValues> &files, const QString &filePath)
         }
         return fallback;
     };
-    for (const auto &[key, member] : settingKeys)
-        s.*member = value(key, s.*member);
+    for (const SettingField &field : fields)
+        s.*field.member = value(field.name, s.*field.member);
     s.filePath = filePath;
     return s;
 }
@@ -101,6 +100,17 @@ Settings read(const QList<IniValues> &files, const QString &filePath)
 }
 
 } // namespace
+
+bool Settings::usesLibreTranslate() const
+{
+    const Service *chosen = findService(translateService);
+    return chosen && chosen->id == ServiceId::LibreTranslate;
+}
+
+std::span<const SettingField> settingFields()
+{
+    return fields;
+}
 
 Settings Settings::load()
 {
@@ -163,12 +173,41 @@ QString checkedKey(const Settings &settings)
     return settings.translateKey;
 }
 
-QString checkedService(const Settings &settings)
+const Service &checkedService(const Settings &settings)
 {
-    const QString service = settings.translateService.toLower();
-    if (service != QLatin1String("yandex") && service != QLatin1String("libretranslate"))
-        fail(settings, "translateService", QStringLiteral("must be yandex or libretranslate"));
-    return service;
+    if (const Service *chosen = findService(settings.translateService))
+        return *chosen;
+    QStringList names;
+    for (const Service &s : services())
+        names << s.settingText();
+    fail(settings, "translateService", QStringLiteral("must be %1").arg(names.join(QLatin1String(" or "))));
+}
+
+QString fieldProblem(const SettingField &field, const QString &value, const Settings &settings)
+{
+    QString problem;
+    switch (field.kind) {
+    case SettingKind::Service:
+        if (!findService(value))
+            problem = QStringLiteral("is not a translation service");
+        break;
+    case SettingKind::LibreTranslateAddress:
+        // Needed only while LibreTranslate is the service.
+        if (!value.isEmpty() || settings.usesLibreTranslate())
+            libreTranslateEndpoint(value, &problem);
+        break;
+    case SettingKind::Key:
+        problem = keyProblem(value);
+        break;
+    case SettingKind::Host:
+        problem = hostProblem(value);
+        break;
+    case SettingKind::WebAddress:
+        if (!value.isEmpty()) // Help addresses are optional
+            problem = webAddressProblem(value);
+        break;
+    }
+    return problem;
 }
 
 QUrl checkedLibreTranslateEndpoint(const Settings &settings)
@@ -209,8 +248,8 @@ void saveSettings(const Settings &settings, const QString &iniPath)
             lines.removeLast();
     }
     QList<std::pair<QString, QString>> values;
-    for (const auto &[key, member] : settingKeys)
-        values.append({QString::fromLatin1(key), settings.*member});
+    for (const SettingField &field : fields)
+        values.append({field.nameText(), settings.*field.member});
     // Where keys it lacks go: the end of [General], else before the first
     // section (keys there count as [General] too), else the end.
     qsizetype insertAt = -1, firstSection = -1;

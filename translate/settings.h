@@ -1,7 +1,11 @@
 #pragma once
 
+#include "services.h"
+
 #include <QString>
 #include <QUrl>
+
+#include <span>
 
 namespace translate {
 
@@ -16,13 +20,13 @@ struct Settings {
     QString proTranslationUrl;
     QString homepageUrl;
     QString donateUrl;
-    // "yandex" (the default) or "libretranslate"; LibreTranslate's address
-    // and its optional key.
-    QString translateService = QStringLiteral("yandex");
+    // A service's setting value (services.h; Yandex is the default);
+    // LibreTranslate's address and its optional key.
+    QString translateService = service(ServiceId::Yandex).settingText();
     QString libreTranslateUrl;
     QString libreTranslateKey;
 
-    bool usesLibreTranslate() const { return translateService.compare(QLatin1String("libretranslate"), Qt::CaseInsensitive) == 0; }
+    bool usesLibreTranslate() const;
 
     // Where the file is (or would be) in the user's configuration folder.
     QString filePath;
@@ -38,6 +42,26 @@ QString hostProblem(const QString &host);
 QString keyProblem(const QString &key);
 QString webAddressProblem(const QString &address);
 
+// Every setting, once: its key in the file, where it is kept, how its value
+// is checked and the settings window's caption for it (with its access
+// key). In the order the window shows them and new keys are written.
+enum class SettingKind { Service, LibreTranslateAddress, Key, Host, WebAddress };
+struct SettingField {
+    const char *name;
+    QString Settings::*member;
+    SettingKind kind;
+    const char *label;
+
+    QString nameText() const { return QString::fromLatin1(name); }
+};
+std::span<const SettingField> settingFields();
+
+// What is wrong with a field's value, with `settings` holding the other
+// values as they are meant to be used; empty when it is fine. An optional
+// value (a Help address, LibreTranslate's address while Yandex is chosen)
+// may be empty.
+QString fieldProblem(const SettingField &field, const QString &value, const Settings &settings);
+
 // Writes the settings into the file at `iniPath`, replacing only the
 // values of the program's own keys in [General] (missing ones are added)
 // and keeping every other line as it was. The file is replaced atomically
@@ -52,9 +76,9 @@ QString checkedHost(const Settings &settings, const char *name, const QString &h
 // itself never appears in a message.
 QString checkedKey(const Settings &settings);
 
-// The translation service setting: "yandex" or "libretranslate". Throws
-// Error naming the setting for anything else.
-QString checkedService(const Settings &settings);
+// The service the translateService setting names. Throws Error naming the
+// setting for anything else.
+const Service &checkedService(const Settings &settings);
 
 // LibreTranslate's /translate endpoint from its address setting (https, or
 // http on this machine only), and its key (empty, or an opaque token).

@@ -1,10 +1,9 @@
-#include "clipboardkeeping.h"
+#include "keeperstart.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include <cerrno>
@@ -47,14 +46,10 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
-void keepClipboardAfterExit()
+namespace clipboard {
+
+void startKeeper(const QByteArray &text)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard->ownsClipboard())
-        return;
-    const QByteArray text = clipboard->text().toUtf8();
     const QString keeper = keeperPath();
     if (text.isEmpty() || keeper.isEmpty())
         return;
@@ -98,11 +93,16 @@ void keepClipboardAfterExit()
     close(fromKeeper[0]);
 }
 
+} // namespace clipboard
+
 #else
 
-void keepClipboardAfterExit()
+namespace clipboard {
+
+void startKeeper(const QByteArray &)
 {
-    // Elsewhere the system keeps the clipboard's text after the program ends.
 }
+
+} // namespace clipboard
 
 #endif

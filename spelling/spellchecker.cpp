@@ -7,9 +7,11 @@
 
 #include <utility>
 
+namespace spelling {
+
 struct SpellChecker::Loaded {
-    std::unique_ptr<spelling::Speller> speller;
-    std::unique_ptr<spelling::UserWordList> wordList;
+    std::unique_ptr<Speller> speller;
+    std::unique_ptr<UserWordList> wordList;
     QString wordListProblem;
 };
 
@@ -33,13 +35,13 @@ void SpellChecker::setEnabled(bool on)
     emit wordsChanged();
     if (!on)
         return;
-    const QStringList folders = spelling::dictionaryFolders();
+    const QStringList folders = dictionaryFolders();
     if (!m_speller && !m_loading)
         startLoading(folders);
     QStringList missing;
-    for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
-        if (!spelling::findDictionary(language, folders))
-            missing << spelling::missingDictionaryMessage(language, folders);
+    for (Language language : {Language::Russian, Language::English}) {
+        if (!findDictionary(language, folders))
+            missing << missingDictionaryMessage(language, folders);
     }
     if (!missing.isEmpty())
         throw Error(missing.join(QStringLiteral(".\n\n")));
@@ -49,11 +51,11 @@ void SpellChecker::startLoading(const QStringList &folders)
 {
     m_loading = new QFutureWatcher<std::shared_ptr<Loaded>>(this);
     connect(m_loading, &QFutureWatcherBase::finished, this, &SpellChecker::takeLoaded);
-    const QString wordListPath = spelling::UserWordList::defaultPath();
+    const QString wordListPath = UserWordList::defaultPath();
     m_loading->setFuture(QtConcurrent::run([folders, wordListPath] {
         auto loaded = std::make_shared<Loaded>();
-        loaded->speller = std::make_unique<spelling::Speller>(folders);
-        loaded->wordList = std::make_unique<spelling::UserWordList>(wordListPath);
+        loaded->speller = std::make_unique<Speller>(folders);
+        loaded->wordList = std::make_unique<UserWordList>(wordListPath);
         loaded->wordListProblem = loaded->wordList->load();
         for (const QString &word : loaded->wordList->words())
             loaded->speller->accept(word);
@@ -87,12 +89,12 @@ void SpellChecker::waitUntilLoaded()
     }
 }
 
-bool SpellChecker::isKnown(QStringView word, spelling::WordScript script) const
+bool SpellChecker::isKnown(QStringView word, WordScript script) const
 {
     return !isActive() || m_speller->isKnown(word, script);
 }
 
-QStringList SpellChecker::suggestions(QStringView word, spelling::WordScript script) const
+QStringList SpellChecker::suggestions(QStringView word, WordScript script) const
 {
     return isActive() ? m_speller->suggestions(word, script) : QStringList();
 }
@@ -113,3 +115,5 @@ void SpellChecker::ignore(const QString &word)
     m_speller->accept(word);
     emit wordsChanged();
 }
+
+} // namespace spelling

@@ -11,6 +11,8 @@
 template <typename T>
 class QFutureWatcher;
 
+namespace spelling {
+
 // The window's spelling check: the switch, the dictionaries (loaded on a
 // worker thread the first time the switch goes on, so the window never
 // waits for them), the user's word list and the words ignored until the
@@ -33,8 +35,8 @@ public:
     // benchmarks).
     void waitUntilLoaded();
 
-    bool isKnown(QStringView word, spelling::WordScript script) const;
-    QStringList suggestions(QStringView word, spelling::WordScript script) const;
+    bool isKnown(QStringView word, WordScript script) const;
+    QStringList suggestions(QStringView word, WordScript script) const;
 
     // Known from now on and kept in the word list; throws Error when the
     // list cannot be written (the word stays known until the program ends).
@@ -56,7 +58,9 @@ private:
     void takeLoaded();
 
     bool m_enabled = false;
-    std::unique_ptr<spelling::Speller> m_speller;
-    std::unique_ptr<spelling::UserWordList> m_wordList;
+    std::unique_ptr<Speller> m_speller;
+    std::unique_ptr<UserWordList> m_wordList;
     QFutureWatcher<std::shared_ptr<Loaded>> *m_loading = nullptr;
 };
+
+} // namespace spelling

@@ -1,6 +1,6 @@
 #include "terminationsignal.h"
 
-#include <QWidget>
+#include <QObject>
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -22,15 +22,15 @@ void onSignal(int)
 
 } // namespace
 
-void closeOnTerminationSignal(QWidget *window)
+void onTerminationSignal(QObject *context, std::function<void()> handler)
 {
     if (signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [handler = std::move(handler)] {
         char byte;
         (void)!::read(signalPipe[0], &byte, 1);
-        window->close();
+        handler();
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -41,7 +41,7 @@ void closeOnTerminationSignal(QWidget *window)
 
 #else
 
-void closeOnTerminationSignal(QWidget *)
+void onTerminationSignal(QObject *, std::function<void()>)
 {
 }
 

@@ -1,13 +1,10 @@
-#include "textarea.h"
+#include "plaintextview.h"
 
 #include "textcodec.h"
 
-#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -34,12 +31,23 @@ bool holdsCharacterTakenForBreak(QStringView text)
     return text.contains(QChar::ParagraphSeparator) || text.contains(QChar(0xFDD0)) || text.contains(QChar(0xFDD1));
 }
 
+QString toCrLf(QString documentText)
+{
+    return documentText.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+}
+
+// The offset where a block starts: its position plus one for each break before it.
+int blockOffset(const QTextBlock &block)
+{
+    return block.position() + block.blockNumber();
+}
+
 } // namespace
 
-TextArea::TextArea(QWidget *parent)
+PlainTextView::PlainTextView(QWidget *parent)
     : QPlainTextEdit(parent)
 {
-    setObjectName(QStringLiteral("Memo1"));
+    setFocusPolicy(Qt::NoFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -56,19 +64,44 @@ TextArea::TextArea(QWidget *parent)
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] { m_lastUndoWasUndo = false; });
 }
 
-QString TextArea::toCrLf(QString documentText)
-{
-    return documentText.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-}
-
-QString TextArea::fromCrLf(const QString &text)
+QString PlainTextView::fromCrLf(const QString &text)
 {
     // The widget would make two paragraphs of CR LF; every break form is one.
     return files::normaliseLineBreaks(text, files::LineBreak::Lf);
 }
 
+int PlainTextView::offsetOf(int documentPosition) const
+{
+    const int end = document()->characterCount() - 1;
+    documentPosition = std::clamp(documentPosition, 0, end);
+    return documentPosition + document()->findBlock(documentPosition).blockNumber();
+}
 
-void TextArea::insertExactly(QTextCursor &cursor, const QString &textWithLf)
+int PlainTextView::positionOf(int offset) const
+{
+    if (offset <= 0)
+        return 0;
+    const QTextDocument *doc = document();
+    // The last block that starts at or before the offset.
+    int low = 0, high = doc->blockCount() - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (blockOffset(doc->findBlockByNumber(middle)) <= offset)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(low);
+    // Past the block's text means inside its break: before the break.
+    return block.position() + std::min(offset - blockOffset(block), block.length() - 1);
+}
+
+int PlainTextView::textLength() const
+{
+    return document()->characterCount() - 1 + document()->blockCount() - 1;
+}
+
+void PlainTextView::insertExactly(QTextCursor &cursor, const QString &textWithLf)
 {
     const bool holds = holdsCharacterTakenForBreak(textWithLf);
     if (!holds && !m_mayHoldStandIns) {
@@ -93,7 +126,7 @@ void TextArea::insertExactly(QTextCursor &cursor, const QString &textWithLf)
     }
 }
 
-void TextArea::forgetStandInFormat()
+void PlainTextView::forgetStandInFormat()
 {
     // Typing right after a stand-in would take over its format, and with it
     // the character it remembers.
@@ -104,13 +137,13 @@ void TextArea::forgetStandInFormat()
     }
 }
 
-void TextArea::inputMethodEvent(QInputMethodEvent *event)
+void PlainTextView::inputMethodEvent(QInputMethodEvent *event)
 {
     forgetStandInFormat();
     QPlainTextEdit::inputMethodEvent(event);
 }
 
-QString TextArea::exportRange(int from, int to, QLatin1StringView lineBreak) const
+QString PlainTextView::exportRange(int from, int to, QLatin1StringView lineBreak) const
 {
     // Only the range, never a copy of the whole document.
     QTextCursor range(document());
@@ -119,20 +152,23 @@ QString TextArea::exportRange(int from, int to, QLatin1StringView lineBreak) con
     from = range.selectionStart();
     to = range.selectionEnd();
     const QString raw = range.selectedText();
+    if (!m_mayHoldStandIns) {
+        QString out = raw;
+        return lineBreak.size() == 1 ? out.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+                                     : toCrLf(std::move(out));
+    }
     // Where stand-ins sit, with what they stand for.
     QList<std::pair<int, char16_t>> kept;
-    if (m_mayHoldStandIns) {
-        for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
-             block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                const QVariant original = fragment.charFormat().property(originalProperty);
-                if (!original.isValid())
-                    continue;
-                for (int p = fragment.position(); p < fragment.position() + fragment.length(); ++p) {
-                    if (p >= from && p < to && raw.at(p - from) == QChar(standIn))
-                        kept.append({p, char16_t(original.toInt())});
-                }
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QVariant original = fragment.charFormat().property(originalProperty);
+            if (!original.isValid())
+                continue;
+            for (int p = fragment.position(); p < fragment.position() + fragment.length(); ++p) {
+                if (p >= from && p < to && raw.at(p - from) == QChar(standIn))
+                    kept.append({p, char16_t(original.toInt())});
             }
         }
     }
@@ -151,15 +187,27 @@ QString TextArea::exportRange(int from, int to, QLatin1StringView lineBreak) con
     return out;
 }
 
-QString TextArea::selText() const
+QString PlainTextView::text() const
 {
-    const QTextCursor cursor = textCursor();
-    if (!m_mayHoldStandIns)
-        return toCrLf(cursor.selectedText());
-    return exportRange(cursor.selectionStart(), cursor.selectionEnd(), QLatin1StringView("\r\n"));
+    // toPlainText() would turn no-break spaces into spaces.
+    if (m_mayHoldStandIns)
+        return exportRange(0, document()->characterCount(), QLatin1StringView("\r\n"));
+    return toCrLf(document()->toRawText());
 }
 
-void TextArea::setSelText(const QString &text)
+QString PlainTextView::textWithLf() const
+{
+    if (m_mayHoldStandIns)
+        return exportRange(0, document()->characterCount(), QLatin1StringView("\n"));
+    return document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+QString PlainTextView::text(TextRange range) const
+{
+    return exportRange(positionOf(range.start), positionOf(range.end), QLatin1StringView("\r\n"));
+}
+
+void PlainTextView::setSelText(const QString &text)
 {
     QTextDocument *doc = document();
     // Switching undo off keeps the write out of the undo record, and also
@@ -172,7 +220,7 @@ void TextArea::setSelText(const QString &text)
     m_lastUndoWasUndo = false;
 }
 
-void TextArea::replaceSelectionAsOneEdit(const QString &text)
+void PlainTextView::replaceSelectionAsOneEdit(const QString &text)
 {
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
@@ -185,38 +233,20 @@ void TextArea::replaceSelectionAsOneEdit(const QString &text)
     setTextCursor(cursor);
 }
 
-void TextArea::replaceRangeAsOneEdit(int from, int to, const QString &text)
+void PlainTextView::typeText(const QString &text, int replaceBefore)
 {
+    forgetStandInFormat();
     QTextCursor cursor = textCursor();
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    if (replaceBefore > 0) {
+        cursor.clearSelection();
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, replaceBefore);
+    }
+    insertExactly(cursor, fromCrLf(text));
     setTextCursor(cursor);
-    replaceSelectionAsOneEdit(text);
+    ensureCursorVisible();
 }
 
-void TextArea::setSelStart(int position)
-{
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(qBound(0, position, document()->characterCount() - 1));
-    setTextCursor(cursor);
-}
-
-QString TextArea::text() const
-{
-    // toPlainText() would turn no-break spaces into spaces.
-    if (m_mayHoldStandIns)
-        return exportRange(0, document()->characterCount(), QLatin1StringView("\r\n"));
-    return toCrLf(document()->toRawText());
-}
-
-QString TextArea::textWithLf() const
-{
-    if (m_mayHoldStandIns)
-        return exportRange(0, document()->characterCount(), QLatin1StringView("\n"));
-    return document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-}
-
-void TextArea::replaceAllText(const QString &text)
+void PlainTextView::replaceAllText(const QString &text)
 {
     // One replacement and one repaint, however many lines the text has.
     setUpdatesEnabled(false);
@@ -236,14 +266,14 @@ void TextArea::replaceAllText(const QString &text)
     m_lastUndoWasUndo = false;
 }
 
-void TextArea::clearText()
+void PlainTextView::clearText()
 {
     clear();
     m_mayHoldStandIns = false;
     m_lastUndoWasUndo = false;
 }
 
-void TextArea::cutToClipboard()
+void PlainTextView::cutToClipboard()
 {
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
@@ -255,14 +285,14 @@ void TextArea::cutToClipboard()
     setTextCursor(cursor);
 }
 
-void TextArea::markEditBoundary()
+void PlainTextView::markEditBoundary()
 {
     // The document merges an edit into the one before only while it counts
     // as modified, so an unmodified mark is a boundary Undo stops at.
     document()->setModified(false);
 }
 
-void TextArea::undoLastEdit()
+void PlainTextView::undoLastEdit()
 {
     QTextDocument *doc = document();
     if (m_lastUndoWasUndo && doc->isRedoAvailable()) {
@@ -274,27 +304,7 @@ void TextArea::undoLastEdit()
     }
 }
 
-void TextArea::deliverKey(int qtKey, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(this, &press);
-}
-
-bool TextArea::event(QEvent *event)
-{
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QKeySequence pressed(key->keyCombination());
-        if (m_commandShortcuts.contains(pressed)) {
-            // Let the window's command have it.
-            event->ignore();
-            return true;
-        }
-    }
-    return QPlainTextEdit::event(event);
-}
-
-void TextArea::keyPressEvent(QKeyEvent *event)
+void PlainTextView::keyPressEvent(QKeyEvent *event)
 {
     forgetStandInFormat();
     // The widget's own multi-level undo and redo must not be reachable.
@@ -304,13 +314,6 @@ void TextArea::keyPressEvent(QKeyEvent *event)
     }
     if (event->matches(QKeySequence::Undo)) {
         undoLastEdit();
-        event->accept();
-        return;
-    }
-    // Shift+F10 is the keyboard's other way to the context menu.
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(0, 0), viewport()->mapToGlobal(QPoint(0, 0)));
-        contextMenuEvent(&menu);
         event->accept();
         return;
     }
@@ -326,61 +329,18 @@ void TextArea::keyPressEvent(QKeyEvent *event)
         event->setAccepted(plain.isAccepted());
         return;
     }
-    // Tab types a tab here, so Ctrl+Tab is the way out to the keys.
-    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
-        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-        QWidget::focusNextPrevChild(!back); // our own override would refuse while tabs are typed
-        event->accept();
-        return;
-    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void TextArea::contextMenuEvent(QContextMenuEvent *event)
+void PlainTextView::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (!m_contextMenu)
-        return;
-    setFocus(Qt::PopupFocusReason);
-    const bool mouse = event->reason() == QContextMenuEvent::Mouse;
-    if (m_menuExtension) {
-        int position = -1;
-        if (mouse) {
-            position = characterAt(event->pos());
-        } else {
-            // From the keyboard: the word at the caret or just before it.
-            position = textCursor().position();
-            const QChar here = document()->characterAt(position);
-            if (position > 0 && !here.isLetterOrNumber() && !here.isMark())
-                --position;
-        }
-        addMenuExtension(position);
-    }
-    const QPoint at = mouse ? event->globalPos() : viewport()->mapToGlobal(QPoint(0, 0));
-    m_contextMenu->popup(at);
+    // From the mouse on the viewport; the keyboard's request goes to the text area.
+    if (mouseMenuRequested)
+        mouseMenuRequested(event->pos(), event->globalPos());
+    event->accept();
 }
 
-void TextArea::addMenuExtension(int position)
-{
-    const QList<QAction *> extra = m_menuExtension(position);
-    if (extra.isEmpty())
-        return;
-    QAction *first = m_contextMenu->actions().value(0);
-    m_contextMenu->insertActions(first, extra);
-    // Removed once the menu closes; deleted later, so a chosen item still
-    // reports its trigger, which comes after the menu hides.
-    QMenu *menu = m_contextMenu;
-    connect(
-        menu, &QMenu::aboutToHide, this,
-        [menu, extra] {
-            for (QAction *action : extra) {
-                menu->removeAction(action);
-                action->deleteLater();
-            }
-        },
-        Qt::SingleShotConnection);
-}
-
-int TextArea::characterAt(QPoint viewportPoint) const
+int PlainTextView::characterAtViewportPoint(QPoint viewportPoint) const
 {
     const QTextCursor near = cursorForPosition(viewportPoint);
     const QTextBlock block = near.block();
@@ -401,14 +361,15 @@ int TextArea::characterAt(QPoint viewportPoint) const
     return -1;
 }
 
-QMimeData *TextArea::createMimeDataFromSelection() const
+QMimeData *PlainTextView::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
-    data->setText(selText());
+    const QTextCursor cursor = textCursor();
+    data->setText(exportRange(cursor.selectionStart(), cursor.selectionEnd(), QLatin1StringView("\r\n")));
     return data;
 }
 
-void TextArea::insertFromMimeData(const QMimeData *source)
+void PlainTextView::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;

@@ -1,0 +1,162 @@
+#pragma once
+
+// The text area: the program's one document and the view that shows and
+// edits it. This header is its whole surface; nothing outside editor/
+// sees how the text is stored or drawn.
+//
+// Offsets and ranges count UTF-16 code units of the text as text() gives
+// it: a line break is the two characters CR LF, and characters other
+// programs use as separators (U+2028, U+2029, U+FDD0, U+FDD1) are
+// themselves. An offset between the CR and the LF of a break stands for
+// the place before the break.
+//
+// Undo is single-level: Undo takes back the last recorded edit and the
+// next Undo puts it back. Edits come in three kinds:
+//  - typing (keys, typeText(), Cut, Paste, a drop): recorded, and typing
+//    next to typing merges into one edit; Cut and Paste are each an edit
+//    of their own;
+//  - one edit (replaceSelectionAsOneEdit(), replaceRangeAsOneEdit()):
+//    recorded as an edit of its own;
+//  - unrecorded (setSelText(), replaceAllText(), clearText()): never taken
+//    back, and the record is emptied, so the edit before cannot be taken
+//    back either.
+
+#include "keytable.h"
+#include "textrange.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QKeyEvent;
+class QMenu;
+class PlainTextView;
+
+class TextArea : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TextArea(QWidget *parent = nullptr);
+    ~TextArea() override;
+
+    // The text, with CR LF breaks.
+    QString text() const;
+    QString text(TextRange range) const;
+    // The whole text with LF breaks; cheaper than text() where a text read
+    // the same way is compared with it.
+    QString textWithLf() const;
+    int length() const;
+    bool isEmpty() const;
+    // Paragraphs: one more than the line breaks in the text.
+    int paragraphCount() const;
+
+    // The selection (empty at the caret when nothing is selected) and the
+    // caret, which stands at one end of the selection.
+    TextRange selection() const;
+    int caretPosition() const;
+    QString selText() const;
+    // The caret at `position`, nothing selected.
+    void setSelStart(int position);
+    void select(int anchor, int caret);
+    // Selects the whole text, the caret at its end; the focus stays.
+    void selectAll();
+
+    // Unrecorded: the text replaces the selection (or goes in at the caret),
+    // the caret after it, nothing selected. Works without the focus and
+    // does not move it.
+    void setSelText(const QString &text);
+    // One edit that Undo takes back; the caret goes after the new text.
+    // Nothing happens without a selection.
+    void replaceSelectionAsOneEdit(const QString &text);
+    void replaceRangeAsOneEdit(TextRange range, const QString &text);
+    // As typed on the keyboard: replaces the selection, or the
+    // `replaceBefore` characters before the caret, and merges with the
+    // typing next to it for Undo.
+    void typeText(const QString &text, int replaceBefore = 0);
+    // What the physical key does in the text area: Backspace, Tab and
+    // Enter as typing, the arrows move the caret.
+    void pressEditingKey(keyboard::EditingKey key);
+    // Unrecorded, in one step and one repaint, any break form.
+    void replaceAllText(const QString &text);
+    void clearText();
+
+    void cutToClipboard();
+    void copyToClipboard();
+    void pasteFromClipboard();
+    void undoLastEdit();
+
+    // Where the text is drawn, inside the border, in this widget's
+    // coordinates; the keyboard's context menu opens at its top-left.
+    QRect clientRect() const;
+    // The text on screen, whole lines.
+    TextRange visibleRange() const;
+    // The offset of the character drawn at a point of this widget, or -1
+    // when the point is on no character.
+    int characterAt(QPoint point) const;
+    // Where a caret at `position` is drawn, in this widget's coordinates.
+    QRect caretRect(int position) const;
+
+    // Marks drawn over ranges of the text, one set per style, owned by the
+    // feature that sets them. They move with the text as it is edited and
+    // are never part of it: saving, copying and Undo do not see them.
+    enum class MarkStyle { Misspelling };
+    void setMarks(MarkStyle style, const QList<TextRange> &ranges);
+    QList<TextRange> marks(MarkStyle style) const;
+
+    void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
+    // Items for the top of the context menu for the character at an offset
+    // (-1: the click was on no character), for this showing only; the menu
+    // owns and removes them when it closes.
+    using MenuExtension = std::function<QList<QAction *>(int position)>;
+    void setContextMenuExtension(MenuExtension extension) { m_menuExtension = std::move(extension); }
+    // Keys that belong to the window's commands; the text area must not take them.
+    void setCommandShortcuts(const QList<QKeySequence> &keys) { m_commandShortcuts = keys; }
+
+    // A caller's say over the keys typed here, before the text area acts
+    // on them: `pressed` returns true when it has handled the key (for
+    // example by typeText()); `released` only watches.
+    struct KeyHooks {
+        std::function<bool(const QKeyEvent &)> pressed;
+        std::function<void(const QKeyEvent &)> released;
+    };
+    void setKeyHooks(KeyHooks hooks) { m_keyHooks = std::move(hooks); }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+signals:
+    // The text changed at `position`: `removed` characters went, `added`
+    // came (offsets and counts of the text after and before the change).
+    void changed(int position, int removed, int added);
+    void caretMoved();
+    void selectionChanged();
+    // What the screen shows of the text changed: scrolled, resized, or
+    // laid out anew.
+    void visibleRangeChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // The offset of the word at the caret or just before it, for a menu
+    // asked for from the keyboard.
+    int wordPositionForKeyboardMenu() const;
+    void showContextMenu(int position, QPoint globalPos);
+    void addMenuExtension(int position);
+    void reportChange(int position, int removed, int added);
+
+    PlainTextView *m_view = nullptr;
+    QMenu *m_contextMenu = nullptr;
+    MenuExtension m_menuExtension;
+    QList<QKeySequence> m_commandShortcuts;
+    KeyHooks m_keyHooks;
+    int m_length = 0; // the text's length as last reported by changed()
+};

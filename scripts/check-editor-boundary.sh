@@ -1,0 +1,17 @@
+#!/bin/sh
+# The text area is reached through its own interface (editor/textarea.h):
+# only editor/ may use Qt's text classes. The editor's own tests may look
+# inside, and the benchmarks' floor program is a bare QPlainTextEdit by
+# definition. Prints the files that break the rule and fails.
+set -eu
+cd "$(dirname "$0")/.."
+pattern='\bQ(PlainTextEdit|TextEdit|TextDocument|TextCursor|TextBlock|TextLayout|TextLine|TextFragment|TextFormat|TextCharFormat)\b|<QText|<QPlainText'
+leaks=$(grep -rlE "$pattern" --include='*.h' --include='*.cpp' . \
+    | grep -v -E '^\./(editor|build[^/]*)/' \
+    | grep -v -E '^\./tests/tst_textarea\.cpp$|^\./bench/(floorwindow\.h|bench_textarea\.cpp)$' || true)
+if [ -n "$leaks" ]; then
+    echo "Qt's text classes used outside editor/; speak to the text area's interface instead:"
+    echo "$leaks"
+    exit 1
+fi
+echo "editor boundary holds"

@@ -1,0 +1,224 @@
+// The text area on its own, through its interface: offsets in the text
+// with CR LF breaks, the changes it reports, marks that move with the text,
+// and what a screen reader reads. The look it is pinned to is checked here
+// too, as only the editor may look inside.
+#include "textarea.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+class TextAreaTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scrollsVerticallyAndWrapsAtItsWidth();
+    void offsetsCountBreaksAsTwo_data();
+    void offsetsCountBreaksAsTwo();
+    void reportsWhatChanged_data();
+    void reportsWhatChanged();
+    void marksMoveWithTheText();
+    void marksOfOneStyleLeaveTheOthers();
+    void characterAtAndCaretRectAgree();
+    void editingKeysActAsTyped();
+    void screenReaderReadsAndEdits();
+};
+
+namespace {
+
+struct Shown {
+    Shown()
+    {
+        area.resize(300, 120);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+    }
+    TextArea area;
+};
+
+} // namespace
+
+void TextAreaTest::scrollsVerticallyAndWrapsAtItsWidth()
+{
+    TextArea area;
+    auto *view = area.findChild<QPlainTextEdit *>();
+    QVERIFY(view);
+    QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // The text area itself takes the focus and the keys.
+    QCOMPARE(area.focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(view->focusPolicy(), Qt::NoFocus);
+}
+
+void TextAreaTest::offsetsCountBreaksAsTwo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("after a break") << "ab\r\ncd" << 4 << 6 << "cd";
+    QTest::newRow("over a break") << "ab\r\ncd" << 1 << 5 << "b\r\nc";
+    QTest::newRow("the break alone") << "ab\r\ncd" << 2 << 4 << "\r\n";
+    QTest::newRow("after two breaks") << "a\r\n\r\nbc" << 5 << 7 << "bc";
+    QTest::newRow("kept separators count one each") << u"a\u2029b\u2028c\r\nd"_qs << 1 << 7 << u"\u2029b\u2028c\r\n"_qs;
+    QTest::newRow("past the end is the end") << "ab" << 1 << 9 << "b";
+}
+
+void TextAreaTest::offsetsCountBreaksAsTwo()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    TextArea area;
+    area.replaceAllText(text);
+    QCOMPARE(area.length(), text.size());
+    QCOMPARE(area.text(), text);
+    QTEST(area.text({from, to}), "selected");
+    area.select(from, to);
+    QTEST(area.selText(), "selected");
+    QCOMPARE(area.selection(), TextRange::between(from, std::min(to, int(text.size()))));
+    QCOMPARE(area.caretPosition(), std::min(to, int(text.size())));
+}
+
+void TextAreaTest::reportsWhatChanged_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("added");
+    QTest::newRow("a letter typed") << "ab" << 1 << 1 << "x" << 1 << 0 << 1;
+    QTest::newRow("a break typed") << "ab" << 1 << 1 << "\r\n" << 1 << 0 << 2;
+    QTest::newRow("a break deleted") << "a\r\nb" << 1 << 3 << "" << 1 << 2 << 0;
+    QTest::newRow("lines replaced by a word") << "x\r\ny\r\nz" << 1 << 6 << "ok" << 1 << 5 << 2;
+    QTest::newRow("after a break") << "ab\r\ncd" << 5 << 6 << "XY" << 5 << 1 << 2;
+}
+
+void TextAreaTest::reportsWhatChanged()
+{
+    QFETCH(QString, before);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, inserted);
+    TextArea area;
+    area.replaceAllText(before);
+    area.select(from, to);
+    QSignalSpy changes(&area, &TextArea::changed);
+    area.typeText(inserted);
+    QVERIFY(!changes.isEmpty());
+    // Summed up, the reports turn the old text into the new one.
+    int position = INT_MAX, removed = 0, added = 0;
+    for (const QList<QVariant> &change : changes) {
+        position = std::min(position, change.at(0).toInt());
+        removed += change.at(1).toInt();
+        added += change.at(2).toInt();
+    }
+    QTEST(position, "position");
+    QTEST(removed, "removed");
+    QTEST(added, "added");
+    QCOMPARE(area.text(), before.left(from) + inserted + before.mid(to));
+}
+
+void TextAreaTest::marksMoveWithTheText()
+{
+    TextArea area;
+    area.replaceAllText("one\r\ntwo three");
+    area.setMarks(TextArea::MarkStyle::Misspelling, {{5, 8}, {9, 14}});
+    area.setSelStart(0);
+    area.typeText("zero\r\n");
+    const QList<TextRange> marks = area.marks(TextArea::MarkStyle::Misspelling);
+    QCOMPARE(marks.size(), 2);
+    QCOMPARE(area.text(marks.at(0)), QString("two"));
+    QCOMPARE(area.text(marks.at(1)), QString("three"));
+    QCOMPARE(marks.at(0), (TextRange{11, 14}));
+    // The marks are not part of the text.
+    QCOMPARE(area.text(), QString("zero\r\none\r\ntwo three"));
+    area.setMarks(TextArea::MarkStyle::Misspelling, {});
+    QVERIFY(area.marks(TextArea::MarkStyle::Misspelling).isEmpty());
+}
+
+void TextAreaTest::marksOfOneStyleLeaveTheOthers()
+{
+    // Setting the same style again replaces its marks only.
+    TextArea area;
+    area.replaceAllText("abc def");
+    area.setMarks(TextArea::MarkStyle::Misspelling, {{0, 3}});
+    area.setMarks(TextArea::MarkStyle::Misspelling, {{4, 7}});
+    QCOMPARE(area.marks(TextArea::MarkStyle::Misspelling), (QList<TextRange>{{4, 7}}));
+}
+
+void TextAreaTest::characterAtAndCaretRectAgree()
+{
+    Shown shown;
+    TextArea &area = shown.area;
+    area.replaceAllText("abc\r\ndef");
+    for (int offset : {0, 2, 5, 7}) {
+        const QRect caret = area.caretRect(offset);
+        const QRect next = area.caretRect(offset + 1);
+        const QPoint middle((caret.left() + next.left()) / 2, caret.center().y());
+        QCOMPARE(area.characterAt(middle), offset);
+    }
+    QVERIFY(area.clientRect().contains(area.caretRect(0).topLeft()));
+    // Beyond the end of a line there is no character.
+    const QRect endOfFirst = area.caretRect(3);
+    QCOMPARE(area.characterAt(QPoint(area.clientRect().right() - 5, endOfFirst.center().y())), -1);
+    QCOMPARE(area.visibleRange(), (TextRange{0, 8}));
+}
+
+void TextAreaTest::editingKeysActAsTyped()
+{
+    TextArea area;
+    area.replaceAllText("ab");
+    area.setSelStart(2);
+    area.pressEditingKey(keyboard::EditingKey::Enter);
+    area.pressEditingKey(keyboard::EditingKey::Tab);
+    QCOMPARE(area.text(), QString("ab\r\n\t"));
+    area.pressEditingKey(keyboard::EditingKey::Left);
+    area.pressEditingKey(keyboard::EditingKey::Left);
+    QCOMPARE(area.caretPosition(), 2);
+    area.pressEditingKey(keyboard::EditingKey::Backspace);
+    QCOMPARE(area.text(), QString("a\r\n\t"));
+    // Typing, as Undo sees it.
+    area.undoLastEdit();
+    QCOMPARE(area.text(), QString("ab\r\n\t"));
+}
+
+void TextAreaTest::screenReaderReadsAndEdits()
+{
+    Shown shown;
+    TextArea &area = shown.area;
+    area.setAccessibleName("Text");
+    area.replaceAllText(u"Привет\r\nмир"_qs);
+    QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(&area);
+    QVERIFY(a11y);
+    QCOMPARE(a11y->role(), QAccessible::EditableText);
+    QCOMPARE(a11y->text(QAccessible::Name), QString("Text"));
+    QCOMPARE(a11y->childCount(), 0);
+    QAccessibleTextInterface *text = a11y->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 11);
+    QCOMPARE(text->text(8, 11), u"мир"_qs);
+    text->setSelection(0, 0, 6);
+    QCOMPARE(area.selText(), u"Привет"_qs);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 6);
+    text->setCursorPosition(8);
+    QCOMPARE(area.caretPosition(), 8);
+    QCOMPARE(text->offsetAtPoint(text->characterRect(9).center()), 9);
+    QAccessibleEditableTextInterface *editable = a11y->editableTextInterface();
+    QVERIFY(editable);
+    editable->replaceText(8, 11, u"друг"_qs);
+    QCOMPARE(area.text(), u"Привет\r\nдруг"_qs);
+}
+
+QTEST_MAIN(TextAreaTest)
+#include "tst_textarea.moc"
