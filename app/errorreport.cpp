@@ -71,6 +71,8 @@ void report(std::exception_ptr error)
     std::function<void()> remedy;
     try {
         std::rethrow_exception(error);
+    } catch (const Cancelled &) {
+        return; // the user's own doing: nothing to tell
     } catch (const Error &e) {
         remedyLabel = e.remedyLabel();
         remedy = e.remedy();

@@ -7,6 +7,7 @@
 #include "errorreport.h"
 #include "filedialogs.h"
 #include "formfont.h"
+#include "inputblock.h"
 #include "accesskeys.h"
 #include "onlinetranslation.h"
 #include "phrasetable.h"
@@ -47,6 +48,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     , m_state(statePath)
     , m_settings(translate::Settings::load())
 {
+    setNetworkOptions({});
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral("Pellavine " PELLAVINE_VERSION));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -146,6 +148,13 @@ void MainWindow::connectMenus()
     }
     m_textArea->setCommandShortcuts(commandKeys);
     showServiceNames();
+}
+
+void MainWindow::setNetworkOptions(const HttpsGetOptions &options)
+{
+    m_network = options;
+    if (!m_network.wait)
+        m_network.wait = waitBlockingInput;
 }
 
 void MainWindow::setSettings(const translate::Settings &settings)
@@ -544,7 +553,7 @@ void MainWindow::openSettings()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const translate::Settings chosen = dialog.settings();
-    translate::saveSettings(chosen, m_settings.filePath);
+    translate::saveSettings(chosen, m_settings.filePath, &m_settings);
     setSettings(chosen); // at once, no restart
 }
 

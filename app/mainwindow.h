@@ -47,7 +47,9 @@ public:
 
     TextArea *textArea() const { return m_textArea; }
     void setSettings(const translate::Settings &settings);
-    void setNetworkOptions(const HttpsGetOptions &options) { m_network = options; }
+    // A translation waits with the user's input held back but Escape, which
+    // cancels it, unless `options` bring a wait of their own.
+    void setNetworkOptions(const HttpsGetOptions &options);
     bool staysOnTop() const;
     const keyboard::CaseState &caseState() const { return m_case; }
     keyboard::PhysicalLayout physicalLayout() const { return m_physicalTyping.layout(); }

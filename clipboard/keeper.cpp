@@ -11,12 +11,14 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -71,12 +73,18 @@ std::string latin1Of(const std::string &utf8)
     return out;
 }
 
-// A transfer in pieces (INCR) to a requestor that deletes each piece once read.
+// A transfer in pieces (INCR) to a requestor that deletes each piece once
+// read. It points into the keeper's own copy of the text: a paste the
+// requestor abandons costs a few bytes, not another copy.
 struct Transfer {
     xcb_atom_t type;
-    std::string data;
+    const std::string *data;
     std::size_t sent = 0;
+    std::chrono::steady_clock::time_point lastActive;
 };
+
+// A requestor that reads nothing for this long has given up.
+constexpr auto abandonedAfter = std::chrono::seconds(30);
 
 class Keeper
 {
@@ -96,10 +104,21 @@ public:
             xcb_convert_selection(c, window, atoms.manager, atoms.saveTargets, atoms.property, time);
             xcb_flush(c);
         }
-        while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
-            const bool goOn = handle(event, handOver);
-            std::free(event);
-            if (!goOn)
+        const int fd = xcb_get_file_descriptor(c);
+        for (;;) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
+                const bool goOn = handle(event, handOver);
+                std::free(event);
+                if (!goOn)
+                    return;
+            }
+            if (xcb_connection_has_error(c))
+                return;
+            dropAbandonedTransfers();
+            // Wake up now and then while transfers are open, to drop abandoned ones.
+            pollfd ready{fd, POLLIN, 0};
+            const int timeoutMs = transfers.empty() ? -1 : 5000;
+            if (poll(&ready, 1, timeoutMs) < 0 && errno != EINTR)
                 return;
         }
     }
@@ -120,6 +139,10 @@ private:
         }
         case XCB_PROPERTY_NOTIFY:
             continueTransfer(*reinterpret_cast<xcb_property_notify_event_t *>(event));
+            return true;
+        case XCB_DESTROY_NOTIFY:
+            // A requestor that went away takes its transfers with it.
+            endTransfersTo(reinterpret_cast<xcb_destroy_notify_event_t *>(event)->window);
             return true;
         default:
             return true;
@@ -144,7 +167,9 @@ private:
         } else if (request.target == atoms.plainUtf8) {
             send(request.requestor, property, atoms.plainUtf8, text);
         } else if (request.target == XCB_ATOM_STRING) {
-            send(request.requestor, property, XCB_ATOM_STRING, latin1Of(text));
+            if (latin1.empty() && !text.empty())
+                latin1 = latin1Of(text);
+            send(request.requestor, property, XCB_ATOM_STRING, latin1);
         } else {
             served = false;
         }
@@ -169,11 +194,11 @@ private:
         }
         // Too large for one request: announce the size, then one piece each
         // time the requestor deletes the property.
-        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(c, requestor, XCB_CW_EVENT_MASK, &events);
         const uint32_t size = uint32_t(std::min<std::size_t>(data.size(), UINT32_MAX));
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, atoms.incr, 32, 1, &size);
-        transfers[{requestor, property}] = Transfer{type, data};
+        transfers[{requestor, property}] = Transfer{type, &data, 0, std::chrono::steady_clock::now()};
     }
 
     void continueTransfer(const xcb_property_notify_event_t &event)
@@ -184,22 +209,54 @@ private:
         if (found == transfers.end())
             return;
         Transfer &transfer = found->second;
-        const std::size_t piece = std::min(chunk, transfer.data.size() - transfer.sent);
+        const std::size_t piece = std::min(chunk, transfer.data->size() - transfer.sent);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, event.window, event.atom, transfer.type, 8, uint32_t(piece),
-                            transfer.data.data() + transfer.sent);
+                            transfer.data->data() + transfer.sent);
         transfer.sent += piece;
+        transfer.lastActive = std::chrono::steady_clock::now();
         if (piece == 0) { // the empty piece ends the transfer
-            const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-            xcb_change_window_attributes(c, event.window, XCB_CW_EVENT_MASK, &none);
             transfers.erase(found);
+            stopWatching(event.window);
         }
         xcb_flush(c);
+    }
+
+    void endTransfersTo(xcb_window_t requestor)
+    {
+        std::erase_if(transfers, [requestor](const auto &entry) { return entry.first.first == requestor; });
+    }
+
+    void dropAbandonedTransfers()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = transfers.begin(); it != transfers.end();) {
+            if (now - it->second.lastActive < abandonedAfter) {
+                ++it;
+                continue;
+            }
+            const xcb_window_t requestor = it->first.first;
+            it = transfers.erase(it);
+            stopWatching(requestor);
+        }
+        xcb_flush(c);
+    }
+
+    // No more events from a requestor's window once none of its transfers is open.
+    void stopWatching(xcb_window_t requestor)
+    {
+        for (const auto &entry : transfers) {
+            if (entry.first.first == requestor)
+                return;
+        }
+        const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(c, requestor, XCB_CW_EVENT_MASK, &none);
     }
 
     xcb_connection_t *c;
     xcb_window_t window;
     Atoms atoms;
     std::string text;
+    std::string latin1; // made the first time a requestor asks for STRING
     xcb_timestamp_t time;
     std::size_t chunk = 0;
     std::map<std::pair<xcb_window_t, xcb_atom_t>, Transfer> transfers;

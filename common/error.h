@@ -36,3 +36,11 @@ private:
     QString m_remedyLabel;
     std::function<void()> m_remedy;
 };
+
+// The user stopped a command (Escape during a translation): it ends, and
+// nothing is reported.
+class Cancelled : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "cancelled"; }
+};

@@ -1,11 +1,11 @@
 #include "textfile.h"
 
+#include "filereplacement.h"
 #include "textcodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace files {
 
@@ -19,25 +19,6 @@ QString fullPath(const QString &path)
 [[noreturn]] void failOpen(const QString &path, const QString &reason)
 {
     throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
-}
-
-[[noreturn]] void failCreate(const QString &path, const QString &reason)
-{
-    throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
-}
-
-// Writes everything or reports why not. A short write comes back as a count,
-// not an error, and a buffered QSaveFile would then commit a cut-off file.
-bool writeAll(QSaveFile &file, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const qint64 written = file.write(data, size);
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
 }
 
 // Reads to the end, but never more than `limit` + 1 bytes, even if the file
@@ -106,24 +87,9 @@ QString loadTextFile(const QString &path, LineBreak lineBreak)
 
 void saveTextFile(const QString &path, QStringView text)
 {
-    // A read-only file must stay as it is, even though renaming a new file
-    // over it would be allowed.
-    if (QFileInfo::exists(path)) {
-        QFile existing(path);
-        if (!existing.open(QIODevice::ReadWrite))
-            failCreate(path, existing.errorString());
-    }
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        failCreate(path, file.errorString());
     const QByteArray bytes = encodeForSave(text);
-    if (!writeAll(file, bytes.constData(), 2) || !writeAll(file, bytes.constData() + 2, bytes.size() - 2)
-        || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(fullPath(path), trimmedReason(reason)));
-    }
+    // The mark, then the text, in a second write.
+    replaceFileContents(path, bytes.first(2), QByteArray::fromRawData(bytes.constData() + 2, bytes.size() - 2));
 }
 
 } // namespace files

@@ -16,8 +16,9 @@ inline constexpr qint64 largestFileBytes = qint64(256) * 1024 * 1024;
 // Failures throw Error with the message for the user.
 QString loadTextFile(const QString &path, LineBreak lineBreak = LineBreak::CrLf);
 
-// Writes FF FE and the text as UTF-16 little-endian. The file is replaced
-// only once everything is written, so a failure leaves the old one whole.
+// Writes FF FE and the text as UTF-16 little-endian, replacing the file as
+// replaceFileContents() does: never half-written, its owner, mode, extended
+// attributes and hard links kept, anything but a regular file refused.
 void saveTextFile(const QString &path, QStringView text);
 
 // What opening a file puts in the text area, given the file's text and the

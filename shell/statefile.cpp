@@ -1,8 +1,11 @@
 #include "statefile.h"
 
+#include "inilines.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -41,17 +44,15 @@ bool StateFile::setOn(StateKey key, bool on)
 StateFile::StateFile(QString path)
     : m_path(std::move(path))
 {
+    m_values = iniValues(read());
+}
+
+QByteArray StateFile::read() const
+{
     QFile file(m_path);
     if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return;
-    // Small by nature; anything larger is not ours.
-    const QByteArray bytes = file.read(64 * 1024);
-    for (const QByteArray &line : bytes.split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0)
-            continue;
-        m_values.insert(QString::fromUtf8(line.first(equals)).trimmed(), QString::fromUtf8(line.sliced(equals + 1)).trimmed());
-    }
+        return {};
+    return file.readAll();
 }
 
 QString StateFile::defaultPath()
@@ -71,13 +72,18 @@ bool StateFile::setValue(StateKey key, const QString &value)
     m_values.insert(name(key), value);
     if (m_path.isEmpty() || !QDir().mkpath(QFileInfo(m_path).path()))
         return false;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Another window writes its own choices to the same file: one at a
+    // time, each changing only its own key in the file as it is now.
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(2000))
         return false;
-    QByteArray bytes;
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        bytes += it.key().toUtf8() + '=' + it.value().toUtf8() + '\n';
-    return file.write(bytes) == bytes.size() && file.commit();
+    const QByteArray bytes = withIniValues(read(), {{name(key), value}});
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    m_values = iniValues(bytes);
+    return true;
 }
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMap>
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 namespace shell {
@@ -16,8 +17,10 @@ enum class StateKey {
 // from the settings file the user edits: "key=value" lines in
 // $XDG_STATE_HOME/Pellavine/state (~/.local/state/Pellavine/state), or the
 // application's local data folder where there is no XDG. A missing,
-// unreadable or malformed file means the defaults; lines it does not know
-// are kept. Writing replaces the file atomically.
+// unreadable or malformed file means the defaults. Writing a value reads
+// the file again and changes only that key's line: other windows' choices,
+// comments and lines it does not know stay as they are. The file is
+// replaced atomically.
 class StateFile
 {
 public:
@@ -40,8 +43,10 @@ public:
     QString path() const { return m_path; }
 
 private:
+    QByteArray read() const;
+
     QString m_path;
-    QMap<QString, QString> m_values;
+    QHash<QString, QString> m_values;
 };
 
 } // namespace shell

@@ -104,8 +104,19 @@ void SpellChecker::addToDictionary(const QString &word)
     if (!m_speller)
         return;
     m_speller->accept(word);
-    emit wordsChanged();
-    m_wordList->add(word);
+    // Words another window added meanwhile count as known from now on too.
+    const auto acceptListed = [this] {
+        for (const QString &listed : m_wordList->words())
+            m_speller->accept(listed);
+        emit wordsChanged();
+    };
+    try {
+        m_wordList->add(word);
+    } catch (...) {
+        acceptListed();
+        throw;
+    }
+    acceptListed();
 }
 
 void SpellChecker::ignore(const QString &word)

@@ -12,6 +12,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -89,7 +90,9 @@ template <typename Server>
 class TestServer : public QObject
 {
 public:
-    enum class Mode { Respond, CloseMidBody, Silent };
+    // Silent: never answers. Drip: sends the head at once, then one byte of
+    // the body every `delayMs`.
+    enum class Mode { Respond, CloseMidBody, Silent, Drip };
 
     quint16 port() const { return m_server.serverPort(); }
 
@@ -99,6 +102,7 @@ public:
     QList<QByteArray> requestBodies;
     int connections = 0;
     std::function<void()> onRequest;
+    int delayMs = 0; // Respond: waits this long first; Drip: between bytes
 
 protected:
     void listen()
@@ -145,8 +149,17 @@ private:
                     socket->disconnectFromHost();
                     return;
                 }
-                socket->write(response);
-                socket->disconnectFromHost();
+                if (mode == Mode::Drip) {
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n");
+                    auto *drip = new QTimer(socket);
+                    QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+                    drip->start(delayMs);
+                    return;
+                }
+                QTimer::singleShot(delayMs, socket, [this, socket] {
+                    socket->write(response);
+                    socket->disconnectFromHost();
+                });
             });
         }
     }

@@ -1,5 +1,6 @@
 #include "error.h"
 #include "libretranslate.h"
+#include "servicetext.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,10 @@ private slots:
     void translation();
     void errorText_data();
     void errorText();
+    void keyNeverShows_data();
+    void keyNeverShows();
+    void translationsAreCleaned_data();
+    void translationsAreCleaned();
     void endpoint_data();
     void endpoint();
 };
@@ -87,6 +92,52 @@ void LibreTranslateTest::errorText()
 {
     QFETCH(QByteArray, body);
     QTEST(translate::libreTranslateErrorText(body), "text");
+}
+
+void LibreTranslateTest::keyNeverShows_data()
+{
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("shown");
+    const QString key = "SECRETKEY-0123456789abcdef";
+    QTest::newRow("the whole key") << "bad key " + key << "bad key (key)";
+    QTest::newRow("the key across the 200th character")
+        << QString(190, u'x') + key << QString(190, u'x') + "(key)";
+    QTest::newRow("the key's start") << "key SECRETK..." << "key (key)...";
+    QTest::newRow("six characters of its middle") << "a 012345 b" << "a (key) b";
+    QTest::newRow("five characters are not the key") << "a 01234 b" << "a 01234 b";
+    QTest::newRow("two pieces") << "SECRETKEY and 6789abcdef" << "(key) and (key)";
+    QTest::newRow("cut after the key is gone") << key + QString(300, u'y') << "(key)" + QString(195, u'y');
+}
+
+void LibreTranslateTest::keyNeverShows()
+{
+    QFETCH(QString, said);
+    QTEST(translate::shownServiceText(said, u"SECRETKEY-0123456789abcdef"), "shown");
+    const QByteArray body = QJsonDocument(QJsonObject{{"error", said}}).toJson();
+    QTEST(translate::libreTranslateErrorText(body, u"SECRETKEY-0123456789abcdef"), "shown");
+}
+
+void LibreTranslateTest::translationsAreCleaned_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("NUL, ESC and BEL") << u"a\0b\x1b[31mc\ad"_qs << "ab[31mcd";
+    QTest::newRow("C1 controls") << QString(u"a\u0085b\u009bc"_qs) << "abc";
+    QTest::newRow("a right-to-left override") << QString(u"D\u202EEVIL\u202CF"_qs) << "DEVILF";
+    QTest::newRow("isolates") << QString(u"\u2066x\u2069\u2067y\u2068z"_qs) << "xyz";
+    QTest::newRow("tabs and breaks stay") << QString("a\tb\r\nc\nd") << "a\tb\r\nc\nd";
+    QTest::newRow("marks people use stay") << QString(u"молоко\u0301 «да» \u200D"_qs) << QString(u"молоко\u0301 «да» \u200D"_qs);
+}
+
+void LibreTranslateTest::translationsAreCleaned()
+{
+    QFETCH(QString, sent);
+    QTEST(translate::cleanTranslation(sent), "inserted");
+    // Through a LibreTranslate reply (line breaks become CR LF there).
+    QFETCH(QString, inserted);
+    const QByteArray body = QJsonDocument(QJsonObject{{"translatedText", sent}}).toJson();
+    QCOMPARE(translate::libreTranslateTranslation(body),
+             inserted.replace("\r\n", "\n").replace('\n', "\r\n"));
 }
 
 void LibreTranslateTest::endpoint_data()

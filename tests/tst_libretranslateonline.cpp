@@ -2,6 +2,7 @@
 #include "tlsfixture.h"
 #include "windowdriver.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -36,6 +37,9 @@ private slots:
     void failures();
     void translatesOverHttps();
     void stallEndsInTheTimeOut();
+    void slowLocalServiceIsWaitedFor();
+    void drippingReplyEndsAtTheDeadline();
+    void escapeCancels();
     void untrustedCertificate();
     void plainHttpElsewhereIsRefusedBeforeSending();
 
@@ -118,6 +122,9 @@ void LibreTranslateOnlineTest::translates_data()
     QTest::newRow("Russian to English with the key")
         << "T2" << key << u"[Привет]"_qs << json(200, "OK", R"({"translatedText":"Hello"})") << "Hello|"
         << u"{\"api_key\":\"lt-0123456789abcdef\",\"format\":\"text\",\"q\":\"Привет\",\"source\":\"ru\",\"target\":\"en\"}"_qs;
+    QTest::newRow("control and direction characters never reach the text")
+        << "T1" << "" << "[x]" << json(200, "OK", R"({"translatedText":"D\u202eEVIL\u202cF\u0000\u001b!\u0007"})")
+        << "DEVILF!|" << R"({"format":"text","q":"x","source":"en","target":"ru"})";
 }
 
 void LibreTranslateOnlineTest::translates()
@@ -160,6 +167,11 @@ void LibreTranslateOnlineTest::failures_data()
                                               << "is not a translation; nothing was changed.";
     QTest::newRow("JSON without translatedText") << json(200, "OK", R"({"text":"x"})")
                                                  << "is not a translation; nothing was changed.";
+    QTest::newRow("the key across the 200th character of the service's words")
+        << json(403, "Forbidden", "{\"error\":\"" + QByteArray(190, 'x') + key.toLatin1() + "\"}")
+        << "(HTTP/1.1 403 Forbidden): " + QString(190, u'x') + "(key)";
+    QTest::newRow("a 5000-character reason phrase is cut")
+        << json(500, QByteArray(5000, 'r'), "oops", "text/plain") << "(HTTP/1.1 500 " + QString(200, u'r') + ")";
     QTest::newRow("a redirect is not followed")
         << httpResponse("HTTP/1.1 301 Moved Permanently", "text/html", "moved", "Location: http://127.0.0.1:1/\r\n")
         << "refused the request (HTTP/1.1 301 Moved Permanently)";
@@ -204,6 +216,78 @@ void LibreTranslateOnlineTest::stallEndsInTheTimeOut()
     QCOMPARE(m_report->messages.size(), 1);
     QVERIFY2(m_report->messages.first().contains("in time"), qPrintable(m_report->messages.first()));
     QCOMPARE(textState(textAreaOf(*w)), QString("[x]"));
+}
+
+// Connected at once, answering after longer than the connection may take:
+// the request arrived, so the answer is waited for.
+void LibreTranslateOnlineTest::slowLocalServiceIsWaitedFor()
+{
+    TestHttpServer server;
+    server.response = json(200, "OK", R"({"translatedText":"slow"})");
+    server.delayMs = 1500;
+    auto w = windowFor(QString("http://127.0.0.1:%1").arg(server.port()));
+    HttpsGetOptions options;
+    options.connectTimeoutMs = 500;
+    options.transferTimeoutMs = 10000;
+    w->setNetworkOptions(options);
+    setTextState(textAreaOf(*w), "[x]");
+    actionOf(*w, "T1")->trigger();
+    QCOMPARE(m_report->messages, QStringList());
+    QCOMPARE(textState(textAreaOf(*w)), QString("slow|"));
+}
+
+// One byte now and then never trips the transfer time-out; the deadline
+// for the whole exchange ends it.
+void LibreTranslateOnlineTest::drippingReplyEndsAtTheDeadline()
+{
+    TestHttpServer server;
+    server.mode = TestHttpServer::Mode::Drip;
+    server.delayMs = 200;
+    auto w = windowFor(QString("http://127.0.0.1:%1").arg(server.port()));
+    HttpsGetOptions options;
+    options.transferTimeoutMs = 1000;
+    options.totalTimeoutMs = 2000;
+    w->setNetworkOptions(options);
+    setTextState(textAreaOf(*w), "[x]");
+    QElapsedTimer clock;
+    clock.start();
+    actionOf(*w, "T1")->trigger();
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY2(m_report->messages.first().contains("did not finish its reply within 2 seconds"),
+             qPrintable(m_report->messages.first()));
+    QCOMPARE(textState(textAreaOf(*w)), QString("[x]"));
+}
+
+// While the service is silent, only Escape reaches the window, and it
+// ends the wait with the text as it was and nothing to report.
+void LibreTranslateOnlineTest::escapeCancels()
+{
+    TestHttpServer server;
+    server.mode = TestHttpServer::Mode::Silent;
+    auto w = windowFor(QString("http://127.0.0.1:%1").arg(server.port()));
+    TextArea *textArea = textAreaOf(*w);
+    setTextState(textArea, "[x]");
+    QStringList seen;
+    server.onRequest = [&] {
+        // Typing and clicks meanwhile are held back; Escape is not.
+        QTimer::singleShot(50, textArea, [&] {
+            QTest::keyClick(textArea, Qt::Key_A);
+            clickKey(*w, "Button16");
+            seen << textState(textArea);
+            QTest::keyClick(textArea, Qt::Key_Escape);
+        });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    actionOf(*w, "T1")->trigger();
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(seen, QStringList{"[x]"});
+    QCOMPARE(m_report->messages, QStringList());
+    QCOMPARE(textState(textArea), QString("[x]"));
+    // The window takes input again.
+    QTest::keyClick(textArea, Qt::Key_B);
+    QCOMPARE(textArea->text(), QString("b"));
 }
 
 void LibreTranslateOnlineTest::untrustedCertificate()

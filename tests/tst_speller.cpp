@@ -251,6 +251,38 @@ private slots:
         QCOMPARE(again.words(), (QStringList{u"Пеллавайн"_qs, u"ghbdtn"_qs}));
     }
 
+    // Two windows, and the user by hand, add to the same list: nobody's word
+    // is lost, and each window knows the others' words after adding one.
+    void addingKeepsWordsAddedElsewhere()
+    {
+        QTemporaryDir home;
+        const QString path = home.filePath("words.txt");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("myword\n");
+        }
+        UserWordList first(path), second(path);
+        QVERIFY(first.load().isEmpty());
+        QVERIFY(second.load().isEmpty());
+        first.add("qzxfoo");
+        second.add("qzxbar");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("userhand\n");
+        }
+        first.add("qzxbaz");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("myword\nqzxfoo\nqzxbar\nuserhand\nqzxbaz\n"));
+        QCOMPARE(first.words(), (QStringList{"myword", "qzxfoo", "qzxbar", "userhand", "qzxbaz"}));
+        // A word that is there already is not written twice.
+        second.add("userhand");
+        file.seek(0);
+        QCOMPARE(file.readAll(), QByteArray("myword\nqzxfoo\nqzxbar\nuserhand\nqzxbaz\n"));
+    }
+
     void malformedWordListIsReportedAndSkipped()
     {
         QTemporaryDir home;

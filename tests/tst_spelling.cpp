@@ -269,6 +269,38 @@ private slots:
         QCOMPARE(marksAfterChecking(*again), QStringList{"helo"});
     }
 
+    // Two windows at once: the choices of both stay in the state file, and
+    // the words each adds stay in the word list.
+    void twoWindowsKeepEachOthersChoicesAndWords()
+    {
+        QTemporaryDir folder;
+        const QString statePath = folder.filePath("state");
+        {
+            auto first = windowWithSpelling(statePath);
+            auto second = shownWindow(statePath);
+            QTest::keyClick(textAreaOf(*second), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(second->physicalLayout(), keyboard::PhysicalLayout::Jcuken);
+            // The first window writes its switch after the second chose a mode.
+            actionOf(*first, "CheckSpelling")->trigger();
+            actionOf(*first, "CheckSpelling")->trigger();
+            first->spellChecker()->waitUntilLoaded();
+            QTRY_VERIFY(actionOf(*second, "CheckSpelling")->isChecked()); // as the first one chose
+            second->spellChecker()->waitUntilLoaded();
+            first->spellChecker()->addToDictionary("qzxfoo");
+            second->spellChecker()->addToDictionary("qzxbar");
+            first->spellChecker()->addToDictionary("qzxbaz");
+            // The word the second window added counts in the first one too.
+            setTextState(textAreaOf(*first), "qzxfoo qzxbar qzxbaz helo");
+            QCOMPARE(marksAfterChecking(*first), QStringList{"helo"});
+        }
+        auto again = shownWindow(statePath);
+        QCOMPARE(again->physicalLayout(), keyboard::PhysicalLayout::Jcuken);
+        QTRY_VERIFY(actionOf(*again, "CheckSpelling")->isChecked());
+        QFile words(m_home.filePath("data/Pellavine/words.txt"));
+        QVERIFY(words.open(QIODevice::ReadOnly));
+        QCOMPARE(words.readAll(), QByteArray("qzxfoo\nqzxbar\nqzxbaz\n"));
+    }
+
     void suggestionReplacesTheWordAsOneEdit_data()
     {
         QTest::addColumn<QString>("text");

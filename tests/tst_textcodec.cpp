@@ -16,6 +16,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
+#endif
 
 using files::Encoding;
 
@@ -55,6 +58,11 @@ private slots:
     void saveReplacesWholeFile();
     void failedWriteKeepsTheOldFile();
     void readOnlyTargetStaysUntouched();
+    void saveRefusesWhatIsNotARegularFile_data();
+    void saveRefusesWhatIsNotARegularFile();
+    void saveThroughALinkWritesItsTarget();
+    void saveKeepsWhatTheFileIs();
+    void failedInPlaceWriteKeepsTheOldText();
 };
 
 void TextCodecTest::decode_data()
@@ -340,6 +348,144 @@ void TextCodecTest::readOnlyTargetStaysUntouched()
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), kept);
+}
+
+void TextCodecTest::saveRefusesWhatIsNotARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a device") << "device";
+}
+
+void TextCodecTest::saveRefusesWhatIsNotARegularFile()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = dir.filePath("pipe");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        path = "/dev/null";
+    try {
+        files::saveTextFile(path, u"text");
+        QFAIL("no error");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QString("Cannot create file \"%1\". It is not a regular file").arg(path));
+    }
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QVERIFY(kind == "fifo" ? S_ISFIFO(after.st_mode) : S_ISCHR(after.st_mode));
+#else
+    QSKIP("FIFOs and devices are Unix files");
+#endif
+}
+
+void TextCodecTest::saveThroughALinkWritesItsTarget()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString target = dir.filePath("target.txt"), link = dir.filePath("link.txt");
+    files::saveTextFile(target, u"old");
+    QVERIFY(QFile::link(target, link));
+    files::saveTextFile(link, u"ok");
+    QVERIFY(QFileInfo(link).isSymLink());
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), hex("FF FE 6F 00 6B 00"));
+#else
+    QSKIP("symbolic links are Unix files here");
+#endif
+}
+
+// As root saving a user's file: owner, group, mode, extended attributes and
+// the second name of a hard link stay as they were.
+void TextCodecTest::saveKeepsWhatTheFileIs()
+{
+#ifdef Q_OS_LINUX
+    // In the build folder: a file system that keeps user attributes.
+    QTemporaryDir dir(QDir::currentPath() + "/saveXXXXXX");
+    const QString path = dir.filePath("theirs.txt"), other = dir.filePath("other-name.txt");
+    files::saveTextFile(path, u"old");
+    const QByteArray name = QFile::encodeName(path);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(name.constData(), 4321, 4322), 0);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    const bool attributes = ::setxattr(name.constData(), "user.pellavine", "kept", 4, 0) == 0;
+    struct stat before {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+
+    // One name: a new file replaces it, taking over what the old one was.
+    files::saveTextFile(path, u"new");
+    struct stat after {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode & 07777, mode_t(0640));
+    if (attributes) {
+        char value[16] = {};
+        QCOMPARE(::getxattr(name.constData(), "user.pellavine", value, sizeof value), ssize_t(4));
+        QCOMPARE(QByteArray(value), QByteArray("kept"));
+    }
+
+    // Two names: the file is written in place, both names see the new text.
+    QCOMPARE(::link(name.constData(), QFile::encodeName(other).constData()), 0);
+    files::saveTextFile(path, u"ok");
+    struct stat linked {};
+    QCOMPARE(::stat(name.constData(), &linked), 0);
+    QCOMPARE(linked.st_nlink, nlink_t(2));
+    QCOMPARE(linked.st_ino, after.st_ino);
+    QCOMPARE(linked.st_uid, before.st_uid);
+    QFile viaOther(other);
+    QVERIFY(viaOther.open(QIODevice::ReadOnly));
+    QCOMPARE(viaOther.readAll(), hex("FF FE 6F 00 6B 00"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"other-name.txt", "theirs.txt"}));
+    if (!root)
+        QSKIP("owner and group kept only checked as root, which may give a file to another user");
+    if (!attributes)
+        QSKIP("this file system keeps no user attributes");
+#else
+    QSKIP("owners, modes and hard links are checked on Linux");
+#endif
+}
+
+// A linked file whose new text cannot all be written gets its old text back.
+void TextCodecTest::failedInPlaceWriteKeepsTheOldText()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString path = dir.filePath("linked.txt");
+    files::saveTextFile(path, u"good text");
+    QVERIFY(QFile::link(path, dir.filePath("symbolic.txt"))); // not a second name
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("second.txt")).constData()), 0);
+    const QByteArray good = files::encodeForSave(u"good text");
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString message;
+    try {
+        files::saveTextFile(path, QString(1000, u'я'));
+    } catch (const Error &e) {
+        message = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+
+    QVERIFY2(message.startsWith(QString("Cannot write file \"%1\". ").arg(path)), qPrintable(message));
+    for (const char *name : {"linked.txt", "second.txt"}) {
+        QFile kept(dir.filePath(name));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), good);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{"linked.txt", "second.txt", "symbolic.txt"}));
+#else
+    QSKIP("needs a file size limit");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TextCodecTest)

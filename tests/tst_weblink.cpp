@@ -28,6 +28,7 @@ private slots:
     void webAddressSetting_data();
     void webAddressSetting();
     void savingKeepsWhatItDoesNotOwn();
+    void savingWritesOnlyWhatChanged();
     void settingsFile_data();
     void settingsFile();
 };
@@ -197,6 +198,31 @@ void WebLinkTest::savingKeepsWhatItDoesNotOwn()
     translate::saveSettings(translate::Settings(), fresh);
     QVERIFY(QFile::exists(fresh));
     QCOMPARE(translate::Settings::loadFrom(fresh).translateHost, QString("translate.yandex.net"));
+}
+
+// Another window saved a newer value meanwhile; this one saves what it
+// changed only, and the user's bytes that are not UTF-8 stay as they were.
+void WebLinkTest::savingWritesOnlyWhatChanged()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pellavine.ini");
+    const QByteArray notUtf8("; \xCF\xF0\xE8\xE2\xE5\xF2 (Windows-1251)\nforeignTool=\xFF\xFE\x01\n");
+    QFile ini(path);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(notUtf8 + "homepageUrl=https://old.example\n");
+    ini.close();
+    const translate::Settings mine = translate::Settings::loadFrom(path);
+    translate::Settings other = translate::Settings::loadFrom(path);
+    other.homepageUrl = "https://newer.example";
+    translate::saveSettings(other, path, &mine);
+
+    translate::saveSettings(mine, path, &mine); // OK without changes
+    QCOMPARE(translate::Settings::loadFrom(path).homepageUrl, QString("https://newer.example"));
+    translate::Settings changed = mine;
+    changed.donateUrl = "https://give.example";
+    translate::saveSettings(changed, path, &mine);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), notUtf8 + "homepageUrl=https://newer.example\ndonateUrl=https://give.example\n");
 }
 
 void WebLinkTest::settingsFile_data()

@@ -1,6 +1,7 @@
 #include "httpsget.h"
 
 #include "error.h"
+#include "servicetext.h"
 #include "version.h"
 
 #include <QEventLoop>
@@ -30,10 +31,12 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType)
     return QString::fromLatin1(body);
 }
 
-QString statusLine(const QNetworkReply &reply, int status)
+QString statusLine(const QNetworkReply &reply, int status, QStringView secret)
 {
+    // The reason phrase is the server's own words: shown filtered and short,
+    // and never with the key in it.
     const QByteArray reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-    return QStringLiteral("HTTP/1.1 %1 %2").arg(status).arg(QString::fromLatin1(reason));
+    return QStringLiteral("HTTP/1.1 %1 %2").arg(status).arg(translate::shownServiceText(QString::fromLatin1(reason), secret));
 }
 
 QString failureMessage(QNetworkReply::NetworkError error, const QString &host, const QStringList &tlsProblems)
@@ -74,7 +77,7 @@ namespace {
 
 // One request, waited for; network failures throw with our own messages.
 // The reply's status comes back whatever it is, for the caller to judge.
-HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOptions &options)
+HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOptions &options, QStringView secret)
 {
     const QString host = hostAndPort(url);
     QNetworkRequest request(url);
@@ -105,6 +108,8 @@ HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOp
             tlsProblems << e.errorString();
     });
 
+    // Until the request is on its way (after the TLS handshake, where there
+    // is one): connecting.
     bool connectTimedOut = false;
     QTimer connectTimer;
     connectTimer.setSingleShot(true);
@@ -112,17 +117,44 @@ HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOp
         connectTimedOut = true;
         reply->abort();
     });
+    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
     QObject::connect(reply, &QNetworkReply::encrypted, &connectTimer, &QTimer::stop);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectTimer, &QTimer::stop);
     connectTimer.start(options.connectTimeoutMs);
+    // The whole exchange: a reply that drips in never stalls long enough
+    // for the transfer time-out.
+    bool deadlinePassed = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
+        deadlinePassed = true;
+        reply->abort();
+    });
+    deadline.start(options.totalTimeoutMs);
 
+    bool cancelled = false;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished()) {
+        if (options.wait) {
+            options.wait(loop, [&] {
+                cancelled = true;
+                reply->abort();
+            });
+        } else {
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
     connectTimer.stop();
+    deadline.stop();
 
     const std::unique_ptr<QNetworkReply> owned(reply);
+    if (cancelled)
+        throw Cancelled();
+    if (deadlinePassed)
+        throw Error(QStringLiteral("The translation service at %1 did not finish its reply within %2 seconds")
+                        .arg(host)
+                        .arg(options.totalTimeoutMs / 1000));
     if (connectTimedOut)
         throw Error(QStringLiteral("The translation service at %1 could not be reached in time").arg(host));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -130,7 +162,7 @@ HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOp
         throw Error(failureMessage(reply->error(), host, tlsProblems));
     HttpReply result;
     result.status = status.toInt();
-    result.statusLine = statusLine(*reply, result.status);
+    result.statusLine = statusLine(*reply, result.status, secret);
     result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     result.body = reply->readAll();
     const bool success = result.status >= 200 && result.status <= 299;
@@ -141,15 +173,15 @@ HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOp
 
 } // namespace
 
-QString httpsGet(const QString &address, const HttpsGetOptions &options)
+QString httpsGet(const QString &address, const HttpsGetOptions &options, QStringView secret)
 {
-    const HttpReply reply = exchange(QUrl::fromEncoded(address.toLatin1(), QUrl::StrictMode), nullptr, options);
+    const HttpReply reply = exchange(QUrl::fromEncoded(address.toLatin1(), QUrl::StrictMode), nullptr, options, secret);
     if (reply.status < 200 || reply.status > 299)
         throw Error(reply.statusLine);
     return decodeBody(reply.body, reply.contentType);
 }
 
-HttpReply httpPostJson(const QUrl &url, const QByteArray &json, const HttpsGetOptions &options)
+HttpReply httpPostJson(const QUrl &url, const QByteArray &json, const HttpsGetOptions &options, QStringView secret)
 {
-    return exchange(url, &json, options);
+    return exchange(url, &json, options, secret);
 }

@@ -5,17 +5,29 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
+class QEventLoop;
+
 // One HTTPS GET, waited for on the calling thread while the window keeps
 // painting but takes no input. Failures throw Error with a message of
 // our own that names the host only: the address carries the service key.
+// A wait the user cancels throws Cancelled.
 struct HttpsGetOptions {
     int connectTimeoutMs = 15000;
     int transferTimeoutMs = 30000;
+    // The whole exchange, however the data trickles in.
+    int totalTimeoutMs = 60000;
     // Trusted beside the system's roots; tests bring their own authority.
     QList<QSslCertificate> extraCaCertificates;
+    // How the exchange is waited for: `loop` runs until the reply is in, and
+    // `cancel` ends it at once (Cancelled is thrown). Without it the loop
+    // runs taking no user input at all.
+    std::function<void(QEventLoop &loop, const std::function<void()> &cancel)> wait;
 };
 
-QString httpsGet(const QString &address, const HttpsGetOptions &options);
+// `secret` (the service key) never shows in a message, not even in part.
+QString httpsGet(const QString &address, const HttpsGetOptions &options, QStringView secret = {});
 
 // "host" or "host:port", as messages name a service.
 QString hostAndPort(const QUrl &url);
@@ -25,8 +37,9 @@ QString hostAndPort(const QUrl &url);
 // time-outs). Network failures throw; any HTTP status comes back.
 struct HttpReply {
     int status = 0;
-    QString statusLine; // "HTTP/1.1 403 Forbidden"
+    QString statusLine; // "HTTP/1.1 403 Forbidden", the reason filtered and short
     QByteArray contentType;
     QByteArray body;
 };
-HttpReply httpPostJson(const QUrl &url, const QByteArray &json, const HttpsGetOptions &options);
+HttpReply httpPostJson(const QUrl &url, const QByteArray &json, const HttpsGetOptions &options,
+                       QStringView secret = {});

@@ -1,6 +1,7 @@
 #include "libretranslate.h"
 
 #include "error.h"
+#include "servicetext.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -29,26 +30,16 @@ QString libreTranslateTranslation(const QByteArray &body)
     const QJsonValue translation = reply.object().value(QStringLiteral("translatedText"));
     if (parsed.error != QJsonParseError::NoError || !reply.isObject() || !translation.isString())
         throw Error(QStringLiteral("The translation service's reply is not a translation; nothing was changed"));
-    QString text = translation.toString();
+    QString text = cleanTranslation(translation.toString());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-QString libreTranslateErrorText(const QByteArray &body)
+QString libreTranslateErrorText(const QByteArray &body, QStringView key)
 {
     const QJsonValue error = QJsonDocument::fromJson(body).object().value(QStringLiteral("error"));
-    if (!error.isString())
-        return {};
-    QString text;
-    for (QChar c : error.toString()) {
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            continue;
-        text += c;
-        if (text.size() == 200)
-            break;
-    }
-    return text.trimmed();
+    return error.isString() ? shownServiceText(error.toString(), key) : QString();
 }
 
 namespace {

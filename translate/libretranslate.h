@@ -16,14 +16,14 @@ namespace translate {
 // plus "api_key" when a key is given. The text's CR LF breaks go out as LF.
 QByteArray libreTranslateRequestBody(QStringView text, Direction direction, const QString &key);
 
-// The "translatedText" of a reply, its line breaks as CR LF. Throws Error
-// when the body is not JSON holding that string.
+// The "translatedText" of a reply, cleaned (cleanTranslation()), its line
+// breaks as CR LF. Throws Error when the body is not JSON holding that string.
 QString libreTranslateTranslation(const QByteArray &body);
 
-// The service's own "error" text from a failure reply, fit to show: plain
-// text, control characters removed, at most 200 characters. Empty when the
-// body carries none.
-QString libreTranslateErrorText(const QByteArray &body);
+// The service's own "error" text from a failure reply, fit to show
+// (shownServiceText(): the key gone, plain text, at most 200 characters).
+// Empty when the body carries none.
+QString libreTranslateErrorText(const QByteArray &body, QStringView key = {});
 
 // The service address a user may set: https, or plain http only for a host
 // on this machine (localhost, 127.0.0.0/8, ::1), with no user information,

@@ -3,6 +3,7 @@
 #include "error.h"
 #include "libretranslate.h"
 #include "request.h"
+#include "servicetext.h"
 
 namespace translate {
 
@@ -14,15 +15,15 @@ QString viaLibreTranslate(const Settings &settings, Direction direction, QString
     const QUrl endpoint = checkedLibreTranslateEndpoint(settings);
     const QString key = checkedLibreTranslateKey(settings);
     const QString host = hostAndPort(endpoint);
-    const HttpReply reply = httpPostJson(endpoint, libreTranslateRequestBody(text, direction, key), network);
+    const HttpReply reply = httpPostJson(endpoint, libreTranslateRequestBody(text, direction, key), network, key);
     if (reply.status == 429)
         throw Error(QStringLiteral("The translation service at %1 limits how often it may be asked; try again later")
                         .arg(host));
     if (reply.status < 200 || reply.status > 299) {
-        QString said = libreTranslateErrorText(reply.body);
-        if (!key.isEmpty())
-            said.replace(key, QStringLiteral("(key)")); // a service may echo what it was sent
-        const QString ours = QStringLiteral("The translation service at %1 refused the request (%2)").arg(host, reply.statusLine);
+        // A service may echo what it was sent, the key among it.
+        const QString said = libreTranslateErrorText(reply.body, key);
+        const QString ours = QStringLiteral("The translation service at %1 refused the request (%2)")
+                                 .arg(host, reply.statusLine);
         throw Error(said.isEmpty() ? ours : ours + QStringLiteral(": ") + said);
     }
     try {
@@ -54,7 +55,7 @@ QString translateOnline(const Settings &settings, Direction direction, QStringVi
     const QString host = checkedHost(settings, "translateHost", settings.translateHost);
     const QString key = checkedKey(settings);
     const QString url = translationRequestUrl(host, key, direction, text);
-    return extractTranslation(httpsGet(url, network));
+    return cleanTranslation(extractTranslation(httpsGet(url, network, key)));
 }
 
 } // namespace translate

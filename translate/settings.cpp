@@ -1,11 +1,13 @@
 #include "settings.h"
 
 #include "error.h"
+#include "inilines.h"
 #include "libretranslate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -19,6 +21,7 @@ namespace {
 
 using IniValues = QHash<QString, QString>;
 
+
 constexpr SettingField fields[] = {
     {"translateService", &Settings::translateService, SettingKind::Service, "Translation &service:"},
     {"libreTranslateUrl", &Settings::libreTranslateUrl, SettingKind::LibreTranslateAddress, "LibreTranslate &address:"},
@@ -31,48 +34,16 @@ constexpr SettingField fields[] = {
     {"donateUrl", &Settings::donateUrl, SettingKind::WebAddress, "&Donation page:"},
 };
 
-// A value in double quotes loses them, and \" and \\ inside stand for " and \.
-QString unquoted(QStringView value)
-{
-    if (value.size() < 2 || !value.startsWith(u'"') || !value.endsWith(u'"'))
-        return value.toString();
-    QString result;
-    const QStringView inner = value.sliced(1, value.size() - 2);
-    for (qsizetype i = 0; i < inner.size(); ++i) {
-        if (inner[i] == u'\\' && i + 1 < inner.size() && (inner[i + 1] == u'"' || inner[i + 1] == u'\\'))
-            ++i;
-        result += inner[i];
-    }
-    return result;
-}
-
 // The keys of the [General] section (or before any section) with their
 // values exactly as written, but for the spaces around them and the double
 // quotes around a quoted value. QSettings would cut an unquoted value at
 // every comma into a list, and lose an address such as "page?a=1,2".
 IniValues readIniValues(const QString &path)
 {
-    IniValues values;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return values;
-    bool general = true;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (QStringView line : QStringTokenizer(text, u'\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            general = line == u"[General]";
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!general || equals < 0)
-            continue;
-        QStringView value = line.sliced(equals + 1).trimmed();
-        values.insert(line.first(equals).trimmed().toString(), unquoted(value));
-    }
-    return values;
+        return {};
+    return iniValues(file.readAll());
 }
 
 // Each key from the first file that has it, in the order given.
@@ -236,63 +207,41 @@ QString checkedWebAddress(const Settings &settings, const char *name, const QStr
     return address;
 }
 
-void saveSettings(const Settings &settings, const QString &iniPath)
+void saveSettings(const Settings &settings, const QString &iniPath, const Settings *loaded)
 {
-    // Every line the program does not own stays as the user wrote it.
-    QStringList lines;
-    {
-        QFile existing(iniPath);
-        if (existing.open(QIODevice::ReadOnly))
-            lines = QString::fromUtf8(existing.readAll()).split(u'\n');
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-    }
     QList<std::pair<QString, QString>> values;
-    for (const SettingField &field : fields)
-        values.append({field.nameText(), settings.*field.member});
-    // Where keys it lacks go: the end of [General], else before the first
-    // section (keys there count as [General] too), else the end.
-    qsizetype insertAt = -1, firstSection = -1;
-    bool general = true;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
-        if (line.startsWith(u'[')) {
-            if (firstSection < 0)
-                firstSection = i;
-            general = line == QLatin1String("[General]");
-            insertAt = general ? i + 1 : insertAt;
-            continue;
-        }
-        if (general && insertAt >= 0 && !line.isEmpty())
-            insertAt = i + 1;
-        if (!general || line.startsWith(u';') || line.startsWith(u'#'))
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            if (it->first == key) {
-                lines[i] = key + u'=' + it->second;
-                values.erase(it);
-                break;
-            }
-        }
+    for (const SettingField &field : fields) {
+        if (!loaded || settings.*field.member != loaded->*field.member)
+            values.append({field.nameText(), settings.*field.member});
     }
-    if (insertAt < 0)
-        insertAt = firstSection >= 0 ? firstSection : lines.size();
-    for (const auto &[key, value] : values)
-        lines.insert(insertAt++, key + u'=' + value);
-
+    if (loaded && values.isEmpty())
+        return;
+    const auto fail = [&iniPath](const QString &reason) {
+        throw Error(QStringLiteral("Cannot save the settings file \"%1\". %2").arg(iniPath, reason));
+    };
     QDir().mkpath(QFileInfo(iniPath).path());
+    // Another window may save at the same moment: one at a time, each on
+    // the file as the other left it.
+    QLockFile lock(iniPath + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(5000))
+        fail(QStringLiteral("Another program keeps it locked"));
+    QByteArray existing;
+    {
+        QFile file(iniPath);
+        if (file.exists() && !file.open(QIODevice::ReadOnly))
+            fail(file.errorString());
+        existing = file.readAll();
+    }
+    // Every line the program does not own stays as the user wrote it, byte for byte.
+    const QByteArray bytes = withIniValues(existing, values);
     QSaveFile file(iniPath);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot save the settings file \"%1\". %2").arg(iniPath, file.errorString()));
+        fail(file.errorString());
     // It can hold keys: readable and writable by its owner alone.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = (lines.join(u'\n') + u'\n').toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Cannot save the settings file \"%1\". %2").arg(iniPath, file.errorString()));
+        fail(file.errorString());
 }
 
 } // namespace translate

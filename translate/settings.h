@@ -64,9 +64,12 @@ QString fieldProblem(const SettingField &field, const QString &value, const Sett
 
 // Writes the settings into the file at `iniPath`, replacing only the
 // values of the program's own keys in [General] (missing ones are added)
-// and keeping every other line as it was. The file is replaced atomically
-// and is readable and writable by its owner alone. Throws Error.
-void saveSettings(const Settings &settings, const QString &iniPath);
+// and keeping every other line as it was, byte for byte. With `loaded`
+// (the settings as they were read), only the values that differ from it
+// are written, so a key another window saved meanwhile stays. The file is
+// read again first, replaced atomically and is readable and writable by
+// its owner alone. Throws Error.
+void saveSettings(const Settings &settings, const QString &iniPath, const Settings *loaded = nullptr);
 
 // A host name, optionally with a port: nothing that could add a path,
 // user information or a query. Throws Error naming the setting.
