@@ -1,6 +1,5 @@
 #include "filedialogs.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,20 +15,20 @@ std::optional<QString> chosenFile(QFileDialog &dialog)
 
 } // namespace
 
-std::optional<QString> askFileToOpen(QWidget *owner)
+std::optional<QString> askFileToOpen(QWidget *owner, const QString &folder)
 {
     QFileDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDirectory(QCoreApplication::applicationDirPath());
-    // The description already names the pattern; show it once.
+    dialog.setDirectory(folder);
+    // The descriptions already name their patterns; show each once.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QStringLiteral("Text files (*.txt) (*.txt)"));
+    dialog.setNameFilters({QStringLiteral("Text files (*.txt) (*.txt)"), QStringLiteral("All files (*) (*)")});
     return chosenFile(dialog);
 }
 
-std::optional<QString> askFileToSave(QWidget *owner)
+std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format)
 {
     QFileDialog dialog(owner, QStringLiteral("Save your text or word file"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
@@ -37,12 +36,23 @@ std::optional<QString> askFileToSave(QWidget *owner)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(QDir::currentPath());
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(QStringLiteral("Text file (*.txt)"));
+    QStringList filters;
+    for (const files::SaveFormatInfo &info : files::saveFormats())
+        filters << info.captionText() + QStringLiteral(" (*.txt)");
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.at(qsizetype(format)));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     std::optional<QString> path = chosenFile(dialog);
+    if (!path)
+        return std::nullopt;
     // Native dialogs may not add the default extension themselves.
-    if (path && QFileInfo(*path).suffix().isEmpty())
+    if (QFileInfo(*path).suffix().isEmpty())
         *path += QStringLiteral(".txt");
-    return path;
+    // Without the details the dialog names the entry by its caption alone.
+    for (const files::SaveFormatInfo &info : files::saveFormats()) {
+        const QString selected = dialog.selectedNameFilter();
+        if (selected == info.captionText() || selected == info.captionText() + QStringLiteral(" (*.txt)"))
+            format = info.format;
+    }
+    return SaveChoice{*path, format};
 }

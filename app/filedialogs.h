@@ -1,5 +1,7 @@
 #pragma once
 
+#include "saveformat.h"
+
 #include <QString>
 
 #include <optional>
@@ -7,6 +9,14 @@
 class QWidget;
 
 // The Open and Save dialogs, as the File menu shows them. Each returns the
-// chosen path, or nothing when the user cancels.
-std::optional<QString> askFileToOpen(QWidget *owner);
-std::optional<QString> askFileToSave(QWidget *owner);
+// user's choice, or nothing when the user cancels.
+
+// Starts in `folder`, showing text files first and all files on request.
+std::optional<QString> askFileToOpen(QWidget *owner, const QString &folder);
+
+// Offers every save format, `format` selected; asks before replacing a file.
+struct SaveChoice {
+    QString path;
+    files::SaveFormat format = files::SaveFormat::Utf16;
+};
+std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format);

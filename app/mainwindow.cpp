@@ -26,6 +26,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -424,9 +426,21 @@ void MainWindow::askToClearAll()
     question->show();
 }
 
+QString MainWindow::folderToOpenFrom() const
+{
+    // The executable's folder is a system folder and holds no texts.
+    const QString last = m_state.value(StateKey::LastFolder);
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
+void MainWindow::rememberFolderOf(const QString &path)
+{
+    m_state.setValue(StateKey::LastFolder, QFileInfo(path).absolutePath());
+}
+
 void MainWindow::openFile()
 {
-    if (const std::optional<QString> path = askFileToOpen(this))
+    if (const std::optional<QString> path = askFileToOpen(this, folderToOpenFrom()))
         loadFile(*path);
 }
 
@@ -443,15 +457,21 @@ void MainWindow::loadFile(const QString &path)
     if (const std::optional<QString> shown = files::textToShow(text, m_textArea->textWithLf()))
         m_textArea->replaceAllText(*shown);
     m_textArea->setSelStart(0);
+    rememberFolderOf(path);
 }
 
 void MainWindow::saveFile()
 {
-    const std::optional<QString> path = askFileToSave(this);
-    if (!path)
+    const files::SaveFormat last =
+        files::saveFormatFromName(m_state.value(StateKey::SaveFormat)).value_or(files::SaveFormat::Utf16);
+    const std::optional<SaveChoice> choice = askFileToSave(this, last);
+    if (!choice)
         return;
+    if (choice->format != last)
+        m_state.setValue(StateKey::SaveFormat, files::saveFormatInfo(choice->format).nameText());
     BusyCursor busy;
-    files::saveTextFile(*path, m_textArea->text());
+    files::saveTextFile(choice->path, m_textArea->text(), choice->format);
+    rememberFolderOf(choice->path);
 }
 
 void MainWindow::insertPhrase(int row)

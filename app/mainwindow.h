@@ -83,6 +83,8 @@ private:
     void showCaseCaptions();
 
     void openFile();
+    QString folderToOpenFrom() const;
+    void rememberFolderOf(const QString &path);
     void loadFile(const QString &path);
     void saveFile();
     void copyAll();

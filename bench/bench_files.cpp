@@ -80,15 +80,39 @@ void BM_DecodeAndNormaliseUtf16(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeAndNormaliseUtf16)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeAndNormaliseWindows1251(benchmark::State &state)
+// UTF-8 as Linux writes it, without a mark: taken for UTF-8 in the one pass
+// that decodes it.
+void BM_DecodeAndNormaliseUtf8WithoutMark(benchmark::State &state)
 {
-    QStringEncoder encoder("windows-1251");
+    const QByteArray source = utf8File().sliced(3);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(files::decodeTextFile(source));
+    setBytes(state, source.size());
+}
+BENCHMARK(BM_DecodeAndNormaliseUtf8WithoutMark)->Unit(benchmark::kMillisecond);
+
+// Legacy encodings without a mark: the UTF-8 attempt stops at the first
+// Cyrillic letter, the detector reads a 64 KiB sample.
+void decodeLegacy(benchmark::State &state, const char *codec)
+{
+    QStringEncoder encoder(codec);
     const QByteArray source = encoder.isValid() ? QByteArray(encoder(sampleText())) : sampleText().toLatin1();
     for (auto _ : state)
         benchmark::DoNotOptimize(files::decodeTextFile(source));
     setBytes(state, source.size());
 }
+
+void BM_DecodeAndNormaliseWindows1251(benchmark::State &state)
+{
+    decodeLegacy(state, "windows-1251");
+}
 BENCHMARK(BM_DecodeAndNormaliseWindows1251)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAndNormaliseKoi8r(benchmark::State &state)
+{
+    decodeLegacy(state, "KOI8-R");
+}
+BENCHMARK(BM_DecodeAndNormaliseKoi8r)->Unit(benchmark::kMillisecond);
 
 // Read, decode, replace the text and paint once, as the Open command does.
 void BM_OpenIntoTextArea(benchmark::State &state)

@@ -106,6 +106,9 @@ public:
         }
         const int fd = xcb_get_file_descriptor(c);
         for (;;) {
+            dropAbandonedTransfers();
+            // Every call that writes may also read events into xcb's queue:
+            // the queue is emptied last, right before waiting on the socket.
             while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
                 const bool goOn = handle(event, handOver);
                 std::free(event);
@@ -114,7 +117,6 @@ public:
             }
             if (xcb_connection_has_error(c))
                 return;
-            dropAbandonedTransfers();
             // Wake up now and then while transfers are open, to drop abandoned ones.
             pollfd ready{fd, POLLIN, 0};
             const int timeoutMs = transfers.empty() ? -1 : 5000;
@@ -229,6 +231,7 @@ private:
     void dropAbandonedTransfers()
     {
         const auto now = std::chrono::steady_clock::now();
+        bool dropped = false;
         for (auto it = transfers.begin(); it != transfers.end();) {
             if (now - it->second.lastActive < abandonedAfter) {
                 ++it;
@@ -237,8 +240,10 @@ private:
             const xcb_window_t requestor = it->first.first;
             it = transfers.erase(it);
             stopWatching(requestor);
+            dropped = true;
         }
-        xcb_flush(c);
+        if (dropped)
+            xcb_flush(c);
     }
 
     // No more events from a requestor's window once none of its transfers is open.

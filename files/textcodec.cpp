@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
+#include <optional>
+
 namespace files {
 
 namespace {
@@ -19,14 +22,53 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
     return decoder(bytes.first(bytes.size() & ~qsizetype(1)));
 }
 
-QString decodeAnsi(QByteArrayView bytes)
+// Strict UTF-8, or nothing at the first malformed sequence. Decoded in
+// pieces that end between characters, so a file that is not UTF-8 is told
+// apart early, without a second pass over one that is.
+std::optional<QString> decodeUtf8Strictly(QByteArrayView bytes)
 {
-#ifdef Q_OS_WIN
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(bytes);
-#else
-    return decodeWindows1251(bytes);
-#endif
+    constexpr qsizetype piece = 1024 * 1024;
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype to = std::min(bytes.size(), from + piece);
+        // Back to the start of a character: never more than three continuation bytes.
+        for (int back = 0; to < bytes.size() && back < 3 && (uchar(bytes.at(to)) & 0xC0) == 0x80; ++back)
+            --to;
+        // A second mark (or one inside the text) is text, U+FEFF; a sequence
+        // cut off at the end is an error.
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        out = decoder.appendToBuffer(out, bytes.sliced(from, to - from));
+        if (decoder.hasError())
+            return std::nullopt;
+        from = to;
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
+
+QString decodeLegacy(QByteArrayView bytes, LegacyEncoding encoding)
+{
+    const char *name = nullptr;
+    switch (encoding) {
+    case LegacyEncoding::Windows1251:
+        return decodeWindows1251(bytes);
+    case LegacyEncoding::Koi8R:
+        name = "KOI8-R";
+        break;
+    case LegacyEncoding::Cp866:
+        name = "IBM866";
+        break;
+    case LegacyEncoding::Iso8859_5:
+        name = "ISO-8859-5";
+        break;
+    case LegacyEncoding::MacCyrillic:
+        name = "x-mac-cyrillic";
+        break;
+    }
+    QStringDecoder decoder(name, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.isValid() ? decoder(bytes) : decodeWindows1251(bytes);
 }
 
 } // namespace
@@ -51,6 +93,8 @@ qsizetype markLength(Encoding encoding)
     case Encoding::Utf16BigEndian:
         return 2;
     case Encoding::Ansi:
+    case Encoding::Utf8WithoutMark:
+    case Encoding::Legacy:
         break;
     }
     return 0;
@@ -64,14 +108,12 @@ DecodedText decodeTextFile(QByteArrayView bytes, LineBreak lineBreak)
     QString text;
     switch (result.encoding) {
     case Encoding::Utf8: {
-        // A second mark after the first is text (U+FEFF), not another mark.
-        QStringDecoder decoder(QStringConverter::Utf8,
-                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        text = decoder(body);
-        if (decoder.hasError()) {
+        std::optional<QString> utf8 = decodeUtf8Strictly(body);
+        if (!utf8) {
             result.malformed = true;
             return result;
         }
+        text = std::move(*utf8);
         break;
     }
     case Encoding::Utf16LittleEndian:
@@ -80,9 +122,26 @@ DecodedText decodeTextFile(QByteArrayView bytes, LineBreak lineBreak)
     case Encoding::Utf16BigEndian:
         text = decodeUtf16(body, true);
         break;
-    case Encoding::Ansi:
-        text = decodeAnsi(body);
+    case Encoding::Ansi: {
+#ifdef Q_OS_WIN
+        QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
+        text = decoder(body);
+#else
+        // The system's own encoding is UTF-8.
+        if (std::optional<QString> utf8 = decodeUtf8Strictly(body)) {
+            result.encoding = Encoding::Utf8WithoutMark;
+            text = std::move(*utf8);
+        } else {
+            result.encoding = Encoding::Legacy;
+            result.legacy = detectLegacyCyrillic(body);
+            text = decodeLegacy(body, result.legacy);
+        }
+#endif
         break;
+    }
+    case Encoding::Utf8WithoutMark:
+    case Encoding::Legacy:
+        break; // only ever found here, never by the mark
     }
     result.text = normaliseLineBreaks(text, lineBreak);
     return result;
@@ -153,8 +212,38 @@ QString normaliseLineBreaks(QStringView text, LineBreak lineBreak)
     return result;
 }
 
-QByteArray encodeForSave(QStringView text)
+QString encodingProblem(QStringView text, SaveFormat format)
 {
+    if (format == SaveFormat::Utf16)
+        return {};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return QStringLiteral("Character %1 of the text is half of a UTF-16 pair (U+%2), which UTF-8 cannot hold; "
+                                  "save it as \"%3\"")
+                .arg(i + 1)
+                .arg(QString::number(c.unicode(), 16).toUpper())
+                .arg(saveFormatInfo(SaveFormat::Utf16).captionText());
+    }
+    return {};
+}
+
+QByteArray encodeForSave(QStringView text, SaveFormat format)
+{
+    if (format != SaveFormat::Utf16) {
+        // The text's breaks are CR LF; a CR alone never stands in it.
+        QByteArray bytes = format == SaveFormat::Utf8 ? text.toString().replace(QLatin1String("\r\n"), QLatin1String("\n")).toUtf8()
+                                                      : text.toUtf8();
+        // A text that starts with U+FEFF would read back as a mark and lose
+        // it: a real mark before it keeps it.
+        if (text.startsWith(QChar(0xFEFF)))
+            bytes.prepend("\xEF\xBB\xBF");
+        return bytes;
+    }
     QByteArray bytes(2 + text.size() * 2, Qt::Uninitialized);
     uchar *out = reinterpret_cast<uchar *>(bytes.data());
     out[0] = 0xFF;

@@ -85,11 +85,16 @@ QString loadTextFile(const QString &path, LineBreak lineBreak)
     return decoded.text;
 }
 
-void saveTextFile(const QString &path, QStringView text)
+void saveTextFile(const QString &path, QStringView text, SaveFormat format)
 {
-    const QByteArray bytes = encodeForSave(text);
-    // The mark, then the text, in a second write.
-    replaceFileContents(path, bytes.first(2), QByteArray::fromRawData(bytes.constData() + 2, bytes.size() - 2));
+    if (const QString problem = encodingProblem(text, format); !problem.isEmpty())
+        throw Error(QStringLiteral("Cannot save \"%1\" as %2. %3")
+                        .arg(fullPath(path), saveFormatInfo(format).captionText(), problem));
+    const QByteArray bytes = encodeForSave(text, format);
+    // UTF-16: the mark, then the text, in a second write.
+    const qsizetype head = format == SaveFormat::Utf16 ? 2 : 0;
+    replaceFileContents(path, bytes.first(head),
+                        QByteArray::fromRawData(bytes.constData() + head, bytes.size() - head));
 }
 
 } // namespace files

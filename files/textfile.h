@@ -16,10 +16,12 @@ inline constexpr qint64 largestFileBytes = qint64(256) * 1024 * 1024;
 // Failures throw Error with the message for the user.
 QString loadTextFile(const QString &path, LineBreak lineBreak = LineBreak::CrLf);
 
-// Writes FF FE and the text as UTF-16 little-endian, replacing the file as
+// Writes the text in the format (encodeForSave()), replacing the file as
 // replaceFileContents() does: never half-written, its owner, mode, extended
 // attributes and hard links kept, anything but a regular file refused.
-void saveTextFile(const QString &path, QStringView text);
+// Throws Error, before anything is written, when the format cannot hold the
+// text (a lone surrogate in UTF-8).
+void saveTextFile(const QString &path, QStringView text, SaveFormat format = SaveFormat::Utf16);
 
 // What opening a file puts in the text area, given the file's text and the
 // text there now (both with the same line breaks): nothing when they are

@@ -17,6 +17,8 @@ constexpr const char *keyNames[] = {
     "physicalKeyboard",
     "lastRussianKeyboard",
     "checkSpelling",
+    "saveFormat",
+    "lastFolder",
 };
 
 } // namespace

@@ -11,6 +11,8 @@ enum class StateKey {
     PhysicalKeyboard,    // the physical keyboard's mode
     LastRussianKeyboard, // the Russian mode Ctrl+Shift+K switches to
     CheckSpelling,       // "on" or "off"
+    SaveFormat,          // the Save dialog's entry chosen last
+    LastFolder,          // the folder of the file opened or saved last
 };
 
 // Choices the program remembers between runs (modes, switches), kept apart

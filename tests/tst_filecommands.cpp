@@ -28,22 +28,35 @@ static QByteArray readFile(const QString &path)
 
 // Chooses `path` in the next file dialog, or cancels it when `path` is empty.
 // A name the dialog refuses is added to `refused` and the dialog cancelled.
-static void chooseInFileDialog(const QString &path, QStringList *refused)
+// `filter` picks an entry of the file types; `replace` answers the
+// question before an existing file is replaced, and records that it came.
+static void chooseInFileDialog(const QString &path, QStringList *refused, const QString &filter = QString(),
+                               QMessageBox::StandardButton replace = QMessageBox::NoButton, bool *asked = nullptr)
 {
-    whenModalShows<QFileDialog>([path, refused](QFileDialog *dialog) {
+    whenModalShows<QFileDialog>([=](QFileDialog *dialog) {
         if (path.isEmpty()) {
             dialog->reject();
             return;
         }
+        if (!filter.isEmpty())
+            dialog->selectNameFilter(filter);
         // Typed into the name box as a user would; selectFile() races the
         // dialog's file list as it loads.
         if (auto *nameBox = dialog->findChild<QLineEdit *>("fileNameEdit"))
             nameBox->setText(path);
         else
             dialog->selectFile(path);
+        if (replace != QMessageBox::NoButton) {
+            whenMessageBoxShows([=](QMessageBox *question) {
+                if (asked)
+                    *asked = question->text().contains("already exists");
+                question->button(replace)->click();
+            });
+        }
         static_cast<QDialog *>(dialog)->accept(); // runs the file dialog's own checks
         if (dialog->isVisible()) {
-            *refused << path;
+            if (replace != QMessageBox::No) // declining leaves the dialog open, as it would for the user
+                *refused << path;
             dialog->reject();
         }
     });
@@ -58,6 +71,8 @@ private slots:
     void cleanup();
     void saveWritesExactBytesAndChangesNothing();
     void saveDialogSettings();
+    void saveEntriesAndTheOneRemembered();
+    void saveAsksBeforeReplacing();
     void nameWithoutExtensionGetsTxt();
     void saveOverLongerFileLeavesOnlyNewBytes();
     void openReplacesText_data();
@@ -119,13 +134,15 @@ void FileCommandsTest::saveDialogSettings()
     auto window = shownWindow();
     QString title, directory;
     QStringList filters;
+    QString selected;
     QString suffix;
-    bool confirmsOverwrite = true;
+    bool confirmsOverwrite = false;
     QFileDialog::AcceptMode mode{};
     whenModalShows<QFileDialog>([&](QFileDialog *dialog) {
         title = dialog->windowTitle();
         directory = dialog->directory().absolutePath();
         filters = dialog->nameFilters();
+        selected = dialog->selectedNameFilter();
         suffix = dialog->defaultSuffix();
         confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         mode = dialog->acceptMode();
@@ -134,10 +151,65 @@ void FileCommandsTest::saveDialogSettings()
     QTest::keyClick(textAreaOf(*window), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(title, QString("Save your text or word file"));
     QCOMPARE(directory, QDir::currentPath());
-    QCOMPARE(filters, QStringList{"Text file (*.txt)"});
+    QCOMPARE(filters, (QStringList{"Text file (*.txt)", "UTF-8 text (*.txt)", "UTF-8 text, Windows line breaks (*.txt)"}));
+    QCOMPARE(selected, QString("Text file")); // shown without its pattern
     QCOMPARE(suffix, QString("txt"));
-    QVERIFY(!confirmsOverwrite);
+    QVERIFY(confirmsOverwrite);
     QCOMPARE(mode, QFileDialog::AcceptSave);
+}
+
+// Each entry writes its bytes; the one chosen last is selected next time,
+// also after a restart.
+void FileCommandsTest::saveEntriesAndTheOneRemembered()
+{
+    QTemporaryDir stateFolder;
+    const QString statePath = stateFolder.filePath("state");
+    const QString text = u"Да\u2029\r\nok"_qs;
+    struct Entry {
+        const char *filter;
+        QByteArray bytes;
+    };
+    const Entry entries[] = {
+        {"UTF-8 text (*.txt)", hex("D0 94 D0 B0 E2 80 A9 0A 6F 6B")},
+        {"UTF-8 text, Windows line breaks (*.txt)", hex("D0 94 D0 B0 E2 80 A9 0D 0A 6F 6B")},
+        {"Text file (*.txt)", hex("FF FE 14 04 30 04 29 20 0D 00 0A 00 6F 00 6B 00")},
+    };
+    for (const Entry &entry : entries) {
+        auto window = shownWindow(statePath);
+        textAreaOf(*window)->replaceAllText(text);
+        QString selected;
+        whenModalShows<QFileDialog>([&](QFileDialog *dialog) {
+            selected = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        actionOf(*window, "Save1")->trigger();
+        const QString path = m_dir.filePath(QString::number(qHash(QByteArray(entry.filter))) + ".txt");
+        chooseInFileDialog(path, &m_refusedNames, entry.filter);
+        actionOf(*window, "Save1")->trigger();
+        QCOMPARE(readFile(path), entry.bytes);
+        if (&entry != entries)
+            QCOMPARE(selected, QString((&entry - 1)->filter).section(" (*.txt)", 0, 0)); // chosen in the run before
+    }
+    QVERIFY(m_report->messages.isEmpty());
+}
+
+// Save asks before it replaces a file: No keeps it, Yes replaces it.
+void FileCommandsTest::saveAsksBeforeReplacing()
+{
+    auto window = shownWindow();
+    textAreaOf(*window)->replaceAllText("new");
+    const QString path = m_dir.filePath("precious.txt");
+    writeFile(path, "precious");
+    bool asked = false;
+    chooseInFileDialog(path, &m_refusedNames, QString(), QMessageBox::No, &asked);
+    actionOf(*window, "Save1")->trigger();
+    QVERIFY(asked);
+    QCOMPARE(readFile(path), QByteArray("precious"));
+    asked = false;
+    chooseInFileDialog(path, &m_refusedNames, QString(), QMessageBox::Yes, &asked);
+    actionOf(*window, "Save1")->trigger();
+    QVERIFY(asked);
+    QCOMPARE(readFile(path), hex("FF FE 6E 00 65 00 77 00"));
 }
 
 void FileCommandsTest::nameWithoutExtensionGetsTxt()
@@ -155,8 +227,8 @@ void FileCommandsTest::saveOverLongerFileLeavesOnlyNewBytes()
     auto window = shownWindow();
     const QString path = m_dir.filePath("long.txt");
     writeFile(path, QByteArray(4096, 'z'));
-    chooseInFileDialog(path, &m_refusedNames);
-    actionOf(*window, "Save1")->trigger(); // empty text, no question asked
+    chooseInFileDialog(path, &m_refusedNames, QString(), QMessageBox::Yes);
+    actionOf(*window, "Save1")->trigger(); // empty text, replacing asked and agreed
     QCOMPARE(readFile(path), hex("FF FE"));
 }
 
@@ -199,23 +271,43 @@ void FileCommandsTest::openReplacesText()
 
 void FileCommandsTest::openDialogSettings()
 {
-    auto window = shownWindow();
+    QTemporaryDir stateFolder;
+    const QString statePath = stateFolder.filePath("state");
+    auto window = shownWindow(statePath);
     QString directory;
     QStringList filters;
+    QString selected;
     QFileDialog::FileMode fileMode{};
     QString suffix = "unset";
-    whenModalShows<QFileDialog>([&](QFileDialog *dialog) {
-        directory = dialog->directory().absolutePath();
-        filters = dialog->nameFilters();
-        fileMode = dialog->fileMode();
-        suffix = dialog->defaultSuffix();
-        dialog->reject();
-    });
-    actionOf(*window, "Open1")->trigger();
-    QCOMPARE(directory, QDir(QCoreApplication::applicationDirPath()).absolutePath());
-    QCOMPARE(filters, QStringList{"Text files (*.txt) (*.txt)"});
+    auto look = [&] {
+        whenModalShows<QFileDialog>([&](QFileDialog *dialog) {
+            directory = dialog->directory().absolutePath();
+            filters = dialog->nameFilters();
+            selected = dialog->selectedNameFilter();
+            fileMode = dialog->fileMode();
+            suffix = dialog->defaultSuffix();
+            dialog->reject();
+        });
+        actionOf(*window, "Open1")->trigger();
+    };
+    look();
+    // The home folder, not the program's: that is a system folder.
+    QCOMPARE(directory, QDir::homePath());
+    QCOMPARE(filters, (QStringList{"Text files (*.txt) (*.txt)", "All files (*) (*)"}));
+    QCOMPARE(selected, QString("Text files (*.txt)"));
     QCOMPARE(fileMode, QFileDialog::ExistingFile);
     QCOMPARE(suffix, QString());
+
+    // Then the folder of the file opened last, also after a restart.
+    QTemporaryDir notes;
+    const QString path = notes.filePath("notes");
+    writeFile(path, "a file without an extension");
+    chooseInFileDialog(path, &m_refusedNames, "All files (*) (*)");
+    actionOf(*window, "Open1")->trigger();
+    QCOMPARE(textAreaOf(*window)->text(), QString("a file without an extension"));
+    window = shownWindow(statePath);
+    look();
+    QCOMPARE(directory, QDir(notes.path()).absolutePath());
 }
 
 void FileCommandsTest::openingAnEqualTextKeepsTheUndoRecord()
@@ -309,7 +401,8 @@ void FileCommandsTest::separatorsComeBackAsTheyWent()
     QFETCH(QString, text);
     auto window = shownWindow();
     TextArea *textArea = textAreaOf(*window);
-    const QString in = m_dir.filePath("in.txt"), out = m_dir.filePath("out.txt");
+    const QString in = m_dir.filePath("in.txt");
+    const QString out = m_dir.filePath(QString("out-%1.txt").arg(qHash(QByteArray(QTest::currentDataTag()))));
     writeFile(in, files::encodeForSave(text));
     window->openFromCommandLine(in);
     QCOMPARE(textArea->text(), text);

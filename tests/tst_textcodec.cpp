@@ -42,6 +42,13 @@ class TextCodecTest : public QObject
 private slots:
     void decode_data();
     void decode();
+    void legacyCyrillic_data();
+    void legacyCyrillic();
+    void unsureMeansWindows1251_data();
+    void unsureMeansWindows1251();
+    void saveFormats_data();
+    void saveFormats();
+    void utf8CannotHoldALoneSurrogate();
     void decodeForTheWidget_data();
     void decodeForTheWidget();
     void encode_data();
@@ -76,8 +83,17 @@ void TextCodecTest::decode_data()
     QTest::newRow("UTF-16 BE") << hex("FE FF 04 14 04 30 00 0D 00 0A 00 6F 00 6B") << da << false;
     QTest::newRow("UTF-16 LE, as saved") << hex("FF FE 14 04 30 04 0D 00 0A 00 6F 00 6B 00") << da << false;
     QTest::newRow("Windows-1251") << hex("C4 E0 0A 6F 6B") << da << false;
+#ifdef Q_OS_WIN
     QTest::newRow("UTF-8 without mark is ANSI")
         << hex("D0 94 D0 B0 0A 6F 6B") << units({0x0420, 0x201D, 0x0420, 0x00B0, 0x0D, 0x0A, 0x6F, 0x6B}) << false;
+#else
+    // The system's own encoding is UTF-8.
+    QTest::newRow("UTF-8 without mark is UTF-8") << hex("D0 94 D0 B0 0A 6F 6B") << da << false;
+    QTest::newRow("UTF-8 without mark keeps a U+FEFF inside") << hex("61 EF BB BF 62") << units({0x61, 0xFEFF, 0x62})
+                                                              << false;
+    QTest::newRow("UTF-8 cut off at the end is not UTF-8")
+        << hex("61 62 E2 82") << units({0x61, 0x62, 0x0432, 0x201A}) << false;
+#endif
     QTest::newRow("LF only") << QByteArray("a\nb\n") << u"a\r\nb\r\n"_qs << false;
     QTest::newRow("CR only") << QByteArray("a\rb\r") << u"a\r\nb\r\n"_qs << false;
     QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << u"a\r\n\r\nb"_qs << false;
@@ -107,6 +123,138 @@ void TextCodecTest::decode()
     const files::DecodedText decoded = files::decodeTextFile(bytes);
     QTEST(decoded.text, "text");
     QTEST(decoded.malformed, "malformed");
+}
+
+// Files without a mark from this system and from old Russian systems.
+void TextCodecTest::legacyCyrillic_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("legacy");
+    const QString paragraph = u"Однажды весною, в час небывало жаркого заката, в Москве, на Патриарших прудах, "
+                              "появились два гражданина. Первый из них, одетый в летнюю серенькую пару, был "
+                              "маленького роста, упитан, лыс, свою приличную шляпу пирожком нес в руке, а на "
+                              "хорошо выбритом лице его помещались сверхъестественных размеров очки в черной "
+                              "роговой оправе.\r\nСъешь же ещё этих мягких французских булок, да выпей чаю."_qs;
+    const int legacy = int(files::Encoding::Legacy);
+    QTest::newRow("UTF-8 paragraph") << QByteArray("UTF-8") << paragraph << int(files::Encoding::Utf8WithoutMark)
+                                     << 0;
+    QTest::newRow("Windows-1251 paragraph") << QByteArray("windows-1251") << paragraph << legacy
+                                            << int(files::LegacyEncoding::Windows1251);
+    QTest::newRow("KOI8-R paragraph") << QByteArray("KOI8-R") << paragraph << legacy
+                                      << int(files::LegacyEncoding::Koi8R);
+    QTest::newRow("CP866 paragraph") << QByteArray("IBM866") << paragraph << legacy
+                                     << int(files::LegacyEncoding::Cp866);
+    QTest::newRow("ISO 8859-5 paragraph") << QByteArray("ISO-8859-5") << paragraph << legacy
+                                          << int(files::LegacyEncoding::Iso8859_5);
+    QTest::newRow("Mac Cyrillic paragraph") << QByteArray("x-mac-cyrillic") << paragraph << legacy
+                                            << int(files::LegacyEncoding::MacCyrillic);
+    QTest::newRow("a short KOI8-R word is too little to tell: Windows-1251")
+        << QByteArray("KOI8-R") << u"Да"_qs << legacy << int(files::LegacyEncoding::Windows1251);
+    QTest::newRow("ASCII is UTF-8") << QByteArray("UTF-8") << u"plain text\r\n"_qs
+                                    << int(files::Encoding::Utf8WithoutMark) << 0;
+}
+
+void TextCodecTest::legacyCyrillic()
+{
+#ifdef Q_OS_WIN
+    QSKIP("on Windows a file without a mark is in the system's code page");
+#else
+    QFETCH(QByteArray, codec);
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    QStringEncoder encoder(codec.constData());
+    QVERIFY(encoder.isValid());
+    const QByteArray bytes = encoder(text);
+    const files::DecodedText decoded = files::decodeTextFile(bytes);
+    QCOMPARE(int(decoded.encoding), encoding);
+    if (decoded.encoding == files::Encoding::Legacy)
+        QTEST(int(decoded.legacy), "legacy");
+    if (text.size() > 2)
+        QCOMPARE(decoded.text, text);
+#endif
+}
+
+// Invalid UTF-8 with too few letters to tell, or that the detector takes
+// for another language, is read as Windows-1251.
+void TextCodecTest::unsureMeansWindows1251_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Да, ok") << hex("C4 E0 0A 6F 6B");
+    QTest::newRow("half a mark") << hex("EF BB");
+    QTest::newRow("one byte FF") << hex("FF");
+    QTest::newRow("French in Latin-1") << QByteArray("hello \xe9t\xe9, d\xe9j\xe0 vu, tr\xe8s \xe0 la fran\xe7" "aise");
+}
+
+void TextCodecTest::unsureMeansWindows1251()
+{
+#ifdef Q_OS_WIN
+    QSKIP("on Windows a file without a mark is in the system's code page");
+#else
+    QFETCH(QByteArray, bytes);
+    const files::DecodedText decoded = files::decodeTextFile(bytes);
+    QCOMPARE(decoded.encoding, files::Encoding::Legacy);
+    QCOMPARE(decoded.legacy, files::LegacyEncoding::Windows1251);
+    QCOMPARE(decoded.text, files::normaliseLineBreaks(files::decodeWindows1251(bytes)));
+#endif
+}
+
+// Each entry of the Save dialog writes exactly its bytes; every separator
+// and stand-in comes out as the character it is.
+void TextCodecTest::saveFormats_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    const QString da = units({0x0414, 0x0430, 0x0D, 0x0A, 0x6F, 0x6B});
+    const QString kept = u"a\u2028b\u2029c\uFDD0d\uFDD1\r\n"_qs;
+    const int utf16 = int(files::SaveFormat::Utf16), utf8 = int(files::SaveFormat::Utf8),
+              crlf = int(files::SaveFormat::Utf8WindowsBreaks);
+    QTest::newRow("Text file") << utf16 << da << hex("FF FE 14 04 30 04 0D 00 0A 00 6F 00 6B 00");
+    QTest::newRow("UTF-8 text") << utf8 << da << hex("D0 94 D0 B0 0A 6F 6B");
+    QTest::newRow("UTF-8 text, Windows line breaks") << crlf << da << hex("D0 94 D0 B0 0D 0A 6F 6B");
+    QTest::newRow("separators in UTF-16")
+        << utf16 << kept << hex("FF FE 61 00 28 20 62 00 29 20 63 00 D0 FD 64 00 D1 FD 0D 00 0A 00");
+    QTest::newRow("separators in UTF-8") << utf8 << kept << hex("61 E2 80 A8 62 E2 80 A9 63 EF B7 90 64 EF B7 91 0A");
+    QTest::newRow("separators in UTF-8 with CR LF")
+        << crlf << kept << hex("61 E2 80 A8 62 E2 80 A9 63 EF B7 90 64 EF B7 91 0D 0A");
+    QTest::newRow("empty UTF-8 is no bytes at all") << utf8 << QString() << QByteArray();
+    QTest::newRow("a leading U+FEFF keeps a mark before it") << utf8 << u"\uFEFFa"_qs << hex("EF BB BF EF BB BF 61");
+}
+
+void TextCodecTest::saveFormats()
+{
+    QFETCH(int, format);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saved.txt");
+    files::saveTextFile(path, text, files::SaveFormat(format));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), bytes);
+#ifndef Q_OS_WIN
+    // Read back, every entry gives the same text.
+    QCOMPARE(files::decodeTextFile(bytes).text, text);
+#endif
+}
+
+void TextCodecTest::utf8CannotHoldALoneSurrogate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("never.txt");
+    try {
+        files::saveTextFile(path, units({0x61, 0xD800, 0x62}), files::SaveFormat::Utf8);
+        QFAIL("no error");
+    } catch (const Error &e) {
+        QVERIFY2(e.message().contains("Character 2 of the text is half of a UTF-16 pair (U+D800)"),
+                 qPrintable(e.message()));
+        QVERIFY(e.message().endsWith("save it as \"Text file\""));
+    }
+    QVERIFY(!QFile::exists(path));
+    files::saveTextFile(path, units({0x61, 0xD800, 0x62})); // UTF-16 keeps it
+    QVERIFY(QFile::exists(path));
 }
 
 void TextCodecTest::decodeForTheWidget_data()

@@ -1,7 +1,8 @@
-// Any file: decoding never fails unexpectedly, its text holds only CR LF
-// breaks (or, asked for, LF alone), saving then reading back gives the same
-// text, and what Open shows is the text up to its first NUL, or nothing at
-// all when the text area already holds the same.
+// Any file: decoding never fails unexpectedly (legacy Cyrillic detection
+// included), its text holds only CR LF breaks (or, asked for, LF alone),
+// saving in any format then reading back gives the same text, and what
+// Open shows is the text up to its first NUL, or nothing at all when the
+// text area already holds the same.
 
 #include "fuzztext.h"
 #include "textcodec.h"
@@ -46,5 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const files::DecodedText again = files::decodeTextFile(saved);
     FUZZ_CHECK(!again.malformed);
     FUZZ_CHECK(again.text == text);
+
+    // Saved as UTF-8, either break form, it reads back the same, unless it
+    // holds a lone surrogate, which UTF-8 cannot and Save refuses.
+    const bool utf8Fits = files::encodingProblem(text, files::SaveFormat::Utf8).isEmpty();
+    FUZZ_CHECK(utf8Fits == files::encodingProblem(text, files::SaveFormat::Utf8WindowsBreaks).isEmpty());
+#ifndef Q_OS_WIN
+    if (utf8Fits) {
+        for (files::SaveFormat format : {files::SaveFormat::Utf8, files::SaveFormat::Utf8WindowsBreaks}) {
+            const files::DecodedText utf8 = files::decodeTextFile(files::encodeForSave(text, format));
+            FUZZ_CHECK(!utf8.malformed);
+            FUZZ_CHECK(utf8.text == text);
+        }
+    }
+#endif
     return 0;
 }
