@@ -27,6 +27,7 @@
 #include <QPointer>
 
 class QAbstractButton;
+class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class QMessageBox;
@@ -34,6 +35,10 @@ class TextArea;
 namespace spelling {
 class SpellChecker;
 class SpellingMarks;
+}
+namespace keeping {
+class TextKeeper;
+struct KeptText;
 }
 
 class MainWindow : public QMainWindow
@@ -55,6 +60,7 @@ public:
     keyboard::PhysicalLayout physicalLayout() const { return m_physicalTyping.layout(); }
     spelling::SpellChecker *spellChecker() const { return m_spellChecker; }
     spelling::SpellingMarks *spellingMarks() const { return m_spellingMarks; }
+    keeping::TextKeeper *textKeeper() const { return m_keeper; }
 
     // Runs one command of the command table; the row carries its data
     // (direction, phrase). Keys pass FocusAfter::TextArea.
@@ -66,6 +72,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     static QIcon applicationIcon();
@@ -73,6 +80,15 @@ private:
     void connectMenus();
     void connectPhysicalKeyboard();
     void connectSpelling();
+    // Texts kept between runs, in the folder of the state file.
+    void connectKeeping(const QString &statePath);
+    void showKeptTextHint();
+    void fillRecentTexts();
+    void restoreKeptText(const keeping::KeptText &text);
+    void forgetRecentTexts();
+    // Every ending keeps the text at once.
+    void keepTextNow();
+    void applyKeepingSetting();
     void keyClicked(const keyboard::Key &key);
     // A physical key in the text area: true when the chosen layout typed it.
     bool physicalKeyPressed(const QKeyEvent &event);
@@ -120,6 +136,8 @@ private:
     QAction *m_checkSpelling = nullptr;
     spelling::SpellChecker *m_spellChecker = nullptr;
     spelling::SpellingMarks *m_spellingMarks = nullptr;
+    keeping::TextKeeper *m_keeper = nullptr;
+    QList<QAction *> m_recentItems; // the kept texts listed in File > Recent Texts
     QPointer<QMessageBox> m_clearQuestion;
     bool m_iconAsked = false;
     keyboard::CaseState m_case;

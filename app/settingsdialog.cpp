@@ -5,6 +5,7 @@
 #include "libretranslate.h"
 #include "onlinetranslation.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -64,6 +65,16 @@ void SettingsDialog::addField(QFormLayout *form, const translate::SettingField &
         connect(m_service, &QComboBox::currentIndexChanged, this, &SettingsDialog::check);
         return;
     }
+    if (field.kind == translate::SettingKind::Switch) {
+        // The caption is the check box's own; its "&" is the access key.
+        delete caption;
+        auto *box = new QCheckBox(QString::fromLatin1(field.label), this);
+        box->setObjectName(field.nameText());
+        box->setChecked(translate::switchIsOn(m_original.*field.member));
+        form->addRow(QString(), box);
+        m_switches.append({box, &field});
+        return;
+    }
     const bool secret = field.kind == translate::SettingKind::Key;
     auto *edit = new QLineEdit(m_original.*field.member, this);
     edit->setObjectName(field.nameText());
@@ -98,6 +109,12 @@ translate::Settings SettingsDialog::settings() const
     s.translateService = m_service->currentData().toString();
     for (const Field &field : m_fields)
         s.*field.setting->member = field.edit->text().trimmed();
+    for (const auto &[box, setting] : m_switches) {
+        // An unchanged switch keeps the value as written.
+        const bool wasOn = translate::switchIsOn(m_original.*setting->member);
+        if (box->isChecked() != wasOn)
+            s.*setting->member = box->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+    }
     return s;
 }
 

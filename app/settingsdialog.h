@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QFormLayout;
@@ -42,6 +43,7 @@ private:
     HttpsGetOptions m_network;
     QComboBox *m_service = nullptr;
     QList<Field> m_fields;
+    QList<std::pair<QCheckBox *, const translate::SettingField *>> m_switches;
     QLabel *m_testResult = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
 };

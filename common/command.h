@@ -6,6 +6,7 @@ enum class Command {
     None, // a submenu or a separator
     Open,
     Save,
+    ForgetRecentTexts,
     Exit,
     Copy,
     Cut,

@@ -266,6 +266,19 @@ void PlainTextView::replaceAllText(const QString &text)
     m_lastUndoWasUndo = false;
 }
 
+void PlainTextView::replaceAllAsOneEdit(const QString &text)
+{
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    markEditBoundary();
+    cursor.beginEditBlock();
+    insertExactly(cursor, fromCrLf(text));
+    cursor.endEditBlock();
+    markEditBoundary();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 void PlainTextView::clearText()
 {
     clear();

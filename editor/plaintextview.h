@@ -36,6 +36,7 @@ public:
     void replaceSelectionAsOneEdit(const QString &text);
     void typeText(const QString &text, int replaceBefore);
     void replaceAllText(const QString &text);
+    void replaceAllAsOneEdit(const QString &text);
     void clearText();
     void cutToClipboard();
     void undoLastEdit();

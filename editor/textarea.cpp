@@ -203,6 +203,21 @@ void TextArea::replaceAllText(const QString &text)
     m_view->replaceAllText(text);
 }
 
+void TextArea::replaceAllTextAsOneEdit(const QString &text)
+{
+    m_view->replaceAllAsOneEdit(text);
+}
+
+void TextArea::setHint(const QString &hint)
+{
+    m_view->setPlaceholderText(hint);
+}
+
+QString TextArea::hint() const
+{
+    return m_view->placeholderText();
+}
+
 void TextArea::clearText()
 {
     m_view->clearText();

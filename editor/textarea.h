@@ -82,12 +82,18 @@ public:
     void pressEditingKey(keyboard::EditingKey key);
     // Unrecorded, in one step and one repaint, any break form.
     void replaceAllText(const QString &text);
+    // The whole text replaced as one edit that Undo takes back, the caret at its end.
+    void replaceAllTextAsOneEdit(const QString &text);
     void clearText();
 
     void cutToClipboard();
     void copyToClipboard();
     void pasteFromClipboard();
     void undoLastEdit();
+
+    // A grey hint shown while the text is empty; it is not text.
+    void setHint(const QString &hint);
+    QString hint() const;
 
     // Where the text is drawn, inside the border, in this widget's
     // coordinates; the keyboard's context menu opens at its top-left.

@@ -19,6 +19,12 @@ constexpr CommandRow fixedRows[] = {
     {"MainMenu1", "File1", u"File"},
     {"File1", "Open1", u"Open", Command::Open, "Ctrl+O"},
     {"File1", "Save1", u"Save", Command::Save, "Ctrl+S"},
+    // Texts kept between runs; the kept texts themselves are listed above
+    // the separator when the submenu opens.
+    {"File1", "FileSeparator1", u"-"},
+    {"File1", "RecentTexts", u"Recent Texts"},
+    {"RecentTexts", "RecentSeparator", u"-"},
+    {"RecentTexts", "ForgetRecentTexts", u"Forget Recent Texts", Command::ForgetRecentTexts},
     {"File1", "Exit1", u"Exit ", Command::Exit, "Alt+F4"},
     {"MainMenu1", "Edit1", u"Edit"},
     {"Edit1", "Copy1", u"Copy", Command::Copy},

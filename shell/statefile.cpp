@@ -19,6 +19,7 @@ constexpr const char *keyNames[] = {
     "checkSpelling",
     "saveFormat",
     "lastFolder",
+    "emptyEndedAt",
 };
 
 } // namespace

@@ -13,6 +13,7 @@ enum class StateKey {
     CheckSpelling,       // "on" or "off"
     SaveFormat,          // the Save dialog's entry chosen last
     LastFolder,          // the folder of the file opened or saved last
+    EmptyEndedAt,        // when a window last ended with an empty text (ISO 8601, UTC)
 };
 
 // Choices the program remembers between runs (modes, switches), kept apart

@@ -32,6 +32,7 @@ constexpr SettingField fields[] = {
     {"proTranslationUrl", &Settings::proTranslationUrl, SettingKind::WebAddress, "&Professional translation:"},
     {"homepageUrl", &Settings::homepageUrl, SettingKind::WebAddress, "&Homepage:"},
     {"donateUrl", &Settings::donateUrl, SettingKind::WebAddress, "&Donation page:"},
+    {"keepTexts", &Settings::keepTexts, SettingKind::Switch, "Keep my texts between &runs"},
 };
 
 // The keys of the [General] section (or before any section) with their
@@ -177,6 +178,8 @@ QString fieldProblem(const SettingField &field, const QString &value, const Sett
         if (!value.isEmpty()) // Help addresses are optional
             problem = webAddressProblem(value);
         break;
+    case SettingKind::Switch:
+        break; // anything but "false" is on
     }
     return problem;
 }
@@ -227,9 +230,8 @@ void saveSettings(const Settings &settings, const QString &iniPath, const Settin
     if (!lock.tryLock(5000))
         fail(QStringLiteral("Another program keeps it locked"));
     QByteArray existing;
-    {
-        QFile file(iniPath);
-        if (file.exists() && !file.open(QIODevice::ReadOnly))
+    if (QFile file(iniPath); file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
             fail(file.errorString());
         existing = file.readAll();
     }

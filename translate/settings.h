@@ -9,6 +9,12 @@
 
 namespace translate {
 
+// A switch setting is on unless it says "false".
+inline bool switchIsOn(const QString &value)
+{
+    return value.trimmed().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+}
+
 // The program's web addresses and the translation services, read from an
 // INI file in the user's configuration folder (the system-wide one serves as
 // fallback). The program writes it only when the user presses OK in the
@@ -25,8 +31,11 @@ struct Settings {
     QString translateService = service(ServiceId::Yandex).settingText();
     QString libreTranslateUrl;
     QString libreTranslateKey;
+    // "false" keeps no text between runs; on when absent.
+    QString keepTexts = QStringLiteral("true");
 
     bool usesLibreTranslate() const;
+    bool keepsTexts() const { return switchIsOn(keepTexts); }
 
     // Where the file is (or would be) in the user's configuration folder.
     QString filePath;
@@ -45,7 +54,7 @@ QString webAddressProblem(const QString &address);
 // Every setting, once: its key in the file, where it is kept, how its value
 // is checked and the settings window's caption for it (with its access
 // key). In the order the window shows them and new keys are written.
-enum class SettingKind { Service, LibreTranslateAddress, Key, Host, WebAddress };
+enum class SettingKind { Service, LibreTranslateAddress, Key, Host, WebAddress, Switch };
 struct SettingField {
     const char *name;
     QString Settings::*member;

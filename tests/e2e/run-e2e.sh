@@ -5,8 +5,9 @@
 # check the file's bytes, keep a screenshot, Copy All and quit with Alt+F4,
 # then read the clipboard the program left behind. A second run opens a file
 # named on the command line, types Shift+Enter, saves, copies and ends on
-# SIGTERM. Then each physical keyboard mode, and a misspelt word corrected
-# from the context menu.
+# SIGTERM. Then each physical keyboard mode, a misspelt word corrected
+# from the context menu, and texts kept between runs (SIGKILL, Alt+F4,
+# SIGTERM, two programs, keeping off).
 #   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
 set -eu
 app=$(readlink -f "$1")
@@ -218,6 +219,87 @@ sleep 0.4
 copy_all_and_end spelling 'собака'
 grep -qx 'checkSpelling=on' "$XDG_STATE_HOME/Pellavine/state" || fail "Check Spelling was not remembered"
 rm -f "$XDG_STATE_HOME/Pellavine/state"
+
+# Texts kept between runs, in a state folder of their own.
+export XDG_STATE_HOME="$out/keeping"
+restore_and_copy() {
+    # File > Recent Texts > N, then Copy All, then SIGTERM.
+    xdotool windowfocus --sync "$wid"
+    sleep 0.3
+    xdotool key --clearmodifiers alt+f
+    sleep 0.3
+    xdotool key r
+    sleep 0.3
+    xdotool key "$1"
+    sleep 0.4
+    key Button23  # Copy All
+    kill -TERM "$pid"
+    ended "SIGTERM after restoring"
+}
+# Typed on the on-screen keys, then SIGKILL: nothing of it is lost.
+start_app "to keep a text"
+for l in к о т; do letter "$l"; done
+key KeySpace
+sleep 1.5
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+start_app "after SIGKILL"
+restore_and_copy 1
+clipboard_is 'кот ' "restoring the text kept before SIGKILL"
+keeper_ends_when_another_program_copies "after restoring"
+# Alt+F4 and SIGTERM right after the last key lose nothing either.
+for ending in alt+F4 TERM; do
+    start_app "to end with $ending"
+    xdotool windowfocus --sync "$wid"
+    sleep 0.3
+    xdotool type --delay 30 "end-$ending"
+    if [ "$ending" = TERM ]; then kill -TERM "$pid"; else xdotool key --clearmodifiers alt+F4; fi
+    ended "$ending right after typing"
+    start_app "after $ending"
+    restore_and_copy 1
+    clipboard_is "end-$ending" "restoring the text typed before $ending"
+    keeper_ends_when_another_program_copies "after $ending"
+done
+# Two programs killed: both texts come back.
+start_app "first of two"
+first=$pid
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+xdotool type --delay 30 "window-one"
+"$app" &
+pid=$!
+sleep 2
+wid=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Pellavine 3\.0$' | head -n 1)
+[ -n "$wid" ] || fail "no second window"
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+xdotool type --delay 30 "window-two"
+sleep 1.5
+kill -KILL "$first" "$pid"
+wait "$first" "$pid" 2>/dev/null || true
+start_app "after two were killed"
+restore_and_copy 1
+clipboard_is "window-two" "the second program's text"
+start_app "after two were killed, again"
+restore_and_copy 2
+clipboard_is "window-one" "the first program's text"
+keeper_ends_when_another_program_copies "after two programs"
+# Keeping off: no file anywhere under the home folder holds the text.
+home="$out/private-home"
+mkdir -p "$home/.config/Pellavine"
+printf '[General]\nkeepTexts=false\n' >"$home/.config/Pellavine/pellavine.ini"
+(
+    export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_STATE_HOME="$home/.local/state" XDG_DATA_HOME="$home/.local/share"
+    start_app "with keeping off"
+    xdotool windowfocus --sync "$wid"
+    sleep 0.3
+    xdotool type --delay 30 "zq-private-zq"
+    sleep 1.5
+    kill -TERM "$pid"
+    ended "SIGTERM with keeping off"
+)
+! grep -rlF "zq-private-zq" "$home" || fail "a file under the home folder holds the text though keeping is off"
+export XDG_STATE_HOME="$out/state"
 
 # The About box is centred on the main window by both outer frames: this
 # needs a window manager to put frames around them.

@@ -1,0 +1,161 @@
+#include "keptfolder.h"
+
+#include "error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace keeping {
+
+namespace {
+
+const QRegularExpression &namePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^text-([0-9A-Za-z-]{1,80})\\.txt$"));
+    return pattern;
+}
+
+constexpr qint64 largestText = qint64(256) * 1024 * 1024;
+constexpr qsizetype shownCharacters = 40;
+
+// The first words of a text, as a menu shows them: breaks and tabs as
+// spaces, at most 40 characters, "…" when there is more.
+QString firstWordsOf(const QString &start, bool more)
+{
+    QString words = start.simplified();
+    if (words.size() > shownCharacters) {
+        words.truncate(shownCharacters);
+        if (words.back().isHighSurrogate())
+            words.chop(1);
+        more = true;
+    }
+    return more ? words + QStringLiteral("\u2026") : words;
+}
+
+} // namespace
+
+KeptFolder::KeptFolder(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+QString KeptFolder::defaultFolder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/Pellavine");
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+#endif
+}
+
+QString KeptFolder::pathOf(const QString &id) const
+{
+    return m_folder + QStringLiteral("/text-") + id + QStringLiteral(".txt");
+}
+
+QString KeptFolder::lockPathOf(const QString &id) const
+{
+    return m_folder + QStringLiteral("/text-") + id + QStringLiteral(".lock");
+}
+
+QStringList KeptFolder::textFiles() const
+{
+    if (m_folder.isEmpty())
+        return {};
+    QStringList names;
+    for (const QString &name : QDir(m_folder).entryList({QStringLiteral("text-*.txt")}, QDir::Files)) {
+        if (namePattern().match(name).hasMatch())
+            names << name;
+    }
+    return names;
+}
+
+std::vector<KeptText> KeptFolder::list(int limit) const
+{
+    std::vector<KeptText> texts;
+    for (const QString &name : textFiles()) {
+        const QString path = m_folder + u'/' + name;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // The start is enough for a menu; a piece cut inside a character is
+        // told apart from one that is not UTF-8 by where it ends.
+        const QByteArray start = file.read(1024);
+        QStringDecoder decoder(QStringConverter::Utf8);
+        const QString text = decoder(start);
+        if (decoder.hasError() || start.isEmpty())
+            continue;
+        const QString id = namePattern().match(name).captured(1);
+        texts.push_back({id, path, QFileInfo(file).lastModified(), firstWordsOf(text, file.size() > start.size())});
+    }
+    std::sort(texts.begin(), texts.end(), [](const KeptText &a, const KeptText &b) { return a.changed > b.changed; });
+    if (texts.size() > std::size_t(limit))
+        texts.resize(std::size_t(limit));
+    return texts;
+}
+
+QDateTime KeptFolder::newest() const
+{
+    QDateTime newest;
+    for (const QString &name : textFiles()) {
+        const QFileInfo info(m_folder + u'/' + name);
+        if (info.size() > 0 && (!newest.isValid() || info.lastModified() > newest))
+            newest = info.lastModified();
+    }
+    return newest;
+}
+
+QString KeptFolder::read(const KeptText &text) const
+{
+    QFile file(text.path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot read the kept text \"%1\". %2").arg(text.path, file.errorString()));
+    if (file.size() > largestText)
+        throw Error(QStringLiteral("Text exceeds memo capacity"));
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString result = decoder(file.readAll());
+    if (decoder.hasError())
+        throw Error(QStringLiteral("The kept text \"%1\" is not UTF-8 and was not restored").arg(text.path));
+    return result;
+}
+
+bool KeptFolder::isHeld(const QString &id) const
+{
+    QLockFile lock(lockPathOf(id));
+    if (lock.tryLock(0)) {
+        lock.unlock();
+        return false;
+    }
+    return lock.error() == QLockFile::LockFailedError;
+}
+
+void KeptFolder::prune(int count) const
+{
+    std::vector<std::pair<QDateTime, QString>> texts;
+    for (const QString &name : textFiles())
+        texts.emplace_back(QFileInfo(m_folder + u'/' + name).lastModified(), name);
+    std::sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (std::size_t i = std::size_t(std::max(count, 0)); i < texts.size(); ++i) {
+        const QString id = namePattern().match(texts[i].second).captured(1);
+        if (!isHeld(id))
+            QFile::remove(m_folder + u'/' + texts[i].second);
+    }
+}
+
+void KeptFolder::forgetAll() const
+{
+    for (const QString &name : textFiles())
+        QFile::remove(m_folder + u'/' + name);
+}
+
+} // namespace keeping

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "keptfolder.h"
+#include "textmirror.h"
+#include "textrange.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
+namespace keeping {
+
+class KeptTextWriter;
+
+// Keeps one window's text on disk as it is written, so nothing typed is
+// lost: at most a second after a change, and at once on every ending
+// (keepNow()). The text is copied on the caller's thread and written on a
+// thread of its own, atomically, as plain UTF-8; a text that becomes empty
+// is deleted. Each window keeps its own file and holds a lock beside it
+// while it runs, so no other window's pruning takes it.
+class TextKeeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `text` reads a range of the text to keep (clamped to the text). An
+    // empty folder keeps nothing.
+    TextKeeper(const QString &folder, std::function<QString(TextRange)> text, QObject *parent = nullptr);
+    ~TextKeeper() override;
+
+    const KeptFolder &folder() const { return m_folder; }
+
+    // Off: nothing is written any more (forgetting what was kept is the
+    // caller's choice); on again: the text is kept from the next change.
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+
+    // The text changed at `position` (offsets of the text area's text): it
+    // is written within a second of the first change.
+    void textChanged(int position, int removed, int added);
+    // Writes the text now and returns once it is on disk (or failed).
+    void keepNow();
+
+    // A kept text was put in the text area (after keepNow() kept the one
+    // before): it is not kept a second time while unchanged; once changed
+    // it is kept as a text of its own.
+    void restored();
+
+    QString currentId() const { return m_id; }
+
+signals:
+    // Something the user must know, told once until writing works again.
+    void problemFound(const QString &message);
+
+private:
+    void write(bool wait);
+    void markChanged();
+    void startSession();
+    void reportProblem(const QString &message);
+
+    KeptFolder m_folder;
+    std::function<QString(TextRange)> m_text;
+    TextMirror m_mirror; // the text as it is now, in shared pieces
+    std::unique_ptr<KeptTextWriter> m_writer;
+    std::unique_ptr<QLockFile> m_lock;
+    QTimer m_timer;
+    QString m_id;
+    bool m_enabled = true;
+    bool m_dirty = false;
+    bool m_reported = false;
+    bool m_written = false; // this session's file exists
+};
+
+} // namespace keeping
