@@ -36,23 +36,30 @@ TextKeeper::TextKeeper(const QString &folder, std::function<QString(TextRange)> 
     m_timer.setSingleShot(true);
     m_timer.setInterval(writeDelayMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { write(false); });
-    if (folder.isEmpty())
-        return;
-    QPointer<TextKeeper> self(this);
-    m_writer = std::make_unique<KeptTextWriter>([self](const QString &problem) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, problem] {
-                if (!self)
-                    return;
-                if (problem.isEmpty())
-                    self->m_reported = false;
-                else
-                    self->reportProblem(problem);
-            },
-            Qt::QueuedConnection);
-    });
-    startSession();
+    if (!folder.isEmpty())
+        startSession();
+}
+
+KeptTextWriter &TextKeeper::writer()
+{
+    // Made on the first write: a window where nothing is typed starts no thread.
+    if (!m_writer) {
+        QPointer<TextKeeper> self(this);
+        m_writer = std::make_unique<KeptTextWriter>([self](const QString &problem) {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, problem] {
+                    if (!self)
+                        return;
+                    if (problem.isEmpty())
+                        self->m_reported = false;
+                    else
+                        self->reportProblem(problem);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    return *m_writer;
 }
 
 TextKeeper::~TextKeeper()
@@ -77,7 +84,7 @@ void TextKeeper::setEnabled(bool on)
         m_timer.stop();
         m_dirty = false;
         m_mirror.reset(QString());
-    } else if (m_writer) {
+    } else if (keeps()) {
         // Followed from here on; the text as it stands is kept first.
         m_mirror.reset(m_text({0, std::numeric_limits<int>::max()}));
         markChanged();
@@ -86,7 +93,7 @@ void TextKeeper::setEnabled(bool on)
 
 void TextKeeper::textChanged(int position, int removed, int added)
 {
-    if (!m_writer || !m_enabled)
+    if (!keeps() || !m_enabled)
         return;
     m_mirror.replace(position, removed, added > 0 ? m_text({position, position + added}) : QString());
     markChanged();
@@ -107,7 +114,7 @@ void TextKeeper::keepNow()
 void TextKeeper::write(bool wait)
 {
     m_timer.stop();
-    if (!m_writer || !m_enabled || !m_dirty)
+    if (!keeps() || !m_enabled || !m_dirty)
         return;
     m_dirty = false;
     // The lock says this text belongs to a running window.
@@ -120,9 +127,9 @@ void TextKeeper::write(bool wait)
             job.keepAtMost = keptTexts;
         m_written = true;
     }
-    const quint64 number = m_writer->post(std::move(job));
+    const quint64 number = writer().post(std::move(job));
     if (wait)
-        m_writer->waitFor(number);
+        writer().waitFor(number);
 }
 
 void TextKeeper::restored()

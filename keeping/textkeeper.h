@@ -59,6 +59,8 @@ signals:
 private:
     void write(bool wait);
     void markChanged();
+    bool keeps() const { return !m_folder.folder().isEmpty(); }
+    KeptTextWriter &writer();
     void startSession();
     void reportProblem(const QString &message);
 
