@@ -34,6 +34,9 @@ bool showBox(const QString &text, const QString &remedyLabel)
     QMessageBox box(QMessageBox::Critical, applicationTitle, text, QMessageBox::Ok, ownerWindow());
     box.setObjectName(QStringLiteral("ErrorReport"));
     QPushButton *remedy = remedyLabel.isEmpty() ? nullptr : box.addButton(remedyLabel, QMessageBox::AcceptRole);
+    // With a second button the box finds no escape of its own: Escape and
+    // the close button answer OK.
+    box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     return remedy && box.clickedButton() == remedy;
 }

@@ -148,6 +148,7 @@ KeyboardWidgets createKeyboard(QWidget *area, QWidget *first)
             widget = button;
         }
         tabChain.emplace_back(key.tabOrder, widget);
+        widgets.placed.emplace_back(&key, widget);
     }
     std::sort(tabChain.begin(), tabChain.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });

@@ -5,6 +5,8 @@
 #include <QPushButton>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QWidget;
@@ -38,6 +40,8 @@ using KeyButtons = std::array<KeyButton *, keyboard::keyCount>;
 struct KeyboardWidgets {
     KeyButtons keys{};
     QLabel *layoutIndicator = nullptr; // the panel left of the up arrow
+    // Every key and panel with the table entry that places it.
+    std::vector<std::pair<const keyboard::Key *, QWidget *>> placed;
 };
 
 // Makes every key button and panel of the key table on `area`, at its place,

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutbox.h"
+#include "clientarea.h"
 #include "busycursor.h"
 #include "caseconversion.h"
 #include "clipboardkeeping.h"
@@ -8,6 +9,7 @@
 #include "filedialogs.h"
 #include "formfont.h"
 #include "inputblock.h"
+#include "textsize.h"
 #include "keptfolder.h"
 #include "textkeeper.h"
 #include "accesskeys.h"
@@ -38,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
@@ -66,19 +69,15 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     controls.setStyleStrategy(QFont::NoFontMerging);
     setFont(controls);
 
-    auto *clientArea = new QWidget(this);
-    clientArea->setObjectName(QStringLiteral("ClientArea"));
-    clientArea->setFixedSize(757, 380);
-    clientArea->setBackgroundRole(QPalette::Button);
-    clientArea->setAutoFillBackground(true);
-    setCentralWidget(clientArea);
+    m_clientArea = new ClientArea(this);
+    setCentralWidget(m_clientArea);
 
-    m_textArea = new TextArea(clientArea);
-    m_textArea->setGeometry(16, 8, 724, 113);
+    m_textArea = new TextArea(m_clientArea);
     m_textArea->setFont(formFont());
     m_textArea->setAccessibleName(QStringLiteral("Text"));
 
-    const KeyboardWidgets keyboardWidgets = createKeyboard(clientArea, m_textArea);
+    const KeyboardWidgets keyboardWidgets = createKeyboard(m_clientArea, m_textArea);
+    m_clientArea->setParts(m_textArea, keyboardWidgets);
     m_keys = keyboardWidgets.keys;
     m_layoutIndicator = keyboardWidgets.layoutIndicator;
     m_menus = createMenus(this);
@@ -97,6 +96,14 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_textArea->setContextMenu(m_menus.popupMenu);
     connectSpelling();
     connectKeeping(statePath);
+    connectSizing();
+    // The repairs need text to act on.
+    const auto enableRepairs = [this] {
+        for (QAction *item : std::as_const(m_repairItems))
+            item->setEnabled(!m_textArea->isEmpty());
+    };
+    connect(m_textArea, &TextArea::changed, this, enableRepairs);
+    enableRepairs();
     if (m_state.isOn(StateKey::CheckSpelling)) {
         // Told once the window is up, not before it shows.
         QTimer::singleShot(0, this, [this] { ErrorReport::run([this] { setSpellChecking(true); }); });
@@ -107,6 +114,19 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Fitted to the screen it shows on, once its frame is known, and again
+    // whenever the screen or its free area changes.
+    if (!m_screenWatched && windowHandle()) {
+        m_screenWatched = true;
+        const auto watch = [this](QScreen *on) {
+            if (on)
+                connect(on, &QScreen::availableGeometryChanged, this, &MainWindow::fitToScreen, Qt::UniqueConnection);
+            fitToScreen();
+        };
+        connect(windowHandle(), &QWindow::screenChanged, this, watch);
+        watch(screen());
+    }
+    QTimer::singleShot(0, this, &MainWindow::fitToScreen);
     // Decoding eight icon sizes can wait until the window is up.
     if (!m_iconAsked) {
         m_iconAsked = true;
@@ -142,6 +162,11 @@ void MainWindow::connectMenus()
             m_alwaysOnTop = item.action;
         if (row.command == Command::CheckSpelling)
             m_checkSpelling = item.action;
+        if (row.command == Command::ResizableWindow)
+            m_resizableItem = item.action;
+        if (row.command == Command::FixKeyboardLayout || row.command == Command::TransliterateToCyrillic
+            || row.command == Command::TransliterateToLatin)
+            m_repairItems << item.action;
         if (row.command == Command::SetPhysicalKeyboard)
             m_layoutItems.emplace_back(&row, item.action);
         if (row.command == Command::TranslateOnline)
@@ -150,8 +175,7 @@ void MainWindow::connectMenus()
             item.action->setShortcutContext(Qt::WidgetShortcut);
             m_textArea->addAction(item.action);
         }
-        if (!item.action->shortcut().isEmpty())
-            commandKeys << item.action->shortcut();
+        commandKeys << item.action->shortcuts();
     }
     m_textArea->setCommandShortcuts(commandKeys);
     showServiceNames();
@@ -304,6 +328,7 @@ void MainWindow::keepTextNow()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     keepTextNow();
+    rememberWindowGeometry();
     QMainWindow::closeEvent(event);
 }
 
@@ -364,6 +389,123 @@ void MainWindow::forgetRecentTexts()
         m_keeper->folder().forgetAll();
 }
 
+void MainWindow::connectSizing()
+{
+    // The text's size, remembered; Ctrl with the wheel over the text too.
+    bool known = false;
+    const double remembered = m_state.value(StateKey::TextSize).toDouble(&known);
+    m_textSize = known ? shell::steppedTextSize(remembered, 0) : shell::defaultTextSize;
+    connect(m_textArea, &TextArea::textSizeStepRequested, this, [this](int steps) { stepTextSize(steps); });
+    connect(m_clientArea, &ClientArea::placed, this, &MainWindow::applyTextFont);
+    applyTextFont();
+    setResizable(m_state.isOn(StateKey::ResizableWindow));
+}
+
+void MainWindow::applyTextFont()
+{
+    // Scaled with the rest when the whole window is scaled down to fit.
+    const double scale = m_clientArea->isResizable() ? 1.0 : m_clientArea->placement().keyScale;
+    QFont text = formFont();
+    text.setPointSizeF(m_textSize * scale);
+    if (text != m_textArea->font())
+        m_textArea->setFont(text);
+}
+
+void MainWindow::stepTextSize(int steps)
+{
+    chooseTextSize(shell::steppedTextSize(m_textSize, steps));
+}
+
+void MainWindow::chooseTextSize(double points)
+{
+    if (points == m_textSize)
+        return;
+    m_textSize = points;
+    applyTextFont();
+    m_state.setValue(StateKey::TextSize, QString::number(points));
+}
+
+void MainWindow::setResizable(bool on)
+{
+    m_resizableItem->setChecked(on);
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowMaximizeButtonHint, on);
+    if (on) {
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        // At least the design size, unless the screen is smaller.
+        m_clientArea->setResizable(fitScale());
+        setMinimumSize(QSize(0, 0));
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // The same flags on the native window, which is not made anew.
+        overrideWindowFlags(flags);
+        if (QWindow *native = windowHandle())
+            native->setFlags(flags);
+        const QByteArray geometry = QByteArray::fromBase64(m_state.value(StateKey::WindowGeometry).toLatin1());
+        if (geometry.isEmpty() || !restoreGeometry(geometry))
+            resize(sizeHint());
+    } else {
+        if (isMaximized() || isFullScreen())
+            showNormal();
+        overrideWindowFlags(flags);
+        if (QWindow *native = windowHandle())
+            native->setFlags(flags);
+        m_clientArea->setFixed(1.0);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        layout()->activate();
+        fitToScreen();
+    }
+    applyTextFont();
+}
+
+void MainWindow::chooseResizable(bool on)
+{
+    if (!on)
+        rememberWindowGeometry();
+    m_state.setOn(StateKey::ResizableWindow, on);
+    setResizable(on);
+    if (on)
+        rememberWindowGeometry();
+}
+
+void MainWindow::rememberWindowGeometry()
+{
+    if (m_clientArea->isResizable())
+        m_state.setValue(StateKey::WindowGeometry, QString::fromLatin1(saveGeometry().toBase64()));
+}
+
+double MainWindow::fitScale() const
+{
+    QScreen *on = screen();
+    if (!on)
+        return 1.0;
+    // What the window adds around the client area does not shrink: the
+    // frame and the menu bar.
+    const QSize around = frameGeometry().size() - size() + QSize(0, menuBar()->sizeHint().height());
+    return shell::fitScale(on->availableGeometry().size(), around);
+}
+
+void MainWindow::fitToScreen()
+{
+    if (m_clientArea->isResizable())
+        return;
+    QScreen *on = screen();
+    if (!on)
+        return;
+    const QRect available = on->availableGeometry();
+    const double scale = fitScale();
+    if (qAbs(scale - m_clientArea->placement().keyScale) > 0.001) {
+        m_clientArea->setFixed(scale);
+        adjustSize();
+    }
+    // Every key within reach: a window out of the free area comes back in.
+    QRect frame = frameGeometry();
+    if (isVisible() && !available.contains(frame)) {
+        frame.moveLeft(std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() - frame.height() + 1)));
+        move(frame.topLeft());
+    }
+}
+
 void MainWindow::keyClicked(const Key &key)
 {
     switch (key.kind) {
@@ -410,6 +552,7 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         // Ends at once: no question, no clean-up, exit code 0. The text is
         // kept first; the window goes, and the copied text is passed on.
         keepTextNow();
+        rememberWindowGeometry();
         hide();
         QGuiApplication::sync();
         keepClipboardAfterExit();
@@ -455,6 +598,18 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
     case Command::CheckSpelling:
         chooseSpellChecking(m_checkSpelling && m_checkSpelling->isChecked());
         break;
+    case Command::ResizableWindow:
+        chooseResizable(m_resizableItem && m_resizableItem->isChecked());
+        break;
+    case Command::TextLarger:
+        stepTextSize(1);
+        break;
+    case Command::TextSmaller:
+        stepTextSize(-1);
+        break;
+    case Command::TextDefault:
+        chooseTextSize(shell::defaultTextSize);
+        break;
     case Command::OpenSettings:
         openSettings();
         break;
@@ -468,13 +623,13 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         openWebTranslation(row.direction);
         break;
     case Command::FixKeyboardLayout:
-        m_textArea->replaceSelectionAsOneEdit(keyboard::fixKeyboardLayout(m_textArea->selText()));
+        repairText(keyboard::fixKeyboardLayout);
         break;
     case Command::TransliterateToCyrillic:
-        m_textArea->replaceSelectionAsOneEdit(keyboard::transliterateToCyrillic(m_textArea->selText()));
+        repairText(keyboard::transliterateToCyrillic);
         break;
     case Command::TransliterateToLatin:
-        m_textArea->replaceSelectionAsOneEdit(keyboard::transliterateToLatin(m_textArea->selText()));
+        repairText(keyboard::transliterateToLatin);
         break;
     case Command::OpenProfessionalTranslation:
         openSettingsAddress("proTranslationUrl", m_settings.proTranslationUrl);
@@ -491,6 +646,25 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
     }
     if (focus == FocusAfter::TextArea)
         m_textArea->setFocus();
+}
+
+void MainWindow::repairText(QString (*convert)(QStringView))
+{
+    // The selection, or else the word just before the caret.
+    TextRange range = m_textArea->selection();
+    const int caret = m_textArea->caretPosition();
+    const bool selected = !range.isEmpty();
+    if (!selected) {
+        const int from = std::max(0, caret - 500);
+        const auto [start, end] = keyboard::wordBeforeCaret(m_textArea->text({from, caret}));
+        range = {from + int(start), from + int(end)};
+    }
+    if (range.isEmpty())
+        return;
+    const QString repaired = convert(m_textArea->text(range));
+    m_textArea->replaceRangeAsOneEdit(range, repaired);
+    if (!selected) // the caret stays where it was, after the spaces
+        m_textArea->setSelStart(caret + int(repaired.size()) - range.length());
 }
 
 void MainWindow::showCaseCaptions()

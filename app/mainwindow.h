@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class ClientArea;
 class QAbstractButton;
 class QCloseEvent;
 class QKeyEvent;
@@ -89,6 +90,19 @@ private:
     // Every ending keeps the text at once.
     void keepTextNow();
     void applyKeepingSetting();
+    // The window's size: fixed as designed (scaled down to fit a small
+    // screen) or resizable, with the keyboard scaling at the bottom; the
+    // text's size in points.
+    void connectSizing();
+    void setResizable(bool on);
+    void chooseResizable(bool on);
+    void rememberWindowGeometry();
+    void fitToScreen();
+    // Below 1 when the designed window does not fit the screen's free area.
+    double fitScale() const;
+    void applyTextFont();
+    void stepTextSize(int steps);
+    void chooseTextSize(double points);
     void keyClicked(const keyboard::Key &key);
     // A physical key in the text area: true when the chosen layout typed it.
     bool physicalKeyPressed(const QKeyEvent &event);
@@ -97,6 +111,9 @@ private:
     // Types one character over the selection and releases a pending Shift.
     void typeCharacter(char16_t character);
     void showCaseCaptions();
+    // Fix Keyboard Layout and the transliterations: the selection, or the
+    // word before the caret, as one edit.
+    void repairText(QString (*convert)(QStringView));
 
     void openFile();
     QString folderToOpenFrom() const;
@@ -121,6 +138,7 @@ private:
     void setSpellChecking(bool on);
     void chooseSpellChecking(bool on);
 
+    ClientArea *m_clientArea = nullptr;
     TextArea *m_textArea = nullptr;
     KeyButtons m_keys{};
     QLabel *m_layoutIndicator = nullptr;
@@ -134,6 +152,10 @@ private:
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;
     QAction *m_checkSpelling = nullptr;
+    QAction *m_resizableItem = nullptr;
+    QList<QAction *> m_repairItems; // enabled while there is text
+    double m_textSize = 8;
+    bool m_screenWatched = false;
     spelling::SpellChecker *m_spellChecker = nullptr;
     spelling::SpellingMarks *m_spellingMarks = nullptr;
     keeping::TextKeeper *m_keeper = nullptr;

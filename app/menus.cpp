@@ -47,7 +47,8 @@ void fill(QWidget *menu, const char *parent, QWidget *window, Menus &menus)
                 choices->addAction(action);
             }
             if (row.shortcut)
-                action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
+                action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row.shortcut),
+                                                                  QKeySequence::PortableText));
             if (row.command != Command::None)
                 menus.items.push_back({&row, action});
         }

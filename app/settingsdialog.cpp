@@ -33,11 +33,16 @@ SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsG
     m_testResult = new QLabel(this);
     m_testResult->setObjectName(QStringLiteral("TestResult"));
     m_testResult->setTextFormat(Qt::PlainText);
+    // Whole, on lines of the window's width broken at spaces (an address,
+    // which has none, stays in one piece); it never widens the window.
     m_testResult->setWordWrap(true);
+    m_testResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_testResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *testRow = new QHBoxLayout;
     testRow->addWidget(test);
-    testRow->addWidget(m_testResult, 1);
+    testRow->addStretch(1);
     form->addRow(QString(), testRow);
+    form->addRow(m_testResult);
     connect(test, &QPushButton::clicked, this, &SettingsDialog::testService);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -46,6 +51,11 @@ SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsG
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_buttons);
+    // The width the fields want, for good: a reason or a test result that
+    // appears wraps within it, and the height follows what is shown.
+    const int width = sizeHint().width();
+    setMinimumWidth(width);
+    setMaximumWidth(width);
     check();
 }
 
@@ -81,6 +91,9 @@ void SettingsDialog::addField(QFormLayout *form, const translate::SettingField &
     auto *reason = new QLabel(this);
     reason->setObjectName(field.nameText() + QStringLiteral("Reason"));
     reason->setTextFormat(Qt::PlainText);
+    reason->setWordWrap(true);
+    reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    reason->setVisible(false);
     auto *row = new QHBoxLayout;
     row->addWidget(edit, 1);
     if (secret) {
@@ -128,7 +141,18 @@ void SettingsDialog::check()
         field.reason->setVisible(!problem.isEmpty());
         allFine = allFine && problem.isEmpty();
     }
+    fitHeight();
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(allFine);
+}
+
+void SettingsDialog::fitHeight()
+{
+    // As tall as what is shown: taller with a reason, back again without.
+    if (QLayout *own = layout()) {
+        own->activate();
+        const int height = own->hasHeightForWidth() ? own->totalHeightForWidth(width()) : own->totalSizeHint().height();
+        resize(width(), height);
+    }
 }
 
 void SettingsDialog::testService()
@@ -142,8 +166,10 @@ void SettingsDialog::testService()
                                                      QStringLiteral("hello"), m_network);
         }
         m_testResult->setText(QStringLiteral("It works: \"hello\" is \"%1\".").arg(translation));
+        fitHeight();
     } catch (const Error &error) {
         const QString why = error.innerMessage().isEmpty() ? error.message() : error.innerMessage();
         m_testResult->setText(QStringLiteral("It does not work: %1").arg(why));
+        fitHeight();
     }
 }

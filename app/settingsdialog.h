@@ -37,6 +37,7 @@ private:
 
     void addField(QFormLayout *form, const translate::SettingField &field);
     void check();
+    void fitHeight();
     void testService();
 
     translate::Settings m_original;

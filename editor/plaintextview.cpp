@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QWheelEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -350,6 +351,21 @@ void PlainTextView::contextMenuEvent(QContextMenuEvent *event)
     // From the mouse on the viewport; the keyboard's request goes to the text area.
     if (mouseMenuRequested)
         mouseMenuRequested(event->pos(), event->globalPos());
+    event->accept();
+}
+
+void PlainTextView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QPlainTextEdit::wheelEvent(event);
+        return;
+    }
+    // A notch is 120; touchpads send less at a time.
+    m_wheelAngle += event->angleDelta().y();
+    const int steps = m_wheelAngle / 120;
+    m_wheelAngle %= 120;
+    if (steps != 0 && sizeStepRequested)
+        sizeStepRequested(steps);
     event->accept();
 }
 

@@ -47,6 +47,8 @@ public:
 
     // The context menu asked for with the mouse, at a viewport point.
     std::function<void(QPoint viewportPoint, QPoint globalPos)> mouseMenuRequested;
+    // Ctrl with the wheel: steps larger (negative: smaller), instead of the widget's own zoom.
+    std::function<void(int steps)> sizeStepRequested;
 
     static QString fromCrLf(const QString &text);
 
@@ -54,6 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData *source) override;
 
@@ -69,4 +72,5 @@ private:
 
     bool m_lastUndoWasUndo = false;
     bool m_mayHoldStandIns = false;
+    int m_wheelAngle = 0; // Ctrl+wheel turned, not yet a whole step
 };

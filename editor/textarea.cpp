@@ -47,6 +47,7 @@ TextArea::TextArea(QWidget *parent)
         const int at = m_view->characterAtViewportPoint(viewportPoint);
         showContextMenu(at < 0 ? -1 : m_view->offsetOf(at), globalPos);
     };
+    m_view->sizeStepRequested = [this](int steps) { emit textSizeStepRequested(steps); };
     QTextDocument *document = m_view->document();
     connect(document, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
         reportChange(position, removed, added);

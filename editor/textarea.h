@@ -142,6 +142,9 @@ signals:
     // What the screen shows of the text changed: scrolled, resized, or
     // laid out anew.
     void visibleRangeChanged();
+    // Ctrl with the mouse wheel over the text: the text `steps` sizes
+    // larger (negative: smaller). The font is the caller's to set.
+    void textSizeStepRequested(int steps);
 
 protected:
     bool event(QEvent *event) override;

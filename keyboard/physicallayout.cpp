@@ -132,6 +132,17 @@ const PositionRow *rowForUsCharacter(char16_t latin)
     return nullptr;
 }
 
+std::pair<qsizetype, qsizetype> wordBeforeCaret(QStringView before)
+{
+    qsizetype end = before.size();
+    while (end > 0 && (before.at(end - 1) == u' ' || before.at(end - 1) == u'\t'))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && !before.at(start - 1).isSpace())
+        --start;
+    return {start, end};
+}
+
 QString fixKeyboardLayout(QStringView text)
 {
     qsizetype cyrillic = 0, latin = 0;

@@ -57,4 +57,11 @@ const PositionRow *rowForUsCharacter(char16_t latin);
 // no counterpart stay as they are.
 QString fixKeyboardLayout(QStringView text);
 
+// The word just before the caret, as layout switchers fix the last word
+// typed: the spaces and tabs right before the caret are passed over, then
+// the run of characters up to the previous space, tab or line break.
+// `before` is the text before the caret; the result is [start, end) in it,
+// empty when there is no such word.
+std::pair<qsizetype, qsizetype> wordBeforeCaret(QStringView before);
+
 } // namespace keyboard

@@ -6,8 +6,10 @@ set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$src/build-asan}
 
+# Unoptimised with line tables only: it builds in about two thirds of the
+# time, and a finding still names the file and line.
 cmake -S "$src" -B "$build" -G Ninja -DPELLAVINE_SANITIZE=ON -DPELLAVINE_BENCHMARKS=OFF \
-    -DPELLAVINE_RELEASE_CHECKS=OFF >/dev/null
+    -DPELLAVINE_RELEASE_CHECKS=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build "$build"
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1

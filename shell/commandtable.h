@@ -22,7 +22,7 @@ struct CommandRow {
     const char *name = ""; // the object name tests and screen readers know it by
     const char16_t *caption = u""; // "-" for a separator
     ::Command command = ::Command::None; // None: a submenu or a separator
-    const char *shortcut = nullptr; // portable text, such as "Ctrl+O"
+    const char *shortcut = nullptr; // portable text, such as "Ctrl+O"; several separated by "; "
     ShortcutScope scope = ShortcutScope::Window;
     bool checkable = false;
     translate::Direction direction = translate::Direction::EnglishToRussian;

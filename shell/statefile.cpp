@@ -20,6 +20,9 @@ constexpr const char *keyNames[] = {
     "saveFormat",
     "lastFolder",
     "emptyEndedAt",
+    "resizableWindow",
+    "windowGeometry",
+    "textSize",
 };
 
 } // namespace

@@ -14,6 +14,9 @@ enum class StateKey {
     SaveFormat,          // the Save dialog's entry chosen last
     LastFolder,          // the folder of the file opened or saved last
     EmptyEndedAt,        // when a window last ended with an empty text (ISO 8601, UTC)
+    ResizableWindow,     // "on" or "off"
+    WindowGeometry,      // the resizable window's size and place (Qt's saveGeometry, base64)
+    TextSize,            // the text area's points
 };
 
 // Choices the program remembers between runs (modes, switches), kept apart

@@ -116,6 +116,22 @@ void ErrorReportTest::remedyRunsWhenTaken()
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"OK", "Open Settings"}));
     QCOMPARE(remedied, 1);
+    // Escape and the title bar's close button close it as OK does.
+    for (const char *how : {"escape", "close"}) {
+        bool closed = false;
+        whenModalShows<QMessageBox>([&](QMessageBox *box) {
+            if (qstrcmp(how, "escape") == 0)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+            closed = !box->isVisible();
+            if (!closed)
+                box->button(QMessageBox::Ok)->click();
+        });
+        ErrorReport::run(failWithRemedy);
+        QVERIFY2(closed, how);
+        QCOMPARE(remedied, 1);
+    }
 }
 
 QTEST_MAIN(ErrorReportTest)

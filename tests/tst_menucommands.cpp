@@ -21,6 +21,7 @@ private slots:
 
     void repairs_data();
     void repairs();
+    void repairsNeedText();
     void webTranslation_data();
     void webTranslation();
     void webTranslationRefusesLoneSurrogate();
@@ -131,7 +132,11 @@ void MenuCommandsTest::repairs_data()
     QTest::newRow("to Cyrillic") << "TransliterateToCyrillic" << "[Zdravstvujte, Moskva!]" << u"Здравствуйте, Москва!|"_qs;
     QTest::newRow("to Latin, passport style") << "TransliterateToLatin" << u"[ЩИ и Щука]"_qs << "SHCHI i Shchuka|";
     QTest::newRow("across a line break") << "TransliterateToLatin" << u"[Юг\r\nЯр]"_qs << "Iug\r\nIar|";
-    QTest::newRow("nothing selected changes nothing") << "TransliterateToCyrillic" << "priv|et" << "priv|et";
+    // Nothing selected: the word just before the caret, as layout switchers fix the last word.
+    QTest::newRow("the last word typed") << "FixKeyboardLayout" << u"Мой Ghbdtn|"_qs << u"Мой Привет|"_qs;
+    QTest::newRow("the last word, spaces after it stay") << "FixKeyboardLayout" << "x ghbdtn  |" << u"x привет  |"_qs;
+    QTest::newRow("the part before the caret") << "TransliterateToCyrillic" << "priv|et" << u"прив|et"_qs;
+    QTest::newRow("on the line, not the one before") << "TransliterateToLatin" << u"Юг\r\nЯр|"_qs << u"Юг\r\nIar|"_qs;
 }
 
 // Each repair replaces the selection as one edit that Undo takes back.
@@ -147,6 +152,21 @@ void MenuCommandsTest::repairs()
     QTEST(textState(textArea), "after");
     actionOf(*w, "U1")->trigger();
     QCOMPARE(textArea->text(), original);
+}
+
+// On an empty text the repairs have nothing to act on.
+void MenuCommandsTest::repairsNeedText()
+{
+    auto w = window();
+    for (const char *item : {"FixKeyboardLayout", "TransliterateToCyrillic", "TransliterateToLatin"})
+        QVERIFY2(!actionOf(*w, item)->isEnabled(), item);
+    QTest::keyClicks(textAreaOf(*w), "a");
+    for (const char *item : {"FixKeyboardLayout", "TransliterateToCyrillic", "TransliterateToLatin"})
+        QVERIFY2(actionOf(*w, item)->isEnabled(), item);
+    // Nothing before the caret: nothing happens, nothing to undo.
+    textAreaOf(*w)->setSelStart(0);
+    actionOf(*w, "FixKeyboardLayout")->trigger();
+    QCOMPARE(textState(textAreaOf(*w)), QString("|a"));
 }
 
 void MenuCommandsTest::webTranslation_data()

@@ -21,6 +21,8 @@ private slots:
     void testReportsSuccessAndFailure();
     void okSavesAndAppliesAtOnce();
     void cancelChangesNothing();
+    void sizeStaysPut();
+    void longTestResultIsShownWhole();
     void firstUseOffersTheSettings_data();
     void firstUseOffersTheSettings();
 };
@@ -59,6 +61,47 @@ void SettingsDialogTest::invalidFieldBlocksOk()
     edit->setText(before);
     QVERIFY(okOf(dialog)->isEnabled());
     QVERIFY(why->text().isEmpty());
+}
+
+// A reason that comes and goes leaves the window as it was; the width never
+// changes.
+void SettingsDialogTest::sizeStaysPut()
+{
+    SettingsDialog dialog(translate::Settings(), HttpsGetOptions(), nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QSize before = dialog.size();
+    auto *address = dialog.findChild<QLineEdit *>("libreTranslateUrl");
+    address->setText("http://a-rather-long-host-name.translate.example.org/with/a/path");
+    QVERIFY(dialog.findChild<QLabel *>("libreTranslateUrlReason")->isVisible());
+    QCOMPARE(dialog.width(), before.width());
+    QVERIFY(dialog.height() > before.height());
+    address->clear();
+    QTRY_COMPARE(dialog.size(), before);
+}
+
+// The service's words, 200 characters, wrap within the window at spaces.
+void SettingsDialogTest::longTestResultIsShownWhole()
+{
+    TestHttpServer server;
+    QByteArray words;
+    for (int i = 0; i < 20; ++i)
+        words += "refusing ";
+    server.response = httpResponse("HTTP/1.1 403 Forbidden", "application/json", "{\"error\":\"" + words + "\"}");
+    translate::Settings settings;
+    settings.translateService = "libretranslate";
+    settings.libreTranslateUrl = QString("http://127.0.0.1:%1").arg(server.port());
+    SettingsDialog dialog(settings, HttpsGetOptions(), nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const int width = dialog.width();
+    dialog.findChild<QPushButton *>("TestButton")->click();
+    auto *result = dialog.findChild<QLabel *>("TestResult");
+    QVERIFY(result->text().contains(words.trimmed()));
+    QCOMPARE(dialog.width(), width);
+    QVERIFY(result->width() <= width);
+    QTRY_VERIFY2(result->height() >= result->heightForWidth(result->width()),
+                 qPrintable(QString("%1 < %2").arg(result->height()).arg(result->heightForWidth(result->width()))));
 }
 
 void SettingsDialogTest::keysShowAsDots()

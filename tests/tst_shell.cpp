@@ -81,7 +81,7 @@ void ShellTest::everyItemStandsInAMenu()
     }
     for (const shell::CommandRow &row : shell::commandTable())
         QVERIFY2(menus.contains(QString::fromLatin1(row.parent)), row.name);
-    QCOMPARE(names.size(), qsizetype(50 + 3 + 33)); // items, phrase submenus, phrases
+    QCOMPARE(names.size(), qsizetype(55 + 3 + 33)); // items, phrase submenus, phrases
 }
 
 // A window shortcut works everywhere, so it may not be taken twice, nor be
@@ -92,12 +92,16 @@ void ShellTest::shortcutsNeverCollide()
     for (const shell::CommandRow &row : shell::commandTable()) {
         if (!row.shortcut)
             continue;
-        const QKeySequence keys(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
-        QVERIFY2(!keys.isEmpty(), row.shortcut);
-        QVERIFY2(!taken.contains(keys), row.shortcut);
-        taken.insert(keys);
+        const QList<QKeySequence> list =
+            QKeySequence::listFromString(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
+        QVERIFY2(!list.isEmpty(), row.shortcut);
+        for (const QKeySequence &keys : list) {
+            QVERIFY2(!keys.isEmpty() && keys.count() == 1, row.shortcut);
+            QVERIFY2(!taken.contains(keys), row.shortcut);
+            taken.insert(keys);
+        }
     }
-    QCOMPARE(taken.size(), 10);
+    QCOMPARE(taken.size(), 14);
 }
 
 void ShellTest::phraseItemsPointAtTheirPhrase()

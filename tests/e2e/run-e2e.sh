@@ -19,7 +19,7 @@ mkdir -p "$out"
 
 if [ -z "${PELLAVINE_E2E_INNER:-}" ]; then
     export PELLAVINE_E2E_INNER=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 export QT_QPA_PLATFORM=xcb
@@ -219,6 +219,28 @@ sleep 0.4
 copy_all_and_end spelling 'собака'
 grep -qx 'checkSpelling=on' "$XDG_STATE_HOME/Pellavine/state" || fail "Check Spelling was not remembered"
 rm -f "$XDG_STATE_HOME/Pellavine/state"
+
+# A laptop at twice the scale: the window is scaled down to fit the screen
+# and every key can still be clicked; Enter gives the line break.
+QT_SCALE_FACTOR=2 start_app "at twice the scale"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" -le 1280 ] || fail "at twice the scale the window is $WIDTH pixels wide on a 1280-pixel screen"
+import -window root "$out/scale2.png"
+scaled_key() {
+    place=$(awk -v name="$1" '$1 == name { print $2, $3, $4, $5 }' "$out/keys.txt")
+    set -- $place
+    # The client area is WIDTH wide for 757 design pixels, the menu bar above it.
+    xdotool mousemove --window "$wid" $(( ($1 + $3 / 2) * WIDTH / 757 )) \
+        $(( HEIGHT - (380 - $2 - $4 / 2) * WIDTH / 757 )) click 1
+    sleep 0.2
+}
+scaled_key Button16  # а
+scaled_key Button47  # Enter
+scaled_key Button23  # Copy All
+kill -TERM "$pid"
+ended "SIGTERM at twice the scale"
+clipboard_is 'а\r\n' "Enter at twice the scale"
+keeper_ends_when_another_program_copies "at twice the scale"
 
 # Texts kept between runs, in a state folder of their own.
 export XDG_STATE_HOME="$out/keeping"

@@ -1,0 +1,61 @@
+#include "clientarea.h"
+
+#include "formfont.h"
+#include "textarea.h"
+
+ClientArea::ClientArea(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ClientArea"));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setFixedSize(shell::designClientSize);
+}
+
+void ClientArea::setParts(TextArea *textArea, const KeyboardWidgets &keyboard)
+{
+    m_textArea = textArea;
+    m_keys = keyboard.placed;
+    place(shell::fixedPlacement(1.0));
+}
+
+void ClientArea::setFixed(double scale)
+{
+    m_resizable = false;
+    const shell::ClientPlacement placement = shell::fixedPlacement(scale);
+    setMinimumSize(0, 0);
+    setFixedSize(placement.client);
+    place(placement);
+}
+
+void ClientArea::setResizable(double least)
+{
+    m_resizable = true;
+    setMinimumSize(shell::fixedPlacement(std::min(least, 1.0)).client);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    place(shell::resizablePlacement(size()));
+}
+
+void ClientArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_resizable)
+        place(shell::resizablePlacement(size()));
+}
+
+void ClientArea::place(const shell::ClientPlacement &placement)
+{
+    const bool rescaled = placement.keyScale != m_placement.keyScale;
+    m_placement = placement;
+    if (rescaled || font().pointSizeF() != 8 * placement.keyScale) {
+        // The keys' captions scale with the keys; the text area keeps a font of its own.
+        QFont keys = font();
+        keys.setPointSizeF(8 * placement.keyScale);
+        setFont(keys);
+    }
+    for (const auto &[key, widget] : m_keys)
+        widget->setGeometry(placement.keyRect(QRect(key->left, key->top, key->width, key->height)));
+    if (m_textArea)
+        m_textArea->setGeometry(placement.textArea);
+    emit placed();
+}

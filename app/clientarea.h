@@ -1,0 +1,46 @@
+#pragma once
+
+#include "clientplacement.h"
+#include "keyboardarea.h"
+
+#include <QWidget>
+
+class TextArea;
+
+// The main window's client area: the text area and the keys at their
+// places. As designed by default; scaled down as a whole when the window
+// must fit a small screen; in the resizable mode the keyboard scales with
+// the width at the bottom and the text area takes the rest. Keys' captions
+// scale with the keys.
+class ClientArea : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ClientArea(QWidget *parent);
+
+    void setParts(TextArea *textArea, const KeyboardWidgets &keyboard);
+
+    // Fixed at the design size times `scale` (at most 1).
+    void setFixed(double scale);
+    // Follows the window's size, at least the design size times `least`
+    // (below 1 only where the screen is smaller than the design).
+    void setResizable(double least = 1.0);
+    bool isResizable() const { return m_resizable; }
+    const shell::ClientPlacement &placement() const { return m_placement; }
+
+signals:
+    // The keys and the text area have new places and scale.
+    void placed();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place(const shell::ClientPlacement &placement);
+
+    TextArea *m_textArea = nullptr;
+    std::vector<std::pair<const keyboard::Key *, QWidget *>> m_keys;
+    shell::ClientPlacement m_placement;
+    bool m_resizable = false;
+};

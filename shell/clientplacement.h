@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+
+namespace shell {
+
+// The main window's client area as designed, at 96 pixels per inch: the
+// text area on top, the keyboard below from `keyboardTop`.
+inline constexpr QSize designClientSize{757, 380};
+inline constexpr QRect designTextArea{16, 8, 724, 113};
+inline constexpr int keyboardTop = 136;
+inline constexpr int keyboardHeight = 380 - keyboardTop;
+
+// Where everything of the client area goes: the keys scaled by `keyScale`
+// from the design, the keyboard's top-left design corner (0, keyboardTop)
+// at `keyboardOrigin`, and the text area's own rectangle.
+struct ClientPlacement {
+    QSize client = designClientSize;
+    double keyScale = 1.0;
+    QPointF keyboardOrigin{0, keyboardTop};
+    QRect textArea = designTextArea;
+
+    // A key's design rectangle (client coordinates) placed. Edges are
+    // rounded each on its own, so keys apart in the design stay apart.
+    QRect keyRect(const QRect &design) const;
+};
+
+// The fixed window scaled as a whole by `scale` (1: exactly as designed).
+ClientPlacement fixedPlacement(double scale);
+
+// A client area the user resized: the keyboard scaled uniformly to fill
+// the width (or the height left beside a text area of at least its design
+// height), centred at the bottom; the text area takes the rest above it.
+// A client smaller than the design (on a small screen) scales as a whole.
+ClientPlacement resizablePlacement(QSize client);
+
+// How much the fixed window must shrink so that it fits `available` (the
+// screen's free area), given what the window adds around its client area
+// (frame, menu bar), which does not shrink. 1 when it fits as designed.
+double fitScale(QSize available, QSize around);
+
+} // namespace shell

@@ -1,0 +1,88 @@
+// The window on screens of every scale (run once per QT_SCALE_FACTOR, on
+// the screen the offscreen platform's configuration file gives): it fits
+// the screen's free area, every caption fits its key and no two keys
+// overlap, as designed and at the sizes the resizable window may take.
+#include "windowdriver.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+class ScalingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowFitsTheScreen();
+    void captionsFitAndKeysStayApart_data();
+    void captionsFitAndKeysStayApart();
+};
+
+void ScalingTest::windowFitsTheScreen()
+{
+    auto window = shownWindow();
+    QTRY_VERIFY2(window->screen()->availableGeometry().contains(window->frameGeometry()),
+                 qPrintable(QString("window %1x%2 at %3,%4 on a free area of %5x%6")
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())
+                                .arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())
+                                .arg(window->screen()->availableGeometry().width())
+                                .arg(window->screen()->availableGeometry().height())));
+    // Where the design fits, nothing changes.
+    const QSize free = window->screen()->availableGeometry().size();
+    if (free.width() >= 800 && free.height() >= 450)
+        QCOMPARE(window->centralWidget()->size(), QSize(757, 380));
+    // Every key can be reached: Enter types a line break.
+    TextArea *textArea = textAreaOf(*window);
+    QTest::keyClicks(textArea, "a");
+    clickKey(*window, "Button47");
+    QCOMPARE(textArea->text(), QString("a\r\n"));
+}
+
+void ScalingTest::captionsFitAndKeysStayApart_data()
+{
+    QTest::addColumn<bool>("resizable");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("fixed") << false << QSize();
+    QTest::newRow("resizable, least") << true << QSize(757, 400);
+    QTest::newRow("resizable, wide") << true << QSize(1400, 600);
+    QTest::newRow("resizable, tall") << true << QSize(900, 1000);
+    QTest::newRow("resizable, large") << true << QSize(1900, 1000);
+}
+
+void ScalingTest::captionsFitAndKeysStayApart()
+{
+    QFETCH(bool, resizable);
+    QFETCH(QSize, size);
+    auto window = shownWindow();
+    if (resizable) {
+        actionOf(*window, "ResizableWindow")->trigger();
+        window->resize(size);
+        QTRY_COMPARE(window->size(), size.expandedTo(window->minimumSizeHint()));
+    }
+    // The longest captions each case key can show.
+    keyOf(*window, "CapsLock")->setText("Caps Lock (Off)");
+    keyOf(*window, "ShiftLeft")->setText("Shift(Off)");
+    QList<QWidget *> keys;
+    for (QPushButton *key : window->findChildren<QPushButton *>()) {
+        const QFontMetrics metrics = key->fontMetrics();
+        QVERIFY2(metrics.horizontalAdvance(key->text()) + 6 <= key->width(),
+                 qPrintable(key->objectName() + ": " + key->text()));
+        QVERIFY2(metrics.height() <= key->height(), qPrintable(key->objectName()));
+        keys << key;
+    }
+    QCOMPARE(keys.size(), 65);
+    keys << window->findChild<QLabel *>("Panel1") << window->findChild<QLabel *>("Panel2");
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QVERIFY(window->centralWidget()->rect().contains(keys[i]->geometry()));
+        for (qsizetype j = i + 1; j < keys.size(); ++j)
+            QVERIFY2(!keys[i]->geometry().intersects(keys[j]->geometry()),
+                     qPrintable(keys[i]->objectName() + " and " + keys[j]->objectName()));
+    }
+    // The text area lies above the keys.
+    QVERIFY(textAreaOf(*window)->geometry().bottom() < keyOf(*window, "Button2")->geometry().top());
+}
+
+QTEST_MAIN(ScalingTest)
+#include "tst_scaling.moc"
