@@ -19,10 +19,29 @@ void ClientArea::setParts(TextArea *textArea, const KeyboardWidgets &keyboard)
     place(shell::fixedPlacement(1.0));
 }
 
+void ClientArea::setStrip(QWidget *strip)
+{
+    m_strip = strip;
+    m_strip->setVisible(m_stripShown);
+    if (m_placement.strip)
+        m_strip->setGeometry(m_placement.stripArea);
+}
+
+void ClientArea::setStripShown(bool shown)
+{
+    m_stripShown = shown;
+    if (m_strip)
+        m_strip->setVisible(shown);
+    if (m_resizable)
+        place(shell::resizablePlacement(size(), m_stripShown));
+    else
+        setFixed(m_placement.keyScale);
+}
+
 void ClientArea::setFixed(double scale)
 {
     m_resizable = false;
-    const shell::ClientPlacement placement = shell::fixedPlacement(scale);
+    const shell::ClientPlacement placement = shell::fixedPlacement(scale, m_stripShown);
     setMinimumSize(0, 0);
     setFixedSize(placement.client);
     place(placement);
@@ -31,16 +50,16 @@ void ClientArea::setFixed(double scale)
 void ClientArea::setResizable(double least)
 {
     m_resizable = true;
-    setMinimumSize(shell::fixedPlacement(std::min(least, 1.0)).client);
+    setMinimumSize(shell::fixedPlacement(std::min(least, 1.0), m_stripShown).client);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    place(shell::resizablePlacement(size()));
+    place(shell::resizablePlacement(size(), m_stripShown));
 }
 
 void ClientArea::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_resizable)
-        place(shell::resizablePlacement(size()));
+        place(shell::resizablePlacement(size(), m_stripShown));
 }
 
 void ClientArea::place(const shell::ClientPlacement &placement)
@@ -57,5 +76,7 @@ void ClientArea::place(const shell::ClientPlacement &placement)
         widget->setGeometry(placement.keyRect(QRect(key->left, key->top, key->width, key->height)));
     if (m_textArea)
         m_textArea->setGeometry(placement.textArea);
+    if (m_strip && placement.strip)
+        m_strip->setGeometry(placement.stripArea);
     emit placed();
 }

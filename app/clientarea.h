@@ -20,6 +20,11 @@ public:
     explicit ClientArea(QWidget *parent);
 
     void setParts(TextArea *textArea, const KeyboardWidgets &keyboard);
+    // The word suggestions' strip between the text area and the keys; shown,
+    // it moves the keys down and the window grows by its height.
+    void setStrip(QWidget *strip);
+    void setStripShown(bool shown);
+    bool isStripShown() const { return m_stripShown; }
 
     // Fixed at the design size times `scale` (at most 1).
     void setFixed(double scale);
@@ -40,6 +45,8 @@ private:
     void place(const shell::ClientPlacement &placement);
 
     TextArea *m_textArea = nullptr;
+    QWidget *m_strip = nullptr;
+    bool m_stripShown = false;
     std::vector<std::pair<const keyboard::Key *, QWidget *>> m_keys;
     shell::ClientPlacement m_placement;
     bool m_resizable = false;

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QPainter>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -107,6 +108,30 @@ KeyButton::KeyButton(const Key &key, QWidget *parent)
     setGeometry(key.left, key.top, key.width, key.height);
     setAutoDefault(false);
     setAccessibleName(spokenName(key));
+}
+
+void KeyButton::setHint(const QString &hint)
+{
+    if (hint == m_hint)
+        return;
+    m_hint = hint;
+    update();
+}
+
+void KeyButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    if (m_hint.isEmpty())
+        return;
+    QPainter painter(this);
+    QFont small = font();
+    small.setPointSizeF(font().pointSizeF() * 0.75);
+    painter.setFont(small);
+    QColor colour = palette().color(QPalette::ButtonText);
+    colour.setAlphaF(0.6f);
+    painter.setPen(colour);
+    const int margin = std::max(2, height() / 12);
+    painter.drawText(rect().adjusted(margin + 1, margin, -margin, -margin), Qt::AlignLeft | Qt::AlignTop, m_hint);
 }
 
 void KeyButton::keyPressEvent(QKeyEvent *event)

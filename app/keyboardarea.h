@@ -26,12 +26,19 @@ public:
     bool isToggledOn() const { return m_on; }
     void setToggledOn(bool on);
 
+    // Small letters drawn in the top-left corner (the Latin key that types
+    // this letter in the physical keyboard's mode); not part of the caption.
+    void setHint(const QString &hint);
+    QString hint() const { return m_hint; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     const keyboard::Key &m_key;
     bool m_on = false;
+    QString m_hint;
 };
 
 // The key buttons by KeyId; the two panels have none.

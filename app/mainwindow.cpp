@@ -20,6 +20,8 @@
 #include "spellchecker.h"
 #include "spellingmarks.h"
 #include "spellingmenu.h"
+#include "suggester.h"
+#include "symbolkeys.h"
 #include "textarea.h"
 #include "textfile.h"
 #include "transliteration.h"
@@ -96,6 +98,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_textArea->setContextMenu(m_menus.popupMenu);
     connectSpelling();
     connectKeeping(statePath);
+    connectSuggestions();
     connectSizing();
     // The repairs need text to act on.
     const auto enableRepairs = [this] {
@@ -164,6 +167,8 @@ void MainWindow::connectMenus()
             m_checkSpelling = item.action;
         if (row.command == Command::ResizableWindow)
             m_resizableItem = item.action;
+        if (row.command == Command::WordSuggestions)
+            m_wordSuggestionsItem = item.action;
         if (row.command == Command::FixKeyboardLayout || row.command == Command::TransliterateToCyrillic
             || row.command == Command::TransliterateToLatin)
             m_repairItems << item.action;
@@ -223,6 +228,14 @@ void MainWindow::connectPhysicalKeyboard()
 
 bool MainWindow::physicalKeyPressed(const QKeyEvent &event)
 {
+    // After a taken word, a closing mark goes before its space, as typing.
+    const int caret = m_textArea->caretPosition();
+    if (event.text().size() == 1 && keyboard::closesAWord(event.text().at(0).unicode()) && caret == m_provisionalSpace
+        && m_textArea->selection().isEmpty() && m_textArea->text({caret - 1, caret}) == QLatin1String(" ")) {
+        m_textArea->typeText(event.text() + u' ', 1);
+        m_provisionalSpace = m_textArea->caretPosition();
+        return true;
+    }
     const keyboard::PhysicalKeyPress press{
         event.text(), int(event.nativeScanCode()), bool(event.modifiers() & Qt::ShiftModifier),
         bool(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier))};
@@ -300,8 +313,13 @@ void MainWindow::applyKeepingSetting()
     if (on == m_keeper->isEnabled() && on)
         return;
     m_keeper->setEnabled(on);
-    if (!on)
+    if (m_suggester)
+        m_suggester->setLearning(on);
+    if (!on) {
         m_keeper->folder().forgetAll(); // a shared computer keeps nothing
+        if (m_suggester)
+            m_suggester->forgetLearned();
+    }
 }
 
 void MainWindow::showKeptTextHint()
@@ -321,6 +339,8 @@ void MainWindow::showKeptTextHint()
 void MainWindow::keepTextNow()
 {
     m_keeper->keepNow();
+    if (m_suggester)
+        m_suggester->saveLearned();
     if (m_keeper->isEnabled() && m_textArea->isEmpty())
         m_state.setValue(StateKey::EmptyEndedAt, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
 }
@@ -385,8 +405,10 @@ void MainWindow::forgetRecentTexts()
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setObjectName(QStringLiteral("ForgetQuestion"));
     question.setDefaultButton(QMessageBox::No);
-    if (question.exec() == QMessageBox::Yes)
+    if (question.exec() == QMessageBox::Yes) {
         m_keeper->folder().forgetAll();
+        m_suggester->forgetLearned(); // the words learned from those texts too
+    }
 }
 
 void MainWindow::connectSizing()
@@ -481,7 +503,7 @@ double MainWindow::fitScale() const
     // What the window adds around the client area does not shrink: the
     // frame and the menu bar.
     const QSize around = frameGeometry().size() - size() + QSize(0, menuBar()->sizeHint().height());
-    return shell::fitScale(on->availableGeometry().size(), around);
+    return shell::fitScale(on->availableGeometry().size(), around, m_clientArea->isStripShown());
 }
 
 void MainWindow::fitToScreen()
@@ -493,7 +515,7 @@ void MainWindow::fitToScreen()
         return;
     const QRect available = on->availableGeometry();
     const double scale = fitScale();
-    if (qAbs(scale - m_clientArea->placement().keyScale) > 0.001) {
+    if (qAbs(scale - m_clientArea->placement().keyScale) > 0.001 || m_clientArea->size() != m_clientArea->placement().client) {
         m_clientArea->setFixed(scale);
         adjustSize();
     }
@@ -598,6 +620,9 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
     case Command::CheckSpelling:
         chooseSpellChecking(m_checkSpelling && m_checkSpelling->isChecked());
         break;
+    case Command::WordSuggestions:
+        chooseWordSuggestions(m_wordSuggestionsItem && m_wordSuggestionsItem->isChecked());
+        break;
     case Command::ResizableWindow:
         chooseResizable(m_resizableItem && m_resizableItem->isChecked());
         break;
@@ -676,11 +701,21 @@ void MainWindow::showCaseCaptions()
     m_keys[std::size_t(KeyId::LeftShift)]->setToggledOn(m_case.shiftOn);
     m_keys[std::size_t(KeyId::RightShift)]->setToggledOn(m_case.shiftOn);
     m_keys[std::size_t(KeyId::CapsLock)]->setToggledOn(m_case.capsLockOn);
+    showCandidates(); // shown in the case they would go in
 }
 
 void MainWindow::typeCharacter(char16_t character)
 {
-    m_textArea->setSelText(QString(QChar(character)));
+    const int caret = m_textArea->caretPosition();
+    if (keyboard::closesAWord(character) && caret == m_provisionalSpace && m_textArea->selection().isEmpty()
+        && m_textArea->text({caret - 1, caret}) == QLatin1String(" ")) {
+        // After a taken word, a closing mark goes before its space: "мир, ".
+        m_textArea->select(caret - 1, caret);
+        m_textArea->setSelText(QString(QChar(character)) + u' ');
+        m_provisionalSpace = m_textArea->caretPosition();
+    } else {
+        m_textArea->setSelText(QString(QChar(character)));
+    }
     m_textArea->setFocus();
     if (m_case.shiftOn) {
         m_case.characterWritten();
@@ -829,6 +864,7 @@ void MainWindow::setPhysicalLayout(keyboard::PhysicalLayout layout)
     const bool latin = layout == keyboard::PhysicalLayout::Latin;
     if (!latin)
         m_lastRussian = layout;
+    showKeyHints();
     QString caption;
     for (const auto &[row, action] : m_layoutItems) {
         if (row->layout == layout) {

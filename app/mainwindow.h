@@ -27,6 +27,7 @@
 #include <QPointer>
 
 class ClientArea;
+class SuggestionStrip;
 class QAbstractButton;
 class QCloseEvent;
 class QKeyEvent;
@@ -36,6 +37,9 @@ class TextArea;
 namespace spelling {
 class SpellChecker;
 class SpellingMarks;
+}
+namespace suggestions {
+class Suggester;
 }
 namespace keeping {
 class TextKeeper;
@@ -61,6 +65,7 @@ public:
     keyboard::PhysicalLayout physicalLayout() const { return m_physicalTyping.layout(); }
     spelling::SpellChecker *spellChecker() const { return m_spellChecker; }
     spelling::SpellingMarks *spellingMarks() const { return m_spellingMarks; }
+    suggestions::Suggester *suggester() const { return m_suggester; }
     keeping::TextKeeper *textKeeper() const { return m_keeper; }
 
     // Runs one command of the command table; the row carries its data
@@ -90,6 +95,15 @@ private:
     // Every ending keeps the text at once.
     void keepTextNow();
     void applyKeepingSetting();
+    // Word suggestions and the symbol keys (suggestionwiring.cpp).
+    void connectSuggestions();
+    void setWordSuggestions(bool on);
+    void chooseWordSuggestions(bool on);
+    void showCandidates();
+    void takeCandidate(int index);
+    void typeSymbol(char16_t character);
+    void learnTypedWord(int position, int removed, int added);
+    void showKeyHints();
     // The window's size: fixed as designed (scaled down to fit a small
     // screen) or resizable, with the keyboard scaling at the bottom; the
     // text's size in points.
@@ -139,6 +153,11 @@ private:
     void chooseSpellChecking(bool on);
 
     ClientArea *m_clientArea = nullptr;
+    SuggestionStrip *m_strip = nullptr;
+    suggestions::Suggester *m_suggester = nullptr;
+    std::vector<QAction *> m_takeCandidate; // Ctrl+1 … Ctrl+5
+    QAction *m_wordSuggestionsItem = nullptr;
+    int m_provisionalSpace = -1; // after a taken word: where its own space ends
     TextArea *m_textArea = nullptr;
     KeyButtons m_keys{};
     QLabel *m_layoutIndicator = nullptr;

@@ -21,6 +21,7 @@ enum class Command {
     SetPhysicalKeyboard,
     SwitchLatinRussian,
     CheckSpelling,
+    WordSuggestions,
     ResizableWindow,
     TextLarger,
     TextSmaller,

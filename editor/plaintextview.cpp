@@ -223,9 +223,16 @@ void PlainTextView::setSelText(const QString &text)
 
 void PlainTextView::replaceSelectionAsOneEdit(const QString &text)
 {
-    QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection())
-        return;
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        replaceRangeAsOneEdit(cursor.selectionStart(), cursor.selectionEnd(), text);
+}
+
+void PlainTextView::replaceRangeAsOneEdit(int from, int to, const QString &text)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
     markEditBoundary();
     cursor.beginEditBlock();
     insertExactly(cursor, fromCrLf(text));

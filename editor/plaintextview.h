@@ -34,6 +34,8 @@ public:
 
     void setSelText(const QString &text);
     void replaceSelectionAsOneEdit(const QString &text);
+    // Document positions [from, to), possibly empty: an insertion.
+    void replaceRangeAsOneEdit(int from, int to, const QString &text);
     void typeText(const QString &text, int replaceBefore);
     void replaceAllText(const QString &text);
     void replaceAllAsOneEdit(const QString &text);

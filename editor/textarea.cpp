@@ -183,8 +183,7 @@ void TextArea::replaceSelectionAsOneEdit(const QString &text)
 
 void TextArea::replaceRangeAsOneEdit(TextRange range, const QString &text)
 {
-    select(range.start, range.end);
-    replaceSelectionAsOneEdit(text);
+    m_view->replaceRangeAsOneEdit(m_view->positionOf(range.start), m_view->positionOf(range.end), text);
 }
 
 void TextArea::typeText(const QString &text, int replaceBefore)

@@ -70,7 +70,7 @@ public:
     // does not move it.
     void setSelText(const QString &text);
     // One edit that Undo takes back; the caret goes after the new text.
-    // Nothing happens without a selection.
+    // Nothing happens without a selection; an empty range is an insertion.
     void replaceSelectionAsOneEdit(const QString &text);
     void replaceRangeAsOneEdit(TextRange range, const QString &text);
     // As typed on the keyboard: replaces the selection, or the
@@ -121,6 +121,7 @@ public:
     void setContextMenuExtension(MenuExtension extension) { m_menuExtension = std::move(extension); }
     // Keys that belong to the window's commands; the text area must not take them.
     void setCommandShortcuts(const QList<QKeySequence> &keys) { m_commandShortcuts = keys; }
+    QList<QKeySequence> commandShortcuts() const { return m_commandShortcuts; }
 
     // A caller's say over the keys typed here, before the text area acts
     // on them: `pressed` returns true when it has handled the key (for

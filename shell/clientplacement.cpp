@@ -17,38 +17,60 @@ QRect scaled(const QRect &design, double scale, QPointF offset = {})
     return QRect(left, top, right - left, bottom - top);
 }
 
+int blockHeight(bool strip)
+{
+    return keyboardHeight + (strip ? stripHeight : 0);
+}
+
+void placeStrip(ClientPlacement &placement)
+{
+    if (placement.strip)
+        placement.stripArea = scaled(designStrip.translated(0, -keyboardTop), placement.keyScale,
+                                     placement.keyboardOrigin);
+}
+
 } // namespace
 
 QRect ClientPlacement::keyRect(const QRect &design) const
 {
-    return scaled(design.translated(0, -keyboardTop), keyScale, keyboardOrigin);
+    return scaled(design.translated(0, -keyboardTop + (strip ? stripHeight : 0)), keyScale, keyboardOrigin);
 }
 
-ClientPlacement fixedPlacement(double scale)
+QSize designClient(bool strip)
+{
+    return QSize(designClientSize.width(), keyboardTop + blockHeight(strip));
+}
+
+ClientPlacement fixedPlacement(double scale, bool strip)
 {
     ClientPlacement placement;
-    placement.client = QSize(qRound(designClientSize.width() * scale), qRound(designClientSize.height() * scale));
+    const QSize design = designClient(strip);
+    placement.client = QSize(qRound(design.width() * scale), qRound(design.height() * scale));
     placement.keyScale = scale;
     placement.keyboardOrigin = QPointF(0, keyboardTop * scale);
     placement.textArea = scaled(designTextArea, scale);
+    placement.strip = strip;
+    placeStrip(placement);
     return placement;
 }
 
-ClientPlacement resizablePlacement(QSize client)
+ClientPlacement resizablePlacement(QSize client, bool strip)
 {
-    client = client.expandedTo(QSize(designClientSize.width() / 4, designClientSize.height() / 4));
-    const double byWidth = double(client.width()) / designClientSize.width();
+    const QSize design = designClient(strip);
+    client = client.expandedTo(QSize(design.width() / 4, design.height() / 4));
+    const double byWidth = double(client.width()) / design.width();
     // Below the design size (a window fitted to a small screen) the whole
     // scales; above it the text area keeps at least its design height.
-    const double byHeight = client.height() < designClientSize.height()
-        ? double(client.height()) / designClientSize.height()
-        : double(client.height() - keyboardTop) / keyboardHeight;
+    const double byHeight = client.height() < design.height()
+        ? double(client.height()) / design.height()
+        : double(client.height() - keyboardTop) / blockHeight(strip);
     const double scale = std::min(byWidth, byHeight);
     ClientPlacement placement;
     placement.client = client;
     placement.keyScale = scale;
-    const double left = (client.width() - designClientSize.width() * scale) / 2;
-    const double top = client.height() - keyboardHeight * scale;
+    placement.strip = strip;
+    const double left = (client.width() - design.width() * scale) / 2;
+    const double top = client.height() - blockHeight(strip) * scale;
     placement.keyboardOrigin = QPointF(left, top);
     // Beside the keyboard's own margins, from the top down to the gap above it.
     const int textLeft = qRound(left + designTextArea.left() * scale);
@@ -56,13 +78,15 @@ ClientPlacement resizablePlacement(QSize client)
     const int textTop = designTextArea.top();
     const int textBottom = qRound(top - (keyboardTop - designTextArea.top() - designTextArea.height()) * scale);
     placement.textArea = QRect(textLeft, textTop, textRight - textLeft, textBottom - textTop);
+    placeStrip(placement);
     return placement;
 }
 
-double fitScale(QSize available, QSize around)
+double fitScale(QSize available, QSize around, bool strip)
 {
-    const double byWidth = double(available.width() - around.width()) / designClientSize.width();
-    const double byHeight = double(available.height() - around.height()) / designClientSize.height();
+    const QSize design = designClient(strip);
+    const double byWidth = double(available.width() - around.width()) / design.width();
+    const double byHeight = double(available.height() - around.height()) / design.height();
     return std::clamp(std::min(byWidth, byHeight), 0.25, 1.0);
 }
 

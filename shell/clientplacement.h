@@ -12,15 +12,22 @@ inline constexpr QSize designClientSize{757, 380};
 inline constexpr QRect designTextArea{16, 8, 724, 113};
 inline constexpr int keyboardTop = 136;
 inline constexpr int keyboardHeight = 380 - keyboardTop;
+// The word suggestions' strip, when shown, stands where the keyboard
+// began; the keyboard moves down by its height and the window grows by it.
+inline constexpr QRect designStrip{16, keyboardTop, 724, 50};
+inline constexpr int stripHeight = 56;
 
 // Where everything of the client area goes: the keys scaled by `keyScale`
-// from the design, the keyboard's top-left design corner (0, keyboardTop)
-// at `keyboardOrigin`, and the text area's own rectangle.
+// from the design, the keyboard block's top-left design corner (0,
+// keyboardTop) at `keyboardOrigin`, the text area's and the strip's own
+// rectangles.
 struct ClientPlacement {
     QSize client = designClientSize;
     double keyScale = 1.0;
     QPointF keyboardOrigin{0, keyboardTop};
     QRect textArea = designTextArea;
+    bool strip = false;
+    QRect stripArea; // empty without the strip
 
     // A key's design rectangle (client coordinates) placed. Edges are
     // rounded each on its own, so keys apart in the design stay apart.
@@ -28,17 +35,20 @@ struct ClientPlacement {
 };
 
 // The fixed window scaled as a whole by `scale` (1: exactly as designed).
-ClientPlacement fixedPlacement(double scale);
+ClientPlacement fixedPlacement(double scale, bool strip = false);
 
 // A client area the user resized: the keyboard scaled uniformly to fill
 // the width (or the height left beside a text area of at least its design
 // height), centred at the bottom; the text area takes the rest above it.
 // A client smaller than the design (on a small screen) scales as a whole.
-ClientPlacement resizablePlacement(QSize client);
+ClientPlacement resizablePlacement(QSize client, bool strip = false);
+
+// The design client size, with the strip or without.
+QSize designClient(bool strip);
 
 // How much the fixed window must shrink so that it fits `available` (the
 // screen's free area), given what the window adds around its client area
 // (frame, menu bar), which does not shrink. 1 when it fits as designed.
-double fitScale(QSize available, QSize around);
+double fitScale(QSize available, QSize around, bool strip = false);
 
 } // namespace shell

@@ -50,6 +50,7 @@ constexpr CommandRow fixedRows[] = {
     {"PhysicalKeyboard", "SwitchLatinRussian", u"Switch Latin / Russian", Command::SwitchLatinRussian,
      "Ctrl+Shift+K"},
     {"Options1", "CheckSpelling", u"Check Spelling", Command::CheckSpelling, nullptr, Window, true},
+    {"Options1", "WordSuggestions", u"Word Suggestions", Command::WordSuggestions, nullptr, Window, true},
     {"Options1", "ResizableWindow", u"Resizable Window", Command::ResizableWindow, nullptr, Window, true},
     {"Options1", "TextSize", u"Text Size"},
     {"TextSize", "TextLarger", u"Larger", Command::TextLarger, "Ctrl++; Ctrl+="},

@@ -23,6 +23,7 @@ constexpr const char *keyNames[] = {
     "resizableWindow",
     "windowGeometry",
     "textSize",
+    "wordSuggestions",
 };
 
 } // namespace

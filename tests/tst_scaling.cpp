@@ -44,18 +44,24 @@ void ScalingTest::captionsFitAndKeysStayApart_data()
 {
     QTest::addColumn<bool>("resizable");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("fixed") << false << QSize();
-    QTest::newRow("resizable, least") << true << QSize(757, 400);
-    QTest::newRow("resizable, wide") << true << QSize(1400, 600);
-    QTest::newRow("resizable, tall") << true << QSize(900, 1000);
-    QTest::newRow("resizable, large") << true << QSize(1900, 1000);
+    QTest::addColumn<bool>("strip");
+    QTest::newRow("fixed") << false << QSize() << false;
+    QTest::newRow("fixed, with suggestions") << false << QSize() << true;
+    QTest::newRow("resizable, least") << true << QSize(757, 400) << false;
+    QTest::newRow("resizable, wide") << true << QSize(1400, 600) << false;
+    QTest::newRow("resizable, tall") << true << QSize(900, 1000) << false;
+    QTest::newRow("resizable, large") << true << QSize(1900, 1000) << false;
+    QTest::newRow("resizable, large, with suggestions") << true << QSize(1900, 1000) << true;
 }
 
 void ScalingTest::captionsFitAndKeysStayApart()
 {
     QFETCH(bool, resizable);
     QFETCH(QSize, size);
+    QFETCH(bool, strip);
     auto window = shownWindow();
+    if (strip)
+        actionOf(*window, "WordSuggestions")->trigger();
     if (resizable) {
         actionOf(*window, "ResizableWindow")->trigger();
         window->resize(size);
@@ -72,12 +78,18 @@ void ScalingTest::captionsFitAndKeysStayApart()
         QVERIFY2(metrics.height() <= key->height(), qPrintable(key->objectName()));
         keys << key;
     }
-    QCOMPARE(keys.size(), 65);
+    QCOMPARE(keys.size(), 65 + (strip ? 21 : 0)); // the keys, and the strip's candidates and symbols
     keys << window->findChild<QLabel *>("Panel1") << window->findChild<QLabel *>("Panel2");
+    if (strip) // hidden candidates have no caption yet, but a place
+        QVERIFY(window->findChild<QWidget *>("SuggestionStrip")->geometry().bottom()
+                < keyOf(*window, "Button2")->geometry().top());
+    // In the client area's coordinates: the strip's buttons are the strip's children.
+    QWidget *client = window->centralWidget();
+    const auto placed = [client](QWidget *w) { return QRect(w->mapTo(client, QPoint(0, 0)), w->size()); };
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        QVERIFY(window->centralWidget()->rect().contains(keys[i]->geometry()));
+        QVERIFY(client->rect().contains(placed(keys[i])));
         for (qsizetype j = i + 1; j < keys.size(); ++j)
-            QVERIFY2(!keys[i]->geometry().intersects(keys[j]->geometry()),
+            QVERIFY2(!placed(keys[i]).intersects(placed(keys[j])),
                      qPrintable(keys[i]->objectName() + " and " + keys[j]->objectName()));
     }
     // The text area lies above the keys.

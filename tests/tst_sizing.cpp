@@ -38,7 +38,7 @@ void SizingTest::windowMenuOrder()
     QStringList texts;
     for (const QAction *action : window->menuBar()->findChild<QMenu *>("Options1")->actions())
         texts << (action->isSeparator() ? QString("-") : action->text());
-    QCOMPARE(texts, (QStringList{"&Always On Top", "-", "&Physical Keyboard", "&Check Spelling", "&Resizable Window",
+    QCOMPARE(texts, (QStringList{"&Always On Top", "-", "&Physical Keyboard", "&Check Spelling", "&Word Suggestions", "&Resizable Window",
                                  u"&Text Size"_qs, "-", u"&Settings…"_qs}));
     QVERIFY(actionOf(*window, "ResizableWindow")->isCheckable());
     QVERIFY(!actionOf(*window, "ResizableWindow")->isChecked());

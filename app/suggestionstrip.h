@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QPushButton;
+
+// The strip between the text area and the keyboard when word suggestions
+// are on: up to five words for the one being typed (or likely next) on
+// the first row, and the symbol keys the typewriter layout lacks on the
+// second. Its buttons never take the focus from the text area.
+class SuggestionStrip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SuggestionStrip(QWidget *parent);
+
+    static constexpr int candidateCount = 5;
+    void showCandidates(const QStringList &words);
+    QStringList candidates() const { return m_words; }
+
+signals:
+    void candidateChosen(int index);
+    void symbolChosen(char16_t character);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QList<QPushButton *> m_candidateButtons;
+    QList<QPushButton *> m_symbolButtons;
+    QStringList m_words;
+};

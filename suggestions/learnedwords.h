@@ -1,0 +1,52 @@
+#pragma once
+
+#include "wordmodel.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace suggestions {
+
+// The user's own words and word pairs, learned from what they type (never
+// from files they open), so the words they use come first. Kept in
+// $XDG_DATA_HOME/Pellavine/learned-words.txt, readable by the user alone:
+// UTF-8 lines "w<TAB>count<TAB>word" and "p<TAB>count<TAB>first<TAB>second".
+class LearnedWords
+{
+public:
+    explicit LearnedWords(QString path = defaultPath());
+
+    static QString defaultPath();
+    QString path() const { return m_path; }
+
+    // Reads the file; lines it does not understand are skipped.
+    void load();
+    // Writes the file atomically (0600) when something was learned since;
+    // false when it could not be written.
+    bool save();
+    // Forgets every learned word and deletes the file.
+    void forget();
+
+    // A word typed to its end, after `previous` (empty at a sentence's start).
+    void learn(const QString &word, const QString &previous);
+
+    std::vector<ScoredWord> startingWith(QStringView foldedPrefix) const;
+    std::vector<ScoredWord> following(const QString &foldedPrevious) const;
+    int pair(const QString &foldedPrevious, const QString &folded) const;
+    qsizetype wordCount() const { return m_words.size(); }
+
+private:
+    struct Learned {
+        QString word; // as last typed
+        int count = 0;
+    };
+
+    QString m_path;
+    QHash<QString, Learned> m_words;                  // by folded form
+    QHash<QString, QHash<QString, int>> m_pairs;      // folded -> folded -> count
+    bool m_changed = false;
+};
+
+} // namespace suggestions

@@ -1,0 +1,193 @@
+#include "modelfiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringTokenizer>
+
+#include <algorithm>
+
+namespace suggestions {
+
+namespace {
+
+constexpr double perTenMillion = 1e7;
+constexpr qint64 largestSource = 64 * 1024 * 1024;
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetter() || c.isMark();
+}
+
+bool isSentenceEnd(QChar c)
+{
+    return c == u'.' || c == u'!' || c == u'?' || c == u'\n';
+}
+
+QString loadText(WordModel &model, const QString &text)
+{
+    // Counted, then scaled so a small text weighs as much as a large one.
+    QHash<QString, double> words;
+    QHash<QString, QHash<QString, double>> pairs;
+    double total = 0;
+    QStringView previous;
+    qsizetype afterPrevious = 0;
+    for (QStringView word : wordsOfText(text)) {
+        const qsizetype start = word.data() - text.constData();
+        words[word.toString()] += 1;
+        ++total;
+        if (!previous.isEmpty()) {
+            // A pair only within a sentence.
+            const QStringView between = QStringView(text).sliced(afterPrevious, start - afterPrevious);
+            if (std::none_of(between.begin(), between.end(), isSentenceEnd))
+                pairs[previous.toString()][word.toString()] += 1;
+        }
+        previous = word;
+        afterPrevious = start + word.size();
+    }
+    if (total == 0)
+        return QStringLiteral("no words in it");
+    const double scale = perTenMillion / total;
+    for (auto it = words.cbegin(); it != words.cend(); ++it)
+        model.addWord(it.key(), it.value() * scale);
+    for (auto first = pairs.cbegin(); first != pairs.cend(); ++first) {
+        for (auto second = first->cbegin(); second != first->cend(); ++second)
+            model.addPair(first.key(), second.key(), second.value() * scale);
+    }
+    return {};
+}
+
+QString loadCounts(WordModel &model, const QString &text)
+{
+    enum class Section { None, Words, Pairs, Other } section = Section::None;
+    std::vector<std::pair<QString, double>> words;
+    std::vector<std::tuple<QString, QString, double>> pairs;
+    double total = 0;
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(u'\\')) {
+            section = line == u"\\1-grams:" ? Section::Words : line == u"\\2-grams:" ? Section::Pairs : Section::Other;
+            continue;
+        }
+        if (line.isEmpty() || section == Section::None || section == Section::Other)
+            continue;
+        const QList<QStringView> fields = line.split(u' ', Qt::SkipEmptyParts);
+        bool number = false;
+        const double count = fields.value(0).toDouble(&number);
+        if (!number || count <= 0)
+            continue;
+        // Markers such as <s>, <unk>, <num> are no words.
+        const auto isWord = [](QStringView w) { return !w.isEmpty() && !w.startsWith(u'<'); };
+        if (section == Section::Words && fields.size() == 2 && isWord(fields[1])) {
+            words.emplace_back(fields[1].toString(), count);
+            total += count;
+        } else if (section == Section::Pairs && fields.size() == 3 && isWord(fields[1]) && isWord(fields[2])) {
+            pairs.emplace_back(fields[1].toString(), fields[2].toString(), count);
+        }
+    }
+    if (total == 0)
+        return QStringLiteral("no word counts in it");
+    const double scale = perTenMillion / total;
+    for (const auto &[word, count] : words)
+        model.addWord(word, count * scale);
+    for (const auto &[first, second, count] : pairs)
+        model.addPair(first, second, count * scale);
+    return {};
+}
+
+} // namespace
+
+std::vector<QStringView> wordsOfText(QStringView text)
+{
+    std::vector<QStringView> words;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size()) {
+            if (isWordCharacter(text[i])) {
+                ++i;
+            } else if ((text[i] == u'-' || text[i] == u'\'') && i + 1 < text.size() && text[i + 1].isLetter()) {
+                i += 2;
+            } else {
+                break;
+            }
+        }
+        words.push_back(text.sliced(start, i - start));
+    }
+    return words;
+}
+
+void addDictionaryWords(WordModel &model, const QString &wordsPath, const QString &affixPath)
+{
+    // Rarer than any word a count knows.
+    constexpr double rare = 0.05;
+    QByteArray encoding = "UTF-8";
+    QFile affix(affixPath);
+    if (affix.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : affix.read(64 * 1024).split('\n')) {
+            if (line.startsWith("SET "))
+                encoding = line.mid(4).trimmed();
+        }
+    }
+    QFile words(wordsPath);
+    if (!words.open(QIODevice::ReadOnly) || words.size() > largestSource)
+        return;
+    QStringDecoder decoder(encoding.constData());
+    if (!decoder.isValid())
+        return;
+    const QString text = decoder(words.readAll());
+    bool first = true;
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+        if (std::exchange(first, false))
+            continue; // the count of lines
+        const QStringView word = line.left(line.indexOf(u'/')).trimmed();
+        // Abbreviations in capitals are rarely what is being typed.
+        if (word.size() > 1 && word.front().isLetter() && word.back().isLetter() && word != word.toString().toUpper())
+            model.addWord(word.toString(), rare);
+    }
+}
+
+QStringList defaultDataFolders()
+{
+    return QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+}
+
+std::vector<ModelSource> findModelSources(const QStringList &dataFolders)
+{
+    static constexpr std::pair<const char *, ModelSource::Kind> names[] = {
+        {"/dasher/training_russian_RU.txt", ModelSource::Kind::Text},
+        {"/dasher/training_english_GB.txt", ModelSource::Kind::Text},
+        {"/onboard/models/ru_RU.lm", ModelSource::Kind::Counts},
+        {"/onboard/models/en_US.lm", ModelSource::Kind::Counts},
+    };
+    std::vector<ModelSource> sources;
+    for (const auto &[name, kind] : names) {
+        for (const QString &folder : dataFolders) {
+            const QString path = folder + QLatin1String(name);
+            if (QFileInfo(path).isFile()) {
+                sources.push_back({path, kind});
+                break;
+            }
+        }
+    }
+    return sources;
+}
+
+QString loadModelSource(WordModel &model, const ModelSource &source)
+{
+    QFile file(source.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1: %2").arg(source.path, file.errorString());
+    if (file.size() > largestSource)
+        return QStringLiteral("%1: larger than 64 MB").arg(source.path);
+    const QString text = QString::fromUtf8(file.readAll());
+    const QString problem = source.kind == ModelSource::Kind::Text ? loadText(model, text) : loadCounts(model, text);
+    return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
+}
+
+} // namespace suggestions

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "wordmodel.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace suggestions {
+
+// Where word counts come from, Russian and English, from Debian's packages:
+//  - dasher-data's training texts (`dasher/training_russian_RU.txt`,
+//    `dasher/training_english_GB.txt`): plain text, counted here into words
+//    and the pairs that follow each other;
+//  - onboard-data's language models (`onboard/models/ru_RU.lm`,
+//    `onboard/models/en_US.lm`): counts of words (and a few pairs) from a
+//    larger text, in the ARPA n-gram format.
+// Each is looked for in the data folders; every one found is used.
+struct ModelSource {
+    enum class Kind { Text, Counts };
+    QString path;
+    Kind kind = Kind::Text;
+};
+
+// The system's data folders ($XDG_DATA_HOME, $XDG_DATA_DIRS: /usr/share ...).
+QStringList defaultDataFolders();
+std::vector<ModelSource> findModelSources(const QStringList &dataFolders);
+
+// Adds a source's words and pairs to `model`, as counts per ten million
+// words. Returns what went wrong, or an empty string.
+QString loadModelSource(WordModel &model, const ModelSource &source);
+
+// Adds the words of a Hunspell dictionary (its stems, without their
+// endings) as rare words, in the encoding its affix file names.
+void addDictionaryWords(WordModel &model, const QString &wordsPath, const QString &affixPath);
+
+// The words of a plain text as the models count them: letters, with
+// hyphens and apostrophes between letters ("по-русски", "don't").
+std::vector<QStringView> wordsOfText(QStringView text);
+
+} // namespace suggestions

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "learnedwords.h"
+#include "wordcontext.h"
+#include "wordmodel.h"
+
+#include <QStringList>
+
+namespace suggestions {
+
+// Up to `count` words for a context, likeliest first: words beginning with
+// the letters typed (the model's counts, the pair with the word before,
+// the user's own words and pairs weighing most), or after a space the
+// words likeliest to follow. Either source may be missing.
+QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context,
+                         int count = 5);
+
+// A candidate in the case the word was begun in: all capitals under Caps
+// Lock or when two or more capitals were typed, a capital first letter when
+// the first was one; otherwise as the model writes it ("Москва" stays).
+QString casedLike(const QString &candidate, QStringView begun, bool capsLock);
+
+} // namespace suggestions

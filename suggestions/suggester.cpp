@@ -1,0 +1,131 @@
+#include "suggester.h"
+
+#include "dictionaryfinder.h"
+#include "modelfiles.h"
+#include "predictor.h"
+#include "speller.h"
+#include "wordscanner.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrentRun>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace suggestions {
+
+namespace {
+
+// Learned words are written after this many new ones, and at every ending.
+constexpr int saveEvery = 20;
+
+} // namespace
+
+struct Suggester::Loaded {
+    std::unique_ptr<WordModel> model;
+};
+
+Suggester::Suggester(QStringList dataFolders, const QString &learnedPath, QObject *parent)
+    : QObject(parent)
+    , m_dataFolders(std::move(dataFolders))
+    , m_learned(learnedPath)
+{
+    m_learned.load();
+}
+
+Suggester::~Suggester()
+{
+    // A load still running finishes on its own; its result is dropped.
+    if (m_loading)
+        m_loading->disconnect(this);
+    m_learned.save();
+}
+
+void Suggester::setEnabled(bool on)
+{
+    m_enabled = on;
+    if (!on || m_model || m_loading)
+        return;
+    m_loading = new QFutureWatcher<std::shared_ptr<Loaded>>(this);
+    connect(m_loading, &QFutureWatcherBase::finished, this, &Suggester::takeLoaded);
+    m_loading->setFuture(QtConcurrent::run([folders = m_dataFolders] {
+        auto loaded = std::make_shared<Loaded>();
+        loaded->model = std::make_unique<WordModel>();
+        const std::vector<ModelSource> sources = findModelSources(folders);
+        for (const ModelSource &source : sources)
+            loadModelSource(*loaded->model, source);
+        // Only words the dictionaries know: a misspelling is never offered.
+        const QStringList dictionaries = spelling::dictionaryFolders();
+        {
+            spelling::Speller speller(dictionaries); // gone before the dictionaries' words come in
+            loaded->model->filter(
+                [&speller](const QString &word) { return speller.isKnown(word, spelling::scriptOf(word)); });
+        }
+        // The dictionaries' own words too, as rare ones beside the counted: a
+        // word no count knows is still offered once enough of it is typed.
+        for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
+            const auto files = spelling::findDictionary(language, dictionaries);
+            if (files && !sources.empty())
+                addDictionaryWords(*loaded->model, files->words, files->affix);
+        }
+        loaded->model->finish();
+#ifdef __GLIBC__
+        malloc_trim(0); // what building took goes back to the system
+#endif
+        return loaded;
+    }));
+}
+
+void Suggester::takeLoaded()
+{
+    if (!m_loading)
+        return;
+    QFutureWatcher<std::shared_ptr<Loaded>> *watcher = std::exchange(m_loading, nullptr);
+    watcher->disconnect(this);
+    m_model = std::move(watcher->result()->model);
+    watcher->deleteLater();
+    emit modelsLoaded();
+}
+
+void Suggester::waitUntilLoaded()
+{
+    if (m_loading) {
+        m_loading->waitForFinished();
+        takeLoaded();
+    }
+}
+
+QStringList Suggester::candidates(const WordContext &context, int count) const
+{
+    return predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count);
+}
+
+void Suggester::learn(const QString &word, const QString &previous)
+{
+    if (!m_learning || word.isEmpty())
+        return;
+    m_learned.learn(word, previous);
+    if (++m_unsaved >= saveEvery)
+        saveLearned();
+}
+
+void Suggester::setLearning(bool on)
+{
+    m_learning = on;
+}
+
+void Suggester::saveLearned()
+{
+    m_unsaved = 0;
+    if (m_learning)
+        m_learned.save();
+}
+
+void Suggester::forgetLearned()
+{
+    m_unsaved = 0;
+    m_learned.forget();
+}
+
+} // namespace suggestions

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "learnedwords.h"
+#include "wordcontext.h"
+#include "wordmodel.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+template <typename T>
+class QFutureWatcher;
+
+namespace suggestions {
+
+// The window's word suggestions: the models, loaded on a worker thread the
+// first time suggestions are switched on and filtered by the spelling
+// dictionaries, so a misspelling is never offered; and the user's own
+// words, learned from typing while keeping texts is allowed.
+class Suggester : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `dataFolders`: where the models are looked for; `learnedPath`: the
+    // user's words (empty: nothing is learned or kept).
+    Suggester(QStringList dataFolders, const QString &learnedPath, QObject *parent = nullptr);
+    ~Suggester() override;
+
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+    // Waits for the models if they are still loading (tests, benchmarks).
+    void waitUntilLoaded();
+    bool hasModel() const { return m_model && !m_model->isEmpty(); }
+    const WordModel *model() const { return m_model.get(); }
+
+    QStringList candidates(const WordContext &context, int count = 5) const;
+
+    // A word typed to its end after `previous`; learned only while learning.
+    void learn(const QString &word, const QString &previous);
+    void setLearning(bool on);
+    // Keeps what was learned on disk (at endings and now and then).
+    void saveLearned();
+    void forgetLearned();
+
+signals:
+    // The models are loaded: candidates may change.
+    void modelsLoaded();
+
+private:
+    struct Loaded;
+    void takeLoaded();
+
+    QStringList m_dataFolders;
+    LearnedWords m_learned;
+    std::unique_ptr<WordModel> m_model;
+    QFutureWatcher<std::shared_ptr<Loaded>> *m_loading = nullptr;
+    bool m_enabled = false;
+    bool m_learning = true;
+    int m_unsaved = 0;
+};
+
+} // namespace suggestions

@@ -1,0 +1,73 @@
+#include "wordcontext.h"
+
+namespace suggestions {
+
+namespace {
+
+bool isSentenceEnd(QChar c)
+{
+    return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u'\r' || c == u'\u2026';
+}
+
+bool opensSomething(QChar c)
+{
+    return c == u'(' || c == u'«' || c == u'„' || c == u'“' || c == u'"' || c == u'\'' || c == u'[' || c == u'\u2014'
+        || c == u'\u2013' || c == u'-';
+}
+
+// The start of the word that ends at `end`, or `end` when none does.
+qsizetype wordStart(QStringView text, qsizetype end)
+{
+    qsizetype start = end;
+    while (start > 0) {
+        const QChar c = text[start - 1];
+        if (isWordCharacter(c)) {
+            --start;
+        } else if ((c == u'-' || c == u'\'') && start > 1 && start < end && text[start - 2].isLetter()) {
+            --start;
+        } else {
+            break;
+        }
+    }
+    // A word starts with a letter.
+    while (start < end && !text[start].isLetter())
+        ++start;
+    return start;
+}
+
+} // namespace
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetter() || c.isMark();
+}
+
+WordContext wordContextBefore(QStringView text)
+{
+    WordContext context;
+    const qsizetype end = text.size();
+    for (qsizetype i = end; i > 0; --i) {
+        if (text[i - 1].isLetter()) {
+            context.latin = text[i - 1].script() == QChar::Script_Latin;
+            break;
+        }
+    }
+    context.begunStart = wordStart(text, end);
+    context.begun = text.sliced(context.begunStart).toString();
+    qsizetype at = context.begunStart;
+    if (context.begun.isEmpty() && at > 0) {
+        const QChar before = text[at - 1];
+        context.offers = before.isSpace() || opensSomething(before);
+    }
+    // Back over what separates the words, stopping at a sentence's end.
+    while (at > 0 && !isWordCharacter(text[at - 1])) {
+        if (isSentenceEnd(text[at - 1]))
+            return context;
+        --at;
+    }
+    const qsizetype previousStart = wordStart(text, at);
+    context.previous = text.sliced(previousStart, at - previousStart).toString();
+    return context;
+}
+
+} // namespace suggestions

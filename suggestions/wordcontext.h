@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace suggestions {
+
+// What the caret stands after: the part of a word typed so far, and the
+// word before it in the same sentence.
+struct WordContext {
+    qsizetype begunStart = 0; // where the begun word starts, in the text given
+    QString begun;            // the letters typed so far; empty between words
+    QString previous;         // empty at the start of a sentence
+    // Whether anything may be offered: in a word, or after a space, a line
+    // break, an opening bracket or quote, or at the very start. Not right
+    // after a digit or a closing mark.
+    bool offers = true;
+    // The script the words around are in: Latin when the last word before
+    // the caret is, else Cyrillic (this is a keyboard for Russian).
+    bool latin = false;
+};
+
+// From the text before the caret (a few hundred characters are enough).
+WordContext wordContextBefore(QStringView beforeCaret);
+
+// A word character: a letter or a combining mark (a stress mark); a
+// hyphen or an apostrophe between letters belongs to the word.
+bool isWordCharacter(QChar c);
+
+} // namespace suggestions

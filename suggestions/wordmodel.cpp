@@ -1,0 +1,170 @@
+#include "wordmodel.h"
+
+#include <algorithm>
+
+namespace suggestions {
+
+namespace {
+
+// The followers kept for each word: enough for any begun word to find its
+// likely ones, few enough that a key never waits for them.
+constexpr std::size_t followersKept = 300;
+
+} // namespace
+
+QString foldedWord(QStringView word)
+{
+    QString folded = word.toString().toLower();
+    folded.replace(u'ё', u'е');
+    folded.remove(QChar(0x0301)); // stress marks are not part of the word
+    return folded;
+}
+
+void WordModel::addWord(QStringView word, double count)
+{
+    if (word.isEmpty() || count <= 0 || word.size() > 0xFFFF)
+        return;
+    const QString key = foldedWord(word);
+    Building &entry = m_building[key];
+    const bool lower = word == QStringView(word.toString().toLower());
+    entry.count += float(count);
+    if (lower)
+        entry.lowerCount += float(count);
+    // The usual form: lower case once it is a fifth of the uses (sentence
+    // starts capitalise every word sometimes); else the first seen.
+    if (lower && entry.lowerCount * 5 >= entry.count)
+        entry.shown = word == QStringView(key) ? QString() : word.toString();
+    else if (entry.shown.isEmpty() && entry.lowerCount == 0 && word != QStringView(key))
+        entry.shown = word.toString();
+}
+
+void WordModel::addPair(QStringView first, QStringView second, double count)
+{
+    m_buildingPairs[foldedWord(first)][foldedWord(second)] += float(count);
+}
+
+void WordModel::finish()
+{
+    // The keys in order, packed into one string.
+    QList<QString> keys = m_building.keys();
+    std::sort(keys.begin(), keys.end());
+    m_entries.clear();
+    m_entries.reserve(std::size_t(keys.size()));
+    m_text.clear();
+    for (const QString &key : std::as_const(keys)) {
+        const Building &building = m_building[key];
+        Entry entry;
+        entry.key = qint32(m_text.size());
+        entry.keyLength = quint16(key.size());
+        m_text += key;
+        if (!building.shown.isEmpty()) {
+            entry.shown = qint32(m_text.size());
+            entry.shownLength = quint16(building.shown.size());
+            m_text += building.shown;
+        }
+        entry.count = building.count;
+        m_entries.push_back(entry);
+    }
+    m_building.clear();
+    m_building.squeeze();
+    // Each word's likeliest followers, among the words kept.
+    m_followers.clear();
+    m_pairCount = 0;
+    for (Entry &entry : m_entries) {
+        const auto pairs = m_buildingPairs.constFind(keyOf(entry).toString());
+        if (pairs == m_buildingPairs.cend())
+            continue;
+        std::vector<Follower> followers;
+        for (auto it = pairs->cbegin(); it != pairs->cend(); ++it) {
+            if (const Entry *next = find(it.key()))
+                followers.push_back({qint32(next - m_entries.data()), it.value()});
+        }
+        std::sort(followers.begin(), followers.end(), [](const Follower &a, const Follower &b) { return a.count > b.count; });
+        if (followers.size() > followersKept)
+            followers.resize(followersKept);
+        entry.firstFollower = qint32(m_followers.size());
+        entry.followerCount = quint16(followers.size());
+        m_followers.insert(m_followers.end(), followers.begin(), followers.end());
+        m_pairCount += qsizetype(followers.size());
+    }
+    m_buildingPairs.clear();
+    m_buildingPairs.squeeze();
+    m_commonest.clear();
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_commonest.push_back(qint32(i));
+    const std::size_t kept = std::min<std::size_t>(m_commonest.size(), 100);
+    std::partial_sort(m_commonest.begin(), m_commonest.begin() + qsizetype(kept), m_commonest.end(),
+                      [this](qint32 a, qint32 b) { return m_entries[std::size_t(a)].count > m_entries[std::size_t(b)].count; });
+    m_commonest.resize(kept);
+    m_text.squeeze();
+    m_entries.shrink_to_fit();
+    m_followers.shrink_to_fit();
+}
+
+QString WordModel::shownOf(const Entry &entry) const
+{
+    return entry.shown < 0 ? keyOf(entry).toString() : QStringView(m_text).sliced(entry.shown, entry.shownLength).toString();
+}
+
+ScoredWord WordModel::scored(const Entry &entry, double score) const
+{
+    return {shownOf(entry), keyOf(entry).toString(), score};
+}
+
+const WordModel::Entry *WordModel::find(QStringView folded) const
+{
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), folded,
+                                     [this](const Entry &e, QStringView key) { return keyOf(e) < key; });
+    return at != m_entries.end() && keyOf(*at) == folded ? &*at : nullptr;
+}
+
+QString WordModel::shownForm(QStringView folded) const
+{
+    const Entry *entry = find(folded);
+    return entry ? shownOf(*entry) : QString();
+}
+
+std::vector<ScoredWord> WordModel::startingWith(QStringView foldedPrefix, int count) const
+{
+    if (foldedPrefix.isEmpty() && count <= int(m_commonest.size())) {
+        std::vector<ScoredWord> words;
+        for (int i = 0; i < count; ++i)
+            words.push_back(scored(m_entries[std::size_t(m_commonest[std::size_t(i)])],
+                                   m_entries[std::size_t(m_commonest[std::size_t(i)])].count));
+        return words;
+    }
+    auto at = std::lower_bound(m_entries.begin(), m_entries.end(), foldedPrefix,
+                               [this](const Entry &e, QStringView key) { return keyOf(e) < key; });
+    std::vector<const Entry *> best;
+    best.reserve(std::size_t(count) + 1);
+    for (; at != m_entries.end() && keyOf(*at).startsWith(foldedPrefix); ++at) {
+        if (int(best.size()) == count && at->count <= best.back()->count)
+            continue;
+        const auto place = std::upper_bound(best.begin(), best.end(), at->count,
+                                            [](float score, const Entry *e) { return score > e->count; });
+        best.insert(place, &*at);
+        if (int(best.size()) > count)
+            best.pop_back();
+    }
+    std::vector<ScoredWord> words;
+    words.reserve(best.size());
+    for (const Entry *entry : best)
+        words.push_back(scored(*entry, entry->count));
+    return words;
+}
+
+std::vector<ScoredWord> WordModel::following(QStringView foldedPrevious) const
+{
+    std::vector<ScoredWord> words;
+    const Entry *entry = find(foldedPrevious);
+    if (!entry)
+        return words;
+    words.reserve(entry->followerCount);
+    for (int i = 0; i < entry->followerCount; ++i) {
+        const Follower &follower = m_followers[std::size_t(entry->firstFollower + i)];
+        words.push_back(scored(m_entries[std::size_t(follower.entry)], follower.count));
+    }
+    return words;
+}
+
+} // namespace suggestions

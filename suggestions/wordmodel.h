@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace suggestions {
+
+// How a word is looked up: lower case, ё as е, no stress marks, so "еще"
+// finds "ещё".
+QString foldedWord(QStringView word);
+
+struct ScoredWord {
+    QString word; // as shown
+    QString key;  // folded
+    double score = 0;
+};
+
+// Words with how often they are written, and pairs of words that follow
+// each other, from the language models; looked up by the beginning of a
+// word in any case. Counts are per ten million words, so models of
+// different sizes weigh the same.
+//
+// Built in two steps: words and pairs are added (and filtered), then
+// finish() packs them into sorted arrays over one string, which lookups
+// need and which take a fraction of the memory.
+class WordModel
+{
+public:
+    // Several surface forms of one word ("Москва", "москва") add up; the
+    // form shown is the usual one: lower case unless a capital is usual.
+    void addWord(QStringView word, double count);
+    void addPair(QStringView first, QStringView second, double count);
+    // Keeps only the words `keep` accepts (the spelling dictionaries'), and
+    // the pairs of words kept.
+    template <typename Keep>
+    void filter(Keep keep)
+    {
+        for (auto it = m_building.begin(); it != m_building.end();) {
+            if (keep(it->shown.isEmpty() ? it.key() : it->shown))
+                ++it;
+            else
+                it = m_building.erase(it);
+        }
+    }
+    void finish();
+
+    bool isEmpty() const { return m_entries.empty(); }
+    qsizetype wordCount() const { return qsizetype(m_entries.size()); }
+    qsizetype pairCount() const { return m_pairCount; }
+
+    // The most frequent words beginning with `foldedPrefix`, at most `count`.
+    std::vector<ScoredWord> startingWith(QStringView foldedPrefix, int count) const;
+    // The words seen after `foldedPrevious`, likeliest first, with their pair counts.
+    std::vector<ScoredWord> following(QStringView foldedPrevious) const;
+    // The form of a word as shown, by its folded form; empty when unknown.
+    QString shownForm(QStringView folded) const;
+
+private:
+    struct Building {
+        QString shown; // when it differs from the key
+        float count = 0;
+        float lowerCount = 0; // of the count, written in lower case
+    };
+    // A word packed: where its key and its shown form stand in m_text.
+    struct Entry {
+        qint32 key = 0;
+        qint32 shown = -1; // -1: as the key
+        quint16 keyLength = 0;
+        quint16 shownLength = 0;
+        float count = 0;
+        // The word's followers: m_followers[first, first + followerCount).
+        qint32 firstFollower = 0;
+        quint16 followerCount = 0;
+    };
+    struct Follower {
+        qint32 entry = 0;
+        float count = 0;
+    };
+
+    QStringView keyOf(const Entry &entry) const { return QStringView(m_text).sliced(entry.key, entry.keyLength); }
+    QString shownOf(const Entry &entry) const;
+    const Entry *find(QStringView folded) const;
+    ScoredWord scored(const Entry &entry, double score) const;
+
+    QHash<QString, Building> m_building;
+    QHash<QString, QHash<QString, float>> m_buildingPairs;
+    QString m_text;
+    std::vector<Entry> m_entries;
+    std::vector<Follower> m_followers;
+    std::vector<qint32> m_commonest; // the most frequent words, for an empty beginning
+    qsizetype m_pairCount = 0;
+};
+
+} // namespace suggestions

@@ -1,0 +1,367 @@
+// Word suggestions and the symbol keys in the real window, with a small
+// model of the tests' own (tests/data/models, as the data folders): the
+// switch and its place, candidates for a begun word and after a space,
+// taking one by click and by Ctrl+1…5, the symbols, the stress mark,
+// learning and forgetting, missing data, and the keys' Latin hints.
+
+#include "keyhints.h"
+#include "physicallayout.h"
+#include "spellchecker.h"
+#include "spellingmarks.h"
+#include "suggester.h"
+#include "symbolkeys.h"
+#include "windowdriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using keyboard::PhysicalLayout;
+
+class SuggestionsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void stripSitsBetweenTextAndKeys();
+    void candidates_data();
+    void candidates();
+    void takingReplacesTheWordAsOneEdit_data();
+    void takingReplacesTheWordAsOneEdit();
+    void aClosingMarkGoesBeforeTheSpace();
+    void everySymbolKeyTypesItsCharacter();
+    void stressMarkAfterTheVowel();
+    void learnsTypedWordsAndForgetsThem();
+    void learnsNothingWhenKeepingIsOff();
+    void withoutModelsSymbolsAndOwnWordsRemain();
+    void keysShowTheLatinKeyOfEachMode_data();
+    void keysShowTheLatinKeyOfEachMode();
+
+private:
+    std::unique_ptr<MainWindow> windowWithSuggestions();
+    QString learnedPath() const { return m_data.filePath("Pellavine/learned-words.txt"); }
+
+    QTemporaryDir m_data;
+    QTemporaryDir m_state;
+};
+
+namespace {
+
+QStringList shownCandidates(MainWindow &window)
+{
+    QStringList words;
+    for (int i = 1; i <= 5; ++i) {
+        auto *button = window.findChild<QPushButton *>(QString("Suggestion%1").arg(i));
+        if (button && button->isEnabled())
+            words << button->text();
+    }
+    return words;
+}
+
+// Types on the on-screen keys: a letter's key by its letter.
+void typeOnKeys(MainWindow &window, const QString &text)
+{
+    for (QChar c : text) {
+        if (c == u' ') {
+            clickKey(window, "KeySpace");
+            continue;
+        }
+        const keyboard::Key *key = keyboard::letterKey(c.toLower().unicode());
+        QVERIFY2(key, qPrintable(QString(c)));
+        if (c.isUpper())
+            clickKey(window, "ShiftLeft");
+        clickKey(window, key->objectName());
+    }
+}
+
+} // namespace
+
+void SuggestionsTest::init()
+{
+    // The models are the tests' own; the user's words go to a folder of the test's.
+    qputenv("XDG_DATA_DIRS", QByteArray(PELLAVINE_TEST_DATA) + "/models");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
+    QFile::remove(learnedPath());
+}
+
+void SuggestionsTest::cleanup()
+{
+    QFile::remove(m_state.filePath("Pellavine/state"));
+}
+
+std::unique_ptr<MainWindow> SuggestionsTest::windowWithSuggestions()
+{
+    auto window = shownWindow(m_state.filePath("Pellavine/state"));
+    QAction *item = actionOf(*window, "WordSuggestions");
+    if (!item->isChecked())
+        item->trigger();
+    window->suggester()->waitUntilLoaded();
+    QApplication::processEvents();
+    return window;
+}
+
+// Off at first; on, the strip stands between the text area and the keys,
+// which keep their places below it, and the window grows by its height.
+void SuggestionsTest::stripSitsBetweenTextAndKeys()
+{
+    auto window = shownWindow(m_state.filePath("Pellavine/state"));
+    QVERIFY(!actionOf(*window, "WordSuggestions")->isChecked());
+    QVERIFY(!window->findChild<QWidget *>("SuggestionStrip"));
+    const int height = window->height();
+    actionOf(*window, "WordSuggestions")->trigger();
+    auto *strip = window->findChild<QWidget *>("SuggestionStrip");
+    QVERIFY(strip && strip->isVisible());
+    QTRY_COMPARE(window->centralWidget()->size(), QSize(757, 380 + 56));
+    QCOMPARE(window->height(), height + 56);
+    QCOMPARE(textAreaOf(*window)->geometry(), QRect(16, 8, 724, 113));
+    QCOMPARE(strip->geometry(), QRect(16, 136, 724, 50));
+    QCOMPARE(keyOf(*window, "Button2")->geometry(), QRect(16, 136 + 56, 41, 41));
+    QCOMPARE(keyOf(*window, "RightButton")->geometry(), QRect(700, 344 + 56, 41, 21));
+    // Every button of the strip has a name a screen reader says.
+    for (QPushButton *button : strip->findChildren<QPushButton *>())
+        QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+    QCOMPARE(window->findChild<QPushButton *>("SymbolStress")->accessibleName(), QString("Stress mark"));
+    QCOMPARE(window->findChild<QPushButton *>("SymbolStress")->text(), QString(u"\u00B4"_qs));
+    // Remembered; off again, the window as designed.
+    auto again = shownWindow(m_state.filePath("Pellavine/state"));
+    QVERIFY(actionOf(*again, "WordSuggestions")->isChecked());
+    actionOf(*again, "WordSuggestions")->trigger();
+    QTRY_COMPARE(again->centralWidget()->size(), QSize(757, 380));
+    QCOMPARE(keyOf(*again, "Button2")->geometry(), QRect(16, 136, 41, 41));
+}
+
+void SuggestionsTest::candidates_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("first");
+    QTest::newRow("a begun word, likeliest first") << u"пи"_qs << QStringList{u"письмо"_qs, u"пишем"_qs, u"пишешь"_qs};
+    QTest::newRow("after a space, the word that follows") << u"Мы "_qs << QStringList{u"пишем"_qs};
+    QTest::newRow("a capital begun, a capital offered") << u"Спа"_qs << QStringList{u"Спасибо"_qs};
+    QTest::newRow("a name keeps its capital") << u"мос"_qs << QStringList{u"Москва"_qs};
+}
+
+void SuggestionsTest::candidates()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, first);
+    auto window = windowWithSuggestions();
+    typeOnKeys(*window, typed);
+    QTRY_VERIFY(!shownCandidates(*window).isEmpty());
+    QCOMPARE(shownCandidates(*window).mid(0, first.size()), first);
+    QVERIFY(shownCandidates(*window).size() <= 5);
+}
+
+void SuggestionsTest::takingReplacesTheWordAsOneEdit_data()
+{
+    QTest::addColumn<QString>("steps"); // typed on keys; "1" Ctrl+1, "c1" a click on the first, "C" Caps Lock, "S" Shift
+    QTest::addColumn<QString>("text");
+    QTest::newRow("clicked") << u"пи c1"_qs << u"письмо |"_qs;
+    QTest::newRow("Ctrl+1") << u"пи 1"_qs << u"письмо |"_qs;
+    QTest::newRow("Ctrl+2, the second") << u"пи 2"_qs << u"пишем |"_qs;
+    QTest::newRow("first letter capital") << u"Пи 1"_qs << u"Письмо |"_qs;
+    QTest::newRow("all capitals under Caps Lock") << u"Cпи 1"_qs << u"ПИСЬМО |"_qs;
+    QTest::newRow("a pending Shift makes the first a capital") << u"S 1"_qs << u"Письмо |"_qs;
+}
+
+void SuggestionsTest::takingReplacesTheWordAsOneEdit()
+{
+    QFETCH(QString, steps);
+    auto window = windowWithSuggestions();
+    TextArea *textArea = textAreaOf(*window);
+    const QStringList parts = steps.split(u' ');
+    const QString begun = parts.value(0);
+    for (QChar c : begun) {
+        if (c == u'C')
+            clickKey(*window, "CapsLock");
+        else if (c == u'S')
+            clickKey(*window, "ShiftLeft");
+        else
+            typeOnKeys(*window, QString(c));
+    }
+    const QString before = textArea->text();
+    const QString take = parts.value(1);
+    if (take.startsWith(u'c'))
+        QTest::mouseClick(window->findChild<QPushButton *>("Suggestion" + take.mid(1)), Qt::LeftButton);
+    else
+        QTest::keyClick(window.get(), Qt::Key(Qt::Key_0 + take.toInt()), Qt::ControlModifier);
+    QTEST(textState(textArea), "text");
+    QCOMPARE(keyOf(*window, "ShiftLeft")->text(), QString("Shift(Off)")); // used up, or never on
+    QCOMPARE(QApplication::focusWidget(), textArea);
+    actionOf(*window, "U1")->trigger();
+    QCOMPARE(textArea->text(), before);
+}
+
+// After a taken word its space moves behind a comma or a full stop.
+void SuggestionsTest::aClosingMarkGoesBeforeTheSpace()
+{
+    auto window = windowWithSuggestions();
+    typeOnKeys(*window, u"При"_qs);
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+    clickKey(*window, "EqualsButton"); // ,
+    QCOMPARE(textState(textAreaOf(*window)), u"Привет, |"_qs);
+    clickKey(*window, "Button25"); // ! right after: still before the space
+    QCOMPARE(textAreaOf(*window)->text(), u"Привет,! "_qs);
+    // Anywhere else a comma is just a comma.
+    clickKey(*window, "KeySpace");
+    clickKey(*window, "EqualsButton");
+    QCOMPARE(textAreaOf(*window)->text(), u"Привет,!  ,"_qs);
+}
+
+void SuggestionsTest::everySymbolKeyTypesItsCharacter()
+{
+    auto window = windowWithSuggestions();
+    TextArea *textArea = textAreaOf(*window);
+    QString expected;
+    for (const keyboard::SymbolKey &symbol : keyboard::symbolKeys()) {
+        if (symbol.character == keyboard::stressMark)
+            continue;
+        QTest::mouseClick(window->findChild<QPushButton *>(symbol.objectName()), Qt::LeftButton);
+        expected += QChar(symbol.character);
+    }
+    QCOMPARE(textArea->text(), expected);
+    QCOMPARE(expected, u"«»„“—–№:;()\"'@%"_qs);
+    QCOMPARE(QApplication::focusWidget(), textArea);
+    // A symbol uses up a pending Shift as the comma key does.
+    clickKey(*window, "ShiftLeft");
+    QTest::mouseClick(window->findChild<QPushButton *>("SymbolColon"), Qt::LeftButton);
+    QCOMPARE(keyOf(*window, "ShiftLeft")->text(), QString("Shift(Off)"));
+}
+
+// U+0301 after the vowel before the caret; the caret stays after the word,
+// and spelling still knows the word.
+void SuggestionsTest::stressMarkAfterTheVowel()
+{
+    auto window = windowWithSuggestions();
+    TextArea *textArea = textAreaOf(*window);
+    QAction *check = actionOf(*window, "CheckSpelling");
+    check->trigger();
+    window->spellChecker()->waitUntilLoaded();
+    typeOnKeys(*window, u"молок"_qs);
+    QTest::mouseClick(window->findChild<QPushButton *>("SymbolStress"), Qt::LeftButton);
+    QCOMPARE(textState(textArea), u"моло\u0301к|"_qs);
+    typeOnKeys(*window, u"о"_qs);
+    QTest::mouseClick(window->findChild<QPushButton *>("SymbolStress"), Qt::LeftButton);
+    QCOMPARE(textState(textArea), u"моло\u0301ко\u0301|"_qs);
+    // Twice on one vowel is once.
+    QTest::mouseClick(window->findChild<QPushButton *>("SymbolStress"), Qt::LeftButton);
+    QCOMPARE(textArea->text(), u"моло\u0301ко\u0301"_qs);
+    window->spellingMarks()->recheckNow();
+    QVERIFY(textArea->marks(TextArea::MarkStyle::Misspelling).isEmpty());
+}
+
+// A word typed to its end is learned: offered the next time, also after a
+// restart; Forget Recent Texts forgets it.
+void SuggestionsTest::learnsTypedWordsAndForgetsThem()
+{
+    {
+        auto window = windowWithSuggestions();
+        typeOnKeys(*window, u"зюкабра "_qs);
+        typeOnKeys(*window, u"зю"_qs);
+        QCOMPARE(shownCandidates(*window).value(0), u"зюкабра"_qs);
+        window->close();
+    }
+    QVERIFY(QFile::exists(learnedPath()));
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(learnedPath()).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0600);
+    // What was opened or pasted is not learned.
+    auto window = windowWithSuggestions();
+    textAreaOf(*window)->replaceAllText(u"фырфыр фырфыр "_qs);
+    textAreaOf(*window)->setSelStart(textAreaOf(*window)->length());
+    typeOnKeys(*window, u"зю"_qs);
+    QCOMPARE(shownCandidates(*window).value(0), u"зюкабра"_qs);
+    typeOnKeys(*window, u" фыр"_qs);
+    QVERIFY(!shownCandidates(*window).contains(u"фырфыр"_qs));
+    whenMessageBoxShows([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    actionOf(*window, "ForgetRecentTexts")->trigger();
+    QVERIFY(!QFile::exists(learnedPath()));
+    typeOnKeys(*window, u" зю"_qs);
+    QVERIFY(!shownCandidates(*window).contains(u"зюкабра"_qs));
+}
+
+void SuggestionsTest::learnsNothingWhenKeepingIsOff()
+{
+    auto window = windowWithSuggestions();
+    translate::Settings settings;
+    settings.keepTexts = "false";
+    settings.filePath = m_state.filePath("pellavine.ini");
+    window->setSettings(settings);
+    whenModalShows<QDialog>([](QDialog *dialog) { dialog->accept(); });
+    actionOf(*window, "Settings1")->trigger();
+    typeOnKeys(*window, u"зюкабра "_qs);
+    typeOnKeys(*window, u"зю"_qs);
+    QVERIFY(!shownCandidates(*window).contains(u"зюкабра"_qs));
+    window->close();
+    QVERIFY(!QFile::exists(learnedPath()));
+}
+
+// Without the models' data the symbols and the user's own words remain.
+void SuggestionsTest::withoutModelsSymbolsAndOwnWordsRemain()
+{
+    QTemporaryDir nothing;
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(nothing.path()));
+    auto window = windowWithSuggestions();
+    QVERIFY(!window->suggester()->hasModel());
+    typeOnKeys(*window, u"пи"_qs);
+    QVERIFY(shownCandidates(*window).isEmpty());
+    typeOnKeys(*window, u"сьмо "_qs);
+    typeOnKeys(*window, u"пи"_qs);
+    QCOMPARE(shownCandidates(*window), QStringList{u"письмо"_qs});
+    QTest::mouseClick(window->findChild<QPushButton *>("SymbolNumero"), Qt::LeftButton);
+    QVERIFY(textAreaOf(*window)->text().endsWith(u"пи№"_qs));
+}
+
+void SuggestionsTest::keysShowTheLatinKeyOfEachMode_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("layout");
+    QTest::newRow("Latin shows nothing") << "KeyboardLatin" << int(PhysicalLayout::Latin);
+    QTest::newRow("ЙЦУКЕН") << "KeyboardJcuken" << int(PhysicalLayout::Jcuken);
+    QTest::newRow("phonetic YaWerT") << "KeyboardPhoneticYawert" << int(PhysicalLayout::PhoneticYawert);
+    QTest::newRow("phonetic Windows") << "KeyboardPhoneticWindows" << int(PhysicalLayout::PhoneticWindows);
+    QTest::newRow("transliteration") << "KeyboardTransliteration" << int(PhysicalLayout::Transliteration);
+}
+
+void SuggestionsTest::keysShowTheLatinKeyOfEachMode()
+{
+    QFETCH(QString, item);
+    QFETCH(int, layout);
+    auto window = shownWindow();
+    actionOf(*window, qPrintable(item))->trigger();
+    for (const keyboard::Key &key : keyboard::keyTable()) {
+        if (key.kind != keyboard::KeyKind::Letter)
+            continue;
+        auto *button = window->findChild<KeyButton *>(key.objectName());
+        QString expected;
+        if (PhysicalLayout(layout) == PhysicalLayout::Transliteration) {
+            expected = keyboard::latinHint(PhysicalLayout::Transliteration, key.character);
+            // The shortest letters that give it.
+            QCOMPARE(keyboard::transliterateToCyrillic(expected), QString(QChar(key.character)));
+        } else if (PhysicalLayout(layout) != PhysicalLayout::Latin) {
+            for (const keyboard::PositionRow &row : keyboard::positionTable()) {
+                if (row.in(PhysicalLayout(layout)).plain == key.character && row.us.plain)
+                    expected = QString(QChar(row.us.plain));
+            }
+        }
+        QCOMPARE(button->hint(), expected);
+        // Drawn, not a caption: the caption and the name stay the letter's.
+        QCOMPARE(button->text(), key.captionText());
+        QCOMPARE(button->accessibleName(), key.captionText());
+    }
+    if (PhysicalLayout(layout) == PhysicalLayout::Transliteration) {
+        QCOMPARE(window->findChild<KeyButton *>("Button4")->hint(), QString("zh")); // Ж
+        QCOMPARE(window->findChild<KeyButton *>("Button34")->hint(), QString("ch")); // Ч
+    }
+    if (PhysicalLayout(layout) == PhysicalLayout::Jcuken)
+        QCOMPARE(window->findChild<KeyButton *>("Button19")->hint(), QString("a")); // Ф
+}
+
+QTEST_MAIN(SuggestionsTest)
+#include "tst_suggestions.moc"

@@ -1,0 +1,218 @@
+// The suggestions' rules without a window: what the caret stands after,
+// the case a taken word gets, the ranking of the sources, the models'
+// files, the user's words on disk, where the stress mark goes.
+#include "learnedwords.h"
+#include "modelfiles.h"
+#include "predictor.h"
+#include "symbolkeys.h"
+#include "wordcontext.h"
+#include "wordmodel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace suggestions;
+
+class WordSuggestionsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void context_data();
+    void context();
+    void casing_data();
+    void casing();
+    void ranking_data();
+    void ranking();
+    void filteredWordsAreNeverOffered();
+    void countsFileAndText();
+    void learnedWordsKeepOnDisk();
+    void stressMark_data();
+    void stressMark();
+};
+
+void WordSuggestionsTest::context_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("begun");
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<bool>("offers");
+    QTest::newRow("empty") << "" << "" << "" << true;
+    QTest::newRow("a word begun") << u"Мы пи"_qs << u"пи"_qs << u"Мы"_qs << true;
+    QTest::newRow("after a space") << u"Мы пишем "_qs << "" << u"пишем"_qs << true;
+    QTest::newRow("across a comma") << u"Привет, ми"_qs << u"ми"_qs << u"Привет"_qs << true;
+    QTest::newRow("a new sentence") << u"Привет. Ка"_qs << u"Ка"_qs << "" << true;
+    QTest::newRow("a new line") << u"Привет\r\nка"_qs << u"ка"_qs << "" << true;
+    QTest::newRow("a hyphenated word") << u"сказал по-ру"_qs << u"по-ру"_qs << u"сказал"_qs << true;
+    QTest::newRow("a stress mark inside") << u"моло\u0301к"_qs << u"моло\u0301к"_qs << "" << true;
+    QTest::newRow("after an opening guillemet") << u"он «"_qs << "" << u"он"_qs << true;
+    QTest::newRow("right after a digit") << u"в 1990"_qs << "" << u"в"_qs << false;
+    QTest::newRow("right after a comma") << u"привет,"_qs << "" << u"привет"_qs << false;
+}
+
+void WordSuggestionsTest::context()
+{
+    QFETCH(QString, before);
+    const WordContext context = wordContextBefore(before);
+    QTEST(context.begun, "begun");
+    QTEST(context.previous, "previous");
+    QTEST(context.offers, "offers");
+    QCOMPARE(before.mid(context.begunStart), context.begun);
+}
+
+void WordSuggestionsTest::casing_data()
+{
+    QTest::addColumn<QString>("candidate");
+    QTest::addColumn<QString>("begun");
+    QTest::addColumn<bool>("capsLock");
+    QTest::addColumn<QString>("cased");
+    QTest::newRow("as begun") << u"привет"_qs << u"пр"_qs << false << u"привет"_qs;
+    QTest::newRow("capital first") << u"привет"_qs << u"Пр"_qs << false << u"Привет"_qs;
+    QTest::newRow("capitals typed") << u"привет"_qs << u"ПР"_qs << false << u"ПРИВЕТ"_qs;
+    QTest::newRow("Caps Lock") << u"привет"_qs << "" << true << u"ПРИВЕТ"_qs;
+    QTest::newRow("a name stays a name") << u"Москва"_qs << u"мо"_qs << false << u"Москва"_qs;
+    QTest::newRow("one to one, ß stays") << u"straße"_qs << "ST" << false << u"STRAßE"_qs;
+}
+
+void WordSuggestionsTest::casing()
+{
+    QFETCH(QString, candidate);
+    QFETCH(QString, begun);
+    QFETCH(bool, capsLock);
+    QTEST(casedLike(candidate, begun, capsLock), "cased");
+}
+
+void WordSuggestionsTest::ranking_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("taught"); // learned from typing: "word" or "previous word"
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("the commonest first") << u"пи"_qs << QStringList() << QStringList{u"писать"_qs, u"письмо"_qs, u"пить"_qs};
+    QTest::newRow("what follows the word before") << u"пить пи"_qs << QStringList() << QStringList{u"пиво"_qs, u"писать"_qs, u"письмо"_qs, u"пить"_qs};
+    QTest::newRow("the user's own word") << u"пи"_qs << QStringList{u"пиксель"_qs} << QStringList{u"пиксель"_qs, u"писать"_qs, u"письмо"_qs, u"пить"_qs};
+    QTest::newRow("after a space, the followers") << u"пить "_qs << QStringList() << QStringList{u"пиво"_qs, u"и"_qs, u"писать"_qs};
+    QTest::newRow("the user's pair first") << u"пить "_qs << QStringList{u"пить чай"_qs} << QStringList{u"чай"_qs, u"пиво"_qs, u"и"_qs};
+    QTest::newRow("English after English") << "to " << QStringList() << QStringList{"be", "the"};
+    QTest::newRow("no Latin between Russian words") << u"и "_qs << QStringList() << QStringList{u"и"_qs, u"писать"_qs, u"письмо"_qs};
+    QTest::newRow("ё found by е") << u"ещ"_qs << QStringList() << QStringList{u"ещё"_qs};
+}
+
+void WordSuggestionsTest::ranking()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, taught);
+    QFETCH(QStringList, expected);
+    WordModel model;
+    for (const auto &[word, count] : std::initializer_list<std::pair<QString, double>>{
+             {u"писать"_qs, 30}, {u"письмо"_qs, 20}, {u"пить"_qs, 10}, {u"пиво"_qs, 1}, {u"и"_qs, 100},
+             {u"ещё"_qs, 5}, {"the", 500}, {"be", 40}, {"to", 400}})
+        model.addWord(word, count);
+    model.addPair(u"пить"_qs, u"пиво"_qs, 0.5);
+    model.addPair(u"пить"_qs, u"и"_qs, 0.01);
+    model.addPair(u"to", u"be", 1);
+    model.finish();
+    LearnedWords learned{QString()};
+    for (const QString &entry : taught) {
+        const QStringList words = entry.split(u' ');
+        learned.learn(words.last(), words.size() > 1 ? words.first() : QString());
+    }
+    const QStringList words = predictWords(&model, &learned, wordContextBefore(before));
+    QCOMPARE(words.mid(0, expected.size()), expected);
+}
+
+void WordSuggestionsTest::filteredWordsAreNeverOffered()
+{
+    WordModel model;
+    model.addWord(u"превед"_qs, 100); // no word: a misspelling of привет
+    model.addWord(u"привет"_qs, 10);
+    model.addPair(u"скажи"_qs, u"превед"_qs, 50);
+    model.addWord(u"скажи"_qs, 5);
+    model.filter([](const QString &word) { return word != u"превед"_qs; });
+    model.finish();
+    QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"пре"_qs)), QStringList());
+    QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"пр"_qs)), QStringList{u"привет"_qs});
+    QVERIFY(!predictWords(&model, nullptr, wordContextBefore(u"скажи "_qs)).contains(u"превед"_qs));
+}
+
+// Onboard's counts and a plain text, as the models come from Debian.
+void WordSuggestionsTest::countsFileAndText()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("onboard/models")));
+    QVERIFY(QDir().mkpath(dir.filePath("dasher")));
+    QFile counts(dir.filePath("onboard/models/ru_RU.lm"));
+    QVERIFY(counts.open(QIODevice::WriteOnly));
+    counts.write("\n\\data\\\nngram 1=4\nngram 2=1\n\n\\1-grams:\n1 <unk>\n300 Москва\n100 москвы\n900 мост\n\n"
+                 "\\2-grams:\n50 мост через\n\n\\end\\\n");
+    counts.close();
+    QFile text(dir.filePath("dasher/training_russian_RU.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(u"Мост через реку. Через реку мост. Река!"_qs.toUtf8());
+    text.close();
+    const std::vector<ModelSource> sources = findModelSources({dir.path()});
+    QCOMPARE(sources.size(), std::size_t(2));
+    WordModel model;
+    for (const ModelSource &source : sources)
+        QCOMPARE(loadModelSource(model, source), QString());
+    model.finish();
+    QCOMPARE(model.shownForm(u"москва"_qs), u"Москва"_qs);
+    QCOMPARE(model.shownForm(u"мост"_qs), u"мост"_qs); // lower case mostly, though a sentence began with it
+    QVERIFY(model.shownForm(u"<unk>"_qs).isEmpty());
+    const std::vector<ScoredWord> after = model.following(u"мост"_qs);
+    QCOMPARE(after.size(), std::size_t(1));
+    QCOMPARE(after.front().word, u"через"_qs);
+    // "реку. Через": a sentence between, no pair; "реку мост" is one.
+    const std::vector<ScoredWord> afterRiver = model.following(u"реку"_qs);
+    QCOMPARE(afterRiver.size(), std::size_t(1));
+    QCOMPARE(afterRiver.front().word, u"мост"_qs);
+    QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"мос"_qs)).value(0), u"мост"_qs);
+}
+
+void WordSuggestionsTest::learnedWordsKeepOnDisk()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Pellavine/learned-words.txt");
+    {
+        LearnedWords learned(path);
+        learned.learn(u"Маша"_qs, QString());
+        learned.learn(u"пишет"_qs, u"Маша"_qs);
+        learned.learn(u"пишет"_qs, u"Маша"_qs);
+        QVERIFY(learned.save());
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("nonsense line\nw\tnot-a-number\tслово\n");
+    file.close();
+    LearnedWords again(path);
+    again.load();
+    QCOMPARE(again.wordCount(), 2);
+    QCOMPARE(again.pair(u"маша"_qs, u"пишет"_qs), 2);
+    QCOMPARE(again.startingWith(u"ма"_qs).front().word, u"Маша"_qs);
+    again.forget();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(again.wordCount(), 0);
+}
+
+void WordSuggestionsTest::stressMark_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("at");
+    QTest::newRow("after the last vowel") << u"молоко"_qs << 6;
+    QTest::newRow("a consonant after it") << u"молок"_qs << 4;
+    QTest::newRow("capital vowel") << u"Окно"_qs << 4;
+    QTest::newRow("Latin") << "hello" << 5;
+    QTest::newRow("no vowel") << u"вжж"_qs << -1;
+    QTest::newRow("already marked") << u"молоко\u0301"_qs << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void WordSuggestionsTest::stressMark()
+{
+    QFETCH(QString, word);
+    QTEST(int(keyboard::stressMarkPosition(word)), "at");
+}
+
+QTEST_GUILESS_MAIN(WordSuggestionsTest)
+#include "tst_wordsuggestions.moc"
