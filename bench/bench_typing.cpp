@@ -4,7 +4,7 @@
 // the strip's symbols for the marks the keyboard lacks. Prints clicks per
 // character both ways, the share of clicks saved, the time to work out the
 // candidates after a key, and the memory the models take.
-//   bench_typing FILE   (UTF-8 text; line breaks are Enter)
+//   bench_typing [--strict-yo] FILE   (UTF-8 text; line breaks are Enter)
 
 #include "measure.h"
 #include "modelfiles.h"
@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cstdio>
@@ -41,6 +42,23 @@ bool onStrip(QChar c)
             return true;
     }
     return false;
+}
+
+// Russian prints е for ё as often as not: a candidate with ё is the word a
+// text without ё means, and the other way round. Optionally strict.
+bool strictYo = false;
+
+bool sameWord(const QString &candidate, const QString &intended)
+{
+    if (strictYo || candidate.size() != intended.size())
+        return candidate == intended;
+    for (qsizetype i = 0; i < candidate.size(); ++i) {
+        const QChar a = candidate[i] == u'ё' ? u'е' : candidate[i] == u'Ё' ? u'Е' : candidate[i];
+        const QChar b = intended[i] == u'ё' ? u'е' : intended[i] == u'Ё' ? u'Е' : intended[i];
+        if (a != b)
+            return false;
+    }
+    return true;
 }
 
 // Clicks for one character typed by keys: Shift first for a capital.
@@ -88,7 +106,7 @@ Result typeText(const QString &text, suggestions::Suggester *suggester)
                     const bool shift = n == 0 && word.front().isUpper();
                     if (shift && !cased.isEmpty())
                         cased[0] = cased[0].toUpper();
-                    if (cased == word) {
+                    if (sameWord(cased, word)) {
                         result.clicks += 1 + (shift ? 1 : 0);
                         typed.chop(n);
                         typed += word + u' ';
@@ -161,13 +179,16 @@ QString shownCharacters(const QSet<QChar> &characters)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_typing FILE\n");
+    const QStringList arguments = app.arguments().mid(1);
+    strictYo = arguments.contains(QStringLiteral("--strict-yo"));
+    const QStringList files = arguments.filter(QRegularExpression(QStringLiteral("^[^-]")));
+    if (files.size() != 1) {
+        std::fprintf(stderr, "usage: bench_typing [--strict-yo] FILE\n");
         return 2;
     }
-    QFile file(QString::fromLocal8Bit(argv[1]));
+    QFile file(files.front());
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(files.front()));
         return 1;
     }
     QString text = QString::fromUtf8(file.readAll());
@@ -189,7 +210,8 @@ int main(int argc, char **argv)
     const Result suggested = typeText(text, &suggester);
     const double perCharPlain = double(plain.clicks) / double(plain.characters);
     const double perCharSuggested = double(suggested.clicks) / double(suggested.characters);
-    std::printf("text: %s, %lld characters\n", argv[1], qlonglong(plain.characters));
+    std::printf("text: %s, %lld characters%s\n", qPrintable(files.front()), qlonglong(plain.characters),
+                strictYo ? "; a candidate with ё is not taken for a word with е" : "");
     std::printf("models: %lld words, %lld pairs; loaded in %.0f ms on a worker thread; resident memory +%.1f MiB\n",
                 qlonglong(suggester.model() ? suggester.model()->wordCount() : 0),
                 qlonglong(suggester.model() ? suggester.model()->pairCount() : 0), loadMs,

@@ -7,7 +7,8 @@
 # named on the command line, types Shift+Enter, saves, copies and ends on
 # SIGTERM. Then each physical keyboard mode, a misspelt word corrected
 # from the context menu, and texts kept between runs (SIGKILL, Alt+F4,
-# SIGTERM, two programs, keeping off).
+# SIGTERM, two programs, keeping off), and a word finished from the
+# suggestions with Ctrl+1.
 #   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
 set -eu
 app=$(readlink -f "$1")
@@ -219,6 +220,35 @@ sleep 0.4
 copy_all_and_end spelling 'собака'
 grep -qx 'checkSpelling=on' "$XDG_STATE_HOME/Pellavine/state" || fail "Check Spelling was not remembered"
 rm -f "$XDG_STATE_HOME/Pellavine/state"
+
+# Word suggestions: switched on from the Window menu (the window grows by
+# the strip above the keys), a word begun on the on-screen keys, finished
+# with Ctrl+1: the whole word and a space.
+start_app "for word suggestions"
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+xdotool key --clearmodifiers alt+w
+sleep 0.4
+xdotool key w
+sleep 3 # the word counts load on a worker thread
+plain_menubar=$menubar
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+menubar=$((HEIGHT - 380)) # the keys keep their place from the bottom
+for l in п и с; do letter "$l"; done
+sleep 0.5
+import -window root "$out/suggestions.png"
+xdotool key --clearmodifiers ctrl+1
+sleep 0.4
+key Button23  # Copy All
+kill -TERM "$pid"
+ended "SIGTERM with word suggestions"
+timeout 10 xclip -o -selection clipboard >"$out/clipboard.txt" || fail "nothing on the clipboard after Ctrl+1"
+grep -qx 'пис.\{2,\} ' "$out/clipboard.txt" ||
+    fail "Ctrl+1 after п и с gave: $(od -An -c "$out/clipboard.txt" | head -n 3)"
+keeper_ends_when_another_program_copies "word suggestions"
+grep -qx 'wordSuggestions=on' "$XDG_STATE_HOME/Pellavine/state" || fail "Word Suggestions was not remembered"
+rm -f "$XDG_STATE_HOME/Pellavine/state"
+menubar=$plain_menubar
 
 # A laptop at twice the scale: the window is scaled down to fit the screen
 # and every key can still be clicked; Enter gives the line break.
