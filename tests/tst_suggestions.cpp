@@ -33,6 +33,7 @@ private slots:
     void stripSitsBetweenTextAndKeys();
     void candidates_data();
     void candidates();
+    void candidatesFollowPhysicalKeysAndTheCaret();
     void takingReplacesTheWordAsOneEdit_data();
     void takingReplacesTheWordAsOneEdit();
     void aClosingMarkGoesBeforeTheSpace();
@@ -196,6 +197,23 @@ void SuggestionsTest::takingReplacesTheWordAsOneEdit()
     QCOMPARE(QApplication::focusWidget(), textArea);
     actionOf(*window, "U1")->trigger();
     QCOMPARE(textArea->text(), before);
+}
+
+// Not only the on-screen keys: a physical key and a caret move update them.
+void SuggestionsTest::candidatesFollowPhysicalKeysAndTheCaret()
+{
+    auto window = windowWithSuggestions();
+    TextArea *textArea = textAreaOf(*window);
+    textArea->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "Th");
+    QCOMPARE(shownCandidates(*window).value(0), QString("Thank"));
+    QTest::keyClicks(QApplication::focusWidget(), "ank ");
+    QCOMPARE(shownCandidates(*window).value(0), QString("you"));
+    // Back into the word: the part before the caret is the word begun.
+    textArea->setSelStart(2);
+    QCOMPARE(shownCandidates(*window).value(0), QString("Thank"));
+    textArea->setSelStart(0);
+    QCOMPARE(shownCandidates(*window), QStringList());
 }
 
 // After a taken word its space moves behind a comma or a full stop.
