@@ -212,8 +212,10 @@ void SuggestionsTest::candidatesFollowPhysicalKeysAndTheCaret()
     // Back into the word: the part before the caret is the word begun.
     textArea->setSelStart(2);
     QCOMPARE(shownCandidates(*window).value(0), QString("Thank"));
+    // At the start, no word before: the commonest words, none of them those.
     textArea->setSelStart(0);
-    QCOMPARE(shownCandidates(*window), QStringList());
+    QVERIFY(!shownCandidates(*window).contains("Thank"));
+    QVERIFY(!shownCandidates(*window).contains("you"));
 }
 
 // After a taken word its space moves behind a comma or a full stop.
