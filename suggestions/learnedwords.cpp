@@ -55,6 +55,20 @@ bool LearnedWords::save()
 {
     if (!m_changed || m_path.isEmpty())
         return true;
+    // What is on disk now (another window may have learned or forgotten),
+    // and what this one learned since it last wrote.
+    load();
+    for (auto it = m_newWords.cbegin(); it != m_newWords.cend(); ++it) {
+        Learned &learned = m_words[it.key()];
+        learned.word = it->word;
+        learned.count += it->count;
+    }
+    for (auto first = m_newPairs.cbegin(); first != m_newPairs.cend(); ++first) {
+        for (auto second = first->cbegin(); second != first->cend(); ++second)
+            m_pairs[first.key()][second.key()] += second.value();
+    }
+    m_newWords.clear();
+    m_newPairs.clear();
     QString text;
     for (auto it = m_words.cbegin(); it != m_words.cend(); ++it)
         text += QStringLiteral("w\t%1\t%2\n").arg(it->count).arg(it->word);
@@ -78,6 +92,8 @@ void LearnedWords::forget()
 {
     m_words.clear();
     m_pairs.clear();
+    m_newWords.clear();
+    m_newPairs.clear();
     m_changed = false;
     if (!m_path.isEmpty())
         QFile::remove(m_path);
@@ -88,11 +104,16 @@ void LearnedWords::learn(const QString &word, const QString &previous)
     if (word.isEmpty())
         return;
     const QString folded = foldedWord(word);
-    Learned &learned = m_words[folded];
-    learned.word = word;
-    ++learned.count;
-    if (!previous.isEmpty())
-        ++m_pairs[foldedWord(previous)][folded];
+    for (QHash<QString, Learned> *words : {&m_words, &m_newWords}) {
+        Learned &learned = (*words)[folded];
+        learned.word = word;
+        ++learned.count;
+    }
+    if (!previous.isEmpty()) {
+        const QString first = foldedWord(previous);
+        ++m_pairs[first][folded];
+        ++m_newPairs[first][folded];
+    }
     m_changed = true;
 }
 

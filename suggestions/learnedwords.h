@@ -23,8 +23,10 @@ public:
 
     // Reads the file; lines it does not understand are skipped.
     void load();
-    // Writes the file atomically (0600) when something was learned since;
-    // false when it could not be written.
+    // Writes the file atomically (0600) when something was learned since:
+    // the file is read again first and what was learned since is added to
+    // it, so two windows keep each other's words. False when it could not
+    // be written.
     bool save();
     // Forgets every learned word and deletes the file.
     void forget();
@@ -46,6 +48,9 @@ private:
     QString m_path;
     QHash<QString, Learned> m_words;                  // by folded form
     QHash<QString, QHash<QString, int>> m_pairs;      // folded -> folded -> count
+    // Learned since the last save, added to the file's words when saving.
+    QHash<QString, Learned> m_newWords;
+    QHash<QString, QHash<QString, int>> m_newPairs;
     bool m_changed = false;
 };
 

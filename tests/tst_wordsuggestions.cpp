@@ -29,6 +29,7 @@ private slots:
     void filteredWordsAreNeverOffered();
     void countsFileAndText();
     void learnedWordsKeepOnDisk();
+    void twoWindowsKeepEachOthersWords();
     void stressMark_data();
     void stressMark();
 };
@@ -193,6 +194,36 @@ void WordSuggestionsTest::learnedWordsKeepOnDisk()
     again.forget();
     QVERIFY(!QFile::exists(path));
     QCOMPARE(again.wordCount(), 0);
+}
+
+// Each saves what it learned on top of what the other wrote meanwhile; a
+// forget in one is not undone by the other's next save.
+void WordSuggestionsTest::twoWindowsKeepEachOthersWords()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("learned-words.txt");
+    LearnedWords first(path), second(path);
+    first.load();
+    second.load();
+    first.learn(u"кот"_qs, QString());
+    second.learn(u"пёс"_qs, QString());
+    second.learn(u"кот"_qs, QString());
+    QVERIFY(first.save());
+    QVERIFY(second.save());
+    first.learn(u"мышь"_qs, u"кот"_qs);
+    QVERIFY(first.save());
+    LearnedWords read(path);
+    read.load();
+    QCOMPARE(read.wordCount(), 3);
+    QCOMPARE(read.startingWith(u"кот"_qs).front().score, 2.0);
+    QCOMPARE(read.pair(u"кот"_qs, u"мышь"_qs), 1);
+    // The other window forgets everything; this one's later words alone remain.
+    second.forget();
+    first.learn(u"сыр"_qs, QString());
+    QVERIFY(first.save());
+    read.load();
+    QCOMPARE(read.wordCount(), 1);
+    QCOMPARE(read.startingWith(QString()).front().word, u"сыр"_qs);
 }
 
 void WordSuggestionsTest::stressMark_data()
