@@ -1,0 +1,104 @@
+#include "linebreaker.h"
+
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+bool isTakenForBreak(char16_t c)
+{
+    return c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == u'\n' || c == u'\r' || c == 0x0B
+        || c == 0x0C;
+}
+
+// Lines at the window's end that text beyond it could still change.
+constexpr int uncertainLines = 2;
+
+} // namespace
+
+LineBreaker::LineBreaker() = default;
+
+QString LineBreaker::forLayout(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar &c : out) {
+        if (isTakenForBreak(c.unicode()))
+            c = QChar(0xFFFD);
+    }
+    return out;
+}
+
+QTextOption LineBreaker::option(Qt::LayoutDirection direction, bool wrap) const
+{
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setTabStopDistance(m_tabStop);
+    return option;
+}
+
+Qt::LayoutDirection LineBreaker::directionOf(const ParagraphText &paragraph)
+{
+    // A look at the start only: a paragraph that begins with thousands of
+    // neutral characters is taken as left to right.
+    const QString head = paragraph.mid(0, 4096);
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        switch (QChar::direction(head.at(i).unicode())) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return Qt::LeftToRight;
+}
+
+std::vector<int> LineBreaker::startsAfter(const ParagraphText &paragraph, int from, Qt::LayoutDirection direction,
+                                          bool *reachedEnd) const
+{
+    const int length = paragraph.length();
+    for (int window = m_window;; window *= 2) {
+        const int end = std::min<qsizetype>(qsizetype(from) + window, length);
+        const bool toEnd = end == length;
+        QTextLayout layout(forLayout(paragraph.mid(from, end - from)), m_font);
+        layout.setCacheEnabled(false);
+        layout.setTextOption(option(direction, true));
+        std::vector<int> starts;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(m_width);
+            starts.push_back(from + line.textStart());
+        }
+        layout.endLayout();
+        // The first start is `from` itself.
+        starts.erase(starts.begin());
+        if (toEnd) {
+            *reachedEnd = true;
+            return starts;
+        }
+        if (int(starts.size()) > uncertainLines) {
+            starts.resize(starts.size() - uncertainLines);
+            *reachedEnd = false;
+            return starts;
+        }
+    }
+}
+
+std::vector<int> LineBreaker::wholeParagraphStarts(QStringView paragraph, Qt::LayoutDirection direction) const
+{
+    QTextLayout layout(forLayout(paragraph), m_font);
+    layout.setTextOption(option(direction, true));
+    std::vector<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(m_width);
+        starts.push_back(line.textStart());
+    }
+    layout.endLayout();
+    return starts;
+}

@@ -1,0 +1,155 @@
+#include "textstore.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Room left after a move of the gap: enough for a burst of typing, small
+// beside a text of any length.
+constexpr int gapRoom = 4096;
+
+void appendBreaks(QStringView text, int base, std::vector<int> &starts)
+{
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
+        starts.push_back(base + int(i) + 1);
+}
+
+} // namespace
+
+TextStore::TextStore()
+    : m_paragraphStarts{0}
+{
+}
+
+void TextStore::moveGapTo(int position)
+{
+    if (position == m_gapStart)
+        return;
+    const int gap = gapLength();
+    char16_t *data = m_buffer.data();
+    if (position < m_gapStart)
+        std::memmove(data + position + gap, data + position, sizeof(char16_t) * (m_gapStart - position));
+    else
+        std::memmove(data + m_gapStart, data + m_gapStart + gap, sizeof(char16_t) * (position - m_gapStart));
+    m_gapStart = position;
+}
+
+void TextStore::reserveGap(int needed)
+{
+    if (gapLength() >= needed)
+        return;
+    const int oldGap = gapLength();
+    const int newGap = needed + gapRoom + m_used / 64;
+    const int after = int(m_buffer.size()) - m_gapStart - oldGap;
+    std::vector<char16_t> grown(size_t(m_used) + size_t(newGap));
+    std::memcpy(grown.data(), m_buffer.data(), sizeof(char16_t) * m_gapStart);
+    std::memcpy(grown.data() + m_gapStart + newGap, m_buffer.data() + m_gapStart + oldGap, sizeof(char16_t) * after);
+    m_buffer.swap(grown);
+}
+
+QString TextStore::text(int from, int to) const
+{
+    from = std::clamp(from, 0, size());
+    to = std::clamp(to, from, size());
+    QString out(to - from, Qt::Uninitialized);
+    char16_t *dest = reinterpret_cast<char16_t *>(out.data());
+    const int before = std::clamp(m_gapStart - from, 0, to - from);
+    std::memcpy(dest, m_buffer.data() + from, sizeof(char16_t) * before);
+    std::memcpy(dest + before, m_buffer.data() + from + before + gapLength(), sizeof(char16_t) * (to - from - before));
+    return out;
+}
+
+QStringView TextStore::textView(int from, int to, QString &scratch) const
+{
+    if (to <= m_gapStart)
+        return QStringView(m_buffer.data() + from, to - from);
+    if (from >= m_gapStart)
+        return QStringView(m_buffer.data() + from + gapLength(), to - from);
+    scratch = text(from, to);
+    return scratch;
+}
+
+QStringView TextStore::paragraphText(int paragraph, QString &scratch) const
+{
+    return textView(paragraphStart(paragraph), paragraphEnd(paragraph), scratch);
+}
+
+void TextStore::replace(int from, int to, QStringView text)
+{
+    from = std::clamp(from, 0, size());
+    to = std::clamp(to, from, size());
+    const int removed = to - from;
+    const int added = int(text.size());
+
+    // Paragraph starts: those inside the removed stretch go, those after it move.
+    const auto first = std::upper_bound(m_paragraphStarts.begin(), m_paragraphStarts.end(), from);
+    const auto last = std::upper_bound(first, m_paragraphStarts.end(), to);
+    const int delta = added - removed;
+    for (auto it = last; it != m_paragraphStarts.end(); ++it)
+        *it += delta;
+    std::vector<int> inserted;
+    appendBreaks(text, from, inserted);
+    const auto at = m_paragraphStarts.erase(first, last);
+    m_paragraphStarts.insert(at, inserted.begin(), inserted.end());
+
+    moveGapTo(to);
+    m_gapStart = from;
+    m_used -= removed;
+    reserveGap(added);
+    std::memcpy(m_buffer.data() + m_gapStart, text.utf16(), sizeof(char16_t) * added);
+    m_gapStart += added;
+    m_used += added;
+}
+
+void TextStore::assign(QString text)
+{
+    m_paragraphStarts.assign(1, 0);
+    appendBreaks(text, 0, m_paragraphStarts);
+    m_paragraphStarts.shrink_to_fit();
+    std::vector<char16_t> buffer(size_t(text.size()) + gapRoom);
+    std::memcpy(buffer.data(), text.utf16(), sizeof(char16_t) * text.size());
+    m_used = int(text.size());
+    text = QString(); // the copy goes before the next one could be made
+    m_buffer.swap(buffer);
+    m_gapStart = m_used;
+}
+
+int TextStore::paragraphEnd(int paragraph) const
+{
+    return paragraph + 1 < paragraphCount() ? m_paragraphStarts[paragraph + 1] - 1 : size();
+}
+
+int TextStore::paragraphAt(int position) const
+{
+    const auto it = std::upper_bound(m_paragraphStarts.begin(), m_paragraphStarts.end(), position);
+    return int(it - m_paragraphStarts.begin()) - 1;
+}
+
+int TextStore::offsetOf(int position) const
+{
+    position = std::clamp(position, 0, size());
+    return position + paragraphAt(position);
+}
+
+int TextStore::positionOf(int offset) const
+{
+    if (offset <= 0)
+        return 0;
+    // The paragraph's offset is its start plus one for every break before it.
+    int low = 0, high = paragraphCount() - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (m_paragraphStarts[middle] + middle <= offset)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    // Past the paragraph's text means inside its break: before the break.
+    return std::min(m_paragraphStarts[low] + (offset - m_paragraphStarts[low] - low), paragraphEnd(low));
+}
+
+qsizetype TextStore::memoryUse() const
+{
+    return qsizetype(m_buffer.capacity() * sizeof(char16_t) + m_paragraphStarts.capacity() * sizeof(int));
+}

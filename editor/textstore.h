@@ -1,0 +1,66 @@
+#pragma once
+
+// The text behind the view: UTF-16 in a gap buffer, so an edit costs what
+// it changes and not what the text holds, with the starts of its
+// paragraphs. A paragraph ends at LF; every other character, U+2028,
+// U+2029 and the noncharacters other programs use as separators included,
+// is stored as itself.
+//
+// Positions here count a break as one character; the text area's offsets
+// count it as CR LF, and offsetOf()/positionOf() convert.
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+class TextStore
+{
+public:
+    TextStore();
+
+    int size() const { return int(m_buffer.size() - gapLength()); }
+    bool isEmpty() const { return size() == 0; }
+    char16_t at(int position) const
+    {
+        return position < m_gapStart ? m_buffer[position] : m_buffer[position + gapLength()];
+    }
+    // Positions [from, to) with LF breaks.
+    QString text(int from, int to) const;
+    QString text() const { return text(0, size()); }
+
+    // Replaces [from, to) with `text`, which holds LF breaks only.
+    void replace(int from, int to, QStringView text);
+    // Takes the whole text at once (LF breaks only), without an edit's work.
+    void assign(QString text);
+
+    int paragraphCount() const { return int(m_paragraphStarts.size()); }
+    int paragraphStart(int paragraph) const { return m_paragraphStarts[paragraph]; }
+    // Where the paragraph's text ends, before its break.
+    int paragraphEnd(int paragraph) const;
+    int paragraphLength(int paragraph) const { return paragraphEnd(paragraph) - paragraphStart(paragraph); }
+    int paragraphAt(int position) const;
+    // The paragraph's text; a view into the buffer when the gap is not
+    // inside it, else `scratch` holds a copy.
+    QStringView paragraphText(int paragraph, QString &scratch) const;
+    QStringView textView(int from, int to, QString &scratch) const;
+
+    // The text area's offsets: every break counts two.
+    int offsetOf(int position) const;
+    int positionOf(int offset) const;
+    int offsetLength() const { return size() + paragraphCount() - 1; }
+
+    // Bytes the store holds, for the benchmarks.
+    qsizetype memoryUse() const;
+
+private:
+    int gapLength() const { return int(m_buffer.size()) - m_used; }
+    void moveGapTo(int position);
+    void reserveGap(int needed);
+
+    std::vector<char16_t> m_buffer;
+    int m_gapStart = 0;
+    int m_used = 0; // characters outside the gap
+    // Where each paragraph starts; the first is always 0.
+    std::vector<int> m_paragraphStarts;
+};

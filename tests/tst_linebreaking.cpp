@@ -1,0 +1,175 @@
+#include "linebreaker.h"
+#include "paragraphlines.h"
+#include "textstore.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+// The store against a plain QString, and the windowed line breaking
+// against QTextLayout laying out the whole paragraph at once.
+class LineBreakingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storeFollowsAPlainString();
+    void offsetsCountBreaksAsTwo();
+    void windowedStartsEqualWholeParagraph_data();
+    void windowedStartsEqualWholeParagraph();
+    void farRunsJoinTheExactLines();
+    void editsKeepTheLinesExact();
+};
+
+namespace {
+
+QString randomText(QRandomGenerator &random, int length, const QString &alphabet)
+{
+    QString text;
+    text.reserve(length);
+    for (int i = 0; i < length; ++i)
+        text += alphabet.at(random.bounded(int(alphabet.size())));
+    return text;
+}
+
+std::vector<int> walkedStarts(ParagraphLines &lines, const ParagraphText &text, const LineBreaker &breaker,
+                              Qt::LayoutDirection direction)
+{
+    std::vector<int> starts;
+    int position = 0;
+    for (;;) {
+        const ParagraphLines::Line line = lines.lineAt(text, position, direction, breaker);
+        starts.push_back(line.start);
+        if (line.end >= text.length())
+            return starts;
+        position = line.end;
+    }
+}
+
+const QString prose = QStringLiteral("абвгд ежзий клмно prst uvw xyz ,.—-\t\u0301 ");
+
+} // namespace
+
+void LineBreakingTest::storeFollowsAPlainString()
+{
+    QRandomGenerator random(7);
+    TextStore store;
+    QString model;
+    const QString alphabet = QStringLiteral("ab\ncd\u2029\n");
+    for (int step = 0; step < 3000; ++step) {
+        const int from = random.bounded(int(model.size()) + 1);
+        const int to = from + random.bounded(int(model.size()) - from + 1);
+        const QString text = randomText(random, random.bounded(step % 50 == 0 ? 6000 : 8), alphabet);
+        store.replace(from, to, text);
+        model.replace(from, to - from, text);
+        QCOMPARE(store.size(), int(model.size()));
+        if (step % 37 == 0) {
+            QCOMPARE(store.text(), model);
+            QCOMPARE(store.paragraphCount(), int(model.count(u'\n')) + 1);
+            for (int p = 0, start = 0; p < store.paragraphCount(); ++p) {
+                QCOMPARE(store.paragraphStart(p), start);
+                const qsizetype end = model.indexOf(u'\n', start);
+                QCOMPARE(store.paragraphEnd(p), end < 0 ? int(model.size()) : int(end));
+                start = int(end) + 1;
+            }
+        }
+        const int a = random.bounded(int(model.size()) + 1);
+        const int b = a + random.bounded(int(model.size()) - a + 1);
+        QCOMPARE(store.text(a, b), model.mid(a, b - a));
+    }
+}
+
+void LineBreakingTest::offsetsCountBreaksAsTwo()
+{
+    TextStore store;
+    store.assign(QStringLiteral("ab\n\ncd"));
+    // Offsets: a0 b1 CR2 LF3 CR4 LF5 c6 d7 end8
+    const QList<std::pair<int, int>> offsetToPosition{{0, 0}, {2, 2}, {3, 2}, {4, 3}, {5, 3}, {6, 4}, {8, 6}};
+    for (const auto &[offset, position] : offsetToPosition)
+        QCOMPARE(store.positionOf(offset), position);
+    QCOMPARE(store.offsetOf(4), 6);
+    QCOMPARE(store.offsetLength(), 8);
+}
+
+void LineBreakingTest::windowedStartsEqualWholeParagraph_data()
+{
+    QTest::addColumn<QString>("alphabet");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<int>("window");
+
+    QTest::newRow("prose, narrow") << prose << 20000 << 120.0 << 256;
+    QTest::newRow("prose, wide") << prose << 20000 << 700.0 << 512;
+    QTest::newRow("prose, window of a line or two") << prose << 5000 << 300.0 << 40;
+    QTest::newRow("one long word, broken anywhere") << QStringLiteral("abcdefgh") << 20000 << 200.0 << 256;
+    QTest::newRow("long words and spaces") << QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab ") << 20000 << 90.0
+                                           << 300;
+    QTest::newRow("right to left and mixed") << QStringLiteral("שלום עולם abc 123 ") << 10000 << 250.0 << 256;
+    QTest::newRow("separators kept as characters") << QStringLiteral("ab \u2028cd\u2029 \uFDD0e\uFDD1")
+                                                   << 8000 << 150.0 << 256;
+    QTest::newRow("narrower than a letter") << prose << 2000 << 1.0 << 64;
+}
+
+void LineBreakingTest::windowedStartsEqualWholeParagraph()
+{
+    QFETCH(QString, alphabet);
+    QFETCH(int, length);
+    QFETCH(qreal, width);
+    QFETCH(int, window);
+    QRandomGenerator random(length + int(width));
+    const QString text = randomText(random, length, alphabet);
+    LineBreaker breaker;
+    breaker.setWidth(width);
+    breaker.setWindowSize(window);
+    const StringParagraph paragraph(text);
+    const Qt::LayoutDirection direction = LineBreaker::directionOf(paragraph);
+    ParagraphLines lines;
+    QCOMPARE(walkedStarts(lines, paragraph, breaker, direction), breaker.wholeParagraphStarts(text, direction));
+}
+
+void LineBreakingTest::farRunsJoinTheExactLines()
+{
+    QRandomGenerator random(3);
+    const QString text = randomText(random, 200000, prose);
+    LineBreaker breaker;
+    breaker.setWidth(300);
+    const StringParagraph paragraph(text);
+    const std::vector<int> whole = breaker.wholeParagraphStarts(text, Qt::LeftToRight);
+    ParagraphLines lines;
+    // Jumps far into the paragraph first: lines from word starts near there.
+    for (int position : {150000, 190000, 60000, 199999}) {
+        const ParagraphLines::Line line = lines.lineAt(paragraph, position, Qt::LeftToRight, breaker);
+        QVERIFY(line.start <= position && (position < line.end || line.end == int(text.size())));
+    }
+    // Followed from the start, the lines are the exact ones, and stay so.
+    QCOMPARE(walkedStarts(lines, paragraph, breaker, Qt::LeftToRight), whole);
+    QVERIFY(lines.isComplete());
+    QCOMPARE(lines.startsFromTheBeginning(), whole);
+}
+
+void LineBreakingTest::editsKeepTheLinesExact()
+{
+    QRandomGenerator random(11);
+    QString text = randomText(random, 30000, prose);
+    LineBreaker breaker;
+    breaker.setWidth(200);
+    breaker.setWindowSize(512);
+    ParagraphLines lines;
+    for (int step = 0; step < 60; ++step) {
+        const int from = random.bounded(int(text.size()) + 1);
+        const int removed = random.bounded(std::min<int>(int(text.size()) - from, step % 10 == 0 ? 3000 : 5) + 1);
+        const QString added = randomText(random, random.bounded(step % 7 == 0 ? 800 : 4), prose);
+        // Some lines known around the edit, some far from it.
+        lines.lineAt(StringParagraph(text), from, Qt::LeftToRight, breaker);
+        lines.lineAt(StringParagraph(text), random.bounded(int(text.size()) + 1), Qt::LeftToRight, breaker);
+        text.replace(from, removed, added);
+        lines.edited(from, removed, int(added.size()));
+        if (step % 6 == 0) {
+            const StringParagraph paragraph(text);
+            QCOMPARE(walkedStarts(lines, paragraph, breaker, Qt::LeftToRight),
+                     breaker.wholeParagraphStarts(text, Qt::LeftToRight));
+        }
+    }
+}
+
+QTEST_MAIN(LineBreakingTest)
+#include "tst_linebreaking.moc"
