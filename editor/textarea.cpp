@@ -1,6 +1,6 @@
 #include "textarea.h"
 
-#include "plaintextview.h"
+#include "textview.h"
 #include "textareaaccessible.h"
 
 #include <QAccessible>
@@ -8,31 +8,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QVBoxLayout>
-
-namespace {
-
-QTextCharFormat markFormat(TextArea::MarkStyle style)
-{
-    QTextCharFormat format;
-    switch (style) {
-    case TextArea::MarkStyle::Misspelling:
-        format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        format.setUnderlineColor(Qt::red);
-        break;
-    }
-    return format;
-}
-
-constexpr int markStyleProperty = QTextFormat::UserProperty + 2;
-
-} // namespace
 
 TextArea::TextArea(QWidget *parent)
     : QWidget(parent)
-    , m_view(new PlainTextView(this))
+    , m_view(new TextView(this))
 {
     installTextAreaAccessibility();
     setObjectName(QStringLiteral("Memo1"));
@@ -44,22 +24,22 @@ TextArea::TextArea(QWidget *parent)
 
     m_view->mouseMenuRequested = [this](QPoint viewportPoint, QPoint globalPos) {
         setFocus(Qt::PopupFocusReason);
-        const int at = m_view->characterAtViewportPoint(viewportPoint);
-        showContextMenu(at < 0 ? -1 : m_view->offsetOf(at), globalPos);
+        const int at = m_view->characterAt(viewportPoint);
+        showContextMenu(at < 0 ? -1 : m_view->store().offsetOf(at), globalPos);
     };
     m_view->sizeStepRequested = [this](int steps) { emit textSizeStepRequested(steps); };
-    QTextDocument *document = m_view->document();
-    connect(document, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
-        reportChange(position, removed, added);
-    });
-    connect(m_view, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    connect(m_view, &TextView::textChanged, this,
+            [this](int position, int removed, int added, int removedBreaks, int addedBreaks) {
+                reportChange(m_view->store().offsetOf(position), removed + removedBreaks, added + addedBreaks);
+            });
+    connect(m_view, &TextView::caretMoved, this, [this] {
         emit caretMoved();
         if (QAccessible::isActive()) {
             QAccessibleTextCursorEvent event(this, caretPosition());
             QAccessible::updateAccessibility(&event);
         }
     });
-    connect(m_view, &QPlainTextEdit::selectionChanged, this, [this] {
+    connect(m_view, &TextView::selectionChanged, this, [this] {
         emit selectionChanged();
         if (QAccessible::isActive()) {
             const TextRange selected = selection();
@@ -67,27 +47,17 @@ TextArea::TextArea(QWidget *parent)
             QAccessible::updateAccessibility(&event);
         }
     });
-    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextArea::visibleRangeChanged);
+    connect(m_view, &TextView::scrolled, this, &TextArea::visibleRangeChanged);
 }
 
 TextArea::~TextArea()
 {
     // The view goes first; its last signals must not reach a half-destroyed text area.
     m_view->disconnect(this);
-    m_view->document()->disconnect(this);
 }
 
-void TextArea::reportChange(int position, int removed, int added)
+void TextArea::reportChange(int start, int removedOffsets, int addedOffsets)
 {
-    // The document counts breaks as one character and may count its own
-    // final paragraph end; the change is measured again in offsets.
-    const int newLength = length();
-    const int end = m_view->document()->characterCount() - 1;
-    const int start = m_view->offsetOf(position);
-    const int addedOffsets = m_view->offsetOf(std::min(position + added, end)) - start;
-    const int removedOffsets = std::max(0, m_length - newLength + addedOffsets);
-    Q_UNUSED(removed);
-    m_length = newLength;
     if (removedOffsets == 0 && addedOffsets == 0)
         return;
     emit changed(start, removedOffsets, addedOffsets);
@@ -109,43 +79,44 @@ void TextArea::reportChange(int position, int removed, int added)
 
 QString TextArea::text() const
 {
-    return m_view->text();
+    return m_view->store().text().replace(u'\n', QLatin1String("\r\n"));
 }
 
 QString TextArea::text(TextRange range) const
 {
-    return m_view->text(range);
+    const TextStore &store = m_view->store();
+    return store.text(store.positionOf(range.start), store.positionOf(range.end)).replace(u'\n', QLatin1String("\r\n"));
 }
 
 QString TextArea::textWithLf() const
 {
-    return m_view->textWithLf();
+    return m_view->store().text();
 }
 
 int TextArea::length() const
 {
-    return m_view->textLength();
+    return m_view->store().offsetLength();
 }
 
 bool TextArea::isEmpty() const
 {
-    return m_view->document()->isEmpty();
+    return m_view->store().isEmpty();
 }
 
 int TextArea::paragraphCount() const
 {
-    return m_view->document()->blockCount();
+    return m_view->store().paragraphCount();
 }
 
 TextRange TextArea::selection() const
 {
-    const QTextCursor cursor = m_view->textCursor();
-    return m_view->rangeOf(cursor.selectionStart(), cursor.selectionEnd());
+    const TextStore &store = m_view->store();
+    return {store.offsetOf(m_view->selectionStart()), store.offsetOf(m_view->selectionEnd())};
 }
 
 int TextArea::caretPosition() const
 {
-    return m_view->offsetOf(m_view->textCursor().position());
+    return m_view->store().offsetOf(m_view->caret());
 }
 
 QString TextArea::selText() const
@@ -160,30 +131,35 @@ void TextArea::setSelStart(int position)
 
 void TextArea::select(int anchor, int caret)
 {
-    QTextCursor cursor = m_view->textCursor();
-    cursor.setPosition(m_view->positionOf(anchor));
-    cursor.setPosition(m_view->positionOf(caret), QTextCursor::KeepAnchor);
-    m_view->setTextCursor(cursor);
+    const TextStore &store = m_view->store();
+    m_view->setSelection(store.positionOf(anchor), store.positionOf(caret));
 }
 
 void TextArea::selectAll()
 {
-    m_view->selectAll();
+    m_view->setSelection(0, m_view->store().size(), false);
 }
 
 void TextArea::setSelText(const QString &text)
 {
-    m_view->setSelText(text);
+    // Out of the undo record, and the record is emptied: what was typed
+    // before can no longer be undone.
+    m_view->replace(m_view->selectionStart(), m_view->selectionEnd(), TextView::fromCrLf(text),
+                    UndoRecord::Kind::Unrecorded);
 }
 
 void TextArea::replaceSelectionAsOneEdit(const QString &text)
 {
-    m_view->replaceSelectionAsOneEdit(text);
+    if (m_view->hasSelection())
+        m_view->replace(m_view->selectionStart(), m_view->selectionEnd(), TextView::fromCrLf(text),
+                        UndoRecord::Kind::OwnEdit);
 }
 
 void TextArea::replaceRangeAsOneEdit(TextRange range, const QString &text)
 {
-    m_view->replaceRangeAsOneEdit(m_view->positionOf(range.start), m_view->positionOf(range.end), text);
+    const TextStore &store = m_view->store();
+    m_view->replace(store.positionOf(range.start), store.positionOf(range.end), TextView::fromCrLf(text),
+                    UndoRecord::Kind::OwnEdit);
 }
 
 void TextArea::typeText(const QString &text, int replaceBefore)
@@ -200,27 +176,27 @@ void TextArea::pressEditingKey(keyboard::EditingKey key)
 
 void TextArea::replaceAllText(const QString &text)
 {
-    m_view->replaceAllText(text);
+    m_view->replaceAllText(TextView::fromCrLf(text));
 }
 
 void TextArea::replaceAllTextAsOneEdit(const QString &text)
 {
-    m_view->replaceAllAsOneEdit(text);
+    m_view->replace(0, m_view->store().size(), TextView::fromCrLf(text), UndoRecord::Kind::OwnEdit);
 }
 
 void TextArea::setHint(const QString &hint)
 {
-    m_view->setPlaceholderText(hint);
+    m_view->setHint(hint);
 }
 
 QString TextArea::hint() const
 {
-    return m_view->placeholderText();
+    return m_view->hint();
 }
 
 void TextArea::clearText()
 {
-    m_view->clearText();
+    m_view->replaceAllText(QString());
 }
 
 void TextArea::cutToClipboard()
@@ -230,12 +206,12 @@ void TextArea::cutToClipboard()
 
 void TextArea::copyToClipboard()
 {
-    m_view->copy();
+    m_view->copyToClipboard();
 }
 
 void TextArea::pasteFromClipboard()
 {
-    m_view->paste();
+    m_view->pasteFromClipboard();
 }
 
 void TextArea::undoLastEdit()
@@ -251,53 +227,41 @@ QRect TextArea::clientRect() const
 
 TextRange TextArea::visibleRange() const
 {
-    const QRect screen = m_view->viewport()->rect();
-    const QTextBlock first = m_view->cursorForPosition(screen.topLeft()).block();
-    const QTextBlock last = m_view->cursorForPosition(screen.bottomRight()).block();
-    return m_view->rangeOf(first.position(), last.position() + last.length() - 1);
+    const auto [from, to] = m_view->visibleRange();
+    const TextStore &store = m_view->store();
+    return {store.offsetOf(from), store.offsetOf(to)};
 }
 
 int TextArea::characterAt(QPoint point) const
 {
-    const int at = m_view->characterAtViewportPoint(m_view->viewport()->mapFrom(this, point));
-    return at < 0 ? -1 : m_view->offsetOf(at);
+    const int at = m_view->characterAt(m_view->viewport()->mapFrom(this, point));
+    return at < 0 ? -1 : m_view->store().offsetOf(at);
 }
 
 QRect TextArea::caretRect(int position) const
 {
-    QTextCursor cursor(m_view->document());
-    cursor.setPosition(m_view->positionOf(position));
-    const QRect inViewport = m_view->cursorRect(cursor);
+    const QRect inViewport = m_view->caretRect(m_view->store().positionOf(position));
     return inViewport.translated(m_view->viewport()->mapTo(this, QPoint(0, 0)));
 }
 
 void TextArea::setMarks(MarkStyle style, const QList<TextRange> &ranges)
 {
-    QList<QTextEdit::ExtraSelection> kept;
-    for (const QTextEdit::ExtraSelection &mark : m_view->extraSelections()) {
-        if (mark.format.property(markStyleProperty).toInt() != int(style))
-            kept.append(mark);
-    }
-    if (ranges.isEmpty() && kept.size() == m_view->extraSelections().size())
+    const TextStore &store = m_view->store();
+    QList<std::pair<int, int>> positions;
+    positions.reserve(ranges.size());
+    for (const TextRange &range : ranges)
+        positions.append({store.positionOf(range.start), store.positionOf(range.end)});
+    if (positions.isEmpty() && m_view->marks(int(style)).isEmpty())
         return;
-    QTextCharFormat format = markFormat(style);
-    format.setProperty(markStyleProperty, int(style));
-    for (const TextRange &range : ranges) {
-        QTextCursor cursor(m_view->document());
-        cursor.setPosition(m_view->positionOf(range.start));
-        cursor.setPosition(m_view->positionOf(range.end), QTextCursor::KeepAnchor);
-        kept.append({cursor, format});
-    }
-    m_view->setExtraSelections(kept);
+    m_view->setMarks(int(style), positions);
 }
 
 QList<TextRange> TextArea::marks(MarkStyle style) const
 {
+    const TextStore &store = m_view->store();
     QList<TextRange> ranges;
-    for (const QTextEdit::ExtraSelection &mark : m_view->extraSelections()) {
-        if (mark.format.property(markStyleProperty).toInt() == int(style))
-            ranges.append(m_view->rangeOf(mark.cursor.selectionStart(), mark.cursor.selectionEnd()));
-    }
+    for (const auto &[start, end] : m_view->marks(int(style)))
+        ranges.append({store.offsetOf(start), store.offsetOf(end)});
     return ranges;
 }
 

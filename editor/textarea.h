@@ -33,7 +33,7 @@
 class QAction;
 class QKeyEvent;
 class QMenu;
-class PlainTextView;
+class TextView;
 
 class TextArea : public QWidget
 {
@@ -161,12 +161,11 @@ private:
     int wordPositionForKeyboardMenu() const;
     void showContextMenu(int position, QPoint globalPos);
     void addMenuExtension(int position);
-    void reportChange(int position, int removed, int added);
+    void reportChange(int start, int removedOffsets, int addedOffsets);
 
-    PlainTextView *m_view = nullptr;
+    TextView *m_view = nullptr;
     QMenu *m_contextMenu = nullptr;
     MenuExtension m_menuExtension;
     QList<QKeySequence> m_commandShortcuts;
     KeyHooks m_keyHooks;
-    int m_length = 0; // the text's length as last reported by changed()
 };

@@ -6,7 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,15 +44,29 @@ struct Shown {
 
 void TextAreaTest::scrollsVerticallyAndWrapsAtItsWidth()
 {
-    TextArea area;
-    auto *view = area.findChild<QPlainTextEdit *>();
+    Shown shown;
+    TextArea &area = shown.area;
+    auto *view = area.findChild<QAbstractScrollArea *>();
     QVERIFY(view);
     QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     // The text area itself takes the focus and the keys.
     QCOMPARE(area.focusPolicy(), Qt::StrongFocus);
     QCOMPARE(view->focusPolicy(), Qt::NoFocus);
+    // A line longer than the width wraps at a word boundary and stays inside.
+    const QString words = QString("word ").repeated(40);
+    area.replaceAllText(words);
+    const QRect first = area.caretRect(0);
+    const QRect last = area.caretRect(words.size());
+    QVERIFY(last.top() > first.top());
+    QVERIFY(last.left() < area.clientRect().right());
+    for (int i = 1; i < words.size(); ++i) {
+        const QRect at = area.caretRect(i);
+        if (at.top() > area.caretRect(i - 1).top()) {
+            QCOMPARE(words.at(i - 1), QChar(' ')); // wrapped after a space
+            break;
+        }
+    }
 }
 
 void TextAreaTest::offsetsCountBreaksAsTwo_data()

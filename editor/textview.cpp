@@ -1,0 +1,1265 @@
+#include "textview.h"
+
+#include "textcodec.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Space between the border and the text, as Qt's text widgets leave.
+constexpr int margin = 4;
+// Row layouts kept for drawing; rows are laid out again when they are gone.
+constexpr int keptLayouts = 512;
+
+bool isWordCharacter(char16_t c)
+{
+    return QChar::isLetterOrNumber(c) || QChar::category(c) == QChar::Mark_NonSpacing || c == u'_';
+}
+
+class StoreParagraph : public ParagraphText
+{
+public:
+    StoreParagraph(const TextStore &store, int paragraph)
+        : m_store(store)
+        , m_start(store.paragraphStart(paragraph))
+        , m_length(store.paragraphLength(paragraph))
+    {
+    }
+    int length() const override { return m_length; }
+    char16_t at(int position) const override { return m_store.at(m_start + position); }
+    QString mid(int from, int count) const override
+    {
+        return m_store.text(m_start + from, m_start + std::min(m_length, from + count));
+    }
+
+private:
+    const TextStore &m_store;
+    int m_start;
+    int m_length;
+};
+
+void drawWave(QPainter &painter, qreal left, qreal right, qreal baseline, const QColor &color)
+{
+    // A red wave as word processors draw under a misspelt word.
+    QPainterPath path;
+    const qreal step = 2, height = 1.5;
+    path.moveTo(left, baseline);
+    bool up = true;
+    for (qreal x = left + step; x <= right + 0.5; x += step, up = !up)
+        path.lineTo(x, baseline + (up ? -height : height));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.restore();
+}
+
+} // namespace
+
+TextView::TextView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAcceptDrops(true);
+    viewport()->setAutoFillBackground(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+
+    // The selection stays while the focus is elsewhere but is not drawn.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Base));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::Text));
+    setPalette(pal);
+
+    m_paragraphs.resize(1);
+    relayoutAll();
+
+    QScrollBar *bar = verticalScrollBar();
+    // The bar counts characters; steps move whole rows.
+    connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) {
+        int rows = 0;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: rows = 1; break;
+        case QAbstractSlider::SliderSingleStepSub: rows = -1; break;
+        case QAbstractSlider::SliderPageStepAdd: rows = std::max(1, visibleRows() - 1); break;
+        case QAbstractSlider::SliderPageStepSub: rows = -std::max(1, visibleRows() - 1); break;
+        default: return;
+        }
+        scrollRows(rows);
+        m_settingScrollBar = true;
+        bar->setSliderPosition(m_top);
+        m_settingScrollBar = false;
+    });
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_settingScrollBar)
+            return;
+        scrollToRow(value);
+    });
+}
+
+TextView::~TextView() = default;
+
+QString TextView::fromCrLf(const QString &text)
+{
+    return files::normaliseLineBreaks(text, files::LineBreak::Lf);
+}
+
+// ---- rows ----
+
+TextView::ParagraphInfo &TextView::paragraphInfo(int paragraph)
+{
+    std::unique_ptr<ParagraphInfo> &info = m_paragraphs[paragraph];
+    if (!info) {
+        info = std::make_unique<ParagraphInfo>();
+        info->direction = LineBreaker::directionOf(StoreParagraph(m_store, paragraph));
+    }
+    return *info;
+}
+
+TextView::Row TextView::rowAt(int position)
+{
+    position = std::clamp(position, 0, m_store.size());
+    const int paragraph = m_store.paragraphAt(position);
+    const int start = m_store.paragraphStart(paragraph);
+    ParagraphInfo &info = paragraphInfo(paragraph);
+    const StoreParagraph text(m_store, paragraph);
+    const ParagraphLines::Line line = info.lines.lineAt(text, position - start, info.direction, m_breaker);
+    return {paragraph, start + line.start, start + line.end, line.end == text.length()};
+}
+
+std::optional<TextView::Row> TextView::nextRow(const Row &row)
+{
+    if (!row.lastOfParagraph)
+        return rowAt(row.end);
+    if (row.paragraph + 1 >= m_store.paragraphCount())
+        return std::nullopt;
+    return rowAt(m_store.paragraphStart(row.paragraph + 1));
+}
+
+std::optional<TextView::Row> TextView::previousRow(const Row &row)
+{
+    if (row.start > m_store.paragraphStart(row.paragraph))
+        return rowAt(row.start - 1);
+    if (row.paragraph == 0)
+        return std::nullopt;
+    return rowAt(m_store.paragraphEnd(row.paragraph - 1));
+}
+
+int TextView::visibleRows() const
+{
+    return std::max(1, (viewport()->height() - margin) / m_rowHeight);
+}
+
+QPointF TextView::rowOrigin(int rowIndex) const
+{
+    return QPointF(margin, margin + rowIndex * m_rowHeight);
+}
+
+TextView::Row TextView::rowAtY(int y, int *rowIndex)
+{
+    const int wanted = std::max(0, (y - margin) / m_rowHeight);
+    Row row = rowAt(m_top);
+    int index = 0;
+    while (index < wanted) {
+        const std::optional<Row> next = nextRow(row);
+        if (!next)
+            break;
+        row = *next;
+        ++index;
+    }
+    if (rowIndex)
+        *rowIndex = index;
+    return row;
+}
+
+QTextLayout *TextView::layoutOf(const Row &row)
+{
+    const ParagraphInfo &info = paragraphInfo(row.paragraph);
+    QString text = LineBreaker::forLayout(m_store.text(row.start, row.end));
+    const bool withPreedit = !m_preedit.isEmpty() && m_caret >= row.start
+        && (m_caret < row.end || (m_caret == row.end && row.lastOfParagraph));
+    QString key = text;
+    key += QChar(info.direction == Qt::RightToLeft ? u'R' : u'L');
+    if (withPreedit)
+        key += QStringLiteral("\x01%1\x01").arg(m_caret - row.start) + m_preedit;
+    if (const auto found = m_layouts.constFind(key); found != m_layouts.constEnd())
+        return found->get();
+    if (m_layouts.size() >= keptLayouts)
+        m_layouts.clear();
+    auto layout = std::make_shared<QTextLayout>(text, m_breaker.font());
+    layout->setTextOption(m_breaker.option(info.direction, false));
+    if (withPreedit) {
+        layout->setPreeditArea(m_caret - row.start, m_preedit);
+        QTextLayout::FormatRange underline;
+        underline.start = m_caret - row.start;
+        underline.length = int(m_preedit.size());
+        underline.format.setFontUnderline(true);
+        layout->setFormats({underline});
+    }
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(m_breaker.width());
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    QTextLayout *raw = layout.get();
+    m_layouts.insert(key, std::move(layout));
+    return raw;
+}
+
+int TextView::positionInRow(const Row &row, qreal x)
+{
+    QTextLayout *layout = layoutOf(row);
+    int position = row.start + layout->lineAt(0).xToCursor(x - margin);
+    position = std::clamp(position, row.start, row.end);
+    // The end of a wrapped row is drawn at the start of the next one.
+    if (position == row.end && !row.lastOfParagraph)
+        position = std::max(row.start, previousCharacter(row.end));
+    return position;
+}
+
+void TextView::relayoutAll()
+{
+    m_breaker.setFont(font());
+    const QFontMetricsF metrics(font());
+    m_rowHeight = std::max(1, int(std::ceil(metrics.height())));
+    m_breaker.setTabStopDistance(80);
+    m_breaker.setWidth(std::max(1, viewport()->width() - 2 * margin));
+    m_layouts.clear();
+    for (auto &info : m_paragraphs)
+        info.reset();
+    m_top = rowAt(m_top).start;
+    updateScrollBar();
+    viewport()->update();
+}
+
+void TextView::updateScrollBar()
+{
+    QScrollBar *bar = verticalScrollBar();
+    m_settingScrollBar = true;
+    bar->setRange(0, m_store.size());
+    bar->setPageStep(std::max(1, visibleRows() * int(m_breaker.width() / std::max(1.0, QFontMetricsF(font()).averageCharWidth()))));
+    bar->setSingleStep(1);
+    bar->setValue(m_top);
+    m_settingScrollBar = false;
+}
+
+void TextView::scrollToRow(int topPosition)
+{
+    Row row = rowAt(topPosition);
+    // The last rows fill the screen rather than leave it empty below them.
+    int below = 1;
+    for (std::optional<Row> next = nextRow(row); next && below < visibleRows(); next = nextRow(*next))
+        ++below;
+    for (; below < visibleRows(); ++below) {
+        const std::optional<Row> previous = previousRow(row);
+        if (!previous)
+            break;
+        row = *previous;
+    }
+    if (row.start == m_top)
+        return;
+    m_top = row.start;
+    updateScrollBar();
+    viewport()->update();
+    emit scrolled();
+}
+
+void TextView::scrollRows(int rows)
+{
+    Row row = rowAt(m_top);
+    for (; rows > 0; --rows) {
+        const std::optional<Row> next = nextRow(row);
+        if (!next)
+            break;
+        row = *next;
+    }
+    for (; rows < 0; ++rows) {
+        const std::optional<Row> previous = previousRow(row);
+        if (!previous)
+            break;
+        row = *previous;
+    }
+    scrollToRow(row.start);
+}
+
+TextView::Row TextView::caretRow(int position)
+{
+    return rowAt(position);
+}
+
+void TextView::ensureCaretVisible()
+{
+    const Row caret = caretRow(m_caret);
+    const Row top = rowAt(m_top);
+    if (caret.start < top.start) {
+        scrollToRow(caret.start);
+        return;
+    }
+    Row row = top;
+    for (int i = 1; i < visibleRows(); ++i) {
+        if (row.start == caret.start)
+            return;
+        const std::optional<Row> next = nextRow(row);
+        if (!next)
+            return;
+        row = *next;
+    }
+    if (row.start == caret.start)
+        return;
+    // Below the screen: the caret's row becomes the last one shown.
+    Row first = caret;
+    for (int i = 1; i < visibleRows(); ++i) {
+        const std::optional<Row> previous = previousRow(first);
+        if (!previous)
+            break;
+        first = *previous;
+    }
+    scrollToRow(first.start);
+}
+
+// ---- drawing ----
+
+void TextView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const QPalette pal = palette();
+    painter.fillRect(event->rect(), pal.brush(QPalette::Base));
+    if (m_store.isEmpty() && m_preedit.isEmpty() && !m_hint.isEmpty()) {
+        QColor grey = pal.color(QPalette::Text);
+        grey.setAlpha(128);
+        painter.setPen(grey);
+        painter.setFont(font());
+        const QRect area = viewport()->rect().adjusted(margin, margin, -margin, -margin);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_hint);
+    }
+    const bool focused = hasFocus() || (parentWidget() && parentWidget()->hasFocus());
+    const int selectionFrom = selectionStart(), selectionTo = selectionEnd();
+    const QFontMetricsF metrics(font());
+    Row row = rowAt(m_top);
+    for (int index = 0;; ++index) {
+        const QPointF origin = rowOrigin(index);
+        if (origin.y() >= viewport()->height())
+            break;
+        const QRectF rowRect(0, origin.y(), viewport()->width(), m_rowHeight);
+        if (rowRect.intersects(event->rect())) {
+            QTextLayout *layout = layoutOf(row);
+            QList<QTextLayout::FormatRange> selections;
+            if (selectionFrom < row.end + (row.lastOfParagraph ? 1 : 0) && selectionTo > row.start && focused) {
+                QTextLayout::FormatRange selected;
+                selected.start = std::max(selectionFrom, row.start) - row.start;
+                selected.length = std::min(selectionTo, row.end) - row.start - selected.start;
+                selected.format.setBackground(pal.brush(QPalette::Highlight));
+                selected.format.setForeground(pal.brush(QPalette::HighlightedText));
+                if (selected.length > 0)
+                    selections.append(selected);
+            }
+            painter.setPen(pal.color(QPalette::Text));
+            layout->draw(&painter, origin, selections);
+            const QTextLine line = layout->lineAt(0);
+            for (const Mark &mark : std::as_const(m_marks)) {
+                if (mark.end <= row.start || mark.start >= row.end)
+                    continue;
+                const qreal a = line.cursorToX(std::max(mark.start, row.start) - row.start);
+                const qreal b = line.cursorToX(std::min(mark.end, row.end) - row.start);
+                drawWave(painter, origin.x() + std::min(a, b), origin.x() + std::max(a, b),
+                         origin.y() + metrics.ascent() + metrics.descent() / 2 + 1, Qt::red);
+            }
+            const bool caretHere = m_caret >= row.start && (m_caret < row.end || (m_caret == row.end && row.lastOfParagraph));
+            if (caretHere && focused && m_caretShown) {
+                int at = m_caret - row.start;
+                if (!m_preedit.isEmpty())
+                    at += m_preeditCursor;
+                layout->drawCursor(&painter, origin, at, 1);
+            }
+            if (m_dropPosition >= row.start && m_dropPosition <= row.end)
+                layout->drawCursor(&painter, origin, m_dropPosition - row.start, 2);
+        }
+        const std::optional<Row> next = nextRow(row);
+        if (!next)
+            break;
+        row = *next;
+    }
+}
+
+void TextView::updateCaretRow()
+{
+    const QRect rect = caretRect(m_caret);
+    viewport()->update(QRect(0, rect.top(), viewport()->width(), rect.height()));
+}
+
+void TextView::restartBlinking()
+{
+    m_caretShown = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (flash > 0)
+        m_blink.start(flash / 2, this);
+    else
+        m_blink.stop();
+    updateCaretRow();
+}
+
+void TextView::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_blink.timerId()) {
+        m_caretShown = !m_caretShown;
+        updateCaretRow();
+    } else if (event->timerId() == m_autoScroll.timerId()) {
+        scrollRows(m_autoScrollRows);
+        const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+        moveCaret(positionAt(pointer), true);
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}
+
+void TextView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (int(m_breaker.width()) != std::max(1, viewport()->width() - 2 * margin))
+        relayoutAll();
+    else
+        updateScrollBar();
+    emit scrolled();
+}
+
+void TextView::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        relayoutAll();
+        emit scrolled();
+    }
+}
+
+bool TextView::viewportEvent(QEvent *event)
+{
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+// ---- places ----
+
+std::pair<int, int> TextView::visibleRange()
+{
+    Row row = rowAt(m_top);
+    const int from = row.start;
+    for (int i = 1; i < visibleRows() + 1; ++i) {
+        const std::optional<Row> next = nextRow(row);
+        if (!next)
+            break;
+        row = *next;
+    }
+    return {from, row.end};
+}
+
+int TextView::positionAt(QPoint point)
+{
+    if (point.y() < margin) {
+        const Row top = rowAt(m_top);
+        const std::optional<Row> previous = previousRow(top);
+        return positionInRow(previous ? *previous : top, point.x());
+    }
+    int index = 0;
+    const Row row = rowAtY(point.y(), &index);
+    if (point.y() >= rowOrigin(index + 1).y() && !nextRow(row))
+        return m_store.size();
+    return positionInRow(row, point.x());
+}
+
+int TextView::characterAt(QPoint point)
+{
+    if (point.y() < margin)
+        return -1;
+    int index = 0;
+    const Row row = rowAtY(point.y(), &index);
+    if (point.y() >= rowOrigin(index + 1).y())
+        return -1;
+    QTextLayout *layout = layoutOf(row);
+    const QTextLine line = layout->lineAt(0);
+    const qreal x = point.x() - margin;
+    const int near = line.xToCursor(x);
+    for (int relative : {near - 1, near}) {
+        if (relative < 0 || relative >= row.end - row.start)
+            continue;
+        const qreal left = line.cursorToX(relative), right = line.cursorToX(relative + 1);
+        if (x >= std::min(left, right) && x < std::max(left, right))
+            return row.start + relative;
+    }
+    return -1;
+}
+
+QRect TextView::caretRect(int position)
+{
+    position = std::clamp(position, 0, m_store.size());
+    const Row target = caretRow(position);
+    Row row = rowAt(m_top);
+    int index = 0;
+    if (target.start < row.start) {
+        index = -1; // above the screen
+        row = target;
+    } else {
+        while (row.start != target.start) {
+            const std::optional<Row> next = nextRow(row);
+            if (!next || index > visibleRows() + 1)
+                break;
+            row = *next;
+            ++index;
+        }
+        row = target;
+    }
+    QTextLayout *layout = layoutOf(row);
+    const qreal x = layout->lineAt(0).cursorToX(position - row.start);
+    const QPointF origin = rowOrigin(index);
+    return QRect(int(origin.x() + x), int(origin.y()), 1, m_rowHeight);
+}
+
+// ---- editing ----
+
+void TextView::setSelection(int anchor, int caret, bool scrollToCaret)
+{
+    anchor = std::clamp(anchor, 0, m_store.size());
+    caret = std::clamp(caret, 0, m_store.size());
+    const bool hadSelection = hasSelection();
+    const int oldFrom = selectionStart(), oldTo = selectionEnd();
+    const bool caretMovedNow = caret != m_caret;
+    m_anchor = anchor;
+    m_caret = caret;
+    if (scrollToCaret)
+        ensureCaretVisible();
+    if (hadSelection || hasSelection())
+        viewport()->update();
+    restartBlinking();
+    if (caretMovedNow)
+        emit caretMoved();
+    if ((hadSelection || hasSelection()) && (oldFrom != selectionStart() || oldTo != selectionEnd()))
+        emit selectionChanged();
+    if (QWidget *w = window(); w && w->isActiveWindow())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImCursorPosition | Qt::ImAnchorPosition);
+}
+
+void TextView::moveCaret(int position, bool keepAnchor)
+{
+    setSelection(keepAnchor ? m_anchor : position, position);
+}
+
+void TextView::applyReplace(int from, int to, const QString &text)
+{
+    const int firstParagraph = m_store.paragraphAt(from);
+    const int lastParagraph = m_store.paragraphAt(to);
+    const int removedBreaks = lastParagraph - firstParagraph;
+    const int addedBreaks = int(text.count(u'\n'));
+    const int paragraphStart = m_store.paragraphStart(firstParagraph);
+    const int added = int(text.size());
+    const int removed = to - from;
+    m_store.replace(from, to, text);
+
+    // What is known of the lines moves with the text.
+    if (removedBreaks == 0 && addedBreaks == 0) {
+        std::unique_ptr<ParagraphInfo> &info = m_paragraphs[firstParagraph];
+        if (info) {
+            const bool nearStart = from - paragraphStart < 4096;
+            const Qt::LayoutDirection before = info->direction;
+            if (nearStart)
+                info->direction = LineBreaker::directionOf(StoreParagraph(m_store, firstParagraph));
+            if (info->direction != before)
+                info.reset();
+            else
+                info->lines.edited(from - paragraphStart, removed, added);
+        }
+    } else {
+        m_paragraphs[firstParagraph].reset();
+        m_paragraphs.erase(m_paragraphs.begin() + firstParagraph + 1, m_paragraphs.begin() + lastParagraph + 1);
+        std::vector<std::unique_ptr<ParagraphInfo>> fresh(static_cast<size_t>(addedBreaks));
+        m_paragraphs.insert(m_paragraphs.begin() + firstParagraph + 1, std::make_move_iterator(fresh.begin()),
+                            std::make_move_iterator(fresh.end()));
+    }
+
+    // Positions after the edit move with it, as a cursor of Qt's text classes does.
+    const auto moved = [&](int position) {
+        if (position < from)
+            return position;
+        if (position < to)
+            return from + added;
+        return position + added - removed;
+    };
+    for (Mark &mark : m_marks) {
+        mark.start = moved(mark.start);
+        mark.end = std::max(mark.start, moved(mark.end));
+    }
+    if (m_top > from)
+        m_top = std::min(moved(m_top), m_store.size());
+    m_top = rowAt(std::min(m_top, m_store.size())).start;
+    m_dropPosition = -1;
+    updateScrollBar();
+    viewport()->update();
+    emit textChanged(from, removed, added, removedBreaks, addedBreaks);
+}
+
+void TextView::replace(int from, int to, const QString &text, UndoRecord::Kind kind)
+{
+    from = std::clamp(from, 0, m_store.size());
+    to = std::clamp(to, from, m_store.size());
+    if (from == to && text.isEmpty())
+        return;
+    Edit edit{from, m_store.text(from, to), text, m_anchor, m_caret};
+    applyReplace(from, to, text);
+    m_undo.add(edit, kind);
+    m_goalX = -1;
+    const int caret = from + int(text.size());
+    m_anchor = m_caret = -1; // the caret moved, whatever it was
+    setSelection(caret, caret);
+}
+
+void TextView::typeText(const QString &text, int replaceBefore)
+{
+    int from = selectionStart(), to = selectionEnd();
+    if (!hasSelection() && replaceBefore > 0) {
+        to = m_caret;
+        from = m_caret;
+        for (int i = 0; i < replaceBefore; ++i)
+            from = previousCharacter(from);
+    }
+    replace(from, to, fromCrLf(text), UndoRecord::Kind::Typing);
+}
+
+void TextView::replaceAllText(QString text)
+{
+    const int removed = m_store.size();
+    const int removedBreaks = m_store.paragraphCount() - 1;
+    m_store.assign(std::move(text));
+    m_paragraphs.clear();
+    m_paragraphs.resize(m_store.paragraphCount());
+    m_marks.clear();
+    m_undo.clear();
+    m_top = 0;
+    m_layouts.clear();
+    m_goalX = -1;
+    updateScrollBar();
+    viewport()->update();
+    emit textChanged(0, removed, m_store.size(), removedBreaks, m_store.paragraphCount() - 1);
+    m_anchor = m_caret = -1;
+    setSelection(0, 0);
+}
+
+void TextView::undoLastEdit()
+{
+    const std::optional<Edit> last = m_undo.last();
+    if (!last)
+        return;
+    if (!m_undo.isUndone()) {
+        applyReplace(last->position, last->position + int(last->inserted.size()), last->removed);
+        m_undo.setUndone(true);
+        setSelection(last->anchorBefore, last->caretBefore);
+    } else {
+        applyReplace(last->position, last->position + int(last->removed.size()), last->inserted);
+        m_undo.setUndone(false);
+        const int caret = last->position + int(last->inserted.size());
+        setSelection(caret, caret);
+    }
+}
+
+void TextView::copyToClipboard() const
+{
+    if (!hasSelection())
+        return;
+    QString text = m_store.text(selectionStart(), selectionEnd());
+    QGuiApplication::clipboard()->setText(text.replace(u'\n', QLatin1String("\r\n")));
+}
+
+void TextView::cutToClipboard()
+{
+    if (!hasSelection())
+        return;
+    copyToClipboard();
+    replace(selectionStart(), selectionEnd(), QString(), UndoRecord::Kind::OwnEdit);
+}
+
+void TextView::pasteFromClipboard()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText() || data->text().isEmpty())
+        return;
+    replace(selectionStart(), selectionEnd(), fromCrLf(data->text()), UndoRecord::Kind::OwnEdit);
+}
+
+void TextView::setHint(const QString &hint)
+{
+    m_hint = hint;
+    viewport()->update();
+}
+
+void TextView::setMarks(int style, const QList<std::pair<int, int>> &ranges)
+{
+    m_marks.removeIf([style](const Mark &mark) { return mark.style == style; });
+    for (const auto &[start, end] : ranges)
+        m_marks.append({start, end, style});
+    viewport()->update();
+}
+
+QList<std::pair<int, int>> TextView::marks(int style) const
+{
+    QList<std::pair<int, int>> ranges;
+    for (const Mark &mark : m_marks) {
+        if (mark.style == style)
+            ranges.append({mark.start, mark.end});
+    }
+    return ranges;
+}
+
+// ---- moving ----
+
+int TextView::nextCharacter(int position) const
+{
+    if (position >= m_store.size())
+        return m_store.size();
+    const int paragraph = m_store.paragraphAt(position);
+    const int end = m_store.paragraphEnd(paragraph);
+    if (position >= end)
+        return position + 1; // over the break
+    const int windowEnd = std::min(end, position + 64);
+    const QString piece = m_store.text(position, windowEnd);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
+    finder.setPosition(0);
+    const qsizetype next = finder.toNextBoundary();
+    return position + int(next > 0 ? next : 1);
+}
+
+int TextView::previousCharacter(int position) const
+{
+    if (position <= 0)
+        return 0;
+    const int paragraph = m_store.paragraphAt(position);
+    const int start = m_store.paragraphStart(paragraph);
+    if (position <= start)
+        return position - 1; // over the break
+    const int windowStart = std::max(start, position - 64);
+    const QString piece = m_store.text(windowStart, position);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
+    finder.setPosition(piece.size());
+    const qsizetype previous = finder.toPreviousBoundary();
+    return windowStart + int(previous >= 0 ? previous : piece.size() - 1);
+}
+
+int TextView::nextWordStart(int position) const
+{
+    const int size = m_store.size();
+    if (position >= size)
+        return size;
+    if (m_store.at(position) == u'\n')
+        return position + 1;
+    while (position < size && isWordCharacter(m_store.at(position)))
+        ++position;
+    while (position < size && !isWordCharacter(m_store.at(position)) && m_store.at(position) != u'\n')
+        ++position;
+    return position;
+}
+
+int TextView::previousWordStart(int position) const
+{
+    if (position <= 0)
+        return 0;
+    if (m_store.at(position - 1) == u'\n')
+        return position - 1;
+    while (position > 0 && !isWordCharacter(m_store.at(position - 1)) && m_store.at(position - 1) != u'\n')
+        --position;
+    while (position > 0 && isWordCharacter(m_store.at(position - 1)))
+        --position;
+    return position;
+}
+
+std::pair<int, int> TextView::wordAt(int position) const
+{
+    int from = position, to = position;
+    const int size = m_store.size();
+    if (position < size && isWordCharacter(m_store.at(position))) {
+        while (from > 0 && isWordCharacter(m_store.at(from - 1)))
+            --from;
+        while (to < size && isWordCharacter(m_store.at(to)))
+            ++to;
+    } else if (position < size && m_store.at(position) != u'\n') {
+        to = nextCharacter(position);
+    }
+    return {from, to};
+}
+
+int TextView::verticalMove(int rows)
+{
+    const Row start = caretRow(m_caret);
+    QTextLayout *layout = layoutOf(start);
+    if (m_goalX < 0)
+        m_goalX = layout->lineAt(0).cursorToX(m_caret - start.start) + margin;
+    Row row = start;
+    for (; rows > 0; --rows) {
+        const std::optional<Row> next = nextRow(row);
+        if (!next)
+            return row.start == start.start ? m_caret : m_store.size();
+        row = *next;
+    }
+    for (; rows < 0; ++rows) {
+        const std::optional<Row> previous = previousRow(row);
+        if (!previous)
+            return row.start == start.start ? m_caret : 0;
+        row = *previous;
+    }
+    return positionInRow(row, m_goalX);
+}
+
+bool TextView::handleMoveKey(QKeyEvent *event)
+{
+    using SK = QKeySequence::StandardKey;
+    struct Move {
+        SK plain;
+        SK extend;
+    };
+    const auto matches = [event](SK key) { return event->matches(key); };
+    const bool keepGoal = matches(SK::MoveToNextLine) || matches(SK::MoveToPreviousLine) || matches(SK::SelectNextLine)
+        || matches(SK::SelectPreviousLine) || matches(SK::MoveToNextPage) || matches(SK::MoveToPreviousPage)
+        || matches(SK::SelectNextPage) || matches(SK::SelectPreviousPage);
+    const qreal goal = m_goalX;
+    int target = -1;
+    bool extend = false;
+    const auto pick = [&](SK plain, SK select, auto where) {
+        if (target >= 0)
+            return;
+        if (matches(plain))
+            target = where(false);
+        else if (matches(select)) {
+            extend = true;
+            target = where(true);
+        }
+    };
+    pick(SK::MoveToNextChar, SK::SelectNextChar,
+         [&](bool sel) { return !sel && hasSelection() ? selectionEnd() : nextCharacter(m_caret); });
+    pick(SK::MoveToPreviousChar, SK::SelectPreviousChar,
+         [&](bool sel) { return !sel && hasSelection() ? selectionStart() : previousCharacter(m_caret); });
+    pick(SK::MoveToNextWord, SK::SelectNextWord, [&](bool) { return nextWordStart(m_caret); });
+    pick(SK::MoveToPreviousWord, SK::SelectPreviousWord, [&](bool) { return previousWordStart(m_caret); });
+    pick(SK::MoveToNextLine, SK::SelectNextLine, [&](bool) { return verticalMove(1); });
+    pick(SK::MoveToPreviousLine, SK::SelectPreviousLine, [&](bool) { return verticalMove(-1); });
+    pick(SK::MoveToStartOfLine, SK::SelectStartOfLine, [&](bool) { return caretRow(m_caret).start; });
+    pick(SK::MoveToEndOfLine, SK::SelectEndOfLine, [&](bool) {
+        const Row row = caretRow(m_caret);
+        return row.lastOfParagraph ? row.end : std::max(row.start, previousCharacter(row.end));
+    });
+    pick(SK::MoveToStartOfDocument, SK::SelectStartOfDocument, [&](bool) { return 0; });
+    pick(SK::MoveToEndOfDocument, SK::SelectEndOfDocument, [&](bool) { return m_store.size(); });
+    pick(SK::MoveToNextPage, SK::SelectNextPage, [&](bool) {
+        scrollRows(visibleRows() - 1);
+        return verticalMove(visibleRows() - 1);
+    });
+    pick(SK::MoveToPreviousPage, SK::SelectPreviousPage, [&](bool) {
+        scrollRows(-(visibleRows() - 1));
+        return verticalMove(-(visibleRows() - 1));
+    });
+    if (target < 0)
+        return false;
+    moveCaret(target, extend);
+    if (keepGoal)
+        m_goalX = goal < 0 ? m_goalX : goal;
+    else
+        m_goalX = -1;
+    setPrimarySelection();
+    return true;
+}
+
+void TextView::deleteTowards(int position)
+{
+    if (hasSelection())
+        replace(selectionStart(), selectionEnd(), QString(), UndoRecord::Kind::Typing);
+    else if (position != m_caret)
+        replace(std::min(position, m_caret), std::max(position, m_caret), QString(), UndoRecord::Kind::Typing);
+}
+
+void TextView::setPrimarySelection() const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && hasSelection())
+        clipboard->setText(m_store.text(selectionStart(), selectionEnd()).replace(u'\n', QLatin1String("\r\n")),
+                           QClipboard::Selection);
+}
+
+// ---- keys ----
+
+bool TextView::deliver(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Keys the text area acts on itself are not the window's shortcuts.
+        const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        using SK = QKeySequence::StandardKey;
+        for (SK standard : {SK::Copy, SK::Cut, SK::Paste, SK::Undo, SK::Redo, SK::SelectAll, SK::MoveToNextWord,
+                            SK::MoveToPreviousWord, SK::SelectNextWord, SK::SelectPreviousWord, SK::MoveToStartOfDocument,
+                            SK::MoveToEndOfDocument, SK::SelectStartOfDocument, SK::SelectEndOfDocument,
+                            SK::DeleteStartOfWord, SK::DeleteEndOfWord}) {
+            if (key->matches(standard)) {
+                event->accept();
+                return true;
+            }
+        }
+        if (printable || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+            || key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Left
+            || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            event->accept();
+            return true;
+        }
+        event->ignore();
+        return false;
+    }
+    case QEvent::KeyPress:
+        keyPressEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    case QEvent::KeyRelease:
+        event->ignore();
+        return true;
+    case QEvent::InputMethod:
+        inputMethodEvent(static_cast<QInputMethodEvent *>(event));
+        return true;
+    case QEvent::FocusIn:
+        focusInEvent(static_cast<QFocusEvent *>(event));
+        return true;
+    case QEvent::FocusOut:
+        focusOutEvent(static_cast<QFocusEvent *>(event));
+        return true;
+    default:
+        return QAbstractScrollArea::event(event);
+    }
+}
+
+void TextView::keyPressEvent(QKeyEvent *event)
+{
+    using SK = QKeySequence::StandardKey;
+    event->accept();
+    // Only the single-level Undo is reachable; Redo does nothing.
+    if (event->matches(SK::Redo))
+        return;
+    if (event->matches(SK::Undo)) {
+        undoLastEdit();
+        return;
+    }
+    if (event->matches(SK::Copy)) {
+        copyToClipboard();
+        return;
+    }
+    if (event->matches(SK::Cut)) {
+        cutToClipboard();
+        return;
+    }
+    if (event->matches(SK::Paste)) {
+        pasteFromClipboard();
+        return;
+    }
+    if (event->matches(SK::SelectAll)) {
+        setSelection(0, m_store.size(), false);
+        setPrimarySelection();
+        return;
+    }
+    if (handleMoveKey(event))
+        return;
+    if (event->matches(SK::DeleteStartOfWord)) {
+        deleteTowards(previousWordStart(m_caret));
+        return;
+    }
+    if (event->matches(SK::DeleteEndOfWord)) {
+        deleteTowards(nextWordStart(m_caret));
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        if (modifiers == Qt::NoModifier) {
+            // One character back, a letter's accent on its own, as Qt's text widgets do.
+            int back = m_caret - 1;
+            if (back > 0 && QChar::isLowSurrogate(m_store.at(back)) && QChar::isHighSurrogate(m_store.at(back - 1)))
+                --back;
+            deleteTowards(std::max(0, back));
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (modifiers == Qt::NoModifier) {
+            deleteTowards(nextCharacter(m_caret));
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Every kind of Enter (with Shift, Ctrl, on the keypad) is one line break.
+        if (!(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+            typeText(QStringLiteral("\n"), 0);
+            return;
+        }
+        break;
+    case Qt::Key_Tab:
+        if (modifiers == Qt::NoModifier) {
+            typeText(QStringLiteral("\t"), 0);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    const bool commandModifier = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (!text.isEmpty() && !commandModifier
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c == u'\t'; })) {
+        typeText(text, 0);
+        return;
+    }
+    event->ignore();
+}
+
+void TextView::inputMethodEvent(QInputMethodEvent *event)
+{
+    const bool hadPreedit = !m_preedit.isEmpty();
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        int from = selectionStart(), to = selectionEnd();
+        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
+            from = std::clamp(m_caret + event->replacementStart(), 0, m_store.size());
+            to = std::clamp(from + event->replacementLength(), from, m_store.size());
+        }
+        replace(from, to, fromCrLf(event->commitString()), UndoRecord::Kind::Typing);
+    }
+    m_preedit = event->preeditString();
+    m_preeditCursor = int(m_preedit.size());
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor)
+            m_preeditCursor = attribute.start;
+    }
+    if (hadPreedit || !m_preedit.isEmpty()) {
+        m_layouts.clear();
+        viewport()->update();
+    }
+    event->accept();
+}
+
+QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    auto *self = const_cast<TextView *>(this);
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle: {
+        const QRect rect = self->caretRect(query == Qt::ImCursorRectangle ? m_caret : m_anchor);
+        return QRect(viewport()->mapTo(parentWidget() ? parentWidget() : self, rect.topLeft()), rect.size());
+    }
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: {
+        const int position = query == Qt::ImCursorPosition ? m_caret : m_anchor;
+        const int paragraph = m_store.paragraphAt(m_caret);
+        const int start = std::max(m_store.paragraphStart(paragraph), m_caret - 1024);
+        return std::clamp(position - start, 0, 2048);
+    }
+    case Qt::ImSurroundingText: {
+        const int paragraph = m_store.paragraphAt(m_caret);
+        const int start = std::max(m_store.paragraphStart(paragraph), m_caret - 1024);
+        const int end = std::min(m_store.paragraphEnd(paragraph), m_caret + 1024);
+        return m_store.text(start, end);
+    }
+    case Qt::ImCurrentSelection:
+        return m_store.text(selectionStart(), selectionEnd());
+    case Qt::ImMaximumTextLength:
+        return QVariant();
+    case Qt::ImTextBeforeCursor:
+        return m_store.text(std::max(m_store.paragraphStart(m_store.paragraphAt(m_caret)), m_caret - 1024), m_caret);
+    case Qt::ImTextAfterCursor:
+        return m_store.text(m_caret, std::min(m_store.paragraphEnd(m_store.paragraphAt(m_caret)), m_caret + 1024));
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void TextView::focusInEvent(QFocusEvent *)
+{
+    restartBlinking();
+    viewport()->update();
+}
+
+void TextView::focusOutEvent(QFocusEvent *)
+{
+    m_blink.stop();
+    m_caretShown = false;
+    m_undo.close();
+    viewport()->update();
+}
+
+// ---- mouse ----
+
+void TextView::mousePressEvent(QMouseEvent *event)
+{
+    if (QWidget *area = parentWidget(); area && !area->hasFocus())
+        area->setFocus(Qt::MouseFocusReason);
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() && !clipboard->text(QClipboard::Selection).isEmpty()) {
+            const int at = positionAt(point);
+            setSelection(at, at);
+            replace(at, at, fromCrLf(clipboard->text(QClipboard::Selection)), UndoRecord::Kind::OwnEdit);
+        }
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_undo.close();
+    const int at = positionAt(point);
+    m_goalX = -1;
+    if (!(event->modifiers() & Qt::ShiftModifier) && hasSelection() && at >= selectionStart() && at < selectionEnd()) {
+        m_mayDrag = true;
+        m_pressPoint = point;
+        return;
+    }
+    m_selecting = true;
+    moveCaret(at, event->modifiers() & Qt::ShiftModifier);
+}
+
+void TextView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    if (m_mayDrag && (event->buttons() & Qt::LeftButton)) {
+        if ((point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_mayDrag = false;
+        auto *data = new QMimeData;
+        data->setText(m_store.text(selectionStart(), selectionEnd()).replace(u'\n', QLatin1String("\r\n")));
+        auto *drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        return;
+    }
+    if (!m_selecting || !(event->buttons() & Qt::LeftButton))
+        return;
+    // Past the top or bottom, the text scrolls on by itself.
+    if (point.y() < 0 || point.y() >= viewport()->height()) {
+        m_autoScrollRows = point.y() < 0 ? -1 : 1;
+        if (!m_autoScroll.isActive())
+            m_autoScroll.start(50, this);
+    } else {
+        m_autoScroll.stop();
+    }
+    moveCaret(positionAt(point), true);
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_autoScroll.stop();
+    if (m_mayDrag && event->button() == Qt::LeftButton) {
+        m_mayDrag = false;
+        moveCaret(positionAt(event->position().toPoint()), false);
+    }
+    if (m_selecting)
+        setPrimarySelection();
+    m_selecting = false;
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const auto [from, to] = wordAt(positionAt(event->position().toPoint()));
+    setSelection(from, to);
+    setPrimarySelection();
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // From the mouse on the viewport; the keyboard's request goes to the text area.
+    if (mouseMenuRequested)
+        mouseMenuRequested(event->pos(), event->globalPos());
+    event->accept();
+}
+
+void TextView::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A notch is 120; touchpads send less at a time.
+        m_wheelAngle += event->angleDelta().y();
+        const int steps = m_wheelAngle / 120;
+        m_wheelAngle %= 120;
+        if (steps != 0 && sizeStepRequested)
+            sizeStepRequested(steps);
+        return;
+    }
+    m_scrollAngle += event->angleDelta().y();
+    const int notches = m_scrollAngle / 120;
+    m_scrollAngle %= 120;
+    if (notches != 0)
+        scrollRows(-notches * QApplication::wheelScrollLines());
+}
+
+// ---- dropping ----
+
+void TextView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void TextView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    m_dropPosition = positionAt(event->position().toPoint());
+    viewport()->update();
+    event->acceptProposedAction();
+}
+
+void TextView::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_dropPosition = -1;
+    viewport()->update();
+}
+
+void TextView::dropEvent(QDropEvent *event)
+{
+    m_dropPosition = -1;
+    const QString text = fromCrLf(event->mimeData()->text());
+    const int at = positionAt(event->position().toPoint());
+    if (text.isEmpty())
+        return;
+    const bool moveOwn = event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection();
+    if (moveOwn && at >= selectionStart() && at <= selectionEnd()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (!moveOwn) {
+        replace(at, at, text, UndoRecord::Kind::OwnEdit);
+        return;
+    }
+    // A move within the text is one edit over the stretch from one place to the other.
+    const int from = std::min(at, selectionStart());
+    const int to = std::max(at, selectionEnd());
+    const QString between = at < selectionStart() ? m_store.text(at, selectionStart())
+                                                  : m_store.text(selectionEnd(), at);
+    const QString result = at < selectionStart() ? text + between : between + text;
+    replace(from, to, result, UndoRecord::Kind::OwnEdit);
+    const int caret = at < selectionStart() ? from + int(text.size()) : to;
+    setSelection(caret - int(text.size()), caret);
+    event->setDropAction(Qt::CopyAction); // the source must not remove the text again
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+// Inside the text area: the view that draws the text and edits it, over a
+// store of its own (TextStore). Only the rows on screen are laid out, a
+// row at a time, so a paragraph of any length costs what is shown; the
+// scroll bar counts characters, and the view is held at the text position
+// of its top row. Only TextArea uses it; it never takes the focus itself,
+// TextArea hands it the keys and focus changes it gets.
+//
+// Positions here count a break as one character (TextStore); the text
+// area's offsets are converted at the edge.
+
+#include "linebreaker.h"
+#include "paragraphlines.h"
+#include "textstore.h"
+#include "undorecord.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTextLayout;
+
+class TextView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit TextView(QWidget *parent);
+    ~TextView() override;
+
+    const TextStore &store() const { return m_store; }
+
+    // Hands the view an event addressed to the text area.
+    bool deliver(QEvent *event);
+
+    int anchor() const { return m_anchor; }
+    int caret() const { return m_caret; }
+    int selectionStart() const { return std::min(m_anchor, m_caret); }
+    int selectionEnd() const { return std::max(m_anchor, m_caret); }
+    bool hasSelection() const { return m_anchor != m_caret; }
+    void setSelection(int anchor, int caret, bool scrollToCaret = true);
+
+    // Replaces [from, to) with LF-broken text, in the undo record's kind;
+    // the caret after the new text.
+    void replace(int from, int to, const QString &text, UndoRecord::Kind kind);
+    void typeText(const QString &text, int replaceBefore);
+    void replaceAllText(QString text);
+    void undoLastEdit();
+    void copyToClipboard() const;
+    void cutToClipboard();
+    void pasteFromClipboard();
+    void closeUndoStep() { m_undo.close(); }
+
+    void setHint(const QString &hint);
+    QString hint() const { return m_hint; }
+
+    // Rows on screen: from the top row's start to the last one's end.
+    std::pair<int, int> visibleRange();
+    // The character drawn at a viewport point, or -1.
+    int characterAt(QPoint viewportPoint);
+    // The position a click at a viewport point puts the caret at.
+    int positionAt(QPoint viewportPoint);
+    // Where a caret at `position` is drawn, in viewport coordinates.
+    QRect caretRect(int position);
+
+    struct Mark {
+        int start;
+        int end;
+        int style;
+    };
+    void setMarks(int style, const QList<std::pair<int, int>> &ranges);
+    QList<std::pair<int, int>> marks(int style) const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // The context menu asked for with the mouse, at a viewport point.
+    std::function<void(QPoint viewportPoint, QPoint globalPos)> mouseMenuRequested;
+    // Ctrl with the wheel: steps larger (negative: smaller).
+    std::function<void(int steps)> sizeStepRequested;
+
+    static QString fromCrLf(const QString &text);
+
+signals:
+    // Positions of the store: `removed` characters went at `position`,
+    // `added` came; `removedBreaks`/`addedBreaks` of them were breaks.
+    void textChanged(int position, int removed, int added, int removedBreaks, int addedBreaks);
+    void caretMoved();
+    void selectionChanged();
+    void scrolled();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    struct Row {
+        int paragraph = 0;
+        int start = 0; // store positions
+        int end = 0;
+        bool lastOfParagraph = true;
+    };
+    struct ParagraphInfo {
+        ParagraphLines lines;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+    };
+
+    ParagraphInfo &paragraphInfo(int paragraph);
+    Row rowAt(int position);
+    std::optional<Row> nextRow(const Row &row);
+    std::optional<Row> previousRow(const Row &row);
+    // The row on screen at a viewport y, or the last row shown.
+    Row rowAtY(int y, int *rowIndex = nullptr);
+    QTextLayout *layoutOf(const Row &row);
+    int rowHeight() const { return m_rowHeight; }
+    int visibleRows() const;
+    QPointF rowOrigin(int rowIndex) const;
+    // The caret's place within its row: where the caret is drawn.
+    Row caretRow(int position);
+    int positionInRow(const Row &row, qreal x);
+
+    void relayoutAll();
+    void updateScrollBar();
+    void scrollToRow(int topPosition);
+    void scrollRows(int rows);
+    void ensureCaretVisible();
+    void updateCaretRow();
+    void restartBlinking();
+
+    void applyReplace(int from, int to, const QString &text);
+    void moveCaret(int position, bool keepAnchor);
+    int nextCharacter(int position) const;
+    int previousCharacter(int position) const;
+    int nextWordStart(int position) const;
+    int previousWordStart(int position) const;
+    std::pair<int, int> wordAt(int position) const;
+    int verticalMove(int rows);
+    bool handleMoveKey(QKeyEvent *event);
+    void deleteTowards(int position);
+    void setPrimarySelection() const;
+
+    TextStore m_store;
+    std::vector<std::unique_ptr<ParagraphInfo>> m_paragraphs;
+    LineBreaker m_breaker;
+    QHash<QString, std::shared_ptr<QTextLayout>> m_layouts;
+    int m_rowHeight = 16;
+    int m_top = 0; // start of the top row
+    int m_anchor = 0;
+    int m_caret = 0;
+    qreal m_goalX = -1; // where Up and Down aim, kept across rows
+    UndoRecord m_undo;
+    QList<Mark> m_marks;
+    QString m_hint;
+    QString m_preedit;
+    int m_preeditCursor = 0;
+
+    QBasicTimer m_blink;
+    bool m_caretShown = false;
+    QBasicTimer m_autoScroll;
+    int m_autoScrollRows = 0;
+    bool m_selecting = false;
+    bool m_mayDrag = false;
+    QPoint m_pressPoint;
+    int m_dropPosition = -1;
+    int m_wheelAngle = 0;
+    int m_scrollAngle = 0;
+    bool m_settingScrollBar = false;
+};
