@@ -782,9 +782,11 @@ void MainWindow::loadFile(const QString &path)
 {
     BusyCursor busy; // a large file takes a moment
     // LF breaks, as the widget keeps its lines: no second pass over a large text.
-    const QString text = files::loadTextFile(path, files::LineBreak::Lf);
-    if (const std::optional<QString> shown = files::textToShow(text, m_textArea->textWithLf()))
-        m_textArea->replaceAllText(*shown);
+    QString text = files::loadTextFile(path, files::LineBreak::Lf);
+    std::optional<QString> shown = files::textToShow(text, m_textArea->textWithLf());
+    text = QString(); // the text area takes the one copy over
+    if (shown)
+        m_textArea->replaceAllText(std::move(*shown));
     m_textArea->setSelStart(0);
     rememberFolderOf(path);
 }

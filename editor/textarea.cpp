@@ -174,9 +174,9 @@ void TextArea::pressEditingKey(keyboard::EditingKey key)
     m_view->deliver(&press);
 }
 
-void TextArea::replaceAllText(const QString &text)
+void TextArea::replaceAllText(QString text)
 {
-    m_view->replaceAllText(TextView::fromCrLf(text));
+    m_view->replaceAllText(TextView::fromCrLf(std::move(text)));
 }
 
 void TextArea::replaceAllTextAsOneEdit(const QString &text)

@@ -81,7 +81,7 @@ public:
     // Enter as typing, the arrows move the caret.
     void pressEditingKey(keyboard::EditingKey key);
     // Unrecorded, in one step and one repaint, any break form.
-    void replaceAllText(const QString &text);
+    void replaceAllText(QString text);
     // The whole text replaced as one edit that Undo takes back, the caret at its end.
     void replaceAllTextAsOneEdit(const QString &text);
     void clearText();

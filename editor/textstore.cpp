@@ -27,11 +27,11 @@ void TextStore::moveGapTo(int position)
     if (position == m_gapStart)
         return;
     const int gap = gapLength();
-    char16_t *data = m_buffer.data();
+    char16_t *chars = data();
     if (position < m_gapStart)
-        std::memmove(data + position + gap, data + position, sizeof(char16_t) * (m_gapStart - position));
+        std::memmove(chars + position + gap, chars + position, sizeof(char16_t) * (m_gapStart - position));
     else
-        std::memmove(data + m_gapStart, data + m_gapStart + gap, sizeof(char16_t) * (position - m_gapStart));
+        std::memmove(chars + m_gapStart, chars + m_gapStart + gap, sizeof(char16_t) * (position - m_gapStart));
     m_gapStart = position;
 }
 
@@ -42,10 +42,19 @@ void TextStore::reserveGap(int needed)
     const int oldGap = gapLength();
     const int newGap = needed + gapRoom + m_used / 64;
     const int after = int(m_buffer.size()) - m_gapStart - oldGap;
-    std::vector<char16_t> grown(size_t(m_used) + size_t(newGap));
-    std::memcpy(grown.data(), m_buffer.data(), sizeof(char16_t) * m_gapStart);
-    std::memcpy(grown.data() + m_gapStart + newGap, m_buffer.data() + m_gapStart + oldGap, sizeof(char16_t) * after);
-    m_buffer.swap(grown);
+    // Growing in place where the allocator can; the text after the gap moves to the new end.
+    m_buffer.resize(qsizetype(m_used) + newGap);
+    char16_t *chars = data();
+    std::memmove(chars + m_gapStart + newGap, chars + m_gapStart + oldGap, sizeof(char16_t) * after);
+}
+
+bool TextStore::moveGapToward(int position, int most)
+{
+    position = std::clamp(position, 0, size());
+    if (position == m_gapStart)
+        return false;
+    moveGapTo(position < m_gapStart ? std::max(position, m_gapStart - most) : std::min(position, m_gapStart + most));
+    return position != m_gapStart;
 }
 
 QString TextStore::text(int from, int to) const
@@ -55,17 +64,17 @@ QString TextStore::text(int from, int to) const
     QString out(to - from, Qt::Uninitialized);
     char16_t *dest = reinterpret_cast<char16_t *>(out.data());
     const int before = std::clamp(m_gapStart - from, 0, to - from);
-    std::memcpy(dest, m_buffer.data() + from, sizeof(char16_t) * before);
-    std::memcpy(dest + before, m_buffer.data() + from + before + gapLength(), sizeof(char16_t) * (to - from - before));
+    std::memcpy(dest, data() + from, sizeof(char16_t) * before);
+    std::memcpy(dest + before, data() + from + before + gapLength(), sizeof(char16_t) * (to - from - before));
     return out;
 }
 
 QStringView TextStore::textView(int from, int to, QString &scratch) const
 {
     if (to <= m_gapStart)
-        return QStringView(m_buffer.data() + from, to - from);
+        return QStringView(data() + from, to - from);
     if (from >= m_gapStart)
-        return QStringView(m_buffer.data() + from + gapLength(), to - from);
+        return QStringView(data() + from + gapLength(), to - from);
     scratch = text(from, to);
     return scratch;
 }
@@ -97,7 +106,7 @@ void TextStore::replace(int from, int to, QStringView text)
     m_gapStart = from;
     m_used -= removed;
     reserveGap(added);
-    std::memcpy(m_buffer.data() + m_gapStart, text.utf16(), sizeof(char16_t) * added);
+    std::memcpy(data() + m_gapStart, text.utf16(), sizeof(char16_t) * added);
     m_gapStart += added;
     m_used += added;
 }
@@ -107,12 +116,10 @@ void TextStore::assign(QString text)
     m_paragraphStarts.assign(1, 0);
     appendBreaks(text, 0, m_paragraphStarts);
     m_paragraphStarts.shrink_to_fit();
-    std::vector<char16_t> buffer(size_t(text.size()) + gapRoom);
-    std::memcpy(buffer.data(), text.utf16(), sizeof(char16_t) * text.size());
     m_used = int(text.size());
-    text = QString(); // the copy goes before the next one could be made
-    m_buffer.swap(buffer);
     m_gapStart = m_used;
+    m_buffer = std::move(text);
+    m_buffer.resize(qsizetype(m_used) + gapRoom);
 }
 
 int TextStore::paragraphEnd(int paragraph) const

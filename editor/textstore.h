@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdlib>
 #include <vector>
 
 class TextStore
@@ -23,7 +24,8 @@ public:
     bool isEmpty() const { return size() == 0; }
     char16_t at(int position) const
     {
-        return position < m_gapStart ? m_buffer[position] : m_buffer[position + gapLength()];
+        const char16_t *data = reinterpret_cast<const char16_t *>(m_buffer.constData());
+        return position < m_gapStart ? data[position] : data[position + gapLength()];
     }
     // Positions [from, to) with LF breaks.
     QString text(int from, int to) const;
@@ -31,7 +33,8 @@ public:
 
     // Replaces [from, to) with `text`, which holds LF breaks only.
     void replace(int from, int to, QStringView text);
-    // Takes the whole text at once (LF breaks only), without an edit's work.
+    // Takes the whole text at once (LF breaks only), without an edit's work;
+    // a text nobody else holds is taken over without a copy.
     void assign(QString text);
 
     int paragraphCount() const { return int(m_paragraphStarts.size()); }
@@ -50,15 +53,23 @@ public:
     int positionOf(int offset) const;
     int offsetLength() const { return size() + paragraphCount() - 1; }
 
+    // Moves the gap at most `most` characters toward `position`, so that a
+    // far edit to come finds it near; false once it is there.
+    bool moveGapToward(int position, int most);
+    bool isFarFromGap(int position) const { return std::abs(position - m_gapStart) > 65536; }
+
     // Bytes the store holds, for the benchmarks.
     qsizetype memoryUse() const;
 
 private:
     int gapLength() const { return int(m_buffer.size()) - m_used; }
+    const char16_t *data() const { return reinterpret_cast<const char16_t *>(m_buffer.constData()); }
+    char16_t *data() { return reinterpret_cast<char16_t *>(m_buffer.data()); }
     void moveGapTo(int position);
     void reserveGap(int needed);
 
-    std::vector<char16_t> m_buffer;
+    // The characters before the gap, the gap, the characters after it.
+    QString m_buffer;
     int m_gapStart = 0;
     int m_used = 0; // characters outside the gap
     // Where each paragraph starts; the first is always 0.

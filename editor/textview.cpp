@@ -118,8 +118,10 @@ TextView::TextView(QWidget *parent)
 
 TextView::~TextView() = default;
 
-QString TextView::fromCrLf(const QString &text)
+QString TextView::fromCrLf(QString text)
 {
+    if (!text.contains(u'\r'))
+        return text; // no copy of a text that is already so
     return files::normaliseLineBreaks(text, files::LineBreak::Lf);
 }
 
@@ -243,6 +245,9 @@ void TextView::relayoutAll()
     m_rowHeight = std::max(1, int(std::ceil(metrics.height())));
     m_breaker.setTabStopDistance(80);
     m_breaker.setWidth(std::max(1, viewport()->width() - 2 * margin));
+    // A window of a few lines: what an edit lays out again.
+    const qreal perLine = m_breaker.width() / std::max(1.0, metrics.averageCharWidth());
+    m_breaker.setWindowSize(std::clamp(int(6 * perLine), 256, 4096));
     m_layouts.clear();
     for (auto &info : m_paragraphs)
         info.reset();
@@ -422,6 +427,10 @@ void TextView::timerEvent(QTimerEvent *event)
     if (event->timerId() == m_blink.timerId()) {
         m_caretShown = !m_caretShown;
         updateCaretRow();
+    } else if (event->timerId() == m_gapMove.timerId()) {
+        // A slice at a time, so the window answers meanwhile.
+        if (!m_store.moveGapToward(m_caret, 1 << 20))
+            m_gapMove.stop();
     } else if (event->timerId() == m_autoScroll.timerId()) {
         scrollRows(m_autoScrollRows);
         const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
@@ -547,8 +556,11 @@ void TextView::setSelection(int anchor, int caret, bool scrollToCaret)
     if (hadSelection || hasSelection())
         viewport()->update();
     restartBlinking();
-    if (caretMovedNow)
+    if (caretMovedNow) {
+        if (!m_gapMove.isActive() && m_store.isFarFromGap(m_caret))
+            m_gapMove.start(0, this);
         emit caretMoved();
+    }
     if ((hadSelection || hasSelection()) && (oldFrom != selectionStart() || oldTo != selectionEnd()))
         emit selectionChanged();
     if (QWidget *w = window(); w && w->isActiveWindow())

@@ -85,7 +85,7 @@ public:
     // Ctrl with the wheel: steps larger (negative: smaller).
     std::function<void(int steps)> sizeStepRequested;
 
-    static QString fromCrLf(const QString &text);
+    static QString fromCrLf(QString text);
 
 signals:
     // Positions of the store: `removed` characters went at `position`,
@@ -180,6 +180,7 @@ private:
     QBasicTimer m_blink;
     bool m_caretShown = false;
     QBasicTimer m_autoScroll;
+    QBasicTimer m_gapMove; // brings the store's gap to the caret while idle
     int m_autoScrollRows = 0;
     bool m_selecting = false;
     bool m_mayDrag = false;
