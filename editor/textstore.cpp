@@ -61,6 +61,8 @@ QString TextStore::text(int from, int to) const
 {
     from = std::clamp(from, 0, size());
     to = std::clamp(to, from, size());
+    if (from == to)
+        return {};
     QString out(to - from, Qt::Uninitialized);
     char16_t *dest = reinterpret_cast<char16_t *>(out.data());
     const int before = std::clamp(m_gapStart - from, 0, to - from);
@@ -106,7 +108,8 @@ void TextStore::replace(int from, int to, QStringView text)
     m_gapStart = from;
     m_used -= removed;
     reserveGap(added);
-    std::memcpy(data() + m_gapStart, text.utf16(), sizeof(char16_t) * added);
+    if (added > 0)
+        std::memcpy(data() + m_gapStart, text.utf16(), sizeof(char16_t) * added);
     m_gapStart += added;
     m_used += added;
 }

@@ -13,7 +13,9 @@ CXX=$compiler cmake -S "$src" -B "$build" -G Ninja -DPELLAVINE_FUZZ=ON >/dev/nul
 cmake --build "$build"
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-for target in textfile extraction queryvalue weblink wordscanner; do
+# Font and bus libraries keep what they allocate until the process ends.
+export LSAN_OPTIONS=suppressions=$src/tests/sanitizers.supp
+for target in textfile extraction queryvalue weblink wordscanner editing; do
     work="$build/corpus/$target"
     mkdir -p "$work" "$build/artifacts"
     echo "== fuzz_$target for ${seconds}s"
