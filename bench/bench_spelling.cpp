@@ -16,11 +16,15 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QRandomGenerator>
+#include <QScrollBar>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -82,6 +86,30 @@ double keyClickMs(MainWindow &w, QAbstractButton *key)
     w.spellingMarks()->recheckNow();
     w.textArea()->repaint();
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// A move through the text as the user sees it: moved, the new screen
+// checked, painted. The slowest of the rounds.
+double slowestMoveMs(MainWindow &w, const std::function<void()> &move, int rounds)
+{
+    double slowest = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        move();
+        w.spellingMarks()->recheckNow();
+        w.textArea()->repaint();
+        slowest = std::max(slowest, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return slowest;
+}
+
+void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
 }
 
 // From the right click to the menu on screen with its suggestions.
@@ -158,6 +186,25 @@ int main(int argc, char **argv)
         clickOff.push_back(keyClickMs(*off, keyOff));
         clickOn.push_back(keyClickMs(*on, keyOn));
     }
+    // Moving through the 20 MB text: scroll-bar jumps, Ctrl+End from the start, Page Down.
+    double jumps[2] = {}, ctrlEnd[2] = {}, pageDown[2] = {};
+    for (int which = 0; which < 2; ++which) {
+        MainWindow &w = which ? *on : *off;
+        TextArea *text = w.textArea();
+        QScrollBar *bar = text->findChild<QScrollBar *>();
+        QRandomGenerator random(9);
+        jumps[which] = slowestMoveMs(w, [&] { bar->setValue(random.bounded(bar->maximum() + 1)); }, 30);
+        ctrlEnd[which] = slowestMoveMs(
+            w,
+            [&] {
+                text->setSelStart(0);
+                sendKey(text, Qt::Key_End, Qt::ControlModifier);
+            },
+            10);
+        text->setSelStart(0);
+        pageDown[which] = slowestMoveMs(w, [&] { sendKey(text, Qt::Key_PageDown, Qt::NoModifier); }, 30);
+    }
+
     std::vector<double> menus;
     const QString words[] = {u"карова"_qs, u"сабака"_qs, u"иследование"_qs, u"превет"_qs, u"жолтый"_qs,
                              u"достопремечательность"_qs, u"пrивет"_qs, u"ghbdtn"_qs, u"recieve"_qs,
@@ -177,6 +224,9 @@ int main(int argc, char **argv)
     std::printf("  of which checking the screen: %.2f ms a time\n", double(checkOnNs) / rounds / 1e6);
     std::printf("Key click at the end:   off %7.3f ms   on %7.3f ms   added %.3f ms (goal: under 2 ms)\n",
                 median(clickOff), median(clickOn), median(clickOn) - median(clickOff));
+    std::printf("Slowest scroll-bar jump: off %7.2f ms   on %7.2f ms (goal: under 16 ms)\n", jumps[0], jumps[1]);
+    std::printf("Slowest Ctrl+End:        off %7.2f ms   on %7.2f ms (goal: under 16 ms)\n", ctrlEnd[0], ctrlEnd[1]);
+    std::printf("Slowest Page Down:       off %7.2f ms   on %7.2f ms (goal: under 16 ms)\n", pageDown[0], pageDown[1]);
     std::printf("Suggestion menu:        median %.1f ms, slowest %.1f ms (goal: under 100 ms)\n", median(menus),
                 *std::max_element(menus.begin(), menus.end()));
     std::printf("Memory with the 20 MB text: off %.1f MiB   on %.1f MiB   dictionaries +%.1f MiB\n", offKiB / 1024.0,
