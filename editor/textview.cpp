@@ -238,6 +238,19 @@ int TextView::positionInRow(const Row &row, qreal x)
     return position;
 }
 
+int TextView::rowTopOf(int position)
+{
+    Row row = rowAt(m_top);
+    if (position < row.start)
+        return 0;
+    for (int index = 0; index <= visibleRows(); ++index) {
+        if (position < row.end || (position == row.end && row.lastOfParagraph) || !nextRow(row))
+            return int(rowOrigin(index).y());
+        row = *nextRow(row);
+    }
+    return viewport()->height(); // below the screen
+}
+
 void TextView::relayoutAll()
 {
     m_breaker.setFont(font());
@@ -581,6 +594,9 @@ void TextView::applyReplace(int from, int to, const QString &text)
     const int paragraphStart = m_store.paragraphStart(firstParagraph);
     const int added = int(text.size());
     const int removed = to - from;
+    // Rows above the edit stay as they are; only those from the row before
+    // it (which may now end elsewhere) down are drawn again.
+    const int changedFromY = std::max(0, rowTopOf(from) - m_rowHeight);
     m_store.replace(from, to, text);
 
     // What is known of the lines moves with the text.
@@ -621,7 +637,8 @@ void TextView::applyReplace(int from, int to, const QString &text)
     m_top = rowAt(std::min(m_top, m_store.size())).start;
     m_dropPosition = -1;
     updateScrollBar();
-    viewport()->update();
+    if (changedFromY < viewport()->height())
+        viewport()->update(QRect(0, changedFromY, viewport()->width(), viewport()->height() - changedFromY));
     emit textChanged(from, removed, added, removedBreaks, addedBreaks);
 }
 

@@ -141,6 +141,9 @@ private:
     // The caret's place within its row: where the caret is drawn.
     Row caretRow(int position);
     int positionInRow(const Row &row, qreal x);
+    // The top of the row holding a position, in viewport coordinates: 0 above
+    // the screen, the viewport's height below it.
+    int rowTopOf(int position);
 
     void relayoutAll();
     void updateScrollBar();
