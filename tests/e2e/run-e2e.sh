@@ -7,8 +7,8 @@
 # named on the command line, types Shift+Enter, saves, copies and ends on
 # SIGTERM. Then each physical keyboard mode, a misspelt word corrected
 # from the context menu, and texts kept between runs (SIGKILL, Alt+F4,
-# SIGTERM, two programs, keeping off), and a word finished from the
-# suggestions with Ctrl+1.
+# SIGTERM, two programs, keeping off), a word finished from the
+# suggestions with Ctrl+1, and a 20 MB text without a line break.
 #   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
 set -eu
 app=$(readlink -f "$1")
@@ -249,6 +249,27 @@ keeper_ends_when_another_program_copies "word suggestions"
 grep -qx 'wordSuggestions=on' "$XDG_STATE_HOME/Pellavine/state" || fail "Word Suggestions was not remembered"
 rm -f "$XDG_STATE_HOME/Pellavine/state"
 menubar=$plain_menubar
+
+# A 20 MB text without a single line break, as a pasted web page or an
+# exported chat comes: it opens, its end and its start take keys at once,
+# and Copy All gives all of it back.
+yes 'слово word' | head -c 20000000 | tr '\n' ' ' >"$out/one-paragraph.txt"
+start_app "for a 20 MB paragraph" "$out/one-paragraph.txt"
+xdotool windowfocus --sync "$wid"
+sleep 1
+xdotool key --clearmodifiers ctrl+End
+xdotool type --delay 50 "ok"
+xdotool key --clearmodifiers ctrl+Home
+xdotool type --delay 50 "A"
+sleep 0.5
+import -window root "$out/one-paragraph.png"
+key Button23  # Copy All
+kill -TERM "$pid"
+ended "SIGTERM with a 20 MB paragraph"
+timeout 30 xclip -o -selection clipboard >"$out/clipboard.txt" || fail "nothing on the clipboard from the 20 MB paragraph"
+{ printf 'A'; cat "$out/one-paragraph.txt"; printf 'ok'; } | cmp -s - "$out/clipboard.txt" ||
+    fail "the 20 MB paragraph came back as $(wc -c <"$out/clipboard.txt") bytes, not the text with A and ok"
+keeper_ends_when_another_program_copies "a 20 MB paragraph"
 
 # A laptop at twice the scale: the window is scaled down to fit the screen
 # and every key can still be clicked; Enter gives the line break.
