@@ -1157,6 +1157,15 @@ void TextView::mousePressEvent(QMouseEvent *event)
     m_undo.close();
     const int at = positionAt(point);
     m_goalX = -1;
+    // A third click soon after a double click takes the paragraph.
+    if (m_lastDoubleClick && event->timestamp() - *m_lastDoubleClick < ulong(QApplication::doubleClickInterval())
+        && !(event->modifiers() & Qt::ShiftModifier)) {
+        m_lastDoubleClick.reset();
+        const int paragraph = m_store.paragraphAt(at);
+        setSelection(m_store.paragraphStart(paragraph), m_store.paragraphEnd(paragraph));
+        setPrimarySelection();
+        return;
+    }
     if (!(event->modifiers() & Qt::ShiftModifier) && hasSelection() && at >= selectionStart() && at < selectionEnd()) {
         m_mayDrag = true;
         m_pressPoint = point;
@@ -1211,6 +1220,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     const auto [from, to] = wordAt(positionAt(event->position().toPoint()));
     setSelection(from, to);
+    m_lastDoubleClick = event->timestamp();
     setPrimarySelection();
 }
 

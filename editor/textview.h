@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTextLayout;
@@ -188,6 +189,7 @@ private:
     bool m_selecting = false;
     bool m_mayDrag = false;
     QPoint m_pressPoint;
+    std::optional<ulong> m_lastDoubleClick; // when, for a third click
     int m_dropPosition = -1;
     int m_wheelAngle = 0;
     int m_scrollAngle = 0;

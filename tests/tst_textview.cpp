@@ -308,6 +308,9 @@ void TextViewTest::mouseSelects()
     // A double click takes the word.
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, pointBefore(2));
     QCOMPARE(area.selText(), QStringLiteral("alpha"));
+    // A third click right after takes the paragraph.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pointBefore(2));
+    QCOMPARE(area.selText(), QStringLiteral("alpha beta gamma"));
     // A click past the end of the text puts the caret at its end.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(viewport->width() - 5, viewport->height() - 5));
     QCOMPARE(area.caretPosition(), area.length());
