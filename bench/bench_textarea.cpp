@@ -147,14 +147,15 @@ struct Spread {
     double worst = 0;
 };
 
-Spread timed(int rounds, const std::function<void()> &step, QWidget *repainted)
+Spread timed(int rounds, const std::function<void()> &step)
 {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer clock;
         clock.start();
         step();
-        repainted->repaint();
+        // What the step asked to be drawn again, drawn now.
+        QApplication::sendPostedEvents();
         QApplication::processEvents();
         times.push_back(msSince(clock));
     }
@@ -191,24 +192,23 @@ int runChild(const QString &which, int shapeIndex, int rounds)
 
     const auto key = [&] { sendKey(subject.keyTarget, Qt::Key_A, Qt::NoModifier, QStringLiteral("ф")); };
     subject.placeCaret(subject.length());
-    const Spread atEnd = timed(rounds, key, subject.widget);
+    const Spread atEnd = timed(rounds, key);
     subject.placeCaret(subject.length() / 2);
     settle(); // a person clicks, then types
-    const Spread inMiddle = timed(rounds, key, subject.widget);
+    const Spread inMiddle = timed(rounds, key);
 
     QRandomGenerator random(5);
     const Spread jumps = timed(
-        rounds, [&] { subject.scrollBar->setValue(random.bounded(subject.scrollBar->maximum() + 1)); }, subject.widget);
+        rounds, [&] { subject.scrollBar->setValue(random.bounded(subject.scrollBar->maximum() + 1)); });
     const Spread ctrlEnd = timed(
         std::max(3, rounds / 5),
         [&] {
             subject.placeCaret(0);
             sendKey(subject.keyTarget, Qt::Key_End, Qt::ControlModifier, QString());
-        },
-        subject.widget);
+        });
     subject.placeCaret(0);
     const Spread pageDown = timed(
-        rounds, [&] { sendKey(subject.keyTarget, Qt::Key_PageDown, Qt::NoModifier, QString()); }, subject.widget);
+        rounds, [&] { sendKey(subject.keyTarget, Qt::Key_PageDown, Qt::NoModifier, QString()); });
 
     // Idle with the text open and the caret blinking.
     const double cpuBefore = cpuMs();

@@ -260,7 +260,7 @@ void TextView::relayoutAll()
     m_breaker.setWidth(std::max(1, viewport()->width() - 2 * margin));
     // A window of a few lines: what an edit lays out again.
     const qreal perLine = m_breaker.width() / std::max(1.0, metrics.averageCharWidth());
-    m_breaker.setWindowSize(std::clamp(int(6 * perLine), 256, 4096));
+    m_breaker.setWindowSize(std::clamp(int(4 * perLine), 256, 4096));
     m_layouts.clear();
     for (auto &info : m_paragraphs)
         info.reset();
