@@ -472,11 +472,6 @@ void TextView::changeEvent(QEvent *event)
     }
 }
 
-bool TextView::viewportEvent(QEvent *event)
-{
-    return QAbstractScrollArea::viewportEvent(event);
-}
-
 // ---- places ----
 
 std::pair<int, int> TextView::visibleRange()
@@ -1186,7 +1181,11 @@ void TextView::mouseMoveEvent(QMouseEvent *event)
         data->setText(m_store.text(selectionStart(), selectionEnd()).replace(u'\n', QLatin1String("\r\n")));
         auto *drag = new QDrag(this);
         drag->setMimeData(data);
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        const int from = selectionStart(), to = selectionEnd();
+        // Moved into another program: the text leaves this one. A move within
+        // this text was made by the drop itself.
+        if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) == Qt::MoveAction)
+            replace(from, to, QString(), UndoRecord::Kind::OwnEdit);
         return;
     }
     if (!m_selecting || !(event->buttons() & Qt::LeftButton))

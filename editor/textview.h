@@ -115,7 +115,6 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
 
 private:
     struct Row {
