@@ -3,7 +3,7 @@
 // Where the lines of a paragraph start when it is wrapped at a width, as
 // QTextLayout breaks it (at word boundaries, anywhere inside a word too
 // long for a line), found a window of text at a time so that a paragraph
-// of any length costs only the part looked at.
+// of any length costs only what is looked at.
 //
 // A window starts at a known line start; its last lines are dropped unless
 // it reaches the paragraph's end, since the text cut off after it could

@@ -30,14 +30,6 @@ std::vector<int> ParagraphLines::startsFromTheBeginning() const
     return m_runs.front().starts;
 }
 
-size_t ParagraphLines::memoryUse() const
-{
-    size_t bytes = m_runs.capacity() * sizeof(Run);
-    for (const Run &run : m_runs)
-        bytes += run.starts.capacity() * sizeof(int);
-    return bytes;
-}
-
 void ParagraphLines::joinNext(size_t index)
 {
     // Where the run has grown into the next one: one start in common joins
@@ -115,17 +107,6 @@ ParagraphLines::Line ParagraphLines::lineAt(const ParagraphText &paragraph, int 
     const auto after = std::upper_bound(run.starts.begin(), run.starts.end(), position);
     const int start = *(after - 1);
     return {start, after == run.starts.end() ? length : *after};
-}
-
-bool ParagraphLines::extendFromTheBeginning(const ParagraphText &paragraph, Qt::LayoutDirection direction,
-                                            const LineBreaker &breaker)
-{
-    if (m_runs.empty())
-        m_runs.push_back({{0}, false});
-    if (m_runs.front().complete)
-        return false;
-    extend(0, paragraph, direction, breaker);
-    return !m_runs.front().complete;
 }
 
 void ParagraphLines::edited(int from, int removed, int added)

@@ -33,14 +33,8 @@ public:
 
     // Whether the lines from the paragraph's start reach its end.
     bool isComplete() const { return !m_runs.empty() && m_runs.front().starts.front() == 0 && m_runs.front().complete; }
-    // Lines known from the start, when complete.
-    int exactLineCount() const { return isComplete() ? int(m_runs.front().starts.size()) : 0; }
     // Starts of the run from the paragraph's start, for the tests.
     std::vector<int> startsFromTheBeginning() const;
-    // Follows the lines from the start a window further; false when complete.
-    bool extendFromTheBeginning(const ParagraphText &paragraph, Qt::LayoutDirection direction, const LineBreaker &breaker);
-
-    size_t memoryUse() const;
 
 private:
     struct Run {

@@ -158,8 +158,3 @@ int TextStore::positionOf(int offset) const
     // Past the paragraph's text means inside its break: before the break.
     return std::min(m_paragraphStarts[low] + (offset - m_paragraphStarts[low] - low), paragraphEnd(low));
 }
-
-qsizetype TextStore::memoryUse() const
-{
-    return qsizetype(m_buffer.capacity() * sizeof(char16_t) + m_paragraphStarts.capacity() * sizeof(int));
-}

@@ -58,8 +58,6 @@ public:
     bool moveGapToward(int position, int most);
     bool isFarFromGap(int position) const { return std::abs(position - m_gapStart) > 65536; }
 
-    // Bytes the store holds, for the benchmarks.
-    qsizetype memoryUse() const;
 
 private:
     int gapLength() const { return int(m_buffer.size()) - m_used; }

@@ -57,7 +57,6 @@ public:
     void copyToClipboard() const;
     void cutToClipboard();
     void pasteFromClipboard();
-    void closeUndoStep() { m_undo.close(); }
 
     void setHint(const QString &hint);
     QString hint() const { return m_hint; }

@@ -5,7 +5,7 @@
 
 namespace suggestions {
 
-// What the caret stands after: the part of a word typed so far, and the
+// What the caret stands after: the letters of a word typed so far, and the
 // word before it in the same sentence.
 struct WordContext {
     qsizetype begunStart = 0; // where the begun word starts, in the text given

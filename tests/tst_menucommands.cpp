@@ -135,7 +135,7 @@ void MenuCommandsTest::repairs_data()
     // Nothing selected: the word just before the caret, as layout switchers fix the last word.
     QTest::newRow("the last word typed") << "FixKeyboardLayout" << u"Мой Ghbdtn|"_qs << u"Мой Привет|"_qs;
     QTest::newRow("the last word, spaces after it stay") << "FixKeyboardLayout" << "x ghbdtn  |" << u"x привет  |"_qs;
-    QTest::newRow("the part before the caret") << "TransliterateToCyrillic" << "priv|et" << u"прив|et"_qs;
+    QTest::newRow("only what is before the caret") << "TransliterateToCyrillic" << "priv|et" << u"прив|et"_qs;
     QTest::newRow("on the line, not the one before") << "TransliterateToLatin" << u"Юг\r\nЯр|"_qs << u"Юг\r\nIar|"_qs;
 }
 

@@ -209,7 +209,7 @@ void SuggestionsTest::candidatesFollowPhysicalKeysAndTheCaret()
     QCOMPARE(shownCandidates(*window).value(0), QString("Thank"));
     QTest::keyClicks(QApplication::focusWidget(), "ank ");
     QCOMPARE(shownCandidates(*window).value(0), QString("you"));
-    // Back into the word: the part before the caret is the word begun.
+    // Back into the word: what is before the caret is the word begun.
     textArea->setSelStart(2);
     QCOMPARE(shownCandidates(*window).value(0), QString("Thank"));
     // At the start, no word before: the commonest words, none of them those.
