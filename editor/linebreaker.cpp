@@ -12,6 +12,9 @@ bool isTakenForBreak(char16_t c)
         || c == 0x0C;
 }
 
+// Tab stops as Qt's text widgets place them.
+constexpr qreal tabStop = 80;
+
 // Lines at the window's end that text beyond it could still change.
 constexpr int uncertainLines = 2;
 
@@ -35,7 +38,7 @@ QTextOption LineBreaker::option(Qt::LayoutDirection direction, bool wrap) const
     option.setTextDirection(direction);
     option.setAlignment(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setTabStopDistance(m_tabStop);
+    option.setTabStopDistance(tabStop);
     return option;
 }
 

@@ -47,8 +47,6 @@ public:
     const QFont &font() const { return m_font; }
     void setWidth(qreal width) { m_width = width; }
     qreal width() const { return m_width; }
-    void setTabStopDistance(qreal distance) { m_tabStop = distance; }
-    qreal tabStopDistance() const { return m_tabStop; }
     void setWindowSize(int characters) { m_window = characters; }
 
     // The option every layout of the paragraph uses, wrapping or not.
@@ -71,6 +69,5 @@ public:
 private:
     QFont m_font;
     qreal m_width = 100;
-    qreal m_tabStop = 80;
     int m_window = 2048;
 };

@@ -25,6 +25,9 @@ namespace {
 constexpr int margin = 4;
 // Row layouts kept for drawing; rows are laid out again when they are gone.
 constexpr int keptLayouts = 512;
+// How far around the caret an input method sees the paragraph: enough for
+// any word, never a whole long paragraph.
+constexpr int surroundingReach = 1024;
 
 bool isWordCharacter(char16_t c)
 {
@@ -197,8 +200,7 @@ QTextLayout *TextView::layoutOf(const Row &row)
 {
     const ParagraphInfo &info = paragraphInfo(row.paragraph);
     QString text = LineBreaker::forLayout(m_store.text(row.start, row.end));
-    const bool withPreedit = !m_preedit.isEmpty() && m_caret >= row.start
-        && (m_caret < row.end || (m_caret == row.end && row.lastOfParagraph));
+    const bool withPreedit = !m_preedit.isEmpty() && row.holds(m_caret);
     QString key = text;
     key += QChar(info.direction == Qt::RightToLeft ? u'R' : u'L');
     if (withPreedit)
@@ -244,9 +246,10 @@ int TextView::rowTopOf(int position)
     if (position < row.start)
         return 0;
     for (int index = 0; index <= visibleRows(); ++index) {
-        if (position < row.end || (position == row.end && row.lastOfParagraph) || !nextRow(row))
+        const std::optional<Row> next = row.holds(position) ? std::nullopt : nextRow(row);
+        if (!next)
             return int(rowOrigin(index).y());
-        row = *nextRow(row);
+        row = *next;
     }
     return viewport()->height(); // below the screen
 }
@@ -256,11 +259,10 @@ void TextView::relayoutAll()
     m_breaker.setFont(font());
     const QFontMetricsF metrics(font());
     m_rowHeight = std::max(1, int(std::ceil(metrics.height())));
-    m_breaker.setTabStopDistance(80);
     m_breaker.setWidth(std::max(1, viewport()->width() - 2 * margin));
     // A window of a few lines: what an edit lays out again.
-    const qreal perLine = m_breaker.width() / std::max(1.0, metrics.averageCharWidth());
-    m_breaker.setWindowSize(std::clamp(int(4 * perLine), 256, 4096));
+    m_charactersPerRow = std::max(1, int(m_breaker.width() / std::max(1.0, metrics.averageCharWidth())));
+    m_breaker.setWindowSize(std::clamp(4 * m_charactersPerRow, 256, 4096));
     m_layouts.clear();
     for (auto &info : m_paragraphs)
         info.reset();
@@ -274,7 +276,7 @@ void TextView::updateScrollBar()
     QScrollBar *bar = verticalScrollBar();
     m_settingScrollBar = true;
     bar->setRange(0, m_store.size());
-    bar->setPageStep(std::max(1, visibleRows() * int(m_breaker.width() / std::max(1.0, QFontMetricsF(font()).averageCharWidth()))));
+    bar->setPageStep(visibleRows() * m_charactersPerRow);
     bar->setSingleStep(1);
     bar->setValue(m_top);
     m_settingScrollBar = false;
@@ -319,14 +321,9 @@ void TextView::scrollRows(int rows)
     scrollToRow(row.start);
 }
 
-TextView::Row TextView::caretRow(int position)
-{
-    return rowAt(position);
-}
-
 void TextView::ensureCaretVisible()
 {
-    const Row caret = caretRow(m_caret);
+    const Row caret = rowAt(m_caret);
     const Row top = rowAt(m_top);
     if (caret.start < top.start) {
         scrollToRow(caret.start);
@@ -401,8 +398,7 @@ void TextView::paintEvent(QPaintEvent *event)
                 drawWave(painter, origin.x() + std::min(a, b), origin.x() + std::max(a, b),
                          origin.y() + metrics.ascent() + metrics.descent() / 2 + 1, Qt::red);
             }
-            const bool caretHere = m_caret >= row.start && (m_caret < row.end || (m_caret == row.end && row.lastOfParagraph));
-            if (caretHere && focused && m_caretShown) {
+            if (row.holds(m_caret) && focused && m_caretShown) {
                 int at = m_caret - row.start;
                 if (!m_preedit.isEmpty())
                     at += m_preeditCursor;
@@ -526,7 +522,7 @@ int TextView::characterAt(QPoint point)
 QRect TextView::caretRect(int position)
 {
     position = std::clamp(position, 0, m_store.size());
-    const Row target = caretRow(position);
+    const Row target = rowAt(position);
     Row row = rowAt(m_top);
     int index = 0;
     if (target.start < row.start) {
@@ -826,7 +822,7 @@ std::pair<int, int> TextView::wordAt(int position) const
 
 int TextView::verticalMove(int rows)
 {
-    const Row start = caretRow(m_caret);
+    const Row start = rowAt(m_caret);
     QTextLayout *layout = layoutOf(start);
     if (m_goalX < 0)
         m_goalX = layout->lineAt(0).cursorToX(m_caret - start.start) + margin;
@@ -849,10 +845,6 @@ int TextView::verticalMove(int rows)
 bool TextView::handleMoveKey(QKeyEvent *event)
 {
     using SK = QKeySequence::StandardKey;
-    struct Move {
-        SK plain;
-        SK extend;
-    };
     const auto matches = [event](SK key) { return event->matches(key); };
     const bool keepGoal = matches(SK::MoveToNextLine) || matches(SK::MoveToPreviousLine) || matches(SK::SelectNextLine)
         || matches(SK::SelectPreviousLine) || matches(SK::MoveToNextPage) || matches(SK::MoveToPreviousPage)
@@ -878,9 +870,9 @@ bool TextView::handleMoveKey(QKeyEvent *event)
     pick(SK::MoveToPreviousWord, SK::SelectPreviousWord, [&](bool) { return previousWordStart(m_caret); });
     pick(SK::MoveToNextLine, SK::SelectNextLine, [&](bool) { return verticalMove(1); });
     pick(SK::MoveToPreviousLine, SK::SelectPreviousLine, [&](bool) { return verticalMove(-1); });
-    pick(SK::MoveToStartOfLine, SK::SelectStartOfLine, [&](bool) { return caretRow(m_caret).start; });
+    pick(SK::MoveToStartOfLine, SK::SelectStartOfLine, [&](bool) { return rowAt(m_caret).start; });
     pick(SK::MoveToEndOfLine, SK::SelectEndOfLine, [&](bool) {
-        const Row row = caretRow(m_caret);
+        const Row row = rowAt(m_caret);
         return row.lastOfParagraph ? row.end : std::max(row.start, previousCharacter(row.end));
     });
     pick(SK::MoveToStartOfDocument, SK::SelectStartOfDocument, [&](bool) { return 0; });
@@ -1076,6 +1068,13 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
+std::pair<int, int> TextView::surroundingText() const
+{
+    const int paragraph = m_store.paragraphAt(m_caret);
+    return {std::max(m_store.paragraphStart(paragraph), m_caret - surroundingReach),
+            std::min(m_store.paragraphEnd(paragraph), m_caret + surroundingReach)};
+}
+
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     auto *self = const_cast<TextView *>(this);
@@ -1094,14 +1093,11 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorPosition:
     case Qt::ImAnchorPosition: {
         const int position = query == Qt::ImCursorPosition ? m_caret : m_anchor;
-        const int paragraph = m_store.paragraphAt(m_caret);
-        const int start = std::max(m_store.paragraphStart(paragraph), m_caret - 1024);
-        return std::clamp(position - start, 0, 2048);
+        const int start = surroundingText().first;
+        return std::clamp(position - start, 0, 2 * surroundingReach);
     }
     case Qt::ImSurroundingText: {
-        const int paragraph = m_store.paragraphAt(m_caret);
-        const int start = std::max(m_store.paragraphStart(paragraph), m_caret - 1024);
-        const int end = std::min(m_store.paragraphEnd(paragraph), m_caret + 1024);
+        const auto [start, end] = surroundingText();
         return m_store.text(start, end);
     }
     case Qt::ImCurrentSelection:
@@ -1109,9 +1105,9 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImMaximumTextLength:
         return QVariant();
     case Qt::ImTextBeforeCursor:
-        return m_store.text(std::max(m_store.paragraphStart(m_store.paragraphAt(m_caret)), m_caret - 1024), m_caret);
+        return m_store.text(surroundingText().first, m_caret);
     case Qt::ImTextAfterCursor:
-        return m_store.text(m_caret, std::min(m_store.paragraphEnd(m_store.paragraphAt(m_caret)), m_caret + 1024));
+        return m_store.text(m_caret, surroundingText().second);
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }

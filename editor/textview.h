@@ -121,6 +121,12 @@ private:
         int start = 0; // store positions
         int end = 0;
         bool lastOfParagraph = true;
+        // The caret at `position` is drawn in this row: a wrapped row's end
+        // is the next row's start, a paragraph's end is its last row's.
+        bool holds(int position) const
+        {
+            return position >= start && (position < end || (position == end && lastOfParagraph));
+        }
     };
     struct ParagraphInfo {
         ParagraphLines lines;
@@ -137,8 +143,6 @@ private:
     int rowHeight() const { return m_rowHeight; }
     int visibleRows() const;
     QPointF rowOrigin(int rowIndex) const;
-    // The caret's place within its row: where the caret is drawn.
-    Row caretRow(int position);
     int positionInRow(const Row &row, qreal x);
     // The top of the row holding a position, in viewport coordinates: 0 above
     // the screen, the viewport's height below it.
@@ -163,12 +167,15 @@ private:
     bool handleMoveKey(QKeyEvent *event);
     void deleteTowards(int position);
     void setPrimarySelection() const;
+    // The stretch of the caret's paragraph an input method sees around it.
+    std::pair<int, int> surroundingText() const;
 
     TextStore m_store;
     std::vector<std::unique_ptr<ParagraphInfo>> m_paragraphs;
     LineBreaker m_breaker;
     QHash<QString, std::shared_ptr<QTextLayout>> m_layouts;
     int m_rowHeight = 16;
+    int m_charactersPerRow = 1; // about, for the scroll bar's page
     int m_top = 0; // start of the top row
     int m_anchor = 0;
     int m_caret = 0;
