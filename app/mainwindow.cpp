@@ -5,6 +5,7 @@
 #include "busycursor.h"
 #include "caseconversion.h"
 #include "clipboardkeeping.h"
+#include "editingkeys.h"
 #include "errorreport.h"
 #include "filedialogs.h"
 #include "formfont.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     setPhysicalLayout(keyboard::layoutFromName(m_state.value(StateKey::PhysicalKeyboard))
                           .value_or(keyboard::PhysicalLayout::Latin));
     m_textArea->clearText();
+    setUndoHistory(m_state.isOn(StateKey::UndoHistory));
     m_case.reset();
     m_textArea->setContextMenu(m_menus.popupMenu);
     connectSpelling();
@@ -167,6 +169,10 @@ void MainWindow::connectMenus()
             m_checkSpelling = item.action;
         if (row.command == Command::ResizableWindow)
             m_resizableItem = item.action;
+        if (row.command == Command::UndoHistory)
+            m_undoHistoryItem = item.action;
+        if (row.command == Command::Redo)
+            m_redoItem = item.action;
         if (row.command == Command::WordSuggestions)
             m_wordSuggestionsItem = item.action;
         if (row.command == Command::FixKeyboardLayout || row.command == Command::TransliterateToCyrillic
@@ -535,7 +541,7 @@ void MainWindow::keyClicked(const Key &key)
     case KeyKind::Character:
         return typeCharacter(m_case.characterFor(key));
     case KeyKind::DirectCharacter:
-        m_textArea->setSelText(QString(QChar(key.character)));
+        m_textArea->setSelText(QString(QChar(key.character)), TextArea::HistoryStep::Typing);
         m_textArea->setFocus();
         return;
     case KeyKind::Shift:
@@ -545,7 +551,7 @@ void MainWindow::keyClicked(const Key &key)
         m_case.capsLockClicked();
         return showCaseCaptions();
     case KeyKind::Editing:
-        m_textArea->pressEditingKey(key.editing);
+        pressEditingKey(*m_textArea, key.editing);
         m_textArea->setFocus();
         return;
     case KeyKind::Command:
@@ -596,6 +602,13 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         break;
     case Command::Undo:
         m_textArea->undoLastEdit();
+        break;
+    case Command::Redo:
+        m_textArea->redo();
+        break;
+    case Command::UndoHistory:
+        m_state.setOn(StateKey::UndoHistory, m_undoHistoryItem->isChecked());
+        setUndoHistory(m_undoHistoryItem->isChecked());
         break;
     case Command::ClearAll:
         askToClearAll();
@@ -711,10 +724,10 @@ void MainWindow::typeCharacter(char16_t character)
         && m_textArea->text({caret - 1, caret}) == QLatin1String(" ")) {
         // After a taken word, a closing mark goes before its space: "мир, ".
         m_textArea->select(caret - 1, caret);
-        m_textArea->setSelText(QString(QChar(character)) + u' ');
+        m_textArea->setSelText(QString(QChar(character)) + u' ', TextArea::HistoryStep::Typing);
         m_provisionalSpace = m_textArea->caretPosition();
     } else {
-        m_textArea->setSelText(QString(QChar(character)));
+        m_textArea->setSelText(QString(QChar(character)), TextArea::HistoryStep::Typing);
     }
     m_textArea->setFocus();
     if (m_case.shiftOn) {
@@ -891,6 +904,13 @@ void MainWindow::setSpellChecking(bool on)
 {
     m_checkSpelling->setChecked(on);
     m_spellChecker->setEnabled(on); // may report a missing dictionary
+}
+
+void MainWindow::setUndoHistory(bool on)
+{
+    m_undoHistoryItem->setChecked(on);
+    m_redoItem->setEnabled(on); // the single level has nothing to redo
+    m_textArea->setUndoHistory(on);
 }
 
 void MainWindow::chooseSpellChecking(bool on)

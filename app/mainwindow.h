@@ -151,6 +151,8 @@ private:
     // Shows and uses the switch; choosing also remembers it.
     void setSpellChecking(bool on);
     void chooseSpellChecking(bool on);
+    // Off: the single-level Undo; on: every edit step by step, with Redo.
+    void setUndoHistory(bool on);
 
     ClientArea *m_clientArea = nullptr;
     SuggestionStrip *m_strip = nullptr;
@@ -172,6 +174,8 @@ private:
     QAction *m_alwaysOnTop = nullptr;
     QAction *m_checkSpelling = nullptr;
     QAction *m_resizableItem = nullptr;
+    QAction *m_undoHistoryItem = nullptr;
+    QAction *m_redoItem = nullptr;
     QList<QAction *> m_repairItems; // enabled while there is text
     double m_textSize = 8;
     bool m_screenWatched = false;

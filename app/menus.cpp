@@ -23,10 +23,29 @@ std::vector<const shell::CommandRow *> childrenOf(const char *parent)
 void fill(QWidget *menu, const char *parent, QWidget *window, Menus &menus)
 {
     const std::vector<const shell::CommandRow *> rows = childrenOf(parent);
-    QStringList captions;
-    for (const shell::CommandRow *row : rows)
-        captions << row->captionText();
-    const QStringList texts = withAccessKeys(captions);
+    // Items with an access key of their own keep it; the others get the
+    // first free letter.
+    QSet<QChar> own;
+    QStringList free;
+    for (const shell::CommandRow *row : rows) {
+        if (row->accessKey)
+            own.insert(QChar::fromLatin1(row->accessKey).toUpper());
+        else
+            free << row->captionText();
+    }
+    const QStringList given = withAccessKeys(free, own);
+    QStringList texts;
+    qsizetype next = 0;
+    for (const shell::CommandRow *row : rows) {
+        if (!row->accessKey) {
+            texts << given.at(next++);
+            continue;
+        }
+        QString text = row->captionText();
+        text.replace(u'&', QLatin1String("&&"));
+        text.insert(text.indexOf(QChar::fromLatin1(row->accessKey), 0, Qt::CaseInsensitive), u'&');
+        texts << text;
+    }
     QActionGroup *choices = nullptr; // the radio items of this menu
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const shell::CommandRow &row = *rows[i];

@@ -151,7 +151,7 @@ void MainWindow::typeSymbol(char16_t character)
         return;
     const int caret = m_textArea->caretPosition();
     m_textArea->setSelStart(int(context.begunStart + at));
-    m_textArea->setSelText(QString(QChar(keyboard::stressMark)));
+    m_textArea->setSelText(QString(QChar(keyboard::stressMark)), TextArea::HistoryStep::Typing);
     m_textArea->setSelStart(caret + 1);
 }
 

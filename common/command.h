@@ -14,6 +14,8 @@ enum class Command {
     CopyAll,
     SelectAll,
     Undo,
+    Redo,
+    UndoHistory,
     ClearAll,
     Uppercase,
     Lowercase,

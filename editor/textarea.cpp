@@ -1,5 +1,7 @@
 #include "textarea.h"
 
+#include "linebreaks.h"
+#include "textdocument.h"
 #include "textview.h"
 #include "textareaaccessible.h"
 
@@ -12,7 +14,8 @@
 
 TextArea::TextArea(QWidget *parent)
     : QWidget(parent)
-    , m_view(new TextView(this))
+    , m_document(new TextDocument(this))
+    , m_view(new TextView(*m_document, this))
 {
     installTextAreaAccessibility();
     setObjectName(QStringLiteral("Memo1"));
@@ -28,7 +31,7 @@ TextArea::TextArea(QWidget *parent)
         showContextMenu(at < 0 ? -1 : m_view->store().offsetOf(at), globalPos);
     };
     m_view->sizeStepRequested = [this](int steps) { emit textSizeStepRequested(steps); };
-    connect(m_view, &TextView::textChanged, this,
+    connect(m_document, &TextDocument::changed, this,
             [this](int position, int removed, int added, int removedBreaks, int addedBreaks) {
                 reportChange(m_view->store().offsetOf(position), removed + removedBreaks, added + addedBreaks);
             });
@@ -52,8 +55,11 @@ TextArea::TextArea(QWidget *parent)
 
 TextArea::~TextArea()
 {
-    // The view goes first; its last signals must not reach a half-destroyed text area.
+    // The view goes first, before the document it shows; their last
+    // signals must not reach a half-destroyed text area.
     m_view->disconnect(this);
+    m_document->disconnect(this);
+    delete m_view;
 }
 
 void TextArea::reportChange(int start, int removedOffsets, int addedOffsets)
@@ -79,13 +85,13 @@ void TextArea::reportChange(int start, int removedOffsets, int addedOffsets)
 
 QString TextArea::text() const
 {
-    return m_view->store().text().replace(u'\n', QLatin1String("\r\n"));
+    return m_document->textWithCrLf(0, m_document->size());
 }
 
 QString TextArea::text(TextRange range) const
 {
     const TextStore &store = m_view->store();
-    return store.text(store.positionOf(range.start), store.positionOf(range.end)).replace(u'\n', QLatin1String("\r\n"));
+    return m_document->textWithCrLf(store.positionOf(range.start), store.positionOf(range.end));
 }
 
 QString TextArea::textWithLf() const
@@ -140,26 +146,27 @@ void TextArea::selectAll()
     m_view->setSelection(0, m_view->store().size(), false);
 }
 
-void TextArea::setSelText(const QString &text)
+void TextArea::setSelText(const QString &text, HistoryStep step)
 {
-    // Out of the undo record, and the record is emptied: what was typed
-    // before can no longer be undone.
-    m_view->replace(m_view->selectionStart(), m_view->selectionEnd(), TextView::fromCrLf(text),
-                    UndoRecord::Kind::Unrecorded);
+    // Single-level: out of the undo record, and the record is emptied: what
+    // was typed before can no longer be undone.
+    m_view->replace(m_view->selectionStart(), m_view->selectionEnd(), linebreaks::toLf(text),
+                    step == HistoryStep::Typing ? TextDocument::Kind::UnrecordedTyping
+                                                : TextDocument::Kind::UnrecordedCommand);
 }
 
 void TextArea::replaceSelectionAsOneEdit(const QString &text)
 {
     if (m_view->hasSelection())
-        m_view->replace(m_view->selectionStart(), m_view->selectionEnd(), TextView::fromCrLf(text),
-                        UndoRecord::Kind::OwnEdit);
+        m_view->replace(m_view->selectionStart(), m_view->selectionEnd(), linebreaks::toLf(text),
+                        TextDocument::Kind::OwnEdit);
 }
 
 void TextArea::replaceRangeAsOneEdit(TextRange range, const QString &text)
 {
     const TextStore &store = m_view->store();
-    m_view->replace(store.positionOf(range.start), store.positionOf(range.end), TextView::fromCrLf(text),
-                    UndoRecord::Kind::OwnEdit);
+    m_view->replace(store.positionOf(range.start), store.positionOf(range.end), linebreaks::toLf(text),
+                    TextDocument::Kind::OwnEdit);
 }
 
 void TextArea::typeText(const QString &text, int replaceBefore)
@@ -167,21 +174,24 @@ void TextArea::typeText(const QString &text, int replaceBefore)
     m_view->typeText(text, replaceBefore);
 }
 
-void TextArea::pressEditingKey(keyboard::EditingKey key)
+void TextArea::moveCaret(CaretMove move, bool extend)
 {
-    const keyboard::KeyStroke stroke = keyboard::strokeFor(key);
-    QKeyEvent press(QEvent::KeyPress, stroke.qtKey, Qt::NoModifier, stroke.text);
-    m_view->deliver(&press);
+    m_view->moveCaret(move, extend);
+}
+
+void TextArea::deleteText(Deletion deletion)
+{
+    m_view->deleteText(deletion);
 }
 
 void TextArea::replaceAllText(QString text)
 {
-    m_view->replaceAllText(TextView::fromCrLf(std::move(text)));
+    m_view->replaceAllText(std::move(text));
 }
 
 void TextArea::replaceAllTextAsOneEdit(const QString &text)
 {
-    m_view->replace(0, m_view->store().size(), TextView::fromCrLf(text), UndoRecord::Kind::OwnEdit);
+    m_view->replace(0, m_view->store().size(), linebreaks::toLf(text), TextDocument::Kind::OwnEdit);
 }
 
 void TextArea::setHint(const QString &hint)
@@ -196,7 +206,10 @@ QString TextArea::hint() const
 
 void TextArea::clearText()
 {
-    m_view->replaceAllText(QString());
+    if (hasUndoHistory())
+        m_view->replace(0, m_document->size(), QString(), TextDocument::Kind::UnrecordedCommand);
+    else
+        m_view->replaceAllText(QString());
 }
 
 void TextArea::cutToClipboard()
@@ -216,13 +229,43 @@ void TextArea::pasteFromClipboard()
 
 void TextArea::undoLastEdit()
 {
-    m_view->undoLastEdit();
+    m_view->undo();
+}
+
+void TextArea::redo()
+{
+    m_view->redo();
+}
+
+void TextArea::setUndoHistory(bool on)
+{
+    m_document->history().setPolicy(on ? UndoHistory::Policy::Steps : UndoHistory::Policy::SingleLevel);
+}
+
+bool TextArea::hasUndoHistory() const
+{
+    return m_document->history().policy() == UndoHistory::Policy::Steps;
+}
+
+bool TextArea::canUndo() const
+{
+    return m_document->history().canUndo();
+}
+
+bool TextArea::canRedo() const
+{
+    return m_document->history().canRedo();
 }
 
 QRect TextArea::clientRect() const
 {
     const QWidget *viewport = m_view->viewport();
     return QRect(viewport->mapTo(this, QPoint(0, 0)), viewport->size());
+}
+
+void TextArea::scrollToShow(int position)
+{
+    m_view->ensureVisible(m_view->store().positionOf(position));
 }
 
 TextRange TextArea::visibleRange() const
@@ -251,16 +294,16 @@ void TextArea::setMarks(MarkStyle style, const QList<TextRange> &ranges)
     positions.reserve(ranges.size());
     for (const TextRange &range : ranges)
         positions.append({store.positionOf(range.start), store.positionOf(range.end)});
-    if (positions.isEmpty() && m_view->marks(int(style)).isEmpty())
+    if (positions.isEmpty() && m_document->marks(int(style)).isEmpty())
         return;
-    m_view->setMarks(int(style), positions);
+    m_document->setMarks(int(style), positions);
 }
 
 QList<TextRange> TextArea::marks(MarkStyle style) const
 {
     const TextStore &store = m_view->store();
     QList<TextRange> ranges;
-    for (const auto &[start, end] : m_view->marks(int(style)))
+    for (const auto &[start, end] : m_document->marks(int(style)))
         ranges.append({store.offsetOf(start), store.offsetOf(end)});
     return ranges;
 }

@@ -10,18 +10,23 @@
 // themselves. An offset between the CR and the LF of a break stands for
 // the place before the break.
 //
-// Undo is single-level: Undo takes back the last recorded edit and the
-// next Undo puts it back. Edits come in three kinds:
-//  - typing (keys, typeText(), Cut, Paste, a drop): recorded, and typing
-//    next to typing merges into one edit; Cut and Paste are each an edit
-//    of their own;
-//  - one edit (replaceSelectionAsOneEdit(), replaceRangeAsOneEdit()):
-//    recorded as an edit of its own;
-//  - unrecorded (setSelText(), replaceAllText(), clearText()): never taken
-//    back, and the record is emptied, so the edit before cannot be taken
-//    back either.
+// Undo has two policies (setUndoHistory()). Single-level, the default:
+// Undo takes back the last recorded edit and the next Undo puts it back;
+// Redo does nothing. With the undo history: every edit is taken back step
+// by step, and Redo goes forward again. Edits come in these kinds:
+//  - typing (keys, typeText(), deleteText(), a drop): recorded, and typing
+//    next to typing merges into one edit (with the history: one word and
+//    the space or mark after it);
+//  - one edit (Cut, Paste, replaceSelectionAsOneEdit(),
+//    replaceRangeAsOneEdit(), replaceAllTextAsOneEdit()): recorded as an
+//    edit of its own;
+//  - unrecorded (setSelText(), clearText()): single-level, never taken back,
+//    and the record is emptied, so the edit before cannot be taken back
+//    either; with the history, setSelText() is typing or a step of its own
+//    as its caller says, and clearText() a step of its own;
+//  - replaceAllText() (a file opened): never taken back, the history emptied.
 
-#include "keytable.h"
+#include "editoperations.h"
 #include "textrange.h"
 
 #include <QKeySequence>
@@ -33,6 +38,7 @@
 class QAction;
 class QKeyEvent;
 class QMenu;
+class TextDocument;
 class TextView;
 
 class TextArea : public QWidget
@@ -65,10 +71,12 @@ public:
     // Selects the whole text, the caret at its end; the focus stays.
     void selectAll();
 
+    // What an edit the single level does not record is in the undo history.
+    enum class HistoryStep { Command, Typing };
     // Unrecorded: the text replaces the selection (or goes in at the caret),
     // the caret after it, nothing selected. Works without the focus and
     // does not move it.
-    void setSelText(const QString &text);
+    void setSelText(const QString &text, HistoryStep step = HistoryStep::Command);
     // One edit that Undo takes back; the caret goes after the new text.
     // Nothing happens without a selection; an empty range is an insertion.
     void replaceSelectionAsOneEdit(const QString &text);
@@ -77,9 +85,11 @@ public:
     // `replaceBefore` characters before the caret, and merges with the
     // typing next to it for Undo.
     void typeText(const QString &text, int replaceBefore = 0);
-    // What the physical key does in the text area: Backspace, Tab and
-    // Enter as typing, the arrows move the caret.
-    void pressEditingKey(keyboard::EditingKey key);
+    // The caret moves (and the selection with it when `extend`), as the
+    // physical keys move it.
+    void moveCaret(CaretMove move, bool extend = false);
+    // Deletes the selection, or else towards the place `deletion` names, as typing.
+    void deleteText(Deletion deletion);
     // Unrecorded, in one step and one repaint, any break form.
     void replaceAllText(QString text);
     // The whole text replaced as one edit that Undo takes back, the caret at its end.
@@ -90,6 +100,13 @@ public:
     void copyToClipboard();
     void pasteFromClipboard();
     void undoLastEdit();
+    void redo();
+    // Off: the single-level Undo. On: every edit step by step, with Redo.
+    // Switching empties what was recorded.
+    void setUndoHistory(bool on);
+    bool hasUndoHistory() const;
+    bool canUndo() const;
+    bool canRedo() const;
 
     // A grey hint shown while the text is empty; it is not text.
     void setHint(const QString &hint);
@@ -98,6 +115,8 @@ public:
     // Where the text is drawn, inside the border, in this widget's
     // coordinates; the keyboard's context menu opens at its top-left.
     QRect clientRect() const;
+    // Scrolls the least that shows the place; the caret stays.
+    void scrollToShow(int position);
     // The text on screen, whole lines.
     TextRange visibleRange() const;
     // The offset of the character drawn at a point of this widget, or -1
@@ -163,6 +182,7 @@ private:
     void addMenuExtension(int position);
     void reportChange(int start, int removedOffsets, int addedOffsets);
 
+    TextDocument *m_document = nullptr;
     TextView *m_view = nullptr;
     QMenu *m_contextMenu = nullptr;
     MenuExtension m_menuExtension;

@@ -90,9 +90,7 @@ public:
     }
     void scrollToSubstring(int startIndex, int) override
     {
-        const int caret = textArea()->caretPosition();
-        textArea()->setSelStart(startIndex); // scrolls it into view
-        textArea()->setSelStart(caret);
+        textArea()->scrollToShow(startIndex); // the caret stays where it is
     }
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -68,6 +69,36 @@ QString TextStore::text(int from, int to) const
     const int before = std::clamp(m_gapStart - from, 0, to - from);
     std::memcpy(dest, data() + from, sizeof(char16_t) * before);
     std::memcpy(dest + before, data() + from + before + gapLength(), sizeof(char16_t) * (to - from - before));
+    return out;
+}
+
+QString TextStore::textWithCrLf(int from, int to) const
+{
+    from = std::clamp(from, 0, size());
+    to = std::clamp(to, from, size());
+    const int breaks = paragraphAt(to) - paragraphAt(from);
+    if (breaks == 0)
+        return text(from, to);
+    QString out(to - from + breaks, Qt::Uninitialized);
+    char16_t *dest = reinterpret_cast<char16_t *>(out.data());
+    // The two sides of the gap, each copied a paragraph at a time.
+    const auto copy = [&](const char16_t *in, int count) {
+        const char16_t *end = in + count;
+        while (in < end) {
+            const char16_t *lf = std::char_traits<char16_t>::find(in, std::size_t(end - in), u'\n');
+            const char16_t *stop = lf ? lf : end;
+            std::memcpy(dest, in, sizeof(char16_t) * std::size_t(stop - in));
+            dest += stop - in;
+            if (!lf)
+                break;
+            *dest++ = u'\r';
+            *dest++ = u'\n';
+            in = lf + 1;
+        }
+    };
+    const int before = std::clamp(m_gapStart - from, 0, to - from);
+    copy(data() + from, before);
+    copy(data() + from + before + gapLength(), to - from - before);
     return out;
 }
 

@@ -30,6 +30,8 @@ public:
     // Positions [from, to) with LF breaks.
     QString text(int from, int to) const;
     QString text() const { return text(0, size()); }
+    // Positions [from, to) with CR LF breaks, made in one pass.
+    QString textWithCrLf(int from, int to) const;
 
     // Replaces [from, to) with `text`, which holds LF breaks only.
     void replace(int from, int to, QStringView text);

@@ -1,6 +1,6 @@
 #include "textview.h"
 
-#include "textcodec.h"
+#include "linebreaks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -28,11 +28,6 @@ constexpr int keptLayouts = 512;
 // How far around the caret an input method sees the paragraph: enough for
 // any word, never a whole long paragraph.
 constexpr int surroundingReach = 1024;
-
-bool isWordCharacter(char16_t c)
-{
-    return QChar::isLetterOrNumber(c) || QChar::category(c) == QChar::Mark_NonSpacing || c == u'_';
-}
 
 class StoreParagraph : public ParagraphText
 {
@@ -75,9 +70,13 @@ void drawWave(QPainter &painter, qreal left, qreal right, qreal baseline, const 
 
 } // namespace
 
-TextView::TextView(QWidget *parent)
+TextView::TextView(TextDocument &document, QWidget *parent)
     : QAbstractScrollArea(parent)
+    , m_doc(document)
+    , m_store(document.store())
 {
+    connect(&m_doc, &TextDocument::changed, this, &TextView::documentChanged);
+    connect(&m_doc, &TextDocument::marksChanged, viewport(), qOverload<>(&QWidget::update));
     setFocusPolicy(Qt::NoFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAcceptDrops(true);
@@ -120,13 +119,6 @@ TextView::TextView(QWidget *parent)
 }
 
 TextView::~TextView() = default;
-
-QString TextView::fromCrLf(QString text)
-{
-    if (!text.contains(u'\r'))
-        return text; // no copy of a text that is already so
-    return files::normaliseLineBreaks(text, files::LineBreak::Lf);
-}
 
 // ---- rows ----
 
@@ -236,7 +228,7 @@ int TextView::positionInRow(const Row &row, qreal x)
     position = std::clamp(position, row.start, row.end);
     // The end of a wrapped row is drawn at the start of the next one.
     if (position == row.end && !row.lastOfParagraph)
-        position = std::max(row.start, previousCharacter(row.end));
+        position = std::max(row.start, m_doc.previousCharacter(row.end));
     return position;
 }
 
@@ -321,9 +313,9 @@ void TextView::scrollRows(int rows)
     scrollToRow(row.start);
 }
 
-void TextView::ensureCaretVisible()
+void TextView::ensureVisible(int position)
 {
-    const Row caret = rowAt(m_caret);
+    const Row caret = rowAt(position);
     const Row top = rowAt(m_top);
     if (caret.start < top.start) {
         scrollToRow(caret.start);
@@ -390,7 +382,7 @@ void TextView::paintEvent(QPaintEvent *event)
             painter.setPen(pal.color(QPalette::Text));
             layout->draw(&painter, origin, selections);
             const QTextLine line = layout->lineAt(0);
-            for (const Mark &mark : std::as_const(m_marks)) {
+            for (const TextDocument::Mark &mark : m_doc.allMarks()) {
                 if (mark.end <= row.start || mark.start >= row.end)
                     continue;
                 const qreal a = line.cursorToX(std::max(mark.start, row.start) - row.start);
@@ -438,7 +430,7 @@ void TextView::timerEvent(QTimerEvent *event)
         updateCaretRow();
     } else if (event->timerId() == m_gapMove.timerId()) {
         // A slice at a time, so the window answers meanwhile.
-        if (!m_store.moveGapToward(m_caret, 1 << 20))
+        if (!m_doc.moveGapToward(m_caret))
             m_gapMove.stop();
     } else if (event->timerId() == m_autoScroll.timerId()) {
         scrollRows(m_autoScrollRows);
@@ -561,7 +553,7 @@ void TextView::setSelection(int anchor, int caret, bool scrollToCaret)
         viewport()->update();
     restartBlinking();
     if (caretMovedNow) {
-        if (!m_gapMove.isActive() && m_store.isFarFromGap(m_caret))
+        if (!m_gapMove.isActive() && m_doc.isFarFromGap(m_caret))
             m_gapMove.start(0, this);
         emit caretMoved();
     }
@@ -576,20 +568,10 @@ void TextView::moveCaret(int position, bool keepAnchor)
     setSelection(keepAnchor ? m_anchor : position, position);
 }
 
-void TextView::applyReplace(int from, int to, const QString &text)
+void TextView::documentChanged(int from, int removed, int added, int removedBreaks, int addedBreaks)
 {
     const int firstParagraph = m_store.paragraphAt(from);
-    const int lastParagraph = m_store.paragraphAt(to);
-    const int removedBreaks = lastParagraph - firstParagraph;
-    const int addedBreaks = int(text.count(u'\n'));
     const int paragraphStart = m_store.paragraphStart(firstParagraph);
-    const int added = int(text.size());
-    const int removed = to - from;
-    // Rows above the edit stay as they are; only those from the row before
-    // it (which may now end elsewhere) down are drawn again.
-    const int changedFromY = std::max(0, rowTopOf(from) - m_rowHeight);
-    m_store.replace(from, to, text);
-
     // What is known of the lines moves with the text.
     if (removedBreaks == 0 && addedBreaks == 0) {
         std::unique_ptr<ParagraphInfo> &info = m_paragraphs[firstParagraph];
@@ -603,47 +585,40 @@ void TextView::applyReplace(int from, int to, const QString &text)
             else
                 info->lines.edited(from - paragraphStart, removed, added);
         }
+    } else if (from == 0 && added == m_store.size()) {
+        // The whole text anew.
+        m_paragraphs.clear();
+        m_paragraphs.resize(m_store.paragraphCount());
+        m_layouts.clear();
     } else {
         m_paragraphs[firstParagraph].reset();
-        m_paragraphs.erase(m_paragraphs.begin() + firstParagraph + 1, m_paragraphs.begin() + lastParagraph + 1);
+        m_paragraphs.erase(m_paragraphs.begin() + firstParagraph + 1,
+                           m_paragraphs.begin() + firstParagraph + removedBreaks + 1);
         std::vector<std::unique_ptr<ParagraphInfo>> fresh(static_cast<size_t>(addedBreaks));
         m_paragraphs.insert(m_paragraphs.begin() + firstParagraph + 1, std::make_move_iterator(fresh.begin()),
                             std::make_move_iterator(fresh.end()));
     }
 
-    // Positions after the edit move with it, as a cursor of Qt's text classes does.
-    const auto moved = [&](int position) {
-        if (position < from)
-            return position;
-        if (position < to)
-            return from + added;
-        return position + added - removed;
-    };
-    for (Mark &mark : m_marks) {
-        mark.start = moved(mark.start);
-        mark.end = std::max(mark.start, moved(mark.end));
-    }
+    // The top row keeps its text on screen; rows above the edit stay as they
+    // are, and only those from the row before it (which may now end
+    // elsewhere) down are drawn again.
+    const int oldTop = m_top;
     if (m_top > from)
-        m_top = std::min(moved(m_top), m_store.size());
+        m_top = m_top < from + removed ? from + added : m_top + added - removed;
     m_top = rowAt(std::min(m_top, m_store.size())).start;
+    m_goalX = -1;
     m_dropPosition = -1;
     updateScrollBar();
+    const int changedFromY = m_top == oldTop ? std::max(0, rowTopOf(from) - m_rowHeight) : 0;
     if (changedFromY < viewport()->height())
         viewport()->update(QRect(0, changedFromY, viewport()->width(), viewport()->height() - changedFromY));
-    emit textChanged(from, removed, added, removedBreaks, addedBreaks);
 }
 
-void TextView::replace(int from, int to, const QString &text, UndoRecord::Kind kind)
+void TextView::replace(int from, int to, const QString &text, TextDocument::Kind kind)
 {
-    from = std::clamp(from, 0, m_store.size());
-    to = std::clamp(to, from, m_store.size());
-    if (from == to && text.isEmpty())
+    if (!m_doc.replace(from, to, text, kind, {m_anchor, m_caret}))
         return;
-    Edit edit{from, m_store.text(from, to), text, m_anchor, m_caret};
-    applyReplace(from, to, text);
-    m_undo.add(edit, kind);
-    m_goalX = -1;
-    const int caret = from + int(text.size());
+    const int caret = std::clamp(from, 0, m_store.size()) + int(text.size());
     m_anchor = m_caret = -1; // the caret moved, whatever it was
     setSelection(caret, caret);
 }
@@ -655,53 +630,41 @@ void TextView::typeText(const QString &text, int replaceBefore)
         to = m_caret;
         from = m_caret;
         for (int i = 0; i < replaceBefore; ++i)
-            from = previousCharacter(from);
+            from = m_doc.previousCharacter(from);
     }
-    replace(from, to, fromCrLf(text), UndoRecord::Kind::Typing);
+    replace(from, to, linebreaks::toLf(text), TextDocument::Kind::Typing);
 }
 
 void TextView::replaceAllText(QString text)
 {
-    const int removed = m_store.size();
-    const int removedBreaks = m_store.paragraphCount() - 1;
-    m_store.assign(std::move(text));
-    m_paragraphs.clear();
-    m_paragraphs.resize(m_store.paragraphCount());
-    m_marks.clear();
-    m_undo.clear();
     m_top = 0;
-    m_layouts.clear();
-    m_goalX = -1;
-    updateScrollBar();
-    viewport()->update();
-    emit textChanged(0, removed, m_store.size(), removedBreaks, m_store.paragraphCount() - 1);
+    m_doc.assign(linebreaks::toLf(std::move(text)));
     m_anchor = m_caret = -1;
     setSelection(0, 0);
 }
 
-void TextView::undoLastEdit()
+void TextView::showSelection(std::optional<TextDocument::Selection> selection)
 {
-    const std::optional<Edit> last = m_undo.last();
-    if (!last)
+    if (!selection)
         return;
-    if (!m_undo.isUndone()) {
-        applyReplace(last->position, last->position + int(last->inserted.size()), last->removed);
-        m_undo.setUndone(true);
-        setSelection(last->anchorBefore, last->caretBefore);
-    } else {
-        applyReplace(last->position, last->position + int(last->removed.size()), last->inserted);
-        m_undo.setUndone(false);
-        const int caret = last->position + int(last->inserted.size());
-        setSelection(caret, caret);
-    }
+    m_anchor = m_caret = -1;
+    setSelection(selection->anchor, selection->caret);
+}
+
+void TextView::undo()
+{
+    showSelection(m_doc.undo());
+}
+
+void TextView::redo()
+{
+    showSelection(m_doc.redo());
 }
 
 void TextView::copyToClipboard() const
 {
-    if (!hasSelection())
-        return;
-    QString text = m_store.text(selectionStart(), selectionEnd());
-    QGuiApplication::clipboard()->setText(text.replace(u'\n', QLatin1String("\r\n")));
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(m_doc.textWithCrLf(selectionStart(), selectionEnd()));
 }
 
 void TextView::cutToClipboard()
@@ -709,7 +672,7 @@ void TextView::cutToClipboard()
     if (!hasSelection())
         return;
     copyToClipboard();
-    replace(selectionStart(), selectionEnd(), QString(), UndoRecord::Kind::OwnEdit);
+    replace(selectionStart(), selectionEnd(), QString(), TextDocument::Kind::OwnEdit);
 }
 
 void TextView::pasteFromClipboard()
@@ -717,7 +680,7 @@ void TextView::pasteFromClipboard()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText() || data->text().isEmpty())
         return;
-    replace(selectionStart(), selectionEnd(), fromCrLf(data->text()), UndoRecord::Kind::OwnEdit);
+    replace(selectionStart(), selectionEnd(), linebreaks::toLf(data->text()), TextDocument::Kind::OwnEdit);
 }
 
 void TextView::setHint(const QString &hint)
@@ -726,99 +689,7 @@ void TextView::setHint(const QString &hint)
     viewport()->update();
 }
 
-void TextView::setMarks(int style, const QList<std::pair<int, int>> &ranges)
-{
-    m_marks.removeIf([style](const Mark &mark) { return mark.style == style; });
-    for (const auto &[start, end] : ranges)
-        m_marks.append({start, end, style});
-    viewport()->update();
-}
-
-QList<std::pair<int, int>> TextView::marks(int style) const
-{
-    QList<std::pair<int, int>> ranges;
-    for (const Mark &mark : m_marks) {
-        if (mark.style == style)
-            ranges.append({mark.start, mark.end});
-    }
-    return ranges;
-}
-
 // ---- moving ----
-
-int TextView::nextCharacter(int position) const
-{
-    if (position >= m_store.size())
-        return m_store.size();
-    const int paragraph = m_store.paragraphAt(position);
-    const int end = m_store.paragraphEnd(paragraph);
-    if (position >= end)
-        return position + 1; // over the break
-    const int windowEnd = std::min(end, position + 64);
-    const QString piece = m_store.text(position, windowEnd);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
-    finder.setPosition(0);
-    const qsizetype next = finder.toNextBoundary();
-    return position + int(next > 0 ? next : 1);
-}
-
-int TextView::previousCharacter(int position) const
-{
-    if (position <= 0)
-        return 0;
-    const int paragraph = m_store.paragraphAt(position);
-    const int start = m_store.paragraphStart(paragraph);
-    if (position <= start)
-        return position - 1; // over the break
-    const int windowStart = std::max(start, position - 64);
-    const QString piece = m_store.text(windowStart, position);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
-    finder.setPosition(piece.size());
-    const qsizetype previous = finder.toPreviousBoundary();
-    return windowStart + int(previous >= 0 ? previous : piece.size() - 1);
-}
-
-int TextView::nextWordStart(int position) const
-{
-    const int size = m_store.size();
-    if (position >= size)
-        return size;
-    if (m_store.at(position) == u'\n')
-        return position + 1;
-    while (position < size && isWordCharacter(m_store.at(position)))
-        ++position;
-    while (position < size && !isWordCharacter(m_store.at(position)) && m_store.at(position) != u'\n')
-        ++position;
-    return position;
-}
-
-int TextView::previousWordStart(int position) const
-{
-    if (position <= 0)
-        return 0;
-    if (m_store.at(position - 1) == u'\n')
-        return position - 1;
-    while (position > 0 && !isWordCharacter(m_store.at(position - 1)) && m_store.at(position - 1) != u'\n')
-        --position;
-    while (position > 0 && isWordCharacter(m_store.at(position - 1)))
-        --position;
-    return position;
-}
-
-std::pair<int, int> TextView::wordAt(int position) const
-{
-    int from = position, to = position;
-    const int size = m_store.size();
-    if (position < size && isWordCharacter(m_store.at(position))) {
-        while (from > 0 && isWordCharacter(m_store.at(from - 1)))
-            --from;
-        while (to < size && isWordCharacter(m_store.at(to)))
-            ++to;
-    } else if (position < size && m_store.at(position) != u'\n') {
-        to = nextCharacter(position);
-    }
-    return {from, to};
-}
 
 int TextView::verticalMove(int rows)
 {
@@ -842,74 +713,113 @@ int TextView::verticalMove(int rows)
     return positionInRow(row, m_goalX);
 }
 
-bool TextView::handleMoveKey(QKeyEvent *event)
+int TextView::moveTarget(CaretMove move, bool extend)
 {
-    using SK = QKeySequence::StandardKey;
-    const auto matches = [event](SK key) { return event->matches(key); };
-    const bool keepGoal = matches(SK::MoveToNextLine) || matches(SK::MoveToPreviousLine) || matches(SK::SelectNextLine)
-        || matches(SK::SelectPreviousLine) || matches(SK::MoveToNextPage) || matches(SK::MoveToPreviousPage)
-        || matches(SK::SelectNextPage) || matches(SK::SelectPreviousPage);
-    const qreal goal = m_goalX;
-    int target = -1;
-    bool extend = false;
-    const auto pick = [&](SK plain, SK select, auto where) {
-        if (target >= 0)
-            return;
-        if (matches(plain))
-            target = where(false);
-        else if (matches(select)) {
-            extend = true;
-            target = where(true);
-        }
-    };
-    pick(SK::MoveToNextChar, SK::SelectNextChar,
-         [&](bool sel) { return !sel && hasSelection() ? selectionEnd() : nextCharacter(m_caret); });
-    pick(SK::MoveToPreviousChar, SK::SelectPreviousChar,
-         [&](bool sel) { return !sel && hasSelection() ? selectionStart() : previousCharacter(m_caret); });
-    pick(SK::MoveToNextWord, SK::SelectNextWord, [&](bool) { return nextWordStart(m_caret); });
-    pick(SK::MoveToPreviousWord, SK::SelectPreviousWord, [&](bool) { return previousWordStart(m_caret); });
-    pick(SK::MoveToNextLine, SK::SelectNextLine, [&](bool) { return verticalMove(1); });
-    pick(SK::MoveToPreviousLine, SK::SelectPreviousLine, [&](bool) { return verticalMove(-1); });
-    pick(SK::MoveToStartOfLine, SK::SelectStartOfLine, [&](bool) { return rowAt(m_caret).start; });
-    pick(SK::MoveToEndOfLine, SK::SelectEndOfLine, [&](bool) {
+    switch (move) {
+    case CaretMove::NextCharacter:
+        return !extend && hasSelection() ? selectionEnd() : m_doc.nextCharacter(m_caret);
+    case CaretMove::PreviousCharacter:
+        return !extend && hasSelection() ? selectionStart() : m_doc.previousCharacter(m_caret);
+    case CaretMove::NextWord:
+        return m_doc.nextWordStart(m_caret);
+    case CaretMove::PreviousWord:
+        return m_doc.previousWordStart(m_caret);
+    case CaretMove::NextRow:
+        return verticalMove(1);
+    case CaretMove::PreviousRow:
+        return verticalMove(-1);
+    case CaretMove::RowStart:
+        return rowAt(m_caret).start;
+    case CaretMove::RowEnd: {
         const Row row = rowAt(m_caret);
-        return row.lastOfParagraph ? row.end : std::max(row.start, previousCharacter(row.end));
-    });
-    pick(SK::MoveToStartOfDocument, SK::SelectStartOfDocument, [&](bool) { return 0; });
-    pick(SK::MoveToEndOfDocument, SK::SelectEndOfDocument, [&](bool) { return m_store.size(); });
-    pick(SK::MoveToNextPage, SK::SelectNextPage, [&](bool) {
+        return row.lastOfParagraph ? row.end : std::max(row.start, m_doc.previousCharacter(row.end));
+    }
+    case CaretMove::TextStart:
+        return 0;
+    case CaretMove::TextEnd:
+        return m_store.size();
+    case CaretMove::NextPage:
         scrollRows(visibleRows() - 1);
         return verticalMove(visibleRows() - 1);
-    });
-    pick(SK::MoveToPreviousPage, SK::SelectPreviousPage, [&](bool) {
+    case CaretMove::PreviousPage:
         scrollRows(-(visibleRows() - 1));
         return verticalMove(-(visibleRows() - 1));
-    });
-    if (target < 0)
-        return false;
+    }
+    return m_caret;
+}
+
+void TextView::moveCaret(CaretMove move, bool extend)
+{
+    // Up and Down aim at the column they started from, row after row.
+    const bool vertical = move == CaretMove::NextRow || move == CaretMove::PreviousRow || move == CaretMove::NextPage
+        || move == CaretMove::PreviousPage;
+    const qreal goal = m_goalX;
+    const int target = moveTarget(move, extend);
     moveCaret(target, extend);
-    if (keepGoal)
+    m_doc.history().caretMoved();
+    if (vertical)
         m_goalX = goal < 0 ? m_goalX : goal;
     else
         m_goalX = -1;
     setPrimarySelection();
-    return true;
+}
+
+bool TextView::handleMoveKey(QKeyEvent *event)
+{
+    using SK = QKeySequence::StandardKey;
+    struct KeyMove {
+        SK plain;
+        SK select;
+        CaretMove move;
+    };
+    static constexpr KeyMove keyMoves[] = {
+        {SK::MoveToNextChar, SK::SelectNextChar, CaretMove::NextCharacter},
+        {SK::MoveToPreviousChar, SK::SelectPreviousChar, CaretMove::PreviousCharacter},
+        {SK::MoveToNextWord, SK::SelectNextWord, CaretMove::NextWord},
+        {SK::MoveToPreviousWord, SK::SelectPreviousWord, CaretMove::PreviousWord},
+        {SK::MoveToNextLine, SK::SelectNextLine, CaretMove::NextRow},
+        {SK::MoveToPreviousLine, SK::SelectPreviousLine, CaretMove::PreviousRow},
+        {SK::MoveToStartOfLine, SK::SelectStartOfLine, CaretMove::RowStart},
+        {SK::MoveToEndOfLine, SK::SelectEndOfLine, CaretMove::RowEnd},
+        {SK::MoveToStartOfDocument, SK::SelectStartOfDocument, CaretMove::TextStart},
+        {SK::MoveToEndOfDocument, SK::SelectEndOfDocument, CaretMove::TextEnd},
+        {SK::MoveToNextPage, SK::SelectNextPage, CaretMove::NextPage},
+        {SK::MoveToPreviousPage, SK::SelectPreviousPage, CaretMove::PreviousPage},
+    };
+    for (const KeyMove &keyMove : keyMoves) {
+        if (event->matches(keyMove.plain) || event->matches(keyMove.select)) {
+            moveCaret(keyMove.move, event->matches(keyMove.select));
+            return true;
+        }
+    }
+    return false;
+}
+
+void TextView::deleteText(Deletion deletion)
+{
+    int towards = m_caret;
+    switch (deletion) {
+    case Deletion::PreviousCharacter: towards = m_doc.previousCodePoint(m_caret); break;
+    case Deletion::NextCharacter: towards = m_doc.nextCharacter(m_caret); break;
+    case Deletion::PreviousWord: towards = m_doc.previousWordStart(m_caret); break;
+    case Deletion::NextWord: towards = m_doc.nextWordStart(m_caret); break;
+    }
+    deleteTowards(towards);
 }
 
 void TextView::deleteTowards(int position)
 {
     if (hasSelection())
-        replace(selectionStart(), selectionEnd(), QString(), UndoRecord::Kind::Typing);
+        replace(selectionStart(), selectionEnd(), QString(), TextDocument::Kind::Typing);
     else if (position != m_caret)
-        replace(std::min(position, m_caret), std::max(position, m_caret), QString(), UndoRecord::Kind::Typing);
+        replace(std::min(position, m_caret), std::max(position, m_caret), QString(), TextDocument::Kind::Typing);
 }
 
 void TextView::setPrimarySelection() const
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (clipboard->supportsSelection() && hasSelection())
-        clipboard->setText(m_store.text(selectionStart(), selectionEnd()).replace(u'\n', QLatin1String("\r\n")),
-                           QClipboard::Selection);
+        clipboard->setText(m_doc.textWithCrLf(selectionStart(), selectionEnd()), QClipboard::Selection);
 }
 
 // ---- keys ----
@@ -965,11 +875,13 @@ void TextView::keyPressEvent(QKeyEvent *event)
 {
     using SK = QKeySequence::StandardKey;
     event->accept();
-    // Only the single-level Undo is reachable; Redo does nothing.
-    if (event->matches(SK::Redo))
+    // Redo goes forward only with the undo history on.
+    if (event->matches(SK::Redo) || (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier)) {
+        redo();
         return;
+    }
     if (event->matches(SK::Undo)) {
-        undoLastEdit();
+        undo();
         return;
     }
     if (event->matches(SK::Copy)) {
@@ -992,11 +904,11 @@ void TextView::keyPressEvent(QKeyEvent *event)
     if (handleMoveKey(event))
         return;
     if (event->matches(SK::DeleteStartOfWord)) {
-        deleteTowards(previousWordStart(m_caret));
+        deleteText(Deletion::PreviousWord);
         return;
     }
     if (event->matches(SK::DeleteEndOfWord)) {
-        deleteTowards(nextWordStart(m_caret));
+        deleteText(Deletion::NextWord);
         return;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
@@ -1004,16 +916,13 @@ void TextView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backspace:
         if (modifiers == Qt::NoModifier) {
             // One character back, a letter's accent on its own, as Qt's text widgets do.
-            int back = m_caret - 1;
-            if (back > 0 && QChar::isLowSurrogate(m_store.at(back)) && QChar::isHighSurrogate(m_store.at(back - 1)))
-                --back;
-            deleteTowards(std::max(0, back));
+            deleteText(Deletion::PreviousCharacter);
             return;
         }
         break;
     case Qt::Key_Delete:
         if (modifiers == Qt::NoModifier) {
-            deleteTowards(nextCharacter(m_caret));
+            deleteText(Deletion::NextCharacter);
             return;
         }
         break;
@@ -1053,7 +962,7 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
             from = std::clamp(m_caret + event->replacementStart(), 0, m_store.size());
             to = std::clamp(from + event->replacementLength(), from, m_store.size());
         }
-        replace(from, to, fromCrLf(event->commitString()), UndoRecord::Kind::Typing);
+        replace(from, to, linebreaks::toLf(event->commitString()), TextDocument::Kind::Typing);
     }
     m_preedit = event->preeditString();
     m_preeditCursor = int(m_preedit.size());
@@ -1123,7 +1032,7 @@ void TextView::focusOutEvent(QFocusEvent *)
 {
     m_blink.stop();
     m_caretShown = false;
-    m_undo.close();
+    m_doc.history().close();
     viewport()->update();
 }
 
@@ -1139,13 +1048,13 @@ void TextView::mousePressEvent(QMouseEvent *event)
         if (clipboard->supportsSelection() && !clipboard->text(QClipboard::Selection).isEmpty()) {
             const int at = positionAt(point);
             setSelection(at, at);
-            replace(at, at, fromCrLf(clipboard->text(QClipboard::Selection)), UndoRecord::Kind::OwnEdit);
+            replace(at, at, linebreaks::toLf(clipboard->text(QClipboard::Selection)), TextDocument::Kind::OwnEdit);
         }
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
-    m_undo.close();
+    m_doc.history().close();
     const int at = positionAt(point);
     m_goalX = -1;
     // A third click soon after a double click takes the paragraph.
@@ -1174,14 +1083,14 @@ void TextView::mouseMoveEvent(QMouseEvent *event)
             return;
         m_mayDrag = false;
         auto *data = new QMimeData;
-        data->setText(m_store.text(selectionStart(), selectionEnd()).replace(u'\n', QLatin1String("\r\n")));
+        data->setText(m_doc.textWithCrLf(selectionStart(), selectionEnd()));
         auto *drag = new QDrag(this);
         drag->setMimeData(data);
         const int from = selectionStart(), to = selectionEnd();
         // Moved into another program: the text leaves this one. A move within
         // this text was made by the drop itself.
         if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) == Qt::MoveAction)
-            replace(from, to, QString(), UndoRecord::Kind::OwnEdit);
+            replace(from, to, QString(), TextDocument::Kind::OwnEdit);
         return;
     }
     if (!m_selecting || !(event->buttons() & Qt::LeftButton))
@@ -1213,7 +1122,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const auto [from, to] = wordAt(positionAt(event->position().toPoint()));
+    const auto [from, to] = m_doc.wordAt(positionAt(event->position().toPoint()));
     setSelection(from, to);
     m_lastDoubleClick = event->timestamp();
     setPrimarySelection();
@@ -1272,7 +1181,7 @@ void TextView::dragLeaveEvent(QDragLeaveEvent *)
 void TextView::dropEvent(QDropEvent *event)
 {
     m_dropPosition = -1;
-    const QString text = fromCrLf(event->mimeData()->text());
+    const QString text = linebreaks::toLf(event->mimeData()->text());
     const int at = positionAt(event->position().toPoint());
     if (text.isEmpty())
         return;
@@ -1283,7 +1192,7 @@ void TextView::dropEvent(QDropEvent *event)
     }
     event->acceptProposedAction();
     if (!moveOwn) {
-        replace(at, at, text, UndoRecord::Kind::OwnEdit);
+        replace(at, at, text, TextDocument::Kind::OwnEdit);
         return;
     }
     // A move within the text is one edit over the stretch from one place to the other.
@@ -1292,7 +1201,7 @@ void TextView::dropEvent(QDropEvent *event)
     const QString between = at < selectionStart() ? m_store.text(at, selectionStart())
                                                   : m_store.text(selectionEnd(), at);
     const QString result = at < selectionStart() ? text + between : between + text;
-    replace(from, to, result, UndoRecord::Kind::OwnEdit);
+    replace(from, to, result, TextDocument::Kind::OwnEdit);
     const int caret = at < selectionStart() ? from + int(text.size()) : to;
     setSelection(caret - int(text.size()), caret);
     event->setDropAction(Qt::CopyAction); // the source must not remove the text again

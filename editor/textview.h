@@ -1,7 +1,7 @@
 #pragma once
 
-// Inside the text area: the view that draws the text and edits it, over a
-// store of its own (TextStore). Only the rows on screen are laid out, a
+// Inside the text area: the view that draws the document (TextDocument)
+// and turns input into its operations. Only the rows on screen are laid out, a
 // row at a time, so a paragraph of any length costs what is shown; the
 // scroll bar counts characters, and the view is held at the text position
 // of its top row. Only TextArea uses it; it never takes the focus itself,
@@ -10,10 +10,10 @@
 // Positions here count a break as one character (TextStore); the text
 // area's offsets are converted at the edge.
 
+#include "editoperations.h"
 #include "linebreaker.h"
 #include "paragraphlines.h"
-#include "textstore.h"
-#include "undorecord.h"
+#include "textdocument.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -33,10 +33,11 @@ class TextView : public QAbstractScrollArea
     Q_OBJECT
 
 public:
-    explicit TextView(QWidget *parent);
+    TextView(TextDocument &document, QWidget *parent);
     ~TextView() override;
 
-    const TextStore &store() const { return m_store; }
+    const TextStore &store() const { return m_doc.store(); }
+    TextDocument &document() { return m_doc; }
 
     // Hands the view an event addressed to the text area.
     bool deliver(QEvent *event);
@@ -48,12 +49,15 @@ public:
     bool hasSelection() const { return m_anchor != m_caret; }
     void setSelection(int anchor, int caret, bool scrollToCaret = true);
 
-    // Replaces [from, to) with LF-broken text, in the undo record's kind;
-    // the caret after the new text.
-    void replace(int from, int to, const QString &text, UndoRecord::Kind kind);
+    // Replaces [from, to) with LF-broken text, recorded as `kind`; the
+    // caret after the new text.
+    void replace(int from, int to, const QString &text, TextDocument::Kind kind);
     void typeText(const QString &text, int replaceBefore);
     void replaceAllText(QString text);
-    void undoLastEdit();
+    void undo();
+    void redo();
+    void moveCaret(CaretMove move, bool extend);
+    void deleteText(Deletion deletion);
     void copyToClipboard() const;
     void cutToClipboard();
     void pasteFromClipboard();
@@ -61,6 +65,8 @@ public:
     void setHint(const QString &hint);
     QString hint() const { return m_hint; }
 
+    // Scrolls the least that shows the row holding a position.
+    void ensureVisible(int position);
     // Rows on screen: from the top row's start to the last one's end.
     std::pair<int, int> visibleRange();
     // The character drawn at a viewport point, or -1.
@@ -70,14 +76,6 @@ public:
     // Where a caret at `position` is drawn, in viewport coordinates.
     QRect caretRect(int position);
 
-    struct Mark {
-        int start;
-        int end;
-        int style;
-    };
-    void setMarks(int style, const QList<std::pair<int, int>> &ranges);
-    QList<std::pair<int, int>> marks(int style) const;
-
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // The context menu asked for with the mouse, at a viewport point.
@@ -85,12 +83,7 @@ public:
     // Ctrl with the wheel: steps larger (negative: smaller).
     std::function<void(int steps)> sizeStepRequested;
 
-    static QString fromCrLf(QString text);
-
 signals:
-    // Positions of the store: `removed` characters went at `position`,
-    // `added` came; `removedBreaks`/`addedBreaks` of them were breaks.
-    void textChanged(int position, int removed, int added, int removedBreaks, int addedBreaks);
     void caretMoved();
     void selectionChanged();
     void scrolled();
@@ -152,25 +145,24 @@ private:
     void updateScrollBar();
     void scrollToRow(int topPosition);
     void scrollRows(int rows);
-    void ensureCaretVisible();
+    void ensureCaretVisible() { ensureVisible(m_caret); }
     void updateCaretRow();
     void restartBlinking();
 
-    void applyReplace(int from, int to, const QString &text);
+    // The document changed: what is known of its lines follows.
+    void documentChanged(int from, int removed, int added, int removedBreaks, int addedBreaks);
+    void showSelection(std::optional<TextDocument::Selection> selection);
     void moveCaret(int position, bool keepAnchor);
-    int nextCharacter(int position) const;
-    int previousCharacter(int position) const;
-    int nextWordStart(int position) const;
-    int previousWordStart(int position) const;
-    std::pair<int, int> wordAt(int position) const;
     int verticalMove(int rows);
+    int moveTarget(CaretMove move, bool extend);
     bool handleMoveKey(QKeyEvent *event);
     void deleteTowards(int position);
     void setPrimarySelection() const;
     // The stretch of the caret's paragraph an input method sees around it.
     std::pair<int, int> surroundingText() const;
 
-    TextStore m_store;
+    TextDocument &m_doc;
+    const TextStore &m_store;
     std::vector<std::unique_ptr<ParagraphInfo>> m_paragraphs;
     LineBreaker m_breaker;
     QHash<QString, std::shared_ptr<QTextLayout>> m_layouts;
@@ -180,8 +172,6 @@ private:
     int m_anchor = 0;
     int m_caret = 0;
     qreal m_goalX = -1; // where Up and Down aim, kept across rows
-    UndoRecord m_undo;
-    QList<Mark> m_marks;
     QString m_hint;
     QString m_preedit;
     int m_preeditCursor = 0;

@@ -1,5 +1,7 @@
 #include "textcodec.h"
 
+#include "linebreaks.h"
+
 #include "windows1251.h"
 
 #include <QStringDecoder>
@@ -147,69 +149,9 @@ DecodedText decodeTextFile(QByteArrayView bytes, LineBreak lineBreak)
     return result;
 }
 
-namespace {
-
-// Every break becomes one LF; the text can only shrink, so one pass.
-QString normaliseToLf(QStringView text)
-{
-    const char16_t *in = text.utf16();
-    const qsizetype size = text.size();
-    if (!text.contains(u'\r'))
-        return text.toString();
-    QString result(size, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    for (qsizetype i = 0; i < size; ++i) {
-        if (in[i] == u'\r') {
-            *out++ = u'\n';
-            if (i + 1 < size && in[i + 1] == u'\n')
-                ++i;
-        } else {
-            *out++ = in[i];
-        }
-    }
-    result.truncate(out - reinterpret_cast<const char16_t *>(result.constData()));
-    return result;
-}
-
-} // namespace
-
 QString normaliseLineBreaks(QStringView text, LineBreak lineBreak)
 {
-    if (lineBreak == LineBreak::Lf)
-        return normaliseToLf(text);
-    const char16_t *in = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype extra = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (in[i] == u'\r') {
-            if (i + 1 < size && in[i + 1] == u'\n')
-                ++i;
-            else
-                ++extra;
-        } else if (in[i] == u'\n') {
-            ++extra;
-        }
-    }
-    if (extra == 0)
-        return text.toString();
-
-    QString result(size + extra, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = in[i];
-        if (c == u'\r') {
-            *out++ = u'\r';
-            *out++ = u'\n';
-            if (i + 1 < size && in[i + 1] == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            *out++ = u'\r';
-            *out++ = u'\n';
-        } else {
-            *out++ = c;
-        }
-    }
-    return result;
+    return lineBreak == LineBreak::Lf ? linebreaks::toLf(text) : linebreaks::toCrLf(text);
 }
 
 QString encodingProblem(QStringView text, SaveFormat format)
@@ -236,7 +178,7 @@ QByteArray encodeForSave(QStringView text, SaveFormat format)
 {
     if (format != SaveFormat::Utf16) {
         // The text's breaks are CR LF; a CR alone never stands in it.
-        QByteArray bytes = format == SaveFormat::Utf8 ? text.toString().replace(QLatin1String("\r\n"), QLatin1String("\n")).toUtf8()
+        QByteArray bytes = format == SaveFormat::Utf8 ? linebreaks::toLf(text).toUtf8()
                                                       : text.toUtf8();
         // A text that starts with U+FEFF would read back as a mark and lose
         // it: a real mark before it keeps it.

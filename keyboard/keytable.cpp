@@ -151,27 +151,4 @@ const Key *findKey(QStringView name)
     return nullptr;
 }
 
-KeyStroke strokeFor(EditingKey key)
-{
-    switch (key) {
-    case EditingKey::Backspace:
-        return {Qt::Key_Backspace, QStringLiteral("\b")};
-    case EditingKey::Tab:
-        return {Qt::Key_Tab, QStringLiteral("\t")};
-    case EditingKey::Enter:
-        return {Qt::Key_Return, QStringLiteral("\r")};
-    case EditingKey::Left:
-        return {Qt::Key_Left, {}};
-    case EditingKey::Up:
-        return {Qt::Key_Up, {}};
-    case EditingKey::Right:
-        return {Qt::Key_Right, {}};
-    case EditingKey::Down:
-        return {Qt::Key_Down, {}};
-    case EditingKey::None:
-        break;
-    }
-    return {0, {}};
-}
-
 } // namespace keyboard

@@ -63,12 +63,4 @@ const Key *letterKey(char16_t lower);
 // The key (or panel) with the given object name, or nullptr.
 const Key *findKey(QStringView name);
 
-// What a physical key press of an editing key looks like: the Qt key code
-// and the text it carries.
-struct KeyStroke {
-    int qtKey;
-    QString text;
-};
-KeyStroke strokeFor(EditingKey key);
-
 } // namespace keyboard

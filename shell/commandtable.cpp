@@ -32,6 +32,8 @@ constexpr CommandRow fixedRows[] = {
     {"Edit1", "Paste1", u"Paste", Command::Paste},
     {"Edit1", "SelectAll1", u"Select All", Command::SelectAll},
     {"Edit1", "U1", u"Undo", Command::Undo, "Ctrl+Z"},
+    {"Edit1", "Redo", u"Redo", Command::Redo, "Ctrl+Shift+Z; Ctrl+Y", Window, false, {}, -1, {}, false, 'R'},
+    {"Edit1", "UndoHistory", u"Undo History", Command::UndoHistory, nullptr, Window, true, {}, -1, {}, false, 'H'},
     {"MainMenu1", "Options1", u"Window"},
     {"Options1", "AlwaysOnTop1", u"Always On Top", Command::AlwaysOnTop, "Ctrl+T", Window, true},
     {"Options1", "WindowSeparator1", u"-"},

@@ -29,6 +29,7 @@ struct CommandRow {
     int phraseRow = -1; // InsertPhrase: the row of the phrase table
     keyboard::PhysicalLayout layout = keyboard::PhysicalLayout::Latin; // SetPhysicalKeyboard
     bool radio = false; // one of a group of exclusive choices in its menu
+    char accessKey = 0; // the item's own access key, where the first free letter is not it
 
     QString objectName() const { return QString::fromLatin1(name); }
     QString captionText() const { return QString::fromUtf16(caption); }

@@ -24,6 +24,7 @@ constexpr const char *keyNames[] = {
     "windowGeometry",
     "textSize",
     "wordSuggestions",
+    "undoHistory",
 };
 
 } // namespace

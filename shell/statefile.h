@@ -18,6 +18,7 @@ enum class StateKey {
     WindowGeometry,      // the resizable window's size and place (Qt's saveGeometry, base64)
     TextSize,            // the text area's points
     WordSuggestions,     // "on" or "off"
+    UndoHistory,         // "on" or "off"
 };
 
 // Choices the program remembers between runs (modes, switches), kept apart

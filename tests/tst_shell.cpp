@@ -81,7 +81,7 @@ void ShellTest::everyItemStandsInAMenu()
     }
     for (const shell::CommandRow &row : shell::commandTable())
         QVERIFY2(menus.contains(QString::fromLatin1(row.parent)), row.name);
-    QCOMPARE(names.size(), qsizetype(56 + 3 + 33)); // items, phrase submenus, phrases
+    QCOMPARE(names.size(), qsizetype(58 + 3 + 33)); // items, phrase submenus, phrases
 }
 
 // A window shortcut works everywhere, so it may not be taken twice, nor be
@@ -101,7 +101,7 @@ void ShellTest::shortcutsNeverCollide()
             taken.insert(keys);
         }
     }
-    QCOMPARE(taken.size(), 14);
+    QCOMPARE(taken.size(), 16);
 }
 
 void ShellTest::phraseItemsPointAtTheirPhrase()

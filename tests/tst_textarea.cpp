@@ -24,7 +24,7 @@ private slots:
     void marksMoveWithTheText();
     void marksOfOneStyleLeaveTheOthers();
     void characterAtAndCaretRectAgree();
-    void editingKeysActAsTyped();
+    void namedOperationsActAsTyped();
     void screenReaderReadsAndEdits();
 };
 
@@ -186,18 +186,18 @@ void TextAreaTest::characterAtAndCaretRectAgree()
     QCOMPARE(area.visibleRange(), (TextRange{0, 8}));
 }
 
-void TextAreaTest::editingKeysActAsTyped()
+void TextAreaTest::namedOperationsActAsTyped()
 {
     TextArea area;
     area.replaceAllText("ab");
     area.setSelStart(2);
-    area.pressEditingKey(keyboard::EditingKey::Enter);
-    area.pressEditingKey(keyboard::EditingKey::Tab);
+    area.typeText("\r\n");
+    area.typeText("\t");
     QCOMPARE(area.text(), QString("ab\r\n\t"));
-    area.pressEditingKey(keyboard::EditingKey::Left);
-    area.pressEditingKey(keyboard::EditingKey::Left);
+    area.moveCaret(CaretMove::PreviousCharacter);
+    area.moveCaret(CaretMove::PreviousCharacter);
     QCOMPARE(area.caretPosition(), 2);
-    area.pressEditingKey(keyboard::EditingKey::Backspace);
+    area.deleteText(Deletion::PreviousCharacter);
     QCOMPARE(area.text(), QString("a\r\n\t"));
     // Typing, as Undo sees it.
     area.undoLastEdit();

@@ -1,0 +1,186 @@
+#include "textdocument.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace {
+
+bool isWordCharacter(char16_t c)
+{
+    return QChar::isLetterOrNumber(c) || QChar::category(c) == QChar::Mark_NonSpacing || c == u'_';
+}
+
+} // namespace
+
+TextDocument::TextDocument(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void TextDocument::apply(int from, int to, const QString &text)
+{
+    const int removedBreaks = m_store.paragraphAt(to) - m_store.paragraphAt(from);
+    const int addedBreaks = int(text.count(u'\n'));
+    const int added = int(text.size());
+    const int removed = to - from;
+    m_store.replace(from, to, text);
+
+    // Marks move with the text, as a cursor of Qt's text classes does.
+    const auto moved = [&](int position) {
+        if (position < from)
+            return position;
+        if (position < to)
+            return from + added;
+        return position + added - removed;
+    };
+    for (Mark &mark : m_marks) {
+        mark.start = moved(mark.start);
+        mark.end = std::max(mark.start, moved(mark.end));
+    }
+    emit changed(from, removed, added, removedBreaks, addedBreaks);
+}
+
+bool TextDocument::replace(int from, int to, const QString &text, Kind kind, Selection before)
+{
+    from = std::clamp(from, 0, m_store.size());
+    to = std::clamp(to, from, m_store.size());
+    if (from == to && text.isEmpty())
+        return false;
+    Edit edit{from, m_store.text(from, to), text, before.anchor, before.caret};
+    apply(from, to, text);
+    m_history.add(edit, kind);
+    return true;
+}
+
+void TextDocument::assign(QString text)
+{
+    const int removed = m_store.size();
+    const int removedBreaks = m_store.paragraphCount() - 1;
+    m_store.assign(std::move(text));
+    m_marks.clear();
+    m_history.clear();
+    emit changed(0, removed, m_store.size(), removedBreaks, m_store.paragraphCount() - 1);
+}
+
+std::optional<TextDocument::Selection> TextDocument::step(UndoHistory::Step step)
+{
+    if (!step.edit)
+        return std::nullopt;
+    const Edit edit = *step.edit; // the history changes as it is applied
+    m_history.applied(step);
+    if (!step.forward) {
+        apply(edit.position, edit.position + int(edit.inserted.size()), edit.removed);
+        return Selection{edit.anchorBefore, edit.caretBefore};
+    }
+    apply(edit.position, edit.position + int(edit.removed.size()), edit.inserted);
+    const int caret = edit.position + int(edit.inserted.size());
+    return Selection{caret, caret};
+}
+
+std::optional<TextDocument::Selection> TextDocument::undo()
+{
+    return step(m_history.nextUndo());
+}
+
+std::optional<TextDocument::Selection> TextDocument::redo()
+{
+    return step(m_history.nextRedo());
+}
+
+void TextDocument::setMarks(int style, const QList<std::pair<int, int>> &ranges)
+{
+    m_marks.removeIf([style](const Mark &mark) { return mark.style == style; });
+    for (const auto &[start, end] : ranges)
+        m_marks.append({start, end, style});
+    emit marksChanged();
+}
+
+QList<std::pair<int, int>> TextDocument::marks(int style) const
+{
+    QList<std::pair<int, int>> ranges;
+    for (const Mark &mark : m_marks) {
+        if (mark.style == style)
+            ranges.append({mark.start, mark.end});
+    }
+    return ranges;
+}
+
+int TextDocument::nextCharacter(int position) const
+{
+    if (position >= m_store.size())
+        return m_store.size();
+    const int end = m_store.paragraphEnd(m_store.paragraphAt(position));
+    if (position >= end)
+        return position + 1; // over the break
+    const QString piece = m_store.text(position, std::min(end, position + 64));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
+    finder.setPosition(0);
+    const qsizetype next = finder.toNextBoundary();
+    return position + int(next > 0 ? next : 1);
+}
+
+int TextDocument::previousCharacter(int position) const
+{
+    if (position <= 0)
+        return 0;
+    const int start = m_store.paragraphStart(m_store.paragraphAt(position));
+    if (position <= start)
+        return position - 1; // over the break
+    const int windowStart = std::max(start, position - 64);
+    const QString piece = m_store.text(windowStart, position);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
+    finder.setPosition(piece.size());
+    const qsizetype previous = finder.toPreviousBoundary();
+    return windowStart + int(previous >= 0 ? previous : piece.size() - 1);
+}
+
+int TextDocument::previousCodePoint(int position) const
+{
+    int back = std::min(position, m_store.size()) - 1;
+    if (back > 0 && QChar::isLowSurrogate(m_store.at(back)) && QChar::isHighSurrogate(m_store.at(back - 1)))
+        --back;
+    return std::max(0, back);
+}
+
+int TextDocument::nextWordStart(int position) const
+{
+    const int size = m_store.size();
+    if (position >= size)
+        return size;
+    if (m_store.at(position) == u'\n')
+        return position + 1;
+    while (position < size && isWordCharacter(m_store.at(position)))
+        ++position;
+    while (position < size && !isWordCharacter(m_store.at(position)) && m_store.at(position) != u'\n')
+        ++position;
+    return position;
+}
+
+int TextDocument::previousWordStart(int position) const
+{
+    if (position <= 0)
+        return 0;
+    if (m_store.at(position - 1) == u'\n')
+        return position - 1;
+    while (position > 0 && !isWordCharacter(m_store.at(position - 1)) && m_store.at(position - 1) != u'\n')
+        --position;
+    while (position > 0 && isWordCharacter(m_store.at(position - 1)))
+        --position;
+    return position;
+}
+
+std::pair<int, int> TextDocument::wordAt(int position) const
+{
+    int from = position, to = position;
+    const int size = m_store.size();
+    if (position < size && isWordCharacter(m_store.at(position))) {
+        while (from > 0 && isWordCharacter(m_store.at(from - 1)))
+            --from;
+        while (to < size && isWordCharacter(m_store.at(to)))
+            ++to;
+    } else if (position < size && m_store.at(position) != u'\n') {
+        to = nextCharacter(position);
+    }
+    return {from, to};
+}

@@ -1,0 +1,268 @@
+// The document without a window: edits, the two undo policies with Redo,
+// marks moving with the text, and ranges handed out with CR LF breaks.
+#include "textdocument.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+class TextDocumentTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stepsFollowWords_data();
+    void stepsFollowWords();
+    void singleLevelTakesBackAndPutsBack();
+    void transliterationJoinsItsTyping();
+    void redoGoesForwardUntilANewEdit();
+    void caretMoveEndsAStep();
+    void unrecordedEditsUnderEachPolicy();
+    void historyStaysBounded();
+    void marksMoveWithTheText();
+    void crLfRangesMatchAPlainConversion();
+};
+
+namespace {
+
+using Kind = TextDocument::Kind;
+
+// Edits as the view makes them: the caret after the last one.
+struct Typist {
+    TextDocument doc;
+    int caret = 0;
+
+    void type(const QString &text, Kind kind = Kind::Typing)
+    {
+        doc.replace(caret, caret, text, kind, {caret, caret});
+        caret += int(text.size());
+    }
+    void backspace()
+    {
+        doc.replace(caret - 1, caret, {}, Kind::Typing, {caret, caret});
+        --caret;
+    }
+    void undo()
+    {
+        if (const auto selection = doc.undo())
+            caret = selection->caret;
+    }
+    void redo()
+    {
+        if (const auto selection = doc.redo())
+            caret = selection->caret;
+    }
+    QString text() const { return doc.text(0, doc.size()); }
+};
+
+} // namespace
+
+void TextDocumentTest::stepsFollowWords_data()
+{
+    // What is typed, one piece an edit, and the text after each Undo.
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("afterUndos");
+    QTest::newRow("a word with its space") << QStringList{"п", "р", "и", " ", "м", "и", "р"}
+                                           << QStringList{"при ", ""};
+    QTest::newRow("a word with its marks") << QStringList{"д", "а", ",", " ", "н", "о"}
+                                           << QStringList{"да, ", ""};
+    QTest::newRow("a line break is a step") << QStringList{"д", "а", "\n", "н"}
+                                            << QStringList{"да\n", "да", ""};
+    QTest::newRow("a pasted word stands alone") << QStringList{"a", "b", "=cd", "e"}
+                                                << QStringList{"abcd", "ab", ""};
+    QTest::newRow("stress marks belong to the word") << QStringList{"за", "\u0301", "мок", " "}
+                                                     << QStringList{""};
+}
+
+void TextDocumentTest::stepsFollowWords()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, afterUndos);
+    Typist typist;
+    typist.doc.history().setPolicy(UndoHistory::Policy::Steps);
+    for (const QString &piece : typed) {
+        if (piece.startsWith(u'='))
+            typist.type(piece.mid(1), Kind::OwnEdit); // a paste
+        else
+            typist.type(piece);
+    }
+    const QString full = typist.text();
+    for (const QString &expected : afterUndos) {
+        QVERIFY(typist.doc.history().canUndo());
+        typist.undo();
+        QCOMPARE(typist.text(), expected);
+    }
+    QVERIFY(!typist.doc.history().canUndo());
+    // And all the way forward again.
+    while (typist.doc.history().canRedo())
+        typist.redo();
+    QCOMPARE(typist.text(), full);
+    QCOMPARE(typist.caret, int(full.size()));
+}
+
+void TextDocumentTest::singleLevelTakesBackAndPutsBack()
+{
+    Typist typist;
+    typist.type("one ");
+    typist.type("two", Kind::OwnEdit);
+    typist.undo();
+    QCOMPARE(typist.text(), QString("one "));
+    typist.undo(); // the next Undo puts it back
+    QCOMPARE(typist.text(), QString("one two"));
+    QVERIFY(!typist.doc.history().canRedo());
+    typist.redo(); // nothing to go forward to
+    QCOMPARE(typist.text(), QString("one two"));
+    // Typing next to typing is one edit, however many words.
+    Typist words;
+    for (const char *piece : {"a", "b", " ", "c"})
+        words.type(piece);
+    words.backspace();
+    words.backspace();
+    words.undo();
+    QCOMPARE(words.text(), QString("ab c"));
+    words.undo();
+    QCOMPARE(words.text(), QString("ab"));
+}
+
+void TextDocumentTest::transliterationJoinsItsTyping()
+{
+    // "kasha": k, a, s, then h turns the s into ш, a.
+    for (const auto policy : {UndoHistory::Policy::SingleLevel, UndoHistory::Policy::Steps}) {
+        Typist typist;
+        typist.doc.history().setPolicy(policy);
+        typist.type("к");
+        typist.type("а");
+        typist.type("с");
+        typist.doc.replace(2, 3, "ш", Kind::Typing, {3, 3});
+        typist.type("а");
+        QCOMPARE(typist.text(), QString("каша"));
+        typist.undo();
+        QCOMPARE(typist.text(), QString());
+    }
+}
+
+void TextDocumentTest::redoGoesForwardUntilANewEdit()
+{
+    Typist typist;
+    typist.doc.history().setPolicy(UndoHistory::Policy::Steps);
+    typist.type("раз ");
+    typist.type("два ");
+    typist.type("три");
+    typist.undo();
+    typist.undo();
+    QCOMPARE(typist.text(), QString("раз "));
+    typist.redo();
+    QCOMPARE(typist.text(), QString("раз два "));
+    QCOMPARE(typist.caret, 8);
+    typist.type("пять");
+    QVERIFY(!typist.doc.history().canRedo());
+    typist.undo();
+    QCOMPARE(typist.text(), QString("раз два "));
+}
+
+void TextDocumentTest::caretMoveEndsAStep()
+{
+    Typist typist;
+    typist.doc.history().setPolicy(UndoHistory::Policy::Steps);
+    typist.type("аб");
+    typist.doc.history().caretMoved();
+    typist.type("в");
+    typist.undo();
+    QCOMPARE(typist.text(), QString("аб"));
+    // The single level keeps joining typing next to typing, as it always did.
+    Typist single;
+    single.type("аб");
+    single.doc.history().caretMoved();
+    single.type("в");
+    single.undo();
+    QCOMPARE(single.text(), QString());
+}
+
+void TextDocumentTest::unrecordedEditsUnderEachPolicy()
+{
+    // On-screen keys and commands: out of the single level, steps of the history.
+    Typist single;
+    single.type("аб");
+    single.type("в", Kind::UnrecordedTyping);
+    QVERIFY(!single.doc.history().canUndo());
+
+    Typist steps;
+    steps.doc.history().setPolicy(UndoHistory::Policy::Steps);
+    steps.type("а", Kind::UnrecordedTyping);
+    steps.type("б", Kind::UnrecordedTyping);
+    steps.type("Привет!", Kind::UnrecordedCommand);
+    steps.undo();
+    QCOMPARE(steps.text(), QString("аб"));
+    steps.undo();
+    QCOMPARE(steps.text(), QString());
+    // A text replaced whole without a record empties the history.
+    steps.redo();
+    steps.doc.assign("новый");
+    QVERIFY(!steps.doc.history().canUndo());
+    QVERIFY(!steps.doc.history().canRedo());
+}
+
+void TextDocumentTest::historyStaysBounded()
+{
+    Typist typist;
+    typist.doc.history().setPolicy(UndoHistory::Policy::Steps);
+    const QString big(UndoHistory::keptCharacters / 3, u'x');
+    for (int i = 0; i < 5; ++i)
+        typist.type(big, Kind::OwnEdit);
+    QVERIFY(typist.doc.history().characterCount() <= UndoHistory::keptCharacters);
+    QCOMPARE(typist.doc.history().stepCount(), std::size_t(3));
+    // The oldest went first: three steps back, two pastes are left.
+    for (int i = 0; i < 3; ++i)
+        typist.undo();
+    QCOMPARE(typist.text().size(), 2 * big.size());
+    QVERIFY(!typist.doc.history().canUndo());
+    // A step larger than the bound is still kept, alone.
+    const QString huge(UndoHistory::keptCharacters + 1, u'y');
+    typist.doc.replace(0, typist.doc.size(), huge, Kind::OwnEdit, {});
+    QCOMPARE(typist.doc.history().stepCount(), std::size_t(1));
+    typist.undo();
+    QCOMPARE(typist.text().size(), 2 * big.size());
+    // Many small steps: the count is bounded too.
+    Typist many;
+    many.doc.history().setPolicy(UndoHistory::Policy::Steps);
+    for (std::size_t i = 0; i < UndoHistory::keptSteps + 10; ++i)
+        many.type("a", Kind::OwnEdit);
+    QCOMPARE(many.doc.history().stepCount(), UndoHistory::keptSteps);
+}
+
+void TextDocumentTest::marksMoveWithTheText()
+{
+    TextDocument doc;
+    doc.assign("один два три");
+    doc.setMarks(0, {{5, 8}, {9, 12}});
+    QSignalSpy changed(&doc, &TextDocument::changed);
+    doc.replace(0, 0, "ноль ", Kind::Typing, {});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(doc.marks(0), (QList<std::pair<int, int>>{{10, 13}, {14, 17}}));
+    // An edit inside a mark shrinks it to the edge of the new text.
+    doc.replace(15, 16, "", Kind::Typing, {});
+    QCOMPARE(doc.marks(0).at(1), (std::pair<int, int>{14, 16}));
+    doc.undo();
+    doc.assign({});
+    QVERIFY(doc.marks(0).isEmpty());
+}
+
+void TextDocumentTest::crLfRangesMatchAPlainConversion()
+{
+    TextDocument doc;
+    QRandomGenerator random(7);
+    QString plain;
+    for (int step = 0; step < 400; ++step) {
+        const int at = int(random.bounded(plain.size() + 1));
+        const QString piece = QStringList{"a", "\n", "бв", "\n\n", "x y"}.at(int(random.bounded(5)));
+        doc.replace(at, at, piece, Kind::Typing, {});
+        plain.insert(at, piece);
+        const int from = int(random.bounded(plain.size() + 1));
+        const int to = from + int(random.bounded(plain.size() - from + 1));
+        QCOMPARE(doc.textWithCrLf(from, to), plain.mid(from, to - from).replace("\n", "\r\n"));
+    }
+    QCOMPARE(doc.textWithCrLf(0, doc.size()), QString(plain).replace("\n", "\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TextDocumentTest)
+#include "tst_textdocument.moc"
