@@ -1032,7 +1032,7 @@ void TextView::focusOutEvent(QFocusEvent *)
 {
     m_blink.stop();
     m_caretShown = false;
-    m_doc.history().close();
+    m_doc.history().focusLeft();
     viewport()->update();
 }
 

@@ -43,8 +43,15 @@ public:
 
     void add(const Edit &edit, Kind kind);
     void clear();
-    // No further typing joins the last edit (focus out, a click).
+    // No further typing joins the last edit (a click).
     void close() { m_open = false; }
+    // The focus left the text: the single level's typing ends there; a
+    // step goes on, as an on-screen key takes the focus and gives it back.
+    void focusLeft()
+    {
+        if (m_policy == Policy::SingleLevel)
+            m_open = false;
+    }
     // The caret moved by itself: under Steps, the step ends.
     void caretMoved()
     {

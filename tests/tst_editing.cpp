@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 class EditingTest : public QObject
 {
@@ -13,6 +14,9 @@ private slots:
     void editingKeys();
     void undoSequences_data();
     void undoSequences();
+    void undoHistorySequences_data();
+    void undoHistorySequences();
+    void undoHistoryIsRemembered();
     void everyEnterIsOneBreak_data();
     void everyEnterIsOneBreak();
     void redoKeysDoNothing_data();
@@ -103,7 +107,55 @@ void EditingTest::undoSequences_data()
         << "" << QStringList{"m:Paste1", "k:Button22", "m:U1"} << "clip";
     QTest::newRow("cut, backspace, undo takes back the backspace only")
         << "hello" << QStringList{"sel:1-3", "m:Cut1", "t:\b", "m:U1"} << "hlo";
+    // Typing in transliteration is typing, however its combinations replace letters.
+    QTest::newRow("transliterated typing then undo")
+        << "" << QStringList{"m:KeyboardTransliteration", "tl:kasha vkusnaja", "m:U1"} << "";
+    QTest::newRow("redo is not reachable") << "" << QStringList{"t:ab", "m:U1", "m:Redo"} << "";
 }
+
+namespace {
+
+// Runs the steps of the undo tables on a shown window.
+void runSteps(MainWindow &window, const QStringList &steps)
+{
+    TextArea *textArea = textAreaOf(window);
+    for (const QString &step : steps) {
+        const QString arg = step.section(u':', 1);
+        if (step == "t:\\b") {
+            textArea->setFocus();
+            QTest::keyClick(textArea, Qt::Key_Backspace);
+        } else if (step.startsWith("t:")) {
+            textArea->setFocus();
+            QTest::keyClicks(textArea, arg);
+        } else if (step.startsWith("tl:")) {
+            textArea->setFocus();
+            typeLatin(textArea, arg);
+        } else if (step.startsWith("k:")) {
+            clickKey(window, arg);
+        } else if (step.startsWith("m:")) {
+            actionOf(window, arg)->trigger();
+        } else if (step.startsWith("sel:")) {
+            textArea->select(arg.section(u'-', 0, 0).toInt(), arg.section(u'-', 1).toInt());
+        } else if (step == "clear:yes") {
+            clickKey(window, "ClearButton");
+            QTRY_COMPARE(visibleMessageBoxes().size(), 1);
+            visibleMessageBoxes().first()->button(QMessageBox::Yes)->click();
+        } else if (step == "ctrl+z") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        } else if (step == "ctrl+y") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        } else if (step == "ctrl+shift+z") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        } else if (step == "left") {
+            textArea->setFocus();
+            QTest::keyClick(textArea, Qt::Key_Left);
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+    }
+}
+
+} // namespace
 
 void EditingTest::undoSequences()
 {
@@ -113,29 +165,86 @@ void EditingTest::undoSequences()
     TextArea *textArea = textAreaOf(*window);
     textArea->replaceAllText(start);
     textArea->setSelStart(textArea->length());
-    for (const QString &step : steps) {
-        const QString arg = step.section(u':', 1);
-        if (step == "t:\\b") {
-            textArea->setFocus();
-            QTest::keyClick(textArea, Qt::Key_Backspace);
-        } else if (step.startsWith("t:")) {
-            textArea->setFocus();
-            QTest::keyClicks(textArea, arg);
-        } else if (step.startsWith("k:")) {
-            clickKey(*window, arg);
-        } else if (step.startsWith("m:")) {
-            actionOf(*window, arg)->trigger();
-        } else if (step.startsWith("sel:")) {
-            textArea->select(arg.section(u'-', 0, 0).toInt(), arg.section(u'-', 1).toInt());
-        } else if (step == "clear:yes") {
-            clickKey(*window, "ClearButton");
-            QTRY_COMPARE(visibleMessageBoxes().size(), 1);
-            visibleMessageBoxes().first()->button(QMessageBox::Yes)->click();
-        } else if (step == "ctrl+z") {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-        }
-    }
+    runSteps(*window, steps);
     QTEST(textArea->text(), "text");
+}
+
+// With Edit > Undo History on, every kind of edit is taken back step by
+// step and put back with Redo. "а" is Button16, "в" Button17.
+void EditingTest::undoHistorySequences_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("typed words step by step")
+        << "" << QStringList{"t:one two three", "m:U1", "m:U1"} << "one ";
+    QTest::newRow("on-screen keys by word")
+        << "" << QStringList{"k:Button16", "k:Button17", "k:KeySpace", "k:Button16", "m:U1"} << u"ав "_qs;
+    QTest::newRow("on-screen keys all the way back")
+        << "" << QStringList{"k:Button16", "k:KeySpace", "k:Button17", "m:U1", "k:Button26"} << "";
+    QTest::newRow("a phrase is a step")
+        << "" << QStringList{"t:x ", "m:W1", "ctrl+z"} << "x ";
+    QTest::newRow("a case change is a step")
+        << "ab" << QStringList{"sel:0-2", "m:U2", "m:U1"} << "ab";
+    QTest::newRow("a correction is a step")
+        << "ghbdtn" << QStringList{"sel:0-6", "m:FixKeyboardLayout", "m:U1"} << "ghbdtn";
+    QTest::newRow("transliteration word by word")
+        << "" << QStringList{"m:KeyboardTransliteration", "tl:kasha vkusnaja", "m:U1"} << u"каша "_qs;
+    QTest::newRow("clear all is a step")
+        << "" << QStringList{"t:abc", "clear:yes", "m:U1"} << "abc";
+    QTest::newRow("clear all, undo, redo")
+        << "" << QStringList{"t:abc", "clear:yes", "m:U1", "m:Redo"} << "";
+    QTest::newRow("paste and cut are steps")
+        << "" << QStringList{"t:ab", "m:Paste1", "sel:0-1", "m:Cut1", "m:U1", "m:U1"} << "ab";
+    QTest::newRow("a caret move ends a step")
+        << "" << QStringList{"t:ab", "left", "t:c", "m:U1"} << "ab";
+    QTest::newRow("redo from the menu") << "" << QStringList{"t:one two", "m:U1", "m:U1", "m:Redo"} << "one ";
+    QTest::newRow("ctrl+shift+z redoes") << "" << QStringList{"t:one two", "ctrl+z", "ctrl+shift+z"} << "one two";
+    QTest::newRow("ctrl+y redoes") << "" << QStringList{"t:one two", "ctrl+z", "ctrl+z", "ctrl+y"} << "one ";
+    QTest::newRow("a new edit ends redo") << "" << QStringList{"t:one two", "m:U1", "t:x", "m:Redo"} << "one x";
+    QTest::newRow("backspaces are one step") << "abc" << QStringList{"t:\\b", "t:\\b", "m:U1"} << "abc";
+}
+
+void EditingTest::undoHistorySequences()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, steps);
+    auto window = shownWindow();
+    TextArea *textArea = textAreaOf(*window);
+    QVERIFY(!actionOf(*window, "Redo")->isEnabled());
+    actionOf(*window, "UndoHistory")->trigger();
+    QVERIFY(actionOf(*window, "UndoHistory")->isChecked());
+    QVERIFY(actionOf(*window, "Redo")->isEnabled());
+    textArea->replaceAllText(start);
+    textArea->setSelStart(textArea->length());
+    runSteps(*window, steps);
+    QTEST(textArea->text(), "text");
+}
+
+void EditingTest::undoHistoryIsRemembered()
+{
+    QTemporaryDir home;
+    const QString state = home.filePath("state");
+    {
+        auto window = shownWindow(state);
+        QVERIFY(!actionOf(*window, "UndoHistory")->isChecked());
+        QCOMPARE(actionOf(*window, "UndoHistory")->text(), QString("Undo &History"));
+        QCOMPARE(actionOf(*window, "Redo")->text(), QString("&Redo"));
+        actionOf(*window, "UndoHistory")->trigger();
+    }
+    {
+        auto window = shownWindow(state);
+        QVERIFY(actionOf(*window, "UndoHistory")->isChecked());
+        TextArea *textArea = textAreaOf(*window);
+        runSteps(*window, {"t:one two", "m:U1", "m:U1", "m:Redo"});
+        QCOMPARE(textArea->text(), QString("one "));
+        actionOf(*window, "UndoHistory")->trigger(); // off again: the single level
+        runSteps(*window, {"t:x", "m:U1", "m:U1"});
+        QCOMPARE(textArea->text(), QString("one x"));
+        QVERIFY(!actionOf(*window, "Redo")->isEnabled());
+    }
+    auto window = shownWindow(state);
+    QVERIFY(!actionOf(*window, "UndoHistory")->isChecked());
 }
 
 void EditingTest::everyEnterIsOneBreak_data()

@@ -197,6 +197,21 @@ void SuggestionsTest::takingReplacesTheWordAsOneEdit()
     QCOMPARE(QApplication::focusWidget(), textArea);
     actionOf(*window, "U1")->trigger();
     QCOMPARE(textArea->text(), before);
+    // With the undo history: the taken word, then the letters typed for it.
+    if (begun.contains(u'C') || begun.contains(u'S'))
+        return;
+    actionOf(*window, "UndoHistory")->trigger();
+    textArea->replaceAllText({});
+    typeOnKeys(*window, begun);
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+    const QString whole = textArea->text();
+    actionOf(*window, "U1")->trigger();
+    QCOMPARE(textArea->text(), begun);
+    actionOf(*window, "U1")->trigger();
+    QCOMPARE(textArea->text(), QString());
+    actionOf(*window, "Redo")->trigger();
+    actionOf(*window, "Redo")->trigger();
+    QCOMPARE(textArea->text(), whole);
 }
 
 // Not only the on-screen keys: a physical key and a caret move update them.

@@ -5,6 +5,7 @@
 #include "accesskeys.h"
 #include "errorreport.h"
 #include "mainwindow.h"
+#include "physicallayout.h"
 #include "textarea.h"
 #include "urlopener.h"
 
@@ -30,6 +31,30 @@ inline std::unique_ptr<MainWindow> shownWindow(const QString &statePath = QStrin
     if (!QTest::qWaitForWindowActive(window.get()))
         qWarning("main window did not become active");
     return window;
+}
+
+// A key as the platform delivers it: X11 key code, the text the system's
+// (US) layout gives, and the modifiers.
+inline void press(QWidget *target, int keycode, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           bool release = true)
+{
+    const int key = text.isEmpty() ? 0 : QKeySequence(text.toUpper())[0].key();
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, quint32(keycode), 0, 0, text);
+    QApplication::sendEvent(target, &down);
+    if (release) {
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, quint32(keycode), 0, 0, text);
+        QApplication::sendEvent(target, &up);
+    }
+}
+
+// Types Latin text key by key, finding each key code from the US layout.
+inline void typeLatin(QWidget *target, const QString &latin)
+{
+    for (QChar c : latin) {
+        const keyboard::PositionRow *row = keyboard::rowForUsCharacter(c.unicode());
+        const bool shift = row && row->us.shifted == c.unicode();
+        press(target, row ? row->x11Keycode : 65, QString(c), shift ? Qt::ShiftModifier : Qt::NoModifier);
+    }
 }
 
 inline TextArea *textAreaOf(MainWindow &window)
