@@ -202,6 +202,9 @@ QTextLayout *TextView::layoutOf(const Row &row)
     if (m_layouts.size() >= keptLayouts)
         m_layouts.clear();
     auto layout = std::make_shared<QTextLayout>(text, m_breaker.font());
+    // Drawn again at every caret blink: the shaped glyphs are kept, so a
+    // row that is one long grapheme cluster is not shaped again each time.
+    layout->setCacheEnabled(true);
     layout->setTextOption(m_breaker.option(info.direction, false));
     if (withPreedit) {
         layout->setPreeditArea(m_caret - row.start, m_preedit);
