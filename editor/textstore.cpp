@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -10,18 +11,20 @@ namespace {
 // beside a text of any length.
 constexpr int gapRoom = 4096;
 
-void appendBreaks(QStringView text, int base, std::vector<int> &starts)
+template<typename Starts>
+void appendBreaks(QStringView text, int base, Starts &starts)
 {
-    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
-        starts.push_back(base + int(i) + 1);
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1)) {
+        if constexpr (std::is_same_v<Starts, ParagraphStarts>)
+            starts.append(base + int(i) + 1);
+        else
+            starts.push_back(base + int(i) + 1);
+    }
 }
 
 } // namespace
 
-TextStore::TextStore()
-    : m_paragraphStarts{0}
-{
-}
+TextStore::TextStore() = default;
 
 void TextStore::moveGapTo(int position)
 {
@@ -125,15 +128,9 @@ void TextStore::replace(int from, int to, QStringView text)
     const int added = int(text.size());
 
     // Paragraph starts: those inside the removed stretch go, those after it move.
-    const auto first = std::upper_bound(m_paragraphStarts.begin(), m_paragraphStarts.end(), from);
-    const auto last = std::upper_bound(first, m_paragraphStarts.end(), to);
-    const int delta = added - removed;
-    for (auto it = last; it != m_paragraphStarts.end(); ++it)
-        *it += delta;
     std::vector<int> inserted;
     appendBreaks(text, from, inserted);
-    const auto at = m_paragraphStarts.erase(first, last);
-    m_paragraphStarts.insert(at, inserted.begin(), inserted.end());
+    m_paragraphStarts.replace(paragraphAt(from), paragraphAt(to), inserted, added - removed);
 
     moveGapTo(to);
     m_gapStart = from;
@@ -147,9 +144,9 @@ void TextStore::replace(int from, int to, QStringView text)
 
 void TextStore::assign(QString text)
 {
-    m_paragraphStarts.assign(1, 0);
+    m_paragraphStarts.reset();
     appendBreaks(text, 0, m_paragraphStarts);
-    m_paragraphStarts.shrink_to_fit();
+    m_paragraphStarts.shrinkToFit();
     m_used = int(text.size());
     m_gapStart = m_used;
     m_buffer = std::move(text);
@@ -158,13 +155,12 @@ void TextStore::assign(QString text)
 
 int TextStore::paragraphEnd(int paragraph) const
 {
-    return paragraph + 1 < paragraphCount() ? m_paragraphStarts[paragraph + 1] - 1 : size();
+    return paragraph + 1 < paragraphCount() ? paragraphStart(paragraph + 1) - 1 : size();
 }
 
 int TextStore::paragraphAt(int position) const
 {
-    const auto it = std::upper_bound(m_paragraphStarts.begin(), m_paragraphStarts.end(), position);
-    return int(it - m_paragraphStarts.begin()) - 1;
+    return m_paragraphStarts.paragraphAt(position);
 }
 
 int TextStore::offsetOf(int position) const
@@ -177,15 +173,8 @@ int TextStore::positionOf(int offset) const
 {
     if (offset <= 0)
         return 0;
-    // The paragraph's offset is its start plus one for every break before it.
-    int low = 0, high = paragraphCount() - 1;
-    while (low < high) {
-        const int middle = (low + high + 1) / 2;
-        if (m_paragraphStarts[middle] + middle <= offset)
-            low = middle;
-        else
-            high = middle - 1;
-    }
+    const int paragraph = m_paragraphStarts.paragraphAtOffset(offset);
+    const int start = paragraphStart(paragraph);
     // Past the paragraph's text means inside its break: before the break.
-    return std::min(m_paragraphStarts[low] + (offset - m_paragraphStarts[low] - low), paragraphEnd(low));
+    return std::min(start + (offset - start - paragraph), paragraphEnd(paragraph));
 }

@@ -9,6 +9,8 @@
 // Positions here count a break as one character; the text area's offsets
 // count it as CR LF, and offsetOf()/positionOf() convert.
 
+#include "paragraphstarts.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -39,8 +41,8 @@ public:
     // a text nobody else holds is taken over without a copy.
     void assign(QString text);
 
-    int paragraphCount() const { return int(m_paragraphStarts.size()); }
-    int paragraphStart(int paragraph) const { return m_paragraphStarts[paragraph]; }
+    int paragraphCount() const { return m_paragraphStarts.count(); }
+    int paragraphStart(int paragraph) const { return m_paragraphStarts.start(paragraph); }
     // Where the paragraph's text ends, before its break.
     int paragraphEnd(int paragraph) const;
     int paragraphLength(int paragraph) const { return paragraphEnd(paragraph) - paragraphStart(paragraph); }
@@ -73,5 +75,5 @@ private:
     int m_gapStart = 0;
     int m_used = 0; // characters outside the gap
     // Where each paragraph starts; the first is always 0.
-    std::vector<int> m_paragraphStarts;
+    ParagraphStarts m_paragraphStarts;
 };

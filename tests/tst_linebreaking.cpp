@@ -1,5 +1,6 @@
 #include "linebreaker.h"
 #include "paragraphlines.h"
+#include "paragraphstarts.h"
 #include "textstore.h"
 
 #include <QRandomGenerator>
@@ -13,6 +14,7 @@ class LineBreakingTest : public QObject
 
 private slots:
     void storeFollowsAPlainString();
+    void paragraphStartsPayTheirDebtWherever();
     void offsetsCountBreaksAsTwo();
     void windowedStartsEqualWholeParagraph_data();
     void windowedStartsEqualWholeParagraph();
@@ -48,6 +50,44 @@ std::vector<int> walkedStarts(ParagraphLines &lines, const ParagraphText &text, 
 const QString prose = QStringLiteral("абвгд ежзий клмно prst uvw xyz ,.—-\t\u0301 ");
 
 } // namespace
+
+// Starts shifted lazily by edits near each other, a little way back and
+// far back, against starts shifted at once.
+void LineBreakingTest::paragraphStartsPayTheirDebtWherever()
+{
+    QRandomGenerator random(11);
+    ParagraphStarts starts;
+    std::vector<int> plain{0};
+    for (int i = 1; i < 2000; ++i) {
+        starts.append(i * 10);
+        plain.push_back(i * 10);
+    }
+    int near = 1000;
+    for (int step = 0; step < 4000; ++step) {
+        // Mostly typing in one place, sometimes a jump.
+        if (step % 50 == 0)
+            near = random.bounded(int(plain.size()));
+        const int first = std::clamp(near + random.bounded(-3, 4), 0, int(plain.size()) - 1);
+        const int last = std::min(int(plain.size()) - 1, first + (random.bounded(10) == 0 ? random.bounded(3) : 0));
+        const int delta = random.bounded(-2, 6);
+        std::vector<int> fresh;
+        for (int k = random.bounded(10) == 0 ? random.bounded(1, 3) : 0; k > 0; --k)
+            fresh.push_back(plain[std::size_t(first)] + 1 + k);
+        std::sort(fresh.begin(), fresh.end());
+        starts.replace(first, last, fresh, delta);
+        for (std::size_t p = std::size_t(last) + 1; p < plain.size(); ++p)
+            plain[p] += delta;
+        plain.erase(plain.begin() + first + 1, plain.begin() + last + 1);
+        plain.insert(plain.begin() + first + 1, fresh.begin(), fresh.end());
+        QCOMPARE(starts.count(), int(plain.size()));
+        const int probe = random.bounded(int(plain.size()));
+        QCOMPARE(starts.start(probe), plain[std::size_t(probe)]);
+        if (step % 97 == 0) {
+            for (int p = 0; p < starts.count(); ++p)
+                QCOMPARE(starts.start(p), plain[std::size_t(p)]);
+        }
+    }
+}
 
 void LineBreakingTest::storeFollowsAPlainString()
 {
