@@ -49,6 +49,7 @@ void ParagraphLines::joinNext(size_t index)
             continue;
         }
         // No common start: the next run's starts up to here are dropped.
+        m_linesMoved = true;
         const auto past = std::upper_bound(next.starts.begin(), next.starts.end(), reached);
         if (run.complete || past == next.starts.end()) {
             m_runs.erase(m_runs.begin() + index + 1);

@@ -10,6 +10,7 @@
 
 #include <Qt>
 
+#include <utility>
 #include <vector>
 
 class LineBreaker;
@@ -31,6 +32,11 @@ public:
     // after it move, and the lines between are found again when asked for.
     void edited(int from, int removed, int added);
 
+    // Whether lines already given out moved since the last call: a run
+    // followed from above met lines found from a word start near a place,
+    // and those gave way.
+    bool takeLinesMoved() { return std::exchange(m_linesMoved, false); }
+
     // Whether the lines from the paragraph's start reach its end.
     bool isComplete() const { return !m_runs.empty() && m_runs.front().starts.front() == 0 && m_runs.front().complete; }
     // Starts of the run from the paragraph's start, for the tests.
@@ -48,4 +54,5 @@ private:
     void joinNext(size_t run);
 
     std::vector<Run> m_runs; // in order, not overlapping
+    bool m_linesMoved = false;
 };

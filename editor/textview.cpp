@@ -23,33 +23,9 @@ namespace {
 
 // Space between the border and the text, as Qt's text widgets leave.
 constexpr int margin = 4;
-// Row layouts kept for drawing; rows are laid out again when they are gone.
-constexpr int keptLayouts = 512;
 // How far around the caret an input method sees the paragraph: enough for
 // any word, never a whole long paragraph.
 constexpr int surroundingReach = 1024;
-
-class StoreParagraph : public ParagraphText
-{
-public:
-    StoreParagraph(const TextStore &store, int paragraph)
-        : m_store(store)
-        , m_start(store.paragraphStart(paragraph))
-        , m_length(store.paragraphLength(paragraph))
-    {
-    }
-    int length() const override { return m_length; }
-    char16_t at(int position) const override { return m_store.at(m_start + position); }
-    QString mid(int from, int count) const override
-    {
-        return m_store.text(m_start + from, m_start + std::min(m_length, from + count));
-    }
-
-private:
-    const TextStore &m_store;
-    int m_start;
-    int m_length;
-};
 
 void drawWave(QPainter &painter, qreal left, qreal right, qreal baseline, const QColor &color)
 {
@@ -74,6 +50,7 @@ TextView::TextView(TextDocument &document, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_doc(document)
     , m_store(document.store())
+    , m_rows(document.store())
 {
     connect(&m_doc, &TextDocument::changed, this, &TextView::documentChanged);
     connect(&m_doc, &TextDocument::marksChanged, viewport(), qOverload<>(&QWidget::update));
@@ -92,7 +69,6 @@ TextView::TextView(TextDocument &document, QWidget *parent)
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::Text));
     setPalette(pal);
 
-    m_paragraphs.resize(1);
     relayoutAll();
 
     QScrollBar *bar = verticalScrollBar();
@@ -122,45 +98,6 @@ TextView::~TextView() = default;
 
 // ---- rows ----
 
-TextView::ParagraphInfo &TextView::paragraphInfo(int paragraph)
-{
-    std::unique_ptr<ParagraphInfo> &info = m_paragraphs[paragraph];
-    if (!info) {
-        info = std::make_unique<ParagraphInfo>();
-        info->direction = LineBreaker::directionOf(StoreParagraph(m_store, paragraph));
-    }
-    return *info;
-}
-
-TextView::Row TextView::rowAt(int position)
-{
-    position = std::clamp(position, 0, m_store.size());
-    const int paragraph = m_store.paragraphAt(position);
-    const int start = m_store.paragraphStart(paragraph);
-    ParagraphInfo &info = paragraphInfo(paragraph);
-    const StoreParagraph text(m_store, paragraph);
-    const ParagraphLines::Line line = info.lines.lineAt(text, position - start, info.direction, m_breaker);
-    return {paragraph, start + line.start, start + line.end, line.end == text.length()};
-}
-
-std::optional<TextView::Row> TextView::nextRow(const Row &row)
-{
-    if (!row.lastOfParagraph)
-        return rowAt(row.end);
-    if (row.paragraph + 1 >= m_store.paragraphCount())
-        return std::nullopt;
-    return rowAt(m_store.paragraphStart(row.paragraph + 1));
-}
-
-std::optional<TextView::Row> TextView::previousRow(const Row &row)
-{
-    if (row.start > m_store.paragraphStart(row.paragraph))
-        return rowAt(row.start - 1);
-    if (row.paragraph == 0)
-        return std::nullopt;
-    return rowAt(m_store.paragraphEnd(row.paragraph - 1));
-}
-
 int TextView::visibleRows() const
 {
     return std::max(1, (viewport()->height() - margin) / m_rowHeight);
@@ -174,14 +111,15 @@ QPointF TextView::rowOrigin(int rowIndex) const
 TextView::Row TextView::rowAtY(int y, int *rowIndex)
 {
     const int wanted = std::max(0, (y - margin) / m_rowHeight);
-    Row row = rowAt(m_top);
-    int index = 0;
-    while (index < wanted) {
+    const std::vector<Row> &rows = screenRows();
+    int index = std::min(wanted, int(rows.size()) - 1);
+    Row row = rows[std::size_t(index)];
+    // Below the screen (a drag past its bottom): on down the text.
+    for (; index < wanted; ++index) {
         const std::optional<Row> next = nextRow(row);
         if (!next)
             break;
         row = *next;
-        ++index;
     }
     if (rowIndex)
         *rowIndex = index;
@@ -190,38 +128,21 @@ TextView::Row TextView::rowAtY(int y, int *rowIndex)
 
 QTextLayout *TextView::layoutOf(const Row &row)
 {
-    const ParagraphInfo &info = paragraphInfo(row.paragraph);
-    QString text = LineBreaker::forLayout(m_store.text(row.start, row.end));
-    const bool withPreedit = !m_preedit.isEmpty() && row.holds(m_caret);
-    QString key = text;
-    key += QChar(info.direction == Qt::RightToLeft ? u'R' : u'L');
-    if (withPreedit)
-        key += QStringLiteral("\x01%1\x01").arg(m_caret - row.start) + m_preedit;
-    if (const auto found = m_layouts.constFind(key); found != m_layouts.constEnd())
-        return found->get();
-    if (m_layouts.size() >= keptLayouts)
-        m_layouts.clear();
-    auto layout = std::make_shared<QTextLayout>(text, m_breaker.font());
-    // Drawn again at every caret blink: the shaped glyphs are kept, so a
-    // row that is one long grapheme cluster is not shaped again each time.
-    layout->setCacheEnabled(true);
-    layout->setTextOption(m_breaker.option(info.direction, false));
-    if (withPreedit) {
-        layout->setPreeditArea(m_caret - row.start, m_preedit);
-        QTextLayout::FormatRange underline;
-        underline.start = m_caret - row.start;
-        underline.length = int(m_preedit.size());
-        underline.format.setFontUnderline(true);
-        layout->setFormats({underline});
+    if (!m_preedit.isEmpty() && row.holds(m_caret))
+        return m_rows.layoutWithPreedit(row, m_caret - row.start, m_preedit);
+    return m_rows.layoutOf(row);
+}
+
+int TextView::screenIndexOf(int position)
+{
+    const std::vector<Row> &rows = screenRows();
+    if (position < rows.front().start)
+        return -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].holds(position))
+            return int(i);
     }
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    line.setLineWidth(m_breaker.width());
-    line.setPosition(QPointF(0, 0));
-    layout->endLayout();
-    QTextLayout *raw = layout.get();
-    m_layouts.insert(key, std::move(layout));
-    return raw;
+    return int(rows.size());
 }
 
 int TextView::positionInRow(const Row &row, qreal x)
@@ -237,30 +158,25 @@ int TextView::positionInRow(const Row &row, qreal x)
 
 int TextView::rowTopOf(int position)
 {
-    Row row = rowAt(m_top);
-    if (position < row.start)
+    const int index = screenIndexOf(position);
+    if (index < 0)
         return 0;
-    for (int index = 0; index <= visibleRows(); ++index) {
-        const std::optional<Row> next = row.holds(position) ? std::nullopt : nextRow(row);
-        if (!next)
-            return int(rowOrigin(index).y());
-        row = *next;
-    }
-    return viewport()->height(); // below the screen
+    if (index >= int(screenRows().size()))
+        return viewport()->height(); // below the screen
+    return int(rowOrigin(index).y());
 }
 
 void TextView::relayoutAll()
 {
-    m_breaker.setFont(font());
+    LineBreaker &breaker = m_rows.breaker();
+    breaker.setFont(font());
     const QFontMetricsF metrics(font());
     m_rowHeight = std::max(1, int(std::ceil(metrics.height())));
-    m_breaker.setWidth(std::max(1, viewport()->width() - 2 * margin));
+    breaker.setWidth(std::max(1, viewport()->width() - 2 * margin));
     // A window of a few lines: what an edit lays out again.
-    m_charactersPerRow = std::max(1, int(m_breaker.width() / std::max(1.0, metrics.averageCharWidth())));
-    m_breaker.setWindowSize(std::clamp(4 * m_charactersPerRow, 256, 4096));
-    m_layouts.clear();
-    for (auto &info : m_paragraphs)
-        info.reset();
+    m_charactersPerRow = std::max(1, int(breaker.width() / std::max(1.0, metrics.averageCharWidth())));
+    breaker.setWindowSize(std::clamp(4 * m_charactersPerRow, 256, 4096));
+    m_rows.reset();
     m_top = rowAt(m_top).start;
     updateScrollBar();
     viewport()->update();
@@ -319,22 +235,19 @@ void TextView::scrollRows(int rows)
 void TextView::ensureVisible(int position)
 {
     const Row caret = rowAt(position);
-    const Row top = rowAt(m_top);
-    if (caret.start < top.start) {
+    const std::vector<Row> &rows = screenRows();
+    if (caret.start < rows.front().start) {
         scrollToRow(caret.start);
         return;
     }
-    Row row = top;
-    for (int i = 1; i < visibleRows(); ++i) {
-        if (row.start == caret.start)
+    // Shown whole: one of the rows that fit.
+    const std::size_t whole = std::min(rows.size(), std::size_t(visibleRows()));
+    for (std::size_t i = 0; i < whole; ++i) {
+        if (rows[i].start == caret.start)
             return;
-        const std::optional<Row> next = nextRow(row);
-        if (!next)
-            return;
-        row = *next;
     }
-    if (row.start == caret.start)
-        return;
+    if (rows.size() < std::size_t(visibleRows()))
+        return; // the text ends on screen
     // Below the screen: the caret's row becomes the last one shown.
     Row first = caret;
     for (int i = 1; i < visibleRows(); ++i) {
@@ -364,9 +277,10 @@ void TextView::paintEvent(QPaintEvent *event)
     const bool focused = hasFocus() || (parentWidget() && parentWidget()->hasFocus());
     const int selectionFrom = selectionStart(), selectionTo = selectionEnd();
     const QFontMetricsF metrics(font());
-    Row row = rowAt(m_top);
-    for (int index = 0;; ++index) {
-        const QPointF origin = rowOrigin(index);
+    const std::vector<Row> &rows = screenRows();
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const Row &row = rows[index];
+        const QPointF origin = rowOrigin(int(index));
         if (origin.y() >= viewport()->height())
             break;
         const QRectF rowRect(0, origin.y(), viewport()->width(), m_rowHeight);
@@ -402,10 +316,6 @@ void TextView::paintEvent(QPaintEvent *event)
             if (m_dropPosition >= row.start && m_dropPosition <= row.end)
                 layout->drawCursor(&painter, origin, m_dropPosition - row.start, 2);
         }
-        const std::optional<Row> next = nextRow(row);
-        if (!next)
-            break;
-        row = *next;
     }
 }
 
@@ -447,7 +357,7 @@ void TextView::timerEvent(QTimerEvent *event)
 void TextView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (int(m_breaker.width()) != std::max(1, viewport()->width() - 2 * margin))
+    if (int(m_rows.breaker().width()) != std::max(1, viewport()->width() - 2 * margin))
         relayoutAll();
     else
         updateScrollBar();
@@ -467,15 +377,8 @@ void TextView::changeEvent(QEvent *event)
 
 std::pair<int, int> TextView::visibleRange()
 {
-    Row row = rowAt(m_top);
-    const int from = row.start;
-    for (int i = 1; i < visibleRows() + 1; ++i) {
-        const std::optional<Row> next = nextRow(row);
-        if (!next)
-            break;
-        row = *next;
-    }
-    return {from, row.end};
+    const std::vector<Row> &rows = screenRows();
+    return {rows.front().start, rows.back().end};
 }
 
 int TextView::positionAt(QPoint point)
@@ -517,22 +420,8 @@ int TextView::characterAt(QPoint point)
 QRect TextView::caretRect(int position)
 {
     position = std::clamp(position, 0, m_store.size());
-    const Row target = rowAt(position);
-    Row row = rowAt(m_top);
-    int index = 0;
-    if (target.start < row.start) {
-        index = -1; // above the screen
-        row = target;
-    } else {
-        while (row.start != target.start) {
-            const std::optional<Row> next = nextRow(row);
-            if (!next || index > visibleRows() + 1)
-                break;
-            row = *next;
-            ++index;
-        }
-        row = target;
-    }
+    const Row row = rowAt(position);
+    const int index = screenIndexOf(position); // -1 above the screen
     QTextLayout *layout = layoutOf(row);
     const qreal x = layout->lineAt(0).cursorToX(position - row.start);
     const QPointF origin = rowOrigin(index);
@@ -573,35 +462,7 @@ void TextView::moveCaret(int position, bool keepAnchor)
 
 void TextView::documentChanged(int from, int removed, int added, int removedBreaks, int addedBreaks)
 {
-    const int firstParagraph = m_store.paragraphAt(from);
-    const int paragraphStart = m_store.paragraphStart(firstParagraph);
-    // What is known of the lines moves with the text.
-    if (removedBreaks == 0 && addedBreaks == 0) {
-        std::unique_ptr<ParagraphInfo> &info = m_paragraphs[firstParagraph];
-        if (info) {
-            const bool nearStart = from - paragraphStart < 4096;
-            const Qt::LayoutDirection before = info->direction;
-            if (nearStart)
-                info->direction = LineBreaker::directionOf(StoreParagraph(m_store, firstParagraph));
-            if (info->direction != before)
-                info.reset();
-            else
-                info->lines.edited(from - paragraphStart, removed, added);
-        }
-    } else if (from == 0 && added == m_store.size()) {
-        // The whole text anew.
-        m_paragraphs.clear();
-        m_paragraphs.resize(m_store.paragraphCount());
-        m_layouts.clear();
-    } else {
-        m_paragraphs[firstParagraph].reset();
-        m_paragraphs.erase(m_paragraphs.begin() + firstParagraph + 1,
-                           m_paragraphs.begin() + firstParagraph + removedBreaks + 1);
-        std::vector<std::unique_ptr<ParagraphInfo>> fresh(static_cast<size_t>(addedBreaks));
-        m_paragraphs.insert(m_paragraphs.begin() + firstParagraph + 1, std::make_move_iterator(fresh.begin()),
-                            std::make_move_iterator(fresh.end()));
-    }
-
+    m_rows.textChanged(from, removed, added, removedBreaks, addedBreaks);
     // The top row keeps its text on screen; rows above the edit stay as they
     // are, and only those from the row before it (which may now end
     // elsewhere) down are drawn again.
@@ -973,10 +834,8 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         if (attribute.type == QInputMethodEvent::Cursor)
             m_preeditCursor = attribute.start;
     }
-    if (hadPreedit || !m_preedit.isEmpty()) {
-        m_layouts.clear();
+    if (hadPreedit || !m_preedit.isEmpty())
         viewport()->update();
-    }
     event->accept();
 }
 

@@ -11,13 +11,11 @@
 // area's offsets are converted at the edge.
 
 #include "editoperations.h"
-#include "linebreaker.h"
-#include "paragraphlines.h"
+#include "rowcache.h"
 #include "textdocument.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -109,29 +107,18 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    struct Row {
-        int paragraph = 0;
-        int start = 0; // store positions
-        int end = 0;
-        bool lastOfParagraph = true;
-        // The caret at `position` is drawn in this row: a wrapped row's end
-        // is the next row's start, a paragraph's end is its last row's.
-        bool holds(int position) const
-        {
-            return position >= start && (position < end || (position == end && lastOfParagraph));
-        }
-    };
-    struct ParagraphInfo {
-        ParagraphLines lines;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
-    };
-
-    ParagraphInfo &paragraphInfo(int paragraph);
-    Row rowAt(int position);
-    std::optional<Row> nextRow(const Row &row);
-    std::optional<Row> previousRow(const Row &row);
+    using Row = RowCache::Row;
+    Row rowAt(int position) { return m_rows.rowAt(position); }
+    std::optional<Row> nextRow(const Row &row) { return m_rows.nextRow(row); }
+    std::optional<Row> previousRow(const Row &row) { return m_rows.previousRow(row); }
+    // The rows on screen, the one partly shown at the bottom included.
+    const std::vector<Row> &screenRows() { return m_rows.screen(m_top, visibleRows() + 1); }
+    // Where a position's row is on screen: its index, -1 above, the number
+    // of rows on screen below.
+    int screenIndexOf(int position);
     // The row on screen at a viewport y, or the last row shown.
     Row rowAtY(int y, int *rowIndex = nullptr);
+    // The row's layout, with the input method's text where the caret is.
     QTextLayout *layoutOf(const Row &row);
     int rowHeight() const { return m_rowHeight; }
     int visibleRows() const;
@@ -163,9 +150,7 @@ private:
 
     TextDocument &m_doc;
     const TextStore &m_store;
-    std::vector<std::unique_ptr<ParagraphInfo>> m_paragraphs;
-    LineBreaker m_breaker;
-    QHash<QString, std::shared_ptr<QTextLayout>> m_layouts;
+    RowCache m_rows;
     int m_rowHeight = 16;
     int m_charactersPerRow = 1; // about, for the scroll bar's page
     int m_top = 0; // start of the top row
