@@ -1,9 +1,11 @@
 #include "linebreaker.h"
 #include "paragraphlines.h"
 #include "paragraphstarts.h"
+#include "rowcache.h"
 #include "textstore.h"
 
 #include <QRandomGenerator>
+#include <QTextLayout>
 #include <QTest>
 
 // The store against a plain QString, and the windowed line breaking
@@ -20,6 +22,7 @@ private slots:
     void windowedStartsEqualWholeParagraph();
     void farRunsJoinTheExactLines();
     void editsKeepTheLinesExact();
+    void rowCacheShowsTheExactRows();
 };
 
 namespace {
@@ -209,6 +212,48 @@ void LineBreakingTest::editsKeepTheLinesExact()
                      breaker.wholeParagraphStarts(text, Qt::LeftToRight));
         }
     }
+}
+
+// The rows on screen, found through the row cache after far jumps and
+// edits with and without breaks, against whole-paragraph layout; each
+// row's layout holds that row's text.
+void LineBreakingTest::rowCacheShowsTheExactRows()
+{
+    QRandomGenerator random(5);
+    TextStore store;
+    QString text = randomText(random, 40000, prose + QChar(u'\n'));
+    store.assign(text);
+    RowCache rows(store);
+    rows.breaker().setWidth(180);
+    rows.breaker().setWindowSize(256);
+    rows.reset();
+    const auto check = [&](int top) {
+        const std::vector<RowCache::Row> &screen = rows.screen(rows.rowAt(top).start, 30);
+        for (const RowCache::Row &row : screen) {
+            const int start = store.paragraphStart(row.paragraph);
+            const QString paragraph = store.text(start, store.paragraphEnd(row.paragraph));
+            const std::vector<int> whole = rows.breaker().wholeParagraphStarts(paragraph, Qt::LeftToRight);
+            QVERIFY2(std::binary_search(whole.begin(), whole.end(), row.start - start), "a row starts where layout does not");
+            QCOMPARE(rows.layoutOf(row)->text(), LineBreaker::forLayout(store.text(row.start, row.end)));
+        }
+    };
+    for (int step = 0; step < 80; ++step) {
+        // Far jumps, then edits near the screen's rows.
+        const int top = random.bounded(store.size() + 1);
+        rows.screen(rows.rowAt(top).start, 30);
+        const int from = std::min(store.size(), top + random.bounded(200));
+        const int removed = random.bounded(std::min(store.size() - from, 40) + 1);
+        const QString added = randomText(random, random.bounded(step % 5 == 0 ? 300 : 6), prose + QChar(u'\n'));
+        const int removedBreaks = store.paragraphAt(from + removed) - store.paragraphAt(from);
+        store.replace(from, from + removed, added);
+        text.replace(from, removed, added);
+        rows.textChanged(from, removed, int(added.size()), removedBreaks, int(added.count(u'\n')));
+        // Walked from each paragraph's start, the rows are the exact ones.
+        const int paragraph = store.paragraphAt(from);
+        check(store.paragraphStart(paragraph));
+        check(top);
+    }
+    QCOMPARE(store.text(), text);
 }
 
 QTEST_MAIN(LineBreakingTest)
