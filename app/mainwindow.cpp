@@ -300,8 +300,8 @@ void MainWindow::connectKeeping(const QString &statePath)
 {
     const QString folder = statePath.isEmpty() ? QString() : QFileInfo(statePath).path();
     TextArea *text = m_textArea;
-    m_keeper = new keeping::TextKeeper(folder, [text](TextRange range) { return text->text(range); }, this);
-    connect(text, &TextArea::changed, m_keeper, &keeping::TextKeeper::textChanged);
+    m_keeper = new keeping::TextKeeper(folder, [text] { return text->snapshot(); }, this);
+    connect(text, &TextArea::changed, m_keeper, [this] { m_keeper->textChanged(); });
     connect(m_keeper, &keeping::TextKeeper::problemFound, this,
             [](const QString &message) { ErrorReport::report(std::make_exception_ptr(Error(message))); });
     // The desktop session ending asks first; so does SIGTERM, through close().

@@ -1,7 +1,10 @@
 // What keeping texts between runs costs: the window's thread busy per key
 // while typing at ten keys a second into a 5 KB and a 20 MB text, with
 // keeping on and off in the same run (alternating rounds, medians); and
-// start-up to a shown window with 20 kept texts against none.
+// start-up to a shown window with 20 kept texts against none; and the
+// memory a one-line file of 20 million characters takes in the whole
+// program with keeping on (a fresh process: settled over the empty window,
+// and the peak while it opens and is kept).
 //   bench_keeping
 
 #include "mainwindow.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -75,6 +79,61 @@ double startupMs(const QString &statePath)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+void waitAndSettle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// In a process of its own: opens `path` in a window that keeps texts and
+// prints "empty settled peak" in KiB.
+int measureOpening(const QString &path)
+{
+    QTemporaryDir folder;
+    MainWindow window(nullptr, folder.filePath(QStringLiteral("Pellavine/state")));
+    window.show();
+    waitAndSettle(1500);
+    const long empty = residentKiB();
+    resetPeakResident();
+    window.openFromCommandLine(path);
+    window.textArea()->repaint();
+    waitAndSettle(2500); // kept a second after the change, then idle
+    window.textKeeper()->keepNow();
+    waitAndSettle(500);
+    std::printf("%ld %ld %ld\n", empty, residentKiB(), peakResidentKiB());
+    return 0;
+}
+
+void reportOpeningMemory(const char *program)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("one-line.txt"));
+    constexpr qsizetype characters = 20 * 1000 * 1000;
+    {
+        QString text = textOf(2 * characters);
+        text.replace(u'\n', u' ');
+        text.truncate(characters);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text.toUtf8());
+    }
+    QProcess child;
+    child.start(QString::fromLocal8Bit(program), {QStringLiteral("--measure-opening"), path});
+    child.waitForFinished(-1);
+    long empty = 0, settled = 0, peak = 0;
+    if (std::sscanf(child.readAllStandardOutput().constData(), "%ld %ld %ld", &empty, &settled, &peak) != 3) {
+        std::printf("memory opening 20 M characters: no figures\n");
+        return;
+    }
+    std::printf("open a one-line file of 20 M characters, keeping on: settled %.2f B a character over the empty window "
+                "(%.1f -> %.1f MiB), peak %.1f MiB\n",
+                double(settled - empty) * 1024 / double(characters), empty / 1024.0, settled / 1024.0, peak / 1024.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,7 +141,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--measure-opening") == 0)
+        return measureOpening(QString::fromLocal8Bit(argv[2]));
     std::printf("Keeping texts between runs (medians)\n");
+    reportOpeningMemory(argv[0]);
 
     for (const qsizetype size : {qsizetype(5 * 1000), qsizetype(20 * 1000 * 1000)}) {
         QTemporaryDir folder;

@@ -14,15 +14,34 @@ inline double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// VmRSS from /proc/self/status; 0 where there is none.
-inline long residentKiB()
+// A figure of /proc/self/status in KiB ("VmRSS:", "VmHWM:"); 0 where there is none.
+inline long statusKiB(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
     }
     return 0;
+}
+
+inline long residentKiB()
+{
+    return statusKiB("VmRSS:");
+}
+
+// The most this process has been resident since it began or since
+// resetPeakResident(); Linux only.
+inline long peakResidentKiB()
+{
+    return statusKiB("VmHWM:");
+}
+
+inline void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }

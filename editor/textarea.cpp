@@ -94,6 +94,11 @@ QString TextArea::text(TextRange range) const
     return m_document->textWithCrLf(store.positionOf(range.start), store.positionOf(range.end));
 }
 
+TextSnapshot TextArea::snapshot() const
+{
+    return m_document->snapshot();
+}
+
 QString TextArea::textWithLf() const
 {
     return m_view->store().text();

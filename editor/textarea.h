@@ -28,6 +28,7 @@
 
 #include "editoperations.h"
 #include "textrange.h"
+#include "textsnapshot.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -52,6 +53,9 @@ public:
     // The text, with CR LF breaks.
     QString text() const;
     QString text(TextRange range) const;
+    // The whole text at once, for another thread to read: it costs no copy
+    // until the text next changes (LF breaks; see TextSnapshot).
+    TextSnapshot snapshot() const;
     // The whole text with LF breaks; cheaper than text() where a text read
     // the same way is compared with it.
     QString textWithLf() const;

@@ -41,6 +41,8 @@ public:
     // [from, to) with LF breaks, or with CR LF ones in one pass.
     QString text(int from, int to) const { return m_store.text(from, to); }
     QString textWithCrLf(int from, int to) const { return m_store.textWithCrLf(from, to); }
+    // The whole text, for another thread: no copy until the next change.
+    TextSnapshot snapshot() const { return m_store.snapshot(); }
 
     // Replaces [from, to) (clamped) with text holding LF breaks only, as
     // `kind` records it; `before` is the selection Undo gives back. False

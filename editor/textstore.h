@@ -10,6 +10,7 @@
 // count it as CR LF, and offsetOf()/positionOf() convert.
 
 #include "paragraphstarts.h"
+#include "textsnapshot.h"
 
 #include <QString>
 #include <QStringView>
@@ -34,6 +35,9 @@ public:
     QString text() const { return text(0, size()); }
     // Positions [from, to) with CR LF breaks, made in one pass.
     QString textWithCrLf(int from, int to) const;
+
+    // The whole text, sharing the buffer until the next change.
+    TextSnapshot snapshot() const { return TextSnapshot(m_buffer, m_gapStart, gapLength(), m_used); }
 
     // Replaces [from, to) with `text`, which holds LF breaks only.
     void replace(int from, int to, QStringView text);

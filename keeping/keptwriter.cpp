@@ -49,7 +49,7 @@ void KeptTextWriter::run()
         m_wake.wait(lock, [this] { return m_pending || m_stopping; });
         if (!m_pending)
             return; // stopping, nothing left
-        const Job job = std::move(*m_pending);
+        Job job = std::move(*m_pending);
         m_pending.reset();
         const quint64 number = m_posted;
         lock.unlock();
@@ -62,9 +62,14 @@ void KeptTextWriter::run()
     }
 }
 
-QString KeptTextWriter::writeNow(const Job &job)
+QString KeptTextWriter::writeNow(Job &job)
 {
-    if (job.text.isEmpty()) {
+    // Encoded first, and the snapshot let go before the disk is waited for:
+    // while it is held, the next key makes the text area copy its text.
+    const bool remove = job.text.isEmpty();
+    const QByteArray bytes = remove ? QByteArray() : job.text.toUtf8WithCrLf(); // here, not on the window's thread
+    job.text = {};
+    if (remove) {
         QFile::remove(job.path);
     } else {
         // Texts are private: the folder for its owner alone, each file too.
@@ -75,7 +80,6 @@ QString KeptTextWriter::writeNow(const Job &job)
         if (!file.open(QIODevice::WriteOnly))
             return QStringLiteral("Your text cannot be kept in \"%1\". %2").arg(job.folder, file.errorString());
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QByteArray bytes = job.text.toUtf8(); // here, not on the window's thread
         if (file.write(bytes) != bytes.size() || !file.commit())
             return QStringLiteral("Your text cannot be kept in \"%1\". %2").arg(job.folder, file.errorString());
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textmirror.h"
+#include "textsnapshot.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ public:
     struct Job {
         QString folder;
         QString path;
-        TextMirror text;    // empty: the file is deleted
+        TextSnapshot text;  // empty: the file is deleted
         int keepAtMost = 0;  // afterwards, older texts beyond this many go (0: none go)
     };
     // Told on the writer's thread after each job: an empty problem when it worked.
@@ -39,7 +39,8 @@ public:
 
     // Writes one text now, on the caller's thread: the folder 0700, the
     // file 0600, atomically. Returns the problem, or an empty string.
-    static QString writeNow(const Job &job);
+    // The job's text is let go once it is encoded.
+    static QString writeNow(Job &job);
 
 private:
     void run();

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QRandomGenerator>
 
-#include <limits>
 
 namespace keeping {
 
@@ -28,10 +27,10 @@ QString newSessionId()
 
 } // namespace
 
-TextKeeper::TextKeeper(const QString &folder, std::function<QString(TextRange)> text, QObject *parent)
+TextKeeper::TextKeeper(const QString &folder, std::function<TextSnapshot()> snapshot, QObject *parent)
     : QObject(parent)
     , m_folder(folder)
-    , m_text(std::move(text))
+    , m_snapshot(std::move(snapshot))
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(writeDelayMs);
@@ -83,19 +82,15 @@ void TextKeeper::setEnabled(bool on)
     if (!on) {
         m_timer.stop();
         m_dirty = false;
-        m_mirror.reset(QString());
     } else if (keeps()) {
-        // Followed from here on; the text as it stands is kept first.
-        m_mirror.reset(m_text({0, std::numeric_limits<int>::max()}));
-        markChanged();
+        markChanged(); // the text as it stands is kept first
     }
 }
 
-void TextKeeper::textChanged(int position, int removed, int added)
+void TextKeeper::textChanged()
 {
     if (!keeps() || !m_enabled)
         return;
-    m_mirror.replace(position, removed, added > 0 ? m_text({position, position + added}) : QString());
     markChanged();
 }
 
@@ -120,8 +115,8 @@ void TextKeeper::write(bool wait)
     // The lock says this text belongs to a running window.
     if (!m_lock->isLocked() && QDir().mkpath(m_folder.folder()))
         m_lock->tryLock(0);
-    // A copy that shares the mirror's pieces: cheap, whatever the length.
-    KeptTextWriter::Job job{m_folder.folder(), m_folder.pathOf(m_id), m_mirror};
+    // A snapshot that shares the text area's buffer: cheap, whatever the length.
+    KeptTextWriter::Job job{m_folder.folder(), m_folder.pathOf(m_id), m_snapshot()};
     if (!job.text.isEmpty()) {
         if (!m_written) // a new text: the oldest beyond the limit go
             job.keepAtMost = keptTexts;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "keptfolder.h"
-#include "textmirror.h"
-#include "textrange.h"
+#include "textsnapshot.h"
 
 #include <QObject>
 #include <QTimer>
@@ -20,16 +19,17 @@ class KeptTextWriter;
 // lost: at most a second after a change, and at once on every ending
 // (keepNow()). The text is copied on the caller's thread and written on a
 // thread of its own, atomically, as plain UTF-8; a text that becomes empty
-// is deleted. Each window keeps its own file and holds a lock beside it
+// is deleted. The text is not copied for it: the keeper writes from a
+// snapshot that shares the text area's buffer. Each window keeps its own file and holds a lock beside it
 // while it runs, so no other window's pruning takes it.
 class TextKeeper : public QObject
 {
     Q_OBJECT
 
 public:
-    // `text` reads a range of the text to keep (clamped to the text). An
-    // empty folder keeps nothing.
-    TextKeeper(const QString &folder, std::function<QString(TextRange)> text, QObject *parent = nullptr);
+    // `snapshot` gives the text to keep as it is now. An empty folder keeps
+    // nothing.
+    TextKeeper(const QString &folder, std::function<TextSnapshot()> snapshot, QObject *parent = nullptr);
     ~TextKeeper() override;
 
     const KeptFolder &folder() const { return m_folder; }
@@ -39,9 +39,8 @@ public:
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
 
-    // The text changed at `position` (offsets of the text area's text): it
-    // is written within a second of the first change.
-    void textChanged(int position, int removed, int added);
+    // The text changed: it is written within a second of the first change.
+    void textChanged();
     // Writes the text now and returns once it is on disk (or failed).
     void keepNow();
 
@@ -65,8 +64,7 @@ private:
     void reportProblem(const QString &message);
 
     KeptFolder m_folder;
-    std::function<QString(TextRange)> m_text;
-    TextMirror m_mirror; // the text as it is now, in shared pieces
+    std::function<TextSnapshot()> m_snapshot;
     std::unique_ptr<KeptTextWriter> m_writer;
     std::unique_ptr<QLockFile> m_lock;
     QTimer m_timer;

@@ -6,7 +6,6 @@
 #include "settings.h"
 #include "settingsdialog.h"
 #include "textkeeper.h"
-#include "textmirror.h"
 #include "windowdriver.h"
 
 #include <QCheckBox>
@@ -94,7 +93,7 @@ private slots:
     void badFilesAreSkippedAndLeftAlone();
     void aFolderThatCannotBeWrittenIsToldOnce();
     void atMostTwentyAreKept();
-    void mirrorFollowsEveryEdit();
+    void snapshotKeepsItsText();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -333,9 +332,9 @@ void KeepingTest::atMostTwentyAreKept()
     QCOMPARE(kept.last(), QString("old 6"));
 }
 
-// The pieces the keeper writes from stay the text, whatever the edits:
-// random replacements against a plain string, across piece boundaries.
-void KeepingTest::mirrorFollowsEveryEdit()
+// What the keeper writes from is the text as it was when it was taken,
+// whatever the edits after it; and the text written is the text read back.
+void KeepingTest::snapshotKeepsItsText()
 {
     QRandomGenerator random(20261216);
     const QString alphabet = u"ab\r\nя😀 "_qs;
@@ -345,27 +344,23 @@ void KeepingTest::mirrorFollowsEveryEdit()
             text += alphabet.at(random.bounded(int(alphabet.size())));
         return text;
     };
-    QString reference = randomText(200000);
-    keeping::TextMirror mirror;
-    mirror.reset(reference);
-    for (int step = 0; step < 3000; ++step) {
-        const int position = random.bounded(int(reference.size()) + 1);
-        const int removed = random.bounded(std::min<int>(int(reference.size()) - position, step % 50 == 0 ? 150000 : 40) + 1);
+    TextArea area;
+    area.replaceAllText(randomText(200000));
+    for (int step = 0; step < 1000; ++step) {
+        const int length = area.length();
+        const int position = random.bounded(length + 1);
+        const int removed = random.bounded(std::min(length - position, step % 50 == 0 ? 150000 : 40) + 1);
         const QString added = randomText(step % 97 == 0 ? 100000 : random.bounded(30));
-        const keeping::TextMirror copy = mirror; // what a writer holds meanwhile
-        const QString before = reference;
-        reference.replace(position, removed, added);
-        mirror.replace(position, removed, added);
-        QCOMPARE(mirror.length(), reference.size());
-        if (step % 300 == 0) {
-            QCOMPARE(mirror.toString(), reference);
-            QCOMPARE(copy.toString(), before); // the copy kept its own text
+        const TextSnapshot snapshot = area.snapshot(); // what a writer holds meanwhile
+        const QString before = area.text();
+        area.replaceRangeAsOneEdit({position, position + removed}, added);
+        if (step % 100 == 0) {
+            // Halves of pairs that the random cuts left become what any encoder makes of them.
+            QStringEncoder utf8(QStringConverter::Utf8);
+            QCOMPARE(snapshot.toUtf8WithCrLf(), QByteArray(utf8.encode(before)));
+            QCOMPARE(area.snapshot().toString(), area.textWithLf());
         }
     }
-    QCOMPARE(mirror.toString(), reference);
-    // Halves of pairs that the random cuts left are replaced as any encoder would.
-    QStringEncoder utf8(QStringConverter::Utf8);
-    QCOMPARE(mirror.toUtf8(), QByteArray(utf8.encode(reference)));
 }
 
 QTEST_MAIN(KeepingTest)
