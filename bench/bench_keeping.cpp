@@ -10,6 +10,7 @@
 #include "mainwindow.h"
 #include "measure.h"
 #include "textarea.h"
+#include "textfile.h"
 #include "textkeeper.h"
 
 #include <QAbstractButton>
@@ -108,6 +109,53 @@ int measureOpening(const QString &path)
     return 0;
 }
 
+// In a process of its own: starts a window that keeps texts, opens `path`
+// and prints the milliseconds until the window answers again, then those
+// Save takes to write the text as UTF-8.
+int measureLines(const QString &path)
+{
+    QTemporaryDir folder;
+    QElapsedTimer clock;
+    clock.start();
+    MainWindow window(nullptr, folder.filePath(QStringLiteral("Pellavine/state")));
+    window.show();
+    window.openFromCommandLine(path);
+    window.textArea()->repaint();
+    QApplication::processEvents();
+    const double answered = double(clock.nsecsElapsed()) / 1e6;
+    waitAndSettle(1500); // the keeper's write meanwhile
+    clock.start();
+    files::saveTextFile(folder.filePath(QStringLiteral("saved.txt")), window.textArea()->text(), files::SaveFormat::Utf8);
+    const double saved = double(clock.nsecsElapsed()) / 1e6;
+    std::printf("%.0f %.0f\n", answered, saved);
+    return 0;
+}
+
+void reportShortLines(const char *program)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("short-lines.txt"));
+    {
+        QByteArray bytes;
+        bytes.reserve(40 * 1000 * 1000);
+        while (bytes.size() < 40 * 1000 * 1000)
+            bytes += "word 1234\n"; // 10 bytes a line
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    QProcess child;
+    child.start(QString::fromLocal8Bit(program), {QStringLiteral("--measure-lines"), path});
+    child.waitForFinished(-1);
+    double answered = 0, saved = 0;
+    if (std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &answered, &saved) != 2) {
+        std::printf("40 MB of 10-byte lines: no figures\n");
+        return;
+    }
+    std::printf("40 MB of 10-byte lines, keeping on: the window answers %.0f ms after it is made, Save as UTF-8 %.0f ms\n",
+                answered, saved);
+}
+
 void reportOpeningMemory(const char *program)
 {
     QTemporaryDir folder;
@@ -143,8 +191,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--measure-opening") == 0)
         return measureOpening(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--measure-lines") == 0)
+        return measureLines(QString::fromLocal8Bit(argv[2]));
     std::printf("Keeping texts between runs (medians)\n");
     reportOpeningMemory(argv[0]);
+    reportShortLines(argv[0]);
 
     for (const qsizetype size : {qsizetype(5 * 1000), qsizetype(20 * 1000 * 1000)}) {
         QTemporaryDir folder;

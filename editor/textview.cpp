@@ -1,5 +1,8 @@
 #include "textview.h"
 
+#include "keyactions.h"
+#include "rowpainter.h"
+
 #include "linebreaks.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -26,23 +29,6 @@ constexpr int margin = 4;
 // How far around the caret an input method sees the paragraph: enough for
 // any word, never a whole long paragraph.
 constexpr int surroundingReach = 1024;
-
-void drawWave(QPainter &painter, qreal left, qreal right, qreal baseline, const QColor &color)
-{
-    // A red wave as word processors draw under a misspelt word.
-    QPainterPath path;
-    const qreal step = 2, height = 1.5;
-    path.moveTo(left, baseline);
-    bool up = true;
-    for (qreal x = left + step; x <= right + 0.5; x += step, up = !up)
-        path.lineTo(x, baseline + (up ? -height : height));
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    painter.restore();
-}
 
 } // namespace
 
@@ -275,47 +261,26 @@ void TextView::paintEvent(QPaintEvent *event)
         painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_hint);
     }
     const bool focused = hasFocus() || (parentWidget() && parentWidget()->hasFocus());
-    const int selectionFrom = selectionStart(), selectionTo = selectionEnd();
     const QFontMetricsF metrics(font());
+    RowDecorations decorations;
+    if (focused) {
+        decorations.selectionFrom = selectionStart();
+        decorations.selectionTo = selectionEnd();
+    }
+    decorations.marks = &m_doc.allMarks();
+    decorations.drop = m_dropPosition;
     const std::vector<Row> &rows = screenRows();
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row &row = rows[index];
         const QPointF origin = rowOrigin(int(index));
         if (origin.y() >= viewport()->height())
             break;
-        const QRectF rowRect(0, origin.y(), viewport()->width(), m_rowHeight);
-        if (rowRect.intersects(event->rect())) {
-            QTextLayout *layout = layoutOf(row);
-            QList<QTextLayout::FormatRange> selections;
-            if (selectionFrom < row.end + (row.lastOfParagraph ? 1 : 0) && selectionTo > row.start && focused) {
-                QTextLayout::FormatRange selected;
-                selected.start = std::max(selectionFrom, row.start) - row.start;
-                selected.length = std::min(selectionTo, row.end) - row.start - selected.start;
-                selected.format.setBackground(pal.brush(QPalette::Highlight));
-                selected.format.setForeground(pal.brush(QPalette::HighlightedText));
-                if (selected.length > 0)
-                    selections.append(selected);
-            }
-            painter.setPen(pal.color(QPalette::Text));
-            layout->draw(&painter, origin, selections);
-            const QTextLine line = layout->lineAt(0);
-            for (const TextDocument::Mark &mark : m_doc.allMarks()) {
-                if (mark.end <= row.start || mark.start >= row.end)
-                    continue;
-                const qreal a = line.cursorToX(std::max(mark.start, row.start) - row.start);
-                const qreal b = line.cursorToX(std::min(mark.end, row.end) - row.start);
-                drawWave(painter, origin.x() + std::min(a, b), origin.x() + std::max(a, b),
-                         origin.y() + metrics.ascent() + metrics.descent() / 2 + 1, Qt::red);
-            }
-            if (row.holds(m_caret) && focused && m_caretShown) {
-                int at = m_caret - row.start;
-                if (!m_preedit.isEmpty())
-                    at += m_preeditCursor;
-                layout->drawCursor(&painter, origin, at, 1);
-            }
-            if (m_dropPosition >= row.start && m_dropPosition <= row.end)
-                layout->drawCursor(&painter, origin, m_dropPosition - row.start, 2);
-        }
+        if (!QRectF(0, origin.y(), viewport()->width(), m_rowHeight).intersects(event->rect()))
+            continue;
+        decorations.caret = -1;
+        if (row.holds(m_caret) && focused && m_caretShown)
+            decorations.caret = m_caret - row.start + (m_preedit.isEmpty() ? 0 : m_preeditCursor);
+        paintRow(painter, *layoutOf(row), row, origin, decorations, pal, metrics);
     }
 }
 
@@ -628,37 +593,6 @@ void TextView::moveCaret(CaretMove move, bool extend)
     setPrimarySelection();
 }
 
-bool TextView::handleMoveKey(QKeyEvent *event)
-{
-    using SK = QKeySequence::StandardKey;
-    struct KeyMove {
-        SK plain;
-        SK select;
-        CaretMove move;
-    };
-    static constexpr KeyMove keyMoves[] = {
-        {SK::MoveToNextChar, SK::SelectNextChar, CaretMove::NextCharacter},
-        {SK::MoveToPreviousChar, SK::SelectPreviousChar, CaretMove::PreviousCharacter},
-        {SK::MoveToNextWord, SK::SelectNextWord, CaretMove::NextWord},
-        {SK::MoveToPreviousWord, SK::SelectPreviousWord, CaretMove::PreviousWord},
-        {SK::MoveToNextLine, SK::SelectNextLine, CaretMove::NextRow},
-        {SK::MoveToPreviousLine, SK::SelectPreviousLine, CaretMove::PreviousRow},
-        {SK::MoveToStartOfLine, SK::SelectStartOfLine, CaretMove::RowStart},
-        {SK::MoveToEndOfLine, SK::SelectEndOfLine, CaretMove::RowEnd},
-        {SK::MoveToStartOfDocument, SK::SelectStartOfDocument, CaretMove::TextStart},
-        {SK::MoveToEndOfDocument, SK::SelectEndOfDocument, CaretMove::TextEnd},
-        {SK::MoveToNextPage, SK::SelectNextPage, CaretMove::NextPage},
-        {SK::MoveToPreviousPage, SK::SelectPreviousPage, CaretMove::PreviousPage},
-    };
-    for (const KeyMove &keyMove : keyMoves) {
-        if (event->matches(keyMove.plain) || event->matches(keyMove.select)) {
-            moveCaret(keyMove.move, event->matches(keyMove.select));
-            return true;
-        }
-    }
-    return false;
-}
-
 void TextView::deleteText(Deletion deletion)
 {
     int towards = m_caret;
@@ -691,30 +625,10 @@ void TextView::setPrimarySelection() const
 bool TextView::deliver(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        auto *key = static_cast<QKeyEvent *>(event);
+    case QEvent::ShortcutOverride:
         // Keys the text area acts on itself are not the window's shortcuts.
-        const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint()
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        using SK = QKeySequence::StandardKey;
-        for (SK standard : {SK::Copy, SK::Cut, SK::Paste, SK::Undo, SK::Redo, SK::SelectAll, SK::MoveToNextWord,
-                            SK::MoveToPreviousWord, SK::SelectNextWord, SK::SelectPreviousWord, SK::MoveToStartOfDocument,
-                            SK::MoveToEndOfDocument, SK::SelectStartOfDocument, SK::SelectEndOfDocument,
-                            SK::DeleteStartOfWord, SK::DeleteEndOfWord}) {
-            if (key->matches(standard)) {
-                event->accept();
-                return true;
-            }
-        }
-        if (printable || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
-            || key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Left
-            || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            event->accept();
-            return true;
-        }
-        event->ignore();
-        return false;
-    }
+        event->setAccepted(isTextAreaKey(*static_cast<QKeyEvent *>(event)));
+        return event->isAccepted();
     case QEvent::KeyPress:
         keyPressEvent(static_cast<QKeyEvent *>(event));
         return true;
@@ -737,84 +651,33 @@ bool TextView::deliver(QEvent *event)
 
 void TextView::keyPressEvent(QKeyEvent *event)
 {
-    using SK = QKeySequence::StandardKey;
+    const KeyAction action = keyAction(*event);
     event->accept();
-    // Redo goes forward only with the undo history on.
-    if (event->matches(SK::Redo) || (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier)) {
-        redo();
+    switch (action.kind) {
+    case KeyAction::Kind::None:
+        event->ignore();
         return;
-    }
-    if (event->matches(SK::Undo)) {
-        undo();
-        return;
-    }
-    if (event->matches(SK::Copy)) {
-        copyToClipboard();
-        return;
-    }
-    if (event->matches(SK::Cut)) {
-        cutToClipboard();
-        return;
-    }
-    if (event->matches(SK::Paste)) {
-        pasteFromClipboard();
-        return;
-    }
-    if (event->matches(SK::SelectAll)) {
+    case KeyAction::Kind::Move:
+        return moveCaret(action.move, action.extend);
+    case KeyAction::Kind::Delete:
+        return deleteText(action.deletion);
+    case KeyAction::Kind::Type:
+        return typeText(action.text, 0);
+    case KeyAction::Kind::Undo:
+        return undo();
+    case KeyAction::Kind::Redo:
+        return redo(); // goes forward only with the undo history on
+    case KeyAction::Kind::Copy:
+        return copyToClipboard();
+    case KeyAction::Kind::Cut:
+        return cutToClipboard();
+    case KeyAction::Kind::Paste:
+        return pasteFromClipboard();
+    case KeyAction::Kind::SelectAll:
         setSelection(0, m_store.size(), false);
         setPrimarySelection();
         return;
     }
-    if (handleMoveKey(event))
-        return;
-    if (event->matches(SK::DeleteStartOfWord)) {
-        deleteText(Deletion::PreviousWord);
-        return;
-    }
-    if (event->matches(SK::DeleteEndOfWord)) {
-        deleteText(Deletion::NextWord);
-        return;
-    }
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    switch (event->key()) {
-    case Qt::Key_Backspace:
-        if (modifiers == Qt::NoModifier) {
-            // One character back, a letter's accent on its own, as Qt's text widgets do.
-            deleteText(Deletion::PreviousCharacter);
-            return;
-        }
-        break;
-    case Qt::Key_Delete:
-        if (modifiers == Qt::NoModifier) {
-            deleteText(Deletion::NextCharacter);
-            return;
-        }
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Every kind of Enter (with Shift, Ctrl, on the keypad) is one line break.
-        if (!(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
-            typeText(QStringLiteral("\n"), 0);
-            return;
-        }
-        break;
-    case Qt::Key_Tab:
-        if (modifiers == Qt::NoModifier) {
-            typeText(QStringLiteral("\t"), 0);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    const QString text = event->text();
-    const bool commandModifier = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (!text.isEmpty() && !commandModifier
-        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c == u'\t'; })) {
-        typeText(text, 0);
-        return;
-    }
-    event->ignore();
 }
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)

@@ -142,7 +142,6 @@ private:
     void moveCaret(int position, bool keepAnchor);
     int verticalMove(int rows);
     int moveTarget(CaretMove move, bool extend);
-    bool handleMoveKey(QKeyEvent *event);
     void deleteTowards(int position);
     void setPrimarySelection() const;
     // The stretch of the caret's paragraph an input method sees around it.
