@@ -95,7 +95,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     setPhysicalLayout(keyboard::layoutFromName(m_state.value(StateKey::PhysicalKeyboard))
                           .value_or(keyboard::PhysicalLayout::Latin));
     m_textArea->clearText();
-    setUndoHistory(m_state.isOn(StateKey::UndoHistory));
+    showSwitch(Command::UndoHistory);
     m_case.reset();
     m_textArea->setContextMenu(m_menus.popupMenu);
     connectSpelling();
@@ -111,7 +111,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     enableRepairs();
     if (m_state.isOn(StateKey::CheckSpelling)) {
         // Told once the window is up, not before it shows.
-        QTimer::singleShot(0, this, [this] { ErrorReport::run([this] { setSpellChecking(true); }); });
+        QTimer::singleShot(0, this, [this] { ErrorReport::run([this] { showSwitch(Command::CheckSpelling); }); });
     }
     m_textArea->setFocus();
 }
@@ -165,16 +165,10 @@ void MainWindow::connectMenus()
         connect(item.action, &QAction::triggered, this, [this, &row] { ErrorReport::run([&] { perform(row); }); });
         if (row.command == Command::AlwaysOnTop)
             m_alwaysOnTop = item.action;
-        if (row.command == Command::CheckSpelling)
-            m_checkSpelling = item.action;
-        if (row.command == Command::ResizableWindow)
-            m_resizableItem = item.action;
-        if (row.command == Command::UndoHistory)
-            m_undoHistoryItem = item.action;
+        if (row.remembered)
+            m_switches.insert(row.command, {&row, item.action});
         if (row.command == Command::Redo)
             m_redoItem = item.action;
-        if (row.command == Command::WordSuggestions)
-            m_wordSuggestionsItem = item.action;
         if (row.command == Command::FixKeyboardLayout || row.command == Command::TransliterateToCyrillic
             || row.command == Command::TransliterateToLatin)
             m_repairItems << item.action;
@@ -234,14 +228,8 @@ void MainWindow::connectPhysicalKeyboard()
 
 bool MainWindow::physicalKeyPressed(const QKeyEvent &event)
 {
-    // After a taken word, a closing mark goes before its space, as typing.
-    const int caret = m_textArea->caretPosition();
-    if (event.text().size() == 1 && keyboard::closesAWord(event.text().at(0).unicode()) && caret == m_provisionalSpace
-        && m_textArea->selection().isEmpty() && m_textArea->text({caret - 1, caret}) == QLatin1String(" ")) {
-        m_textArea->typeText(event.text() + u' ', 1);
-        m_provisionalSpace = m_textArea->caretPosition();
+    if (event.text().size() == 1 && typeBeforeAutomaticSpace(event.text().at(0).unicode(), UndoRecorded::Yes))
         return true;
-    }
     const keyboard::PhysicalKeyPress press{
         event.text(), int(event.nativeScanCode()), bool(event.modifiers() & Qt::ShiftModifier),
         bool(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier))};
@@ -426,7 +414,7 @@ void MainWindow::connectSizing()
     connect(m_textArea, &TextArea::textSizeStepRequested, this, [this](int steps) { stepTextSize(steps); });
     connect(m_clientArea, &ClientArea::placed, this, &MainWindow::applyTextFont);
     applyTextFont();
-    setResizable(m_state.isOn(StateKey::ResizableWindow));
+    showSwitch(Command::ResizableWindow);
 }
 
 void MainWindow::applyTextFont()
@@ -455,28 +443,20 @@ void MainWindow::chooseTextSize(double points)
 
 void MainWindow::setResizable(bool on)
 {
-    m_resizableItem->setChecked(on);
-    Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowMaximizeButtonHint, on);
     if (on) {
         layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
         // At least the design size, unless the screen is smaller.
         m_clientArea->setResizable(fitScale());
         setMinimumSize(QSize(0, 0));
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        // The same flags on the native window, which is not made anew.
-        overrideWindowFlags(flags);
-        if (QWindow *native = windowHandle())
-            native->setFlags(flags);
+        setWindowFlagInPlace(Qt::WindowMaximizeButtonHint, true);
         const QByteArray geometry = QByteArray::fromBase64(m_state.value(StateKey::WindowGeometry).toLatin1());
         if (geometry.isEmpty() || !restoreGeometry(geometry))
             resize(sizeHint());
     } else {
         if (isMaximized() || isFullScreen())
             showNormal();
-        overrideWindowFlags(flags);
-        if (QWindow *native = windowHandle())
-            native->setFlags(flags);
+        setWindowFlagInPlace(Qt::WindowMaximizeButtonHint, false);
         m_clientArea->setFixed(1.0);
         layout()->setSizeConstraint(QLayout::SetFixedSize);
         layout()->activate();
@@ -485,14 +465,15 @@ void MainWindow::setResizable(bool on)
     applyTextFont();
 }
 
-void MainWindow::chooseResizable(bool on)
+void MainWindow::setWindowFlagInPlace(Qt::WindowType flag, bool on)
 {
-    if (!on)
-        rememberWindowGeometry();
-    m_state.setOn(StateKey::ResizableWindow, on);
-    setResizable(on);
-    if (on)
-        rememberWindowGeometry();
+    // QWidget::setWindowFlags would hide and re-create the native window;
+    // the QWindow's flags change it in place.
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(flag, on);
+    overrideWindowFlags(flags);
+    if (QWindow *native = windowHandle())
+        native->setFlags(flags);
 }
 
 void MainWindow::rememberWindowGeometry()
@@ -607,8 +588,10 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         m_textArea->redo();
         break;
     case Command::UndoHistory:
-        m_state.setOn(StateKey::UndoHistory, m_undoHistoryItem->isChecked());
-        setUndoHistory(m_undoHistoryItem->isChecked());
+    case Command::CheckSpelling:
+    case Command::WordSuggestions:
+    case Command::ResizableWindow:
+        chooseSwitch(row.command);
         break;
     case Command::ClearAll:
         askToClearAll();
@@ -629,15 +612,6 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
     case Command::SwitchLatinRussian:
         choosePhysicalLayout(physicalLayout() == keyboard::PhysicalLayout::Latin ? m_lastRussian
                                                                                   : keyboard::PhysicalLayout::Latin);
-        break;
-    case Command::CheckSpelling:
-        chooseSpellChecking(m_checkSpelling && m_checkSpelling->isChecked());
-        break;
-    case Command::WordSuggestions:
-        chooseWordSuggestions(m_wordSuggestionsItem && m_wordSuggestionsItem->isChecked());
-        break;
-    case Command::ResizableWindow:
-        chooseResizable(m_resizableItem && m_resizableItem->isChecked());
         break;
     case Command::TextLarger:
         stepTextSize(1);
@@ -719,21 +693,33 @@ void MainWindow::showCaseCaptions()
 
 void MainWindow::typeCharacter(char16_t character)
 {
-    const int caret = m_textArea->caretPosition();
-    if (keyboard::closesAWord(character) && caret == m_provisionalSpace && m_textArea->selection().isEmpty()
-        && m_textArea->text({caret - 1, caret}) == QLatin1String(" ")) {
-        // After a taken word, a closing mark goes before its space: "мир, ".
-        m_textArea->select(caret - 1, caret);
-        m_textArea->setSelText(QString(QChar(character)) + u' ', TextArea::HistoryStep::Typing);
-        m_provisionalSpace = m_textArea->caretPosition();
-    } else {
+    if (!typeBeforeAutomaticSpace(character, UndoRecorded::No))
         m_textArea->setSelText(QString(QChar(character)), TextArea::HistoryStep::Typing);
-    }
     m_textArea->setFocus();
     if (m_case.shiftOn) {
         m_case.characterWritten();
         showCaseCaptions();
     }
+}
+
+bool MainWindow::typeBeforeAutomaticSpace(char16_t character, UndoRecorded recorded)
+{
+    // After a taken word, a closing mark goes before its space: "мир, ".
+    const int caret = m_textArea->caretPosition();
+    if (!keyboard::closesAWord(character) || caret != m_provisionalSpace || !m_textArea->selection().isEmpty()
+        || m_textArea->text({caret - 1, caret}) != QLatin1String(" "))
+        return false;
+    const QString typed = QString(QChar(character)) + u' ';
+    // Typed as the key that typed it is: a physical key is recorded typing,
+    // an on-screen key is not recorded by the single level.
+    if (recorded == UndoRecorded::Yes) {
+        m_textArea->typeText(typed, 1);
+    } else {
+        m_textArea->select(caret - 1, caret);
+        m_textArea->setSelText(typed, TextArea::HistoryStep::Typing);
+    }
+    m_provisionalSpace = m_textArea->caretPosition();
+    return true;
 }
 
 void MainWindow::copyAll()
@@ -861,13 +847,7 @@ bool MainWindow::staysOnTop() const
 
 void MainWindow::setStaysOnTop(bool on)
 {
-    // QWidget::setWindowFlags would hide and re-create the native window;
-    // the QWindow's flags move it into or out of the topmost band in place.
-    Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, on);
-    overrideWindowFlags(flags);
-    if (QWindow *native = windowHandle())
-        native->setFlags(flags);
+    setWindowFlagInPlace(Qt::WindowStaysOnTopHint, on); // into or out of the topmost band
 }
 
 void MainWindow::setPhysicalLayout(keyboard::PhysicalLayout layout)
@@ -900,23 +880,46 @@ void MainWindow::choosePhysicalLayout(keyboard::PhysicalLayout layout)
     m_state.setValue(StateKey::LastRussianKeyboard, keyboard::layoutName(m_lastRussian));
 }
 
-void MainWindow::setSpellChecking(bool on)
+void MainWindow::showSwitch(Command command)
 {
-    m_checkSpelling->setChecked(on);
-    m_spellChecker->setEnabled(on); // may report a missing dictionary
+    const SwitchItem &item = m_switches.value(command);
+    const bool on = m_state.isOn(*item.row->remembered);
+    item.action->setChecked(on);
+    applySwitch(command, on);
 }
 
-void MainWindow::setUndoHistory(bool on)
+void MainWindow::chooseSwitch(Command command)
 {
-    m_undoHistoryItem->setChecked(on);
-    m_redoItem->setEnabled(on); // the single level has nothing to redo
-    m_textArea->setUndoHistory(on);
+    const SwitchItem &item = m_switches.value(command);
+    const bool on = item.action->isChecked(); // the item toggled its own check mark
+    // A resizable window's size and place are remembered as it goes either way.
+    if (command == Command::ResizableWindow && !on)
+        rememberWindowGeometry();
+    m_state.setOn(*item.row->remembered, on);
+    applySwitch(command, on);
+    if (command == Command::ResizableWindow && on)
+        rememberWindowGeometry();
 }
 
-void MainWindow::chooseSpellChecking(bool on)
+void MainWindow::applySwitch(Command command, bool on)
 {
-    m_state.setOn(StateKey::CheckSpelling, on);
-    setSpellChecking(on);
+    switch (command) {
+    case Command::CheckSpelling:
+        m_spellChecker->setEnabled(on); // may report a missing dictionary
+        break;
+    case Command::WordSuggestions:
+        setWordSuggestions(on);
+        break;
+    case Command::ResizableWindow:
+        setResizable(on);
+        break;
+    case Command::UndoHistory:
+        m_redoItem->setEnabled(on); // the single level has nothing to redo
+        m_textArea->setUndoHistory(on);
+        break;
+    default:
+        break;
+    }
 }
 
 void MainWindow::openSettings()

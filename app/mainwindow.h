@@ -98,7 +98,6 @@ private:
     // Word suggestions and the symbol keys (suggestionwiring.cpp).
     void connectSuggestions();
     void setWordSuggestions(bool on);
-    void chooseWordSuggestions(bool on);
     void showCandidates();
     void takeCandidate(int index);
     void typeSymbol(char16_t character);
@@ -109,7 +108,6 @@ private:
     // text's size in points.
     void connectSizing();
     void setResizable(bool on);
-    void chooseResizable(bool on);
     void rememberWindowGeometry();
     void fitToScreen();
     // Below 1 when the designed window does not fit the screen's free area.
@@ -124,6 +122,10 @@ private:
 
     // Types one character over the selection and releases a pending Shift.
     void typeCharacter(char16_t character);
+    // A closing mark typed right after a taken word goes before the space
+    // the word brought; false when that is not the case here.
+    enum class UndoRecorded { No, Yes };
+    bool typeBeforeAutomaticSpace(char16_t character, UndoRecorded recorded);
     void showCaseCaptions();
     // Fix Keyboard Layout and the transliterations: the selection, or the
     // word before the caret, as one edit.
@@ -148,17 +150,20 @@ private:
     void choosePhysicalLayout(keyboard::PhysicalLayout layout);
     void showAbout();
     void openSettings();
-    // Shows and uses the switch; choosing also remembers it.
-    void setSpellChecking(bool on);
-    void chooseSpellChecking(bool on);
-    // Off: the single-level Undo; on: every edit step by step, with Redo.
-    void setUndoHistory(bool on);
+    // The switches the state file remembers (Check Spelling, Word
+    // Suggestions, Resizable Window, Undo History), one routine for all:
+    // showSwitch() shows and uses the remembered state, chooseSwitch() the
+    // state its item was just toggled to, and remembers it.
+    void showSwitch(Command command);
+    void chooseSwitch(Command command);
+    void applySwitch(Command command, bool on);
+    // A window flag changed on the native window in place.
+    void setWindowFlagInPlace(Qt::WindowType flag, bool on);
 
     ClientArea *m_clientArea = nullptr;
     SuggestionStrip *m_strip = nullptr;
     suggestions::Suggester *m_suggester = nullptr;
     std::vector<QAction *> m_takeCandidate; // Ctrl+1 … Ctrl+5
-    QAction *m_wordSuggestionsItem = nullptr;
     int m_provisionalSpace = -1; // after a taken word: where its own space ends
     TextArea *m_textArea = nullptr;
     KeyButtons m_keys{};
@@ -172,10 +177,12 @@ private:
     shell::StateFile m_state;
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;
-    QAction *m_checkSpelling = nullptr;
-    QAction *m_resizableItem = nullptr;
-    QAction *m_undoHistoryItem = nullptr;
     QAction *m_redoItem = nullptr;
+    struct SwitchItem {
+        const shell::CommandRow *row = nullptr;
+        QAction *action = nullptr;
+    };
+    QHash<Command, SwitchItem> m_switches;
     QList<QAction *> m_repairItems; // enabled while there is text
     double m_textSize = 8;
     bool m_screenWatched = false;

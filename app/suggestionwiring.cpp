@@ -67,12 +67,11 @@ void MainWindow::connectSuggestions()
         keys << take->shortcut();
     }
     m_textArea->setCommandShortcuts(m_textArea->commandShortcuts() + keys);
-    setWordSuggestions(m_state.isOn(StateKey::WordSuggestions));
+    showSwitch(Command::WordSuggestions);
 }
 
 void MainWindow::setWordSuggestions(bool on)
 {
-    m_wordSuggestionsItem->setChecked(on);
     if (on && !m_strip) {
         // Made the first time it is shown: a window without it starts as designed.
         m_strip = new SuggestionStrip(m_clientArea);
@@ -93,12 +92,6 @@ void MainWindow::setWordSuggestions(bool on)
         }
     }
     showCandidates();
-}
-
-void MainWindow::chooseWordSuggestions(bool on)
-{
-    m_state.setOn(StateKey::WordSuggestions, on);
-    setWordSuggestions(on);
 }
 
 void MainWindow::showCandidates()

@@ -2,10 +2,12 @@
 
 #include "command.h"
 #include "physicallayout.h"
+#include "statefile.h"
 #include "weblink.h"
 
 #include <QString>
 
+#include <optional>
 #include <span>
 
 namespace shell {
@@ -30,6 +32,8 @@ struct CommandRow {
     keyboard::PhysicalLayout layout = keyboard::PhysicalLayout::Latin; // SetPhysicalKeyboard
     bool radio = false; // one of a group of exclusive choices in its menu
     char accessKey = 0; // the item's own access key, where the first free letter is not it
+    // A switch the state file remembers: checkable, "on" or "off" under this key.
+    std::optional<StateKey> remembered = std::nullopt;
 
     QString objectName() const { return QString::fromLatin1(name); }
     QString captionText() const { return QString::fromUtf16(caption); }

@@ -19,6 +19,7 @@ private slots:
     void strip();
     void everyItemStandsInAMenu();
     void shortcutsNeverCollide();
+    void rememberedSwitchesAreCheckable();
     void phraseItemsPointAtTheirPhrase();
     void aboutPlacement_data();
     void aboutPlacement();
@@ -102,6 +103,21 @@ void ShellTest::shortcutsNeverCollide()
         }
     }
     QCOMPARE(taken.size(), 16);
+}
+
+// A switch the state file remembers is a checkable item with a key of its own.
+void ShellTest::rememberedSwitchesAreCheckable()
+{
+    QSet<QString> keys;
+    for (const shell::CommandRow &row : shell::commandTable()) {
+        if (!row.remembered)
+            continue;
+        QVERIFY2(row.checkable && !row.radio, row.name);
+        const QString key = shell::StateFile::name(*row.remembered);
+        QVERIFY2(!keys.contains(key), row.name);
+        keys.insert(key);
+    }
+    QCOMPARE(keys, (QSet<QString>{"checkSpelling", "wordSuggestions", "resizableWindow", "undoHistory"}));
 }
 
 void ShellTest::phraseItemsPointAtTheirPhrase()
