@@ -5,7 +5,9 @@
 #include "busycursor.h"
 #include "caseconversion.h"
 #include "clipboardkeeping.h"
-#include "editingkeys.h"
+#include "keyboardcontroller.h"
+#include "learnedwords.h"
+#include "suggestioncontroller.h"
 #include "errorreport.h"
 #include "filedialogs.h"
 #include "formfont.h"
@@ -82,21 +84,16 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     const KeyboardWidgets keyboardWidgets = createKeyboard(m_clientArea, m_textArea);
     m_clientArea->setParts(m_textArea, keyboardWidgets);
     m_keys = keyboardWidgets.keys;
-    m_layoutIndicator = keyboardWidgets.layoutIndicator;
+    m_keyboard = new KeyboardController(m_textArea, keyboardWidgets, m_state, this);
     m_menus = createMenus(this);
     setMenuBar(m_menus.mainMenu);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connectKeys();
     connectMenus();
-    connectPhysicalKeyboard();
-    if (const auto last = keyboard::layoutFromName(m_state.value(StateKey::LastRussianKeyboard)))
-        m_lastRussian = *last == keyboard::PhysicalLayout::Latin ? m_lastRussian : *last;
-    setPhysicalLayout(keyboard::layoutFromName(m_state.value(StateKey::PhysicalKeyboard))
-                          .value_or(keyboard::PhysicalLayout::Latin));
+    m_keyboard->restoreLayout();
     m_textArea->clearText();
     showSwitch(Command::UndoHistory);
-    m_case.reset();
     m_textArea->setContextMenu(m_menus.popupMenu);
     connectSpelling();
     connectKeeping(statePath);
@@ -173,7 +170,7 @@ void MainWindow::connectMenus()
             || row.command == Command::TransliterateToLatin)
             m_repairItems << item.action;
         if (row.command == Command::SetPhysicalKeyboard)
-            m_layoutItems.emplace_back(&row, item.action);
+            m_keyboard->addLayoutItem(&row, item.action);
         if (row.command == Command::TranslateOnline)
             m_onlineItems.emplace_back(&row, item.action);
         if (row.scope == shell::ShortcutScope::TextArea) {
@@ -213,53 +210,6 @@ void MainWindow::showServiceNames()
         const QString caption = translate::onlineTranslationCaption(row->direction, service);
         action->setText(withAccessKeys({caption}, accessKeysIn(siblings)).constFirst());
     }
-}
-
-void MainWindow::connectPhysicalKeyboard()
-{
-    m_textArea->setKeyHooks({[this](const QKeyEvent &event) { return physicalKeyPressed(event); },
-                             [this](const QKeyEvent &event) { physicalKeyReleased(event); }});
-    // Any caret move that is not our own typing ends a transliteration combination.
-    connect(m_textArea, &TextArea::caretMoved, this, [this] {
-        if (!m_typingPhysicalKey)
-            m_physicalTyping.endCombination();
-    });
-}
-
-bool MainWindow::physicalKeyPressed(const QKeyEvent &event)
-{
-    if (event.text().size() == 1 && typeBeforeAutomaticSpace(event.text().at(0).unicode(), UndoRecorded::Yes))
-        return true;
-    const keyboard::PhysicalKeyPress press{
-        event.text(), int(event.nativeScanCode()), bool(event.modifiers() & Qt::ShiftModifier),
-        bool(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier))};
-    const bool shiftWasOn = m_case.shiftOn;
-    const std::optional<keyboard::PhysicalTyping::Typed> typed = m_physicalTyping.keyPressed(press, m_case);
-    if (!typed)
-        return false;
-    m_typingPhysicalKey = true;
-    m_textArea->typeText(typed->text, typed->replaceBefore); // typing, as Undo sees it
-    m_typingPhysicalKey = false;
-    if (shiftWasOn != bool(m_case.shiftOn))
-        showCaseCaptions();
-    // The letter's on-screen key is drawn pressed while the key is held.
-    const Key *key = typed->letter ? keyboard::letterKey(typed->letter) : nullptr;
-    if (key && press.scanCode != 0) {
-        QAbstractButton *button = m_keys[std::size_t(key->id)];
-        if (QAbstractButton *previous = m_heldKeys.value(press.scanCode); previous && previous != button)
-            previous->setDown(false);
-        button->setDown(true);
-        m_heldKeys.insert(press.scanCode, button);
-    }
-    return true;
-}
-
-void MainWindow::physicalKeyReleased(const QKeyEvent &event)
-{
-    if (event.isAutoRepeat())
-        return;
-    if (QAbstractButton *button = m_heldKeys.take(int(event.nativeScanCode())))
-        button->setDown(false);
 }
 
 void MainWindow::connectSpelling()
@@ -307,12 +257,12 @@ void MainWindow::applyKeepingSetting()
     if (on == m_keeper->isEnabled() && on)
         return;
     m_keeper->setEnabled(on);
-    if (m_suggester)
-        m_suggester->setLearning(on);
+    if (m_suggestions)
+        m_suggestions->suggester()->setLearning(on);
     if (!on) {
         m_keeper->folder().forgetAll(); // a shared computer keeps nothing
-        if (m_suggester)
-            m_suggester->forgetLearned();
+        if (m_suggestions)
+            m_suggestions->suggester()->forgetLearned();
     }
 }
 
@@ -333,8 +283,8 @@ void MainWindow::showKeptTextHint()
 void MainWindow::keepTextNow()
 {
     m_keeper->keepNow();
-    if (m_suggester)
-        m_suggester->saveLearned();
+    if (m_suggestions)
+        m_suggestions->suggester()->saveLearned();
     if (m_keeper->isEnabled() && m_textArea->isEmpty())
         m_state.setValue(StateKey::EmptyEndedAt, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
 }
@@ -401,8 +351,28 @@ void MainWindow::forgetRecentTexts()
     question.setDefaultButton(QMessageBox::No);
     if (question.exec() == QMessageBox::Yes) {
         m_keeper->folder().forgetAll();
-        m_suggester->forgetLearned(); // the words learned from those texts too
+        m_suggestions->suggester()->forgetLearned(); // the words learned from those texts too
     }
+}
+
+suggestions::Suggester *MainWindow::suggester() const
+{
+    return m_suggestions->suggester();
+}
+
+void MainWindow::connectSuggestions()
+{
+    // The user's words live beside the word list; a window that remembers
+    // nothing (tests) learns nothing either.
+    const QString learned = m_state.path().isEmpty() ? QString() : suggestions::LearnedWords::defaultPath();
+    m_suggestions = new SuggestionController(m_textArea, m_keyboard, m_clientArea, this, learned, m_settings.keepsTexts());
+    connect(m_suggestions, &SuggestionController::stripToggled, this, [this] {
+        if (!m_clientArea->isResizable()) {
+            layout()->activate();
+            fitToScreen();
+        }
+    });
+    showSwitch(Command::WordSuggestions);
 }
 
 void MainWindow::connectSizing()
@@ -517,34 +487,15 @@ void MainWindow::fitToScreen()
 
 void MainWindow::keyClicked(const Key &key)
 {
-    switch (key.kind) {
-    case KeyKind::Letter:
-    case KeyKind::Character:
-        return typeCharacter(m_case.characterFor(key));
-    case KeyKind::DirectCharacter:
-        m_textArea->setSelText(QString(QChar(key.character)), TextArea::HistoryStep::Typing);
-        m_textArea->setFocus();
-        return;
-    case KeyKind::Shift:
-        m_case.shiftClicked();
-        return showCaseCaptions();
-    case KeyKind::CapsLock:
-        m_case.capsLockClicked();
-        return showCaseCaptions();
-    case KeyKind::Editing:
-        pressEditingKey(*m_textArea, key.editing);
-        m_textArea->setFocus();
-        return;
-    case KeyKind::Command:
-        return perform(shell::CommandRow{.command = key.command}, key.focus);
-    case KeyKind::Panel:
-        return;
-    }
+    if (key.kind == KeyKind::Command)
+        perform(shell::CommandRow{.command = key.command}, key.focus);
+    else
+        m_keyboard->keyClicked(key);
 }
 
 void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
 {
-    m_physicalTyping.endCombination();
+    m_keyboard->endCombination();
     switch (row.command) {
     case Command::None:
         return;
@@ -607,11 +558,10 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         setStaysOnTop(m_alwaysOnTop && m_alwaysOnTop->isChecked());
         break;
     case Command::SetPhysicalKeyboard:
-        choosePhysicalLayout(row.layout);
+        m_keyboard->chooseLayout(row.layout);
         break;
     case Command::SwitchLatinRussian:
-        choosePhysicalLayout(physicalLayout() == keyboard::PhysicalLayout::Latin ? m_lastRussian
-                                                                                  : keyboard::PhysicalLayout::Latin);
+        m_keyboard->switchLatinRussian();
         break;
     case Command::TextLarger:
         stepTextSize(1);
@@ -677,49 +627,6 @@ void MainWindow::repairText(QString (*convert)(QStringView))
     m_textArea->replaceRangeAsOneEdit(range, repaired);
     if (!selected) // the caret stays where it was, after the spaces
         m_textArea->setSelStart(caret + int(repaired.size()) - range.length());
-}
-
-void MainWindow::showCaseCaptions()
-{
-    const QString shift = m_case.shiftCaption();
-    m_keys[std::size_t(KeyId::LeftShift)]->setText(shift);
-    m_keys[std::size_t(KeyId::RightShift)]->setText(shift);
-    m_keys[std::size_t(KeyId::CapsLock)]->setText(m_case.capsLockCaption());
-    m_keys[std::size_t(KeyId::LeftShift)]->setToggledOn(m_case.shiftOn);
-    m_keys[std::size_t(KeyId::RightShift)]->setToggledOn(m_case.shiftOn);
-    m_keys[std::size_t(KeyId::CapsLock)]->setToggledOn(m_case.capsLockOn);
-    showCandidates(); // shown in the case they would go in
-}
-
-void MainWindow::typeCharacter(char16_t character)
-{
-    if (!typeBeforeAutomaticSpace(character, UndoRecorded::No))
-        m_textArea->setSelText(QString(QChar(character)), TextArea::HistoryStep::Typing);
-    m_textArea->setFocus();
-    if (m_case.shiftOn) {
-        m_case.characterWritten();
-        showCaseCaptions();
-    }
-}
-
-bool MainWindow::typeBeforeAutomaticSpace(char16_t character, UndoRecorded recorded)
-{
-    // After a taken word, a closing mark goes before its space: "мир, ".
-    const int caret = m_textArea->caretPosition();
-    if (!keyboard::closesAWord(character) || caret != m_provisionalSpace || !m_textArea->selection().isEmpty()
-        || m_textArea->text({caret - 1, caret}) != QLatin1String(" "))
-        return false;
-    const QString typed = QString(QChar(character)) + u' ';
-    // Typed as the key that typed it is: a physical key is recorded typing,
-    // an on-screen key is not recorded by the single level.
-    if (recorded == UndoRecorded::Yes) {
-        m_textArea->typeText(typed, 1);
-    } else {
-        m_textArea->select(caret - 1, caret);
-        m_textArea->setSelText(typed, TextArea::HistoryStep::Typing);
-    }
-    m_provisionalSpace = m_textArea->caretPosition();
-    return true;
 }
 
 void MainWindow::copyAll()
@@ -850,36 +757,6 @@ void MainWindow::setStaysOnTop(bool on)
     setWindowFlagInPlace(Qt::WindowStaysOnTopHint, on); // into or out of the topmost band
 }
 
-void MainWindow::setPhysicalLayout(keyboard::PhysicalLayout layout)
-{
-    m_physicalTyping.setLayout(layout);
-    for (QAbstractButton *key : std::as_const(m_heldKeys))
-        key->setDown(false);
-    m_heldKeys.clear();
-    const bool latin = layout == keyboard::PhysicalLayout::Latin;
-    if (!latin)
-        m_lastRussian = layout;
-    showKeyHints();
-    QString caption;
-    for (const auto &[row, action] : m_layoutItems) {
-        if (row->layout == layout) {
-            action->setChecked(true);
-            caption = row->captionText();
-        }
-    }
-    m_layoutIndicator->setText(latin ? QStringLiteral("EN") : QStringLiteral("RU"));
-    const QString description = QStringLiteral("Physical keyboard: ") + caption;
-    m_layoutIndicator->setToolTip(description);
-    m_layoutIndicator->setAccessibleName(description);
-}
-
-void MainWindow::choosePhysicalLayout(keyboard::PhysicalLayout layout)
-{
-    setPhysicalLayout(layout);
-    m_state.setValue(StateKey::PhysicalKeyboard, keyboard::layoutName(layout));
-    m_state.setValue(StateKey::LastRussianKeyboard, keyboard::layoutName(m_lastRussian));
-}
-
 void MainWindow::showSwitch(Command command)
 {
     const SwitchItem &item = m_switches.value(command);
@@ -908,7 +785,7 @@ void MainWindow::applySwitch(Command command, bool on)
         m_spellChecker->setEnabled(on); // may report a missing dictionary
         break;
     case Command::WordSuggestions:
-        setWordSuggestions(on);
+        m_suggestions->setEnabled(on);
         break;
     case Command::ResizableWindow:
         setResizable(on);

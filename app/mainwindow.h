@@ -13,12 +13,11 @@
 // writes text files, phrases/ holds the phrases, translate/ talks to the
 // translation service and builds web links.
 
-#include "casestate.h"
+#include "keyboardcontroller.h"
 #include "commandtable.h"
 #include "httpsget.h"
 #include "keyboardarea.h"
 #include "menus.h"
-#include "physicaltyping.h"
 #include "settings.h"
 #include "statefile.h"
 
@@ -27,7 +26,8 @@
 #include <QPointer>
 
 class ClientArea;
-class SuggestionStrip;
+class KeyboardController;
+class SuggestionController;
 class QAbstractButton;
 class QCloseEvent;
 class QKeyEvent;
@@ -61,11 +61,11 @@ public:
     // cancels it, unless `options` bring a wait of their own.
     void setNetworkOptions(const HttpsGetOptions &options);
     bool staysOnTop() const;
-    const keyboard::CaseState &caseState() const { return m_case; }
-    keyboard::PhysicalLayout physicalLayout() const { return m_physicalTyping.layout(); }
+    const keyboard::CaseState &caseState() const { return m_keyboard->caseState(); }
+    keyboard::PhysicalLayout physicalLayout() const { return m_keyboard->physicalLayout(); }
     spelling::SpellChecker *spellChecker() const { return m_spellChecker; }
     spelling::SpellingMarks *spellingMarks() const { return m_spellingMarks; }
-    suggestions::Suggester *suggester() const { return m_suggester; }
+    suggestions::Suggester *suggester() const;
     keeping::TextKeeper *textKeeper() const { return m_keeper; }
 
     // Runs one command of the command table; the row carries its data
@@ -84,7 +84,6 @@ private:
     static QIcon applicationIcon();
     void connectKeys();
     void connectMenus();
-    void connectPhysicalKeyboard();
     void connectSpelling();
     // Texts kept between runs, in the folder of the state file.
     void connectKeeping(const QString &statePath);
@@ -95,14 +94,8 @@ private:
     // Every ending keeps the text at once.
     void keepTextNow();
     void applyKeepingSetting();
-    // Word suggestions and the symbol keys (suggestionwiring.cpp).
+    // Word suggestions and the symbol keys (SuggestionController).
     void connectSuggestions();
-    void setWordSuggestions(bool on);
-    void showCandidates();
-    void takeCandidate(int index);
-    void typeSymbol(char16_t character);
-    void learnTypedWord(int position, int removed, int added);
-    void showKeyHints();
     // The window's size: fixed as designed (scaled down to fit a small
     // screen) or resizable, with the keyboard scaling at the bottom; the
     // text's size in points.
@@ -115,18 +108,8 @@ private:
     void applyTextFont();
     void stepTextSize(int steps);
     void chooseTextSize(double points);
+    // A command key runs its command; the others type (KeyboardController).
     void keyClicked(const keyboard::Key &key);
-    // A physical key in the text area: true when the chosen layout typed it.
-    bool physicalKeyPressed(const QKeyEvent &event);
-    void physicalKeyReleased(const QKeyEvent &event);
-
-    // Types one character over the selection and releases a pending Shift.
-    void typeCharacter(char16_t character);
-    // A closing mark typed right after a taken word goes before the space
-    // the word brought; false when that is not the case here.
-    enum class UndoRecorded { No, Yes };
-    bool typeBeforeAutomaticSpace(char16_t character, UndoRecorded recorded);
-    void showCaseCaptions();
     // Fix Keyboard Layout and the transliterations: the selection, or the
     // word before the caret, as one edit.
     void repairText(QString (*convert)(QStringView));
@@ -145,9 +128,6 @@ private:
     void setStaysOnTop(bool on);
     // The online translation items name the service the settings choose.
     void showServiceNames();
-    // Shows and uses a layout; choosing one also remembers it.
-    void setPhysicalLayout(keyboard::PhysicalLayout layout);
-    void choosePhysicalLayout(keyboard::PhysicalLayout layout);
     void showAbout();
     void openSettings();
     // The switches the state file remembers (Check Spelling, Word
@@ -161,18 +141,10 @@ private:
     void setWindowFlagInPlace(Qt::WindowType flag, bool on);
 
     ClientArea *m_clientArea = nullptr;
-    SuggestionStrip *m_strip = nullptr;
-    suggestions::Suggester *m_suggester = nullptr;
-    std::vector<QAction *> m_takeCandidate; // Ctrl+1 … Ctrl+5
-    int m_provisionalSpace = -1; // after a taken word: where its own space ends
+    KeyboardController *m_keyboard = nullptr;
+    SuggestionController *m_suggestions = nullptr;
     TextArea *m_textArea = nullptr;
     KeyButtons m_keys{};
-    QLabel *m_layoutIndicator = nullptr;
-    keyboard::PhysicalTyping m_physicalTyping;
-    keyboard::PhysicalLayout m_lastRussian = keyboard::PhysicalLayout::Jcuken;
-    QHash<int, QAbstractButton *> m_heldKeys; // scan code -> on-screen key drawn pressed
-    bool m_typingPhysicalKey = false;
-    std::vector<std::pair<const shell::CommandRow *, QAction *>> m_layoutItems;
     std::vector<std::pair<const shell::CommandRow *, QAction *>> m_onlineItems;
     shell::StateFile m_state;
     Menus m_menus;
@@ -192,7 +164,6 @@ private:
     QList<QAction *> m_recentItems; // the kept texts listed in File > Recent Texts
     QPointer<QMessageBox> m_clearQuestion;
     bool m_iconAsked = false;
-    keyboard::CaseState m_case;
     translate::Settings m_settings;
     HttpsGetOptions m_network;
 };

@@ -1,14 +1,8 @@
-// The main window's word suggestions: the strip between the text area and
-// the keys, its candidates for the word before the caret, taking one, the
-// symbol keys, the user's words learned from typing, and the Latin hints
-// the letter keys show in a physical Russian mode.
-
-#include "mainwindow.h"
+#include "suggestioncontroller.h"
 
 #include "clientarea.h"
 #include "errorreport.h"
-#include "keyhints.h"
-#include "keptfolder.h"
+#include "keyboardcontroller.h"
 #include "modelfiles.h"
 #include "predictor.h"
 #include "suggester.h"
@@ -18,10 +12,7 @@
 #include "wordcontext.h"
 
 #include <QAction>
-#include <QFileInfo>
-#include <QLayout>
-
-using shell::StateKey;
+#include <QWidget>
 
 namespace {
 
@@ -39,38 +30,37 @@ suggestions::WordContext contextAtCaret(const TextArea &text)
 
 } // namespace
 
-void MainWindow::connectSuggestions()
+SuggestionController::SuggestionController(TextArea *text, KeyboardController *keyboard, ClientArea *clientArea,
+                                           QWidget *window, const QString &learnedPath, bool learning)
+    : QObject(window)
+    , m_text(text)
+    , m_keyboard(keyboard)
+    , m_clientArea(clientArea)
 {
-    // The user's words live beside the word list; a window that remembers
-    // nothing (tests) learns nothing either.
-    const QString learned = m_state.path().isEmpty() ? QString() : suggestions::LearnedWords::defaultPath();
-    m_suggester = new suggestions::Suggester(suggestions::defaultDataFolders(), learned, this);
-    m_suggester->setLearning(m_settings.keepsTexts());
-    connect(m_suggester, &suggestions::Suggester::modelsLoaded, this, &MainWindow::showCandidates);
-    connect(m_textArea, &TextArea::caretMoved, this, [this] {
-        if (m_textArea->caretPosition() != m_provisionalSpace)
-            m_provisionalSpace = -1;
-        showCandidates();
-    });
-    connect(m_textArea, &TextArea::changed, this, &MainWindow::learnTypedWord);
+    m_suggester = new suggestions::Suggester(suggestions::defaultDataFolders(), learnedPath, this);
+    m_suggester->setLearning(learning);
+    connect(m_suggester, &suggestions::Suggester::modelsLoaded, this, &SuggestionController::showCandidates);
+    connect(m_text, &TextArea::caretMoved, this, &SuggestionController::showCandidates);
+    connect(m_text, &TextArea::changed, this, &SuggestionController::learnTypedWord);
+    // Shown in the case they would go in.
+    connect(m_keyboard, &KeyboardController::caseChanged, this, &SuggestionController::showCandidates);
     // Ctrl+1 … Ctrl+5 take the first to fifth, wherever the focus is.
     QList<QKeySequence> keys;
     for (int i = 0; i < SuggestionStrip::candidateCount; ++i) {
-        auto *take = new QAction(this);
+        auto *take = new QAction(window);
         take->setObjectName(QStringLiteral("TakeSuggestion%1").arg(i + 1));
         take->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key(Qt::Key_1 + i)));
         take->setShortcutContext(Qt::WindowShortcut);
         take->setEnabled(false);
         connect(take, &QAction::triggered, this, [this, i] { ErrorReport::run([&] { takeCandidate(i); }); });
-        addAction(take);
+        window->addAction(take);
         m_takeCandidate.push_back(take);
         keys << take->shortcut();
     }
-    m_textArea->setCommandShortcuts(m_textArea->commandShortcuts() + keys);
-    showSwitch(Command::WordSuggestions);
+    m_text->setCommandShortcuts(m_text->commandShortcuts() + keys);
 }
 
-void MainWindow::setWordSuggestions(bool on)
+void SuggestionController::setEnabled(bool on)
 {
     if (on && !m_strip) {
         // Made the first time it is shown: a window without it starts as designed.
@@ -86,90 +76,75 @@ void MainWindow::setWordSuggestions(bool on)
     m_suggester->setEnabled(on);
     if (m_clientArea->isStripShown() != on) {
         m_clientArea->setStripShown(on);
-        if (!m_clientArea->isResizable()) {
-            layout()->activate();
-            fitToScreen();
-        }
+        emit stripToggled();
     }
     showCandidates();
 }
 
-void MainWindow::showCandidates()
+void SuggestionController::showCandidates()
 {
     if (!m_suggester || !m_suggester->isEnabled() || !m_strip)
         return;
-    const suggestions::WordContext context = contextAtCaret(*m_textArea);
+    const suggestions::WordContext context = contextAtCaret(*m_text);
     // Shown as they would go in: in the case the word was begun in, a
     // capital first under a pending Shift.
     QStringList shown;
     for (const QString &word : m_suggester->candidates(context)) {
-        QString cased = suggestions::casedLike(word, context.begun, m_case.capsLockOn);
-        if (m_case.shiftOn && context.begun.isEmpty() && !cased.isEmpty())
+        QString cased = suggestions::casedLike(word, context.begun, m_keyboard->caseState().capsLockOn);
+        if (m_keyboard->caseState().shiftOn && context.begun.isEmpty() && !cased.isEmpty())
             cased[0] = cased[0].toUpper();
         shown << cased;
     }
     m_strip->showCandidates(shown);
 }
 
-void MainWindow::takeCandidate(int index)
+void SuggestionController::takeCandidate(int index)
 {
     const QString word = m_strip ? m_strip->candidates().value(index) : QString();
     if (word.isEmpty() || !m_suggester->isEnabled())
         return;
-    const suggestions::WordContext context = contextAtCaret(*m_textArea);
-    const int caret = m_textArea->caretPosition();
+    const suggestions::WordContext context = contextAtCaret(*m_text);
+    const int caret = m_text->caretPosition();
     // The word begun gives way to the whole word and a space: one edit.
-    m_textArea->replaceRangeAsOneEdit({int(context.begunStart), caret}, word + u' ');
-    m_provisionalSpace = m_textArea->caretPosition();
+    m_text->replaceRangeAsOneEdit({int(context.begunStart), caret}, word + u' ');
+    m_keyboard->wordTaken();
     m_suggester->learn(word, context.previous);
-    m_textArea->setFocus();
-    if (m_case.shiftOn) { // used up as a letter key would
-        m_case.characterWritten();
-        showCaseCaptions();
-    }
+    m_text->setFocus();
+    m_keyboard->characterWritten(); // a pending Shift used up as a letter key would
     showCandidates();
 }
 
-void MainWindow::typeSymbol(char16_t character)
+void SuggestionController::typeSymbol(char16_t character)
 {
     if (character != keyboard::stressMark) {
-        typeCharacter(character);
+        m_keyboard->typeCharacter(character);
         return;
     }
     // After the vowel before the caret, in the word begun; the caret stays.
-    const suggestions::WordContext context = contextAtCaret(*m_textArea);
+    const suggestions::WordContext context = contextAtCaret(*m_text);
     const qsizetype at = keyboard::stressMarkPosition(context.begun);
-    m_textArea->setFocus();
-    if (at < 0 || !m_textArea->selection().isEmpty())
+    m_text->setFocus();
+    if (at < 0 || !m_text->selection().isEmpty())
         return;
-    const int caret = m_textArea->caretPosition();
-    m_textArea->setSelStart(int(context.begunStart + at));
-    m_textArea->setSelText(QString(QChar(keyboard::stressMark)), TextArea::HistoryStep::Typing);
-    m_textArea->setSelStart(caret + 1);
+    const int caret = m_text->caretPosition();
+    m_text->setSelStart(int(context.begunStart + at));
+    m_text->setSelText(QString(QChar(keyboard::stressMark)), TextArea::HistoryStep::Typing);
+    m_text->setSelStart(caret + 1);
 }
 
-void MainWindow::learnTypedWord(int position, int removed, int added)
+void SuggestionController::learnTypedWord(int position, int removed, int added)
 {
     // Typing ends a word with a space, a mark or a line break: that word is
     // learned. Pasted text, an opened file or a restored one is not typing.
     Q_UNUSED(removed);
     if (!m_suggester || !m_suggester->isEnabled() || added < 1 || added > 2)
         return;
-    const QString inserted = m_textArea->text({position, position + added});
+    const QString inserted = m_text->text({position, position + added});
     if (inserted.isEmpty() || suggestions::isWordCharacter(inserted.front()) || inserted.front() == u'-'
         || inserted.front() == u'\'' || (added == 2 && inserted != QLatin1String("\r\n")))
         return;
     const int from = std::max(0, position - contextLength);
-    const suggestions::WordContext ended = suggestions::wordContextBefore(m_textArea->text({from, position}));
+    const suggestions::WordContext ended = suggestions::wordContextBefore(m_text->text({from, position}));
     if (!ended.begun.isEmpty())
         m_suggester->learn(ended.begun, ended.previous);
-}
-
-void MainWindow::showKeyHints()
-{
-    const keyboard::PhysicalLayout layout = physicalLayout();
-    for (KeyButton *button : m_keys) {
-        if (button && button->key().kind == keyboard::KeyKind::Letter)
-            button->setHint(keyboard::latinHint(layout, button->key().character));
-    }
 }

@@ -1,0 +1,206 @@
+#include "keyboardcontroller.h"
+
+#include "editingkeys.h"
+#include "keyhints.h"
+#include "symbolkeys.h"
+#include "textarea.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+
+using keyboard::Key;
+using keyboard::KeyId;
+using keyboard::KeyKind;
+using keyboard::PhysicalLayout;
+using shell::StateKey;
+
+KeyboardController::KeyboardController(TextArea *text, const KeyboardWidgets &widgets, shell::StateFile &state,
+                                       QObject *parent)
+    : QObject(parent)
+    , m_text(text)
+    , m_keys(widgets.keys)
+    , m_layoutIndicator(widgets.layoutIndicator)
+    , m_state(state)
+{
+    m_text->setKeyHooks({[this](const QKeyEvent &event) { return physicalKeyPressed(event); },
+                         [this](const QKeyEvent &event) { physicalKeyReleased(event); }});
+    connect(m_text, &TextArea::caretMoved, this, [this] {
+        // Any caret move that is not our own typing ends a transliteration combination.
+        if (!m_typingPhysicalKey)
+            m_physicalTyping.endCombination();
+        if (m_text->caretPosition() != m_automaticSpace)
+            m_automaticSpace = -1;
+    });
+    m_case.reset();
+}
+
+void KeyboardController::addLayoutItem(const shell::CommandRow *row, QAction *item)
+{
+    m_layoutItems.emplace_back(row, item);
+}
+
+void KeyboardController::restoreLayout()
+{
+    if (const auto last = keyboard::layoutFromName(m_state.value(StateKey::LastRussianKeyboard)))
+        m_lastRussian = *last == PhysicalLayout::Latin ? m_lastRussian : *last;
+    setLayout(keyboard::layoutFromName(m_state.value(StateKey::PhysicalKeyboard)).value_or(PhysicalLayout::Latin));
+}
+
+void KeyboardController::chooseLayout(PhysicalLayout layout)
+{
+    setLayout(layout);
+    m_state.setValue(StateKey::PhysicalKeyboard, keyboard::layoutName(layout));
+    m_state.setValue(StateKey::LastRussianKeyboard, keyboard::layoutName(m_lastRussian));
+}
+
+void KeyboardController::switchLatinRussian()
+{
+    chooseLayout(physicalLayout() == PhysicalLayout::Latin ? m_lastRussian : PhysicalLayout::Latin);
+}
+
+void KeyboardController::setLayout(PhysicalLayout layout)
+{
+    m_physicalTyping.setLayout(layout);
+    for (QAbstractButton *key : std::as_const(m_heldKeys))
+        key->setDown(false);
+    m_heldKeys.clear();
+    const bool latin = layout == PhysicalLayout::Latin;
+    if (!latin)
+        m_lastRussian = layout;
+    showKeyHints();
+    QString caption;
+    for (const auto &[row, action] : m_layoutItems) {
+        if (row->layout == layout) {
+            action->setChecked(true);
+            caption = row->captionText();
+        }
+    }
+    m_layoutIndicator->setText(latin ? QStringLiteral("EN") : QStringLiteral("RU"));
+    const QString description = QStringLiteral("Physical keyboard: ") + caption;
+    m_layoutIndicator->setToolTip(description);
+    m_layoutIndicator->setAccessibleName(description);
+}
+
+void KeyboardController::showKeyHints()
+{
+    const PhysicalLayout layout = physicalLayout();
+    for (KeyButton *button : m_keys) {
+        if (button && button->key().kind == KeyKind::Letter)
+            button->setHint(keyboard::latinHint(layout, button->key().character));
+    }
+}
+
+void KeyboardController::keyClicked(const Key &key)
+{
+    switch (key.kind) {
+    case KeyKind::Letter:
+    case KeyKind::Character:
+        return typeCharacter(m_case.characterFor(key));
+    case KeyKind::DirectCharacter:
+        m_text->setSelText(QString(QChar(key.character)), TextArea::HistoryStep::Typing);
+        m_text->setFocus();
+        return;
+    case KeyKind::Shift:
+        m_case.shiftClicked();
+        return showCaseCaptions();
+    case KeyKind::CapsLock:
+        m_case.capsLockClicked();
+        return showCaseCaptions();
+    case KeyKind::Editing:
+        pressEditingKey(*m_text, key.editing);
+        m_text->setFocus();
+        return;
+    case KeyKind::Command:
+    case KeyKind::Panel:
+        return;
+    }
+}
+
+void KeyboardController::typeCharacter(char16_t character)
+{
+    if (!typeBeforeAutomaticSpace(character, UndoRecorded::No))
+        m_text->setSelText(QString(QChar(character)), TextArea::HistoryStep::Typing);
+    m_text->setFocus();
+    if (m_case.shiftOn)
+        characterWritten();
+}
+
+void KeyboardController::wordTaken()
+{
+    m_automaticSpace = m_text->caretPosition();
+}
+
+void KeyboardController::characterWritten()
+{
+    if (!m_case.shiftOn)
+        return;
+    m_case.characterWritten();
+    showCaseCaptions();
+}
+
+bool KeyboardController::typeBeforeAutomaticSpace(char16_t character, UndoRecorded recorded)
+{
+    // After a taken word, a closing mark goes before its space: "мир, ".
+    const int caret = m_text->caretPosition();
+    if (!keyboard::closesAWord(character) || caret != m_automaticSpace || !m_text->selection().isEmpty()
+        || m_text->text({caret - 1, caret}) != QLatin1String(" "))
+        return false;
+    const QString typed = QString(QChar(character)) + u' ';
+    if (recorded == UndoRecorded::Yes) {
+        m_text->typeText(typed, 1);
+    } else {
+        m_text->select(caret - 1, caret);
+        m_text->setSelText(typed, TextArea::HistoryStep::Typing);
+    }
+    m_automaticSpace = m_text->caretPosition();
+    return true;
+}
+
+void KeyboardController::showCaseCaptions()
+{
+    const QString shift = m_case.shiftCaption();
+    m_keys[std::size_t(KeyId::LeftShift)]->setText(shift);
+    m_keys[std::size_t(KeyId::RightShift)]->setText(shift);
+    m_keys[std::size_t(KeyId::CapsLock)]->setText(m_case.capsLockCaption());
+    m_keys[std::size_t(KeyId::LeftShift)]->setToggledOn(m_case.shiftOn);
+    m_keys[std::size_t(KeyId::RightShift)]->setToggledOn(m_case.shiftOn);
+    m_keys[std::size_t(KeyId::CapsLock)]->setToggledOn(m_case.capsLockOn);
+    emit caseChanged();
+}
+
+bool KeyboardController::physicalKeyPressed(const QKeyEvent &event)
+{
+    if (event.text().size() == 1 && typeBeforeAutomaticSpace(event.text().at(0).unicode(), UndoRecorded::Yes))
+        return true;
+    const keyboard::PhysicalKeyPress press{
+        event.text(), int(event.nativeScanCode()), bool(event.modifiers() & Qt::ShiftModifier),
+        bool(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier))};
+    const bool shiftWasOn = m_case.shiftOn;
+    const std::optional<keyboard::PhysicalTyping::Typed> typed = m_physicalTyping.keyPressed(press, m_case);
+    if (!typed)
+        return false;
+    m_typingPhysicalKey = true;
+    m_text->typeText(typed->text, typed->replaceBefore); // typing, as Undo sees it
+    m_typingPhysicalKey = false;
+    if (shiftWasOn != bool(m_case.shiftOn))
+        showCaseCaptions();
+    // The letter's on-screen key is drawn pressed while the key is held.
+    const Key *key = typed->letter ? keyboard::letterKey(typed->letter) : nullptr;
+    if (key && press.scanCode != 0) {
+        QAbstractButton *button = m_keys[std::size_t(key->id)];
+        if (QAbstractButton *previous = m_heldKeys.value(press.scanCode); previous && previous != button)
+            previous->setDown(false);
+        button->setDown(true);
+        m_heldKeys.insert(press.scanCode, button);
+    }
+    return true;
+}
+
+void KeyboardController::physicalKeyReleased(const QKeyEvent &event)
+{
+    if (event.isAutoRepeat())
+        return;
+    if (QAbstractButton *button = m_heldKeys.take(int(event.nativeScanCode())))
+        button->setDown(false);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// The keyboards at work on the text area: the on-screen typing keys (the
+// case keys' state and captions, a key's character, the editing keys),
+// physical keys typed in the chosen Russian mode and drawn pressed on
+// screen, the mode panel and the letter keys' Latin hints, the modes
+// remembered in the state file, and the rule that a closing mark typed
+// right after a taken word goes before the space the word brought.
+
+#include "casestate.h"
+#include "commandtable.h"
+#include "keyboardarea.h"
+#include "physicaltyping.h"
+#include "statefile.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QKeyEvent;
+class QLabel;
+class TextArea;
+
+class KeyboardController : public QObject
+{
+    Q_OBJECT
+
+public:
+    KeyboardController(TextArea *text, const KeyboardWidgets &widgets, shell::StateFile &state,
+                       QObject *parent = nullptr);
+
+    const keyboard::CaseState &caseState() const { return m_case; }
+    keyboard::PhysicalLayout physicalLayout() const { return m_physicalTyping.layout(); }
+
+    // An item of Window > Physical Keyboard, checked while its layout is used.
+    void addLayoutItem(const shell::CommandRow *row, QAction *item);
+    // The remembered layout, shown and used.
+    void restoreLayout();
+    // Shows, uses and remembers a layout; the switch goes between Latin
+    // and the last Russian one.
+    void chooseLayout(keyboard::PhysicalLayout layout);
+    void switchLatinRussian();
+
+    // An on-screen key that types or edits (not a command key).
+    void keyClicked(const keyboard::Key &key);
+    // Types one character as an on-screen key does.
+    void typeCharacter(char16_t character);
+    // A word was taken with its own space, which ends at the caret.
+    void wordTaken();
+    // A pending Shift is used up, as by a letter.
+    void characterWritten();
+    // A command or a click ends a transliteration's combination.
+    void endCombination() { m_physicalTyping.endCombination(); }
+
+signals:
+    // The case keys changed: what is shown in their case follows.
+    void caseChanged();
+
+private:
+    bool physicalKeyPressed(const QKeyEvent &event);
+    void physicalKeyReleased(const QKeyEvent &event);
+    void setLayout(keyboard::PhysicalLayout layout);
+    void showCaseCaptions();
+    void showKeyHints();
+    // Typed as the key that typed it is: a physical key is recorded
+    // typing, an on-screen key is not recorded by the single-level Undo.
+    enum class UndoRecorded { No, Yes };
+    bool typeBeforeAutomaticSpace(char16_t character, UndoRecorded recorded);
+
+    TextArea *m_text;
+    KeyButtons m_keys;
+    QLabel *m_layoutIndicator;
+    shell::StateFile &m_state;
+    keyboard::CaseState m_case;
+    keyboard::PhysicalTyping m_physicalTyping;
+    keyboard::PhysicalLayout m_lastRussian = keyboard::PhysicalLayout::Jcuken;
+    std::vector<std::pair<const shell::CommandRow *, QAction *>> m_layoutItems;
+    QHash<int, QAbstractButton *> m_heldKeys; // scan code -> on-screen key drawn pressed
+    bool m_typingPhysicalKey = false;
+    int m_automaticSpace = -1; // after a taken word: where its own space ends
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+// Word suggestions at work on the text area: the strip between the text
+// area and the keys, its candidates for the word before the caret, taking
+// one (a click, Ctrl+1 … Ctrl+5), the symbol keys, and the user's words
+// learned from typing.
+
+#include <QObject>
+
+#include <vector>
+
+class ClientArea;
+class KeyboardController;
+class QAction;
+class QWidget;
+class SuggestionStrip;
+class TextArea;
+namespace suggestions {
+class Suggester;
+}
+
+class SuggestionController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `window` takes the Ctrl+1 … Ctrl+5 actions; `learnedPath` empty learns nothing.
+    SuggestionController(TextArea *text, KeyboardController *keyboard, ClientArea *clientArea, QWidget *window,
+                         const QString &learnedPath, bool learning);
+
+    suggestions::Suggester *suggester() const { return m_suggester; }
+    // The switch: the strip shown (made the first time) and candidates offered.
+    void setEnabled(bool on);
+    void showCandidates();
+
+signals:
+    // The strip was shown or hidden: the window's size follows.
+    void stripToggled();
+
+private:
+    void takeCandidate(int index);
+    void typeSymbol(char16_t character);
+    void learnTypedWord(int position, int removed, int added);
+
+    TextArea *m_text;
+    KeyboardController *m_keyboard;
+    ClientArea *m_clientArea;
+    suggestions::Suggester *m_suggester = nullptr;
+    SuggestionStrip *m_strip = nullptr;
+    std::vector<QAction *> m_takeCandidate; // Ctrl+1 … Ctrl+5
+};
