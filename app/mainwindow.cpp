@@ -7,6 +7,7 @@
 #include "clipboardkeeping.h"
 #include "keyboardcontroller.h"
 #include "learnedwords.h"
+#include "textkeeping.h"
 #include "suggestioncontroller.h"
 #include "errorreport.h"
 #include "filedialogs.h"
@@ -237,122 +238,23 @@ void MainWindow::connectSpelling()
 void MainWindow::connectKeeping(const QString &statePath)
 {
     const QString folder = statePath.isEmpty() ? QString() : QFileInfo(statePath).path();
-    TextArea *text = m_textArea;
-    m_keeper = new keeping::TextKeeper(folder, [text] { return text->snapshot(); }, this);
-    connect(text, &TextArea::changed, m_keeper, [this] { m_keeper->textChanged(); });
-    connect(m_keeper, &keeping::TextKeeper::problemFound, this,
-            [](const QString &message) { ErrorReport::report(std::make_exception_ptr(Error(message))); });
-    // The desktop session ending asks first; so does SIGTERM, through close().
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keepTextNow(); });
-    if (QMenu *recent = m_menus.mainMenu->findChild<QMenu *>(QStringLiteral("RecentTexts")))
-        connect(recent, &QMenu::aboutToShow, this, [this] { ErrorReport::run([this] { fillRecentTexts(); }); });
-    applyKeepingSetting();
-    if (m_keeper->isEnabled())
-        showKeptTextHint();
-}
-
-void MainWindow::applyKeepingSetting()
-{
-    const bool on = m_settings.keepsTexts();
-    if (on == m_keeper->isEnabled() && on)
-        return;
-    m_keeper->setEnabled(on);
-    if (m_suggestions)
-        m_suggestions->suggester()->setLearning(on);
-    if (!on) {
-        m_keeper->folder().forgetAll(); // a shared computer keeps nothing
-        if (m_suggestions)
-            m_suggestions->suggester()->forgetLearned();
-    }
-}
-
-void MainWindow::showKeptTextHint()
-{
-    // Told, not asked: where the newest kept text is, unless a window has
-    // ended with an empty text since it was kept.
-    const QDateTime newest = m_keeper->folder().newest();
-    const QDateTime emptyEnded = QDateTime::fromString(m_state.value(StateKey::EmptyEndedAt), Qt::ISODate);
-    if (!newest.isValid() || (emptyEnded.isValid() && emptyEnded >= newest))
-        return;
-    m_textArea->setHint(QStringLiteral("Your text from %1 is kept: File > Recent Texts")
-                            .arg(QLocale::c().toString(newest, QStringLiteral("d MMM HH:mm"))));
-    // It goes with the first character typed.
-    connect(m_textArea, &TextArea::changed, this, [this] { m_textArea->setHint({}); }, Qt::SingleShotConnection);
-}
-
-void MainWindow::keepTextNow()
-{
-    m_keeper->keepNow();
-    if (m_suggestions)
-        m_suggestions->suggester()->saveLearned();
-    if (m_keeper->isEnabled() && m_textArea->isEmpty())
-        m_state.setValue(StateKey::EmptyEndedAt, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    m_keeping = new TextKeeping(m_textArea, m_menus.mainMenu->findChild<QMenu *>(QStringLiteral("RecentTexts")), m_state,
+                                folder, this);
+    m_keeping->applySetting(m_settings.keepsTexts());
+    if (m_keeping->keeper()->isEnabled())
+        m_keeping->showKeptTextHint();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    keepTextNow();
+    m_keeping->keepNow();
     rememberWindowGeometry();
     QMainWindow::closeEvent(event);
 }
 
-void MainWindow::fillRecentTexts()
+keeping::TextKeeper *MainWindow::textKeeper() const
 {
-    auto *menu = m_menus.mainMenu->findChild<QMenu *>(QStringLiteral("RecentTexts"));
-    for (QAction *item : std::as_const(m_recentItems))
-        delete item;
-    m_recentItems.clear();
-    QAction *separator = menu->actions().value(0);
-    // The text on screen is not offered back to itself.
-    std::vector<keeping::KeptText> texts = m_keeper->folder().list(21);
-    std::erase_if(texts, [this](const keeping::KeptText &t) { return t.id == m_keeper->currentId(); });
-    if (texts.size() > 20)
-        texts.resize(20);
-    int number = 0;
-    for (const keeping::KeptText &kept : texts) {
-        ++number;
-        // Numbered as access keys: &1 … &9, then 1&0 and on.
-        const QString key = number < 10 ? QStringLiteral("&%1").arg(number)
-                                        : QStringLiteral("%1&%2").arg(number / 10).arg(number % 10);
-        QString words = kept.firstWords;
-        words.replace(u'&', QLatin1String("&&"));
-        auto *item = new QAction(QStringLiteral("%1 %2 \u2014 %3")
-                                     .arg(key, QLocale::c().toString(kept.changed, QStringLiteral("d MMM HH:mm")), words),
-                                 menu);
-        item->setObjectName(QStringLiteral("RecentText%1").arg(number));
-        connect(item, &QAction::triggered, this, [this, kept] { ErrorReport::run([&] { restoreKeptText(kept); }); });
-        menu->insertAction(separator, item);
-        m_recentItems << item;
-    }
-    if (texts.empty()) {
-        auto *none = new QAction(QStringLiteral("(No kept texts)"), menu);
-        none->setObjectName(QStringLiteral("NoRecentTexts"));
-        none->setEnabled(false);
-        menu->insertAction(separator, none);
-        m_recentItems << none;
-    }
-}
-
-void MainWindow::restoreKeptText(const keeping::KeptText &kept)
-{
-    const QString text = m_keeper->folder().read(kept);
-    // The text there now is kept first, so it is in the list in its turn.
-    m_keeper->keepNow();
-    m_textArea->replaceAllTextAsOneEdit(text);
-    m_keeper->restored();
-}
-
-void MainWindow::forgetRecentTexts()
-{
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Forget Recent Texts"),
-                         QStringLiteral("Delete every kept text from this computer? This cannot be undone."),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setObjectName(QStringLiteral("ForgetQuestion"));
-    question.setDefaultButton(QMessageBox::No);
-    if (question.exec() == QMessageBox::Yes) {
-        m_keeper->folder().forgetAll();
-        m_suggestions->suggester()->forgetLearned(); // the words learned from those texts too
-    }
+    return m_keeping->keeper();
 }
 
 suggestions::Suggester *MainWindow::suggester() const
@@ -366,6 +268,7 @@ void MainWindow::connectSuggestions()
     // nothing (tests) learns nothing either.
     const QString learned = m_state.path().isEmpty() ? QString() : suggestions::LearnedWords::defaultPath();
     m_suggestions = new SuggestionController(m_textArea, m_keyboard, m_clientArea, this, learned, m_settings.keepsTexts());
+    m_keeping->setSuggester(m_suggestions->suggester());
     connect(m_suggestions, &SuggestionController::stripToggled, this, [this] {
         if (!m_clientArea->isResizable()) {
             layout()->activate();
@@ -506,12 +409,12 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         saveFile();
         break;
     case Command::ForgetRecentTexts:
-        forgetRecentTexts();
+        m_keeping->forgetRecentTexts();
         break;
     case Command::Exit:
         // Ends at once: no question, no clean-up, exit code 0. The text is
         // kept first; the window goes, and the copied text is passed on.
-        keepTextNow();
+        m_keeping->keepNow();
         rememberWindowGeometry();
         hide();
         QGuiApplication::sync();
@@ -807,7 +710,7 @@ void MainWindow::openSettings()
     const translate::Settings chosen = dialog.settings();
     translate::saveSettings(chosen, m_settings.filePath, &m_settings);
     setSettings(chosen); // at once, no restart
-    applyKeepingSetting();
+    m_keeping->applySetting(m_settings.keepsTexts());
 }
 
 void MainWindow::showAbout()

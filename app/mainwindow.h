@@ -28,6 +28,7 @@
 class ClientArea;
 class KeyboardController;
 class SuggestionController;
+class TextKeeping;
 class QAbstractButton;
 class QCloseEvent;
 class QKeyEvent;
@@ -66,7 +67,7 @@ public:
     spelling::SpellChecker *spellChecker() const { return m_spellChecker; }
     spelling::SpellingMarks *spellingMarks() const { return m_spellingMarks; }
     suggestions::Suggester *suggester() const;
-    keeping::TextKeeper *textKeeper() const { return m_keeper; }
+    keeping::TextKeeper *textKeeper() const;
 
     // Runs one command of the command table; the row carries its data
     // (direction, phrase). Keys pass FocusAfter::TextArea.
@@ -85,15 +86,8 @@ private:
     void connectKeys();
     void connectMenus();
     void connectSpelling();
-    // Texts kept between runs, in the folder of the state file.
+    // Texts kept between runs, in the folder of the state file (TextKeeping).
     void connectKeeping(const QString &statePath);
-    void showKeptTextHint();
-    void fillRecentTexts();
-    void restoreKeptText(const keeping::KeptText &text);
-    void forgetRecentTexts();
-    // Every ending keeps the text at once.
-    void keepTextNow();
-    void applyKeepingSetting();
     // Word suggestions and the symbol keys (SuggestionController).
     void connectSuggestions();
     // The window's size: fixed as designed (scaled down to fit a small
@@ -160,8 +154,7 @@ private:
     bool m_screenWatched = false;
     spelling::SpellChecker *m_spellChecker = nullptr;
     spelling::SpellingMarks *m_spellingMarks = nullptr;
-    keeping::TextKeeper *m_keeper = nullptr;
-    QList<QAction *> m_recentItems; // the kept texts listed in File > Recent Texts
+    TextKeeping *m_keeping = nullptr;
     QPointer<QMessageBox> m_clearQuestion;
     bool m_iconAsked = false;
     translate::Settings m_settings;
