@@ -8,6 +8,7 @@
 #include "keyboardcontroller.h"
 #include "learnedwords.h"
 #include "textkeeping.h"
+#include "windowsizing.h"
 #include "suggestioncontroller.h"
 #include "errorreport.h"
 #include "filedialogs.h"
@@ -98,8 +99,9 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_textArea->setContextMenu(m_menus.popupMenu);
     connectSpelling();
     connectKeeping(statePath);
+    m_sizing = new WindowSizing(this, m_clientArea, m_textArea, m_state);
     connectSuggestions();
-    connectSizing();
+    showSwitch(Command::ResizableWindow);
     // The repairs need text to act on.
     const auto enableRepairs = [this] {
         for (QAction *item : std::as_const(m_repairItems))
@@ -117,19 +119,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    // Fitted to the screen it shows on, once its frame is known, and again
-    // whenever the screen or its free area changes.
-    if (!m_screenWatched && windowHandle()) {
-        m_screenWatched = true;
-        const auto watch = [this](QScreen *on) {
-            if (on)
-                connect(on, &QScreen::availableGeometryChanged, this, &MainWindow::fitToScreen, Qt::UniqueConnection);
-            fitToScreen();
-        };
-        connect(windowHandle(), &QWindow::screenChanged, this, watch);
-        watch(screen());
-    }
-    QTimer::singleShot(0, this, &MainWindow::fitToScreen);
+    m_sizing->windowShown();
     // Decoding eight icon sizes can wait until the window is up.
     if (!m_iconAsked) {
         m_iconAsked = true;
@@ -248,7 +238,7 @@ void MainWindow::connectKeeping(const QString &statePath)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     m_keeping->keepNow();
-    rememberWindowGeometry();
+    m_sizing->rememberGeometry();
     QMainWindow::closeEvent(event);
 }
 
@@ -272,120 +262,10 @@ void MainWindow::connectSuggestions()
     connect(m_suggestions, &SuggestionController::stripToggled, this, [this] {
         if (!m_clientArea->isResizable()) {
             layout()->activate();
-            fitToScreen();
+            m_sizing->fitToScreen();
         }
     });
     showSwitch(Command::WordSuggestions);
-}
-
-void MainWindow::connectSizing()
-{
-    // The text's size, remembered; Ctrl with the wheel over the text too.
-    bool known = false;
-    const double remembered = m_state.value(StateKey::TextSize).toDouble(&known);
-    m_textSize = known ? shell::steppedTextSize(remembered, 0) : shell::defaultTextSize;
-    connect(m_textArea, &TextArea::textSizeStepRequested, this, [this](int steps) { stepTextSize(steps); });
-    connect(m_clientArea, &ClientArea::placed, this, &MainWindow::applyTextFont);
-    applyTextFont();
-    showSwitch(Command::ResizableWindow);
-}
-
-void MainWindow::applyTextFont()
-{
-    // Scaled with the rest when the whole window is scaled down to fit.
-    const double scale = m_clientArea->isResizable() ? 1.0 : m_clientArea->placement().keyScale;
-    QFont text = formFont();
-    text.setPointSizeF(m_textSize * scale);
-    if (text != m_textArea->font())
-        m_textArea->setFont(text);
-}
-
-void MainWindow::stepTextSize(int steps)
-{
-    chooseTextSize(shell::steppedTextSize(m_textSize, steps));
-}
-
-void MainWindow::chooseTextSize(double points)
-{
-    if (points == m_textSize)
-        return;
-    m_textSize = points;
-    applyTextFont();
-    m_state.setValue(StateKey::TextSize, QString::number(points));
-}
-
-void MainWindow::setResizable(bool on)
-{
-    if (on) {
-        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-        // At least the design size, unless the screen is smaller.
-        m_clientArea->setResizable(fitScale());
-        setMinimumSize(QSize(0, 0));
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setWindowFlagInPlace(Qt::WindowMaximizeButtonHint, true);
-        const QByteArray geometry = QByteArray::fromBase64(m_state.value(StateKey::WindowGeometry).toLatin1());
-        if (geometry.isEmpty() || !restoreGeometry(geometry))
-            resize(sizeHint());
-    } else {
-        if (isMaximized() || isFullScreen())
-            showNormal();
-        setWindowFlagInPlace(Qt::WindowMaximizeButtonHint, false);
-        m_clientArea->setFixed(1.0);
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
-        layout()->activate();
-        fitToScreen();
-    }
-    applyTextFont();
-}
-
-void MainWindow::setWindowFlagInPlace(Qt::WindowType flag, bool on)
-{
-    // QWidget::setWindowFlags would hide and re-create the native window;
-    // the QWindow's flags change it in place.
-    Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(flag, on);
-    overrideWindowFlags(flags);
-    if (QWindow *native = windowHandle())
-        native->setFlags(flags);
-}
-
-void MainWindow::rememberWindowGeometry()
-{
-    if (m_clientArea->isResizable())
-        m_state.setValue(StateKey::WindowGeometry, QString::fromLatin1(saveGeometry().toBase64()));
-}
-
-double MainWindow::fitScale() const
-{
-    QScreen *on = screen();
-    if (!on)
-        return 1.0;
-    // What the window adds around the client area does not shrink: the
-    // frame and the menu bar.
-    const QSize around = frameGeometry().size() - size() + QSize(0, menuBar()->sizeHint().height());
-    return shell::fitScale(on->availableGeometry().size(), around, m_clientArea->isStripShown());
-}
-
-void MainWindow::fitToScreen()
-{
-    if (m_clientArea->isResizable())
-        return;
-    QScreen *on = screen();
-    if (!on)
-        return;
-    const QRect available = on->availableGeometry();
-    const double scale = fitScale();
-    if (qAbs(scale - m_clientArea->placement().keyScale) > 0.001 || m_clientArea->size() != m_clientArea->placement().client) {
-        m_clientArea->setFixed(scale);
-        adjustSize();
-    }
-    // Every key within reach: a window out of the free area comes back in.
-    QRect frame = frameGeometry();
-    if (isVisible() && !available.contains(frame)) {
-        frame.moveLeft(std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() - frame.width() + 1)));
-        frame.moveTop(std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() - frame.height() + 1)));
-        move(frame.topLeft());
-    }
 }
 
 void MainWindow::keyClicked(const Key &key)
@@ -415,7 +295,7 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         // Ends at once: no question, no clean-up, exit code 0. The text is
         // kept first; the window goes, and the copied text is passed on.
         m_keeping->keepNow();
-        rememberWindowGeometry();
+        m_sizing->rememberGeometry();
         hide();
         QGuiApplication::sync();
         keepClipboardAfterExit();
@@ -467,13 +347,13 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         m_keyboard->switchLatinRussian();
         break;
     case Command::TextLarger:
-        stepTextSize(1);
+        m_sizing->stepTextSize(1);
         break;
     case Command::TextSmaller:
-        stepTextSize(-1);
+        m_sizing->stepTextSize(-1);
         break;
     case Command::TextDefault:
-        chooseTextSize(shell::defaultTextSize);
+        m_sizing->chooseTextSize(shell::defaultTextSize);
         break;
     case Command::OpenSettings:
         openSettings();
@@ -657,7 +537,7 @@ bool MainWindow::staysOnTop() const
 
 void MainWindow::setStaysOnTop(bool on)
 {
-    setWindowFlagInPlace(Qt::WindowStaysOnTopHint, on); // into or out of the topmost band
+    setWindowFlagInPlace(this, Qt::WindowStaysOnTopHint, on); // into or out of the topmost band
 }
 
 void MainWindow::showSwitch(Command command)
@@ -674,11 +554,11 @@ void MainWindow::chooseSwitch(Command command)
     const bool on = item.action->isChecked(); // the item toggled its own check mark
     // A resizable window's size and place are remembered as it goes either way.
     if (command == Command::ResizableWindow && !on)
-        rememberWindowGeometry();
+        m_sizing->rememberGeometry();
     m_state.setOn(*item.row->remembered, on);
     applySwitch(command, on);
     if (command == Command::ResizableWindow && on)
-        rememberWindowGeometry();
+        m_sizing->rememberGeometry();
 }
 
 void MainWindow::applySwitch(Command command, bool on)
@@ -691,7 +571,7 @@ void MainWindow::applySwitch(Command command, bool on)
         m_suggestions->setEnabled(on);
         break;
     case Command::ResizableWindow:
-        setResizable(on);
+        m_sizing->setResizable(on);
         break;
     case Command::UndoHistory:
         m_redoItem->setEnabled(on); // the single level has nothing to redo

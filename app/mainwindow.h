@@ -29,6 +29,7 @@ class ClientArea;
 class KeyboardController;
 class SuggestionController;
 class TextKeeping;
+class WindowSizing;
 class QAbstractButton;
 class QCloseEvent;
 class QKeyEvent;
@@ -90,18 +91,6 @@ private:
     void connectKeeping(const QString &statePath);
     // Word suggestions and the symbol keys (SuggestionController).
     void connectSuggestions();
-    // The window's size: fixed as designed (scaled down to fit a small
-    // screen) or resizable, with the keyboard scaling at the bottom; the
-    // text's size in points.
-    void connectSizing();
-    void setResizable(bool on);
-    void rememberWindowGeometry();
-    void fitToScreen();
-    // Below 1 when the designed window does not fit the screen's free area.
-    double fitScale() const;
-    void applyTextFont();
-    void stepTextSize(int steps);
-    void chooseTextSize(double points);
     // A command key runs its command; the others type (KeyboardController).
     void keyClicked(const keyboard::Key &key);
     // Fix Keyboard Layout and the transliterations: the selection, or the
@@ -131,8 +120,6 @@ private:
     void showSwitch(Command command);
     void chooseSwitch(Command command);
     void applySwitch(Command command, bool on);
-    // A window flag changed on the native window in place.
-    void setWindowFlagInPlace(Qt::WindowType flag, bool on);
 
     ClientArea *m_clientArea = nullptr;
     KeyboardController *m_keyboard = nullptr;
@@ -150,11 +137,10 @@ private:
     };
     QHash<Command, SwitchItem> m_switches;
     QList<QAction *> m_repairItems; // enabled while there is text
-    double m_textSize = 8;
-    bool m_screenWatched = false;
     spelling::SpellChecker *m_spellChecker = nullptr;
     spelling::SpellingMarks *m_spellingMarks = nullptr;
     TextKeeping *m_keeping = nullptr;
+    WindowSizing *m_sizing = nullptr;
     QPointer<QMessageBox> m_clearQuestion;
     bool m_iconAsked = false;
     translate::Settings m_settings;

@@ -1,0 +1,51 @@
+#pragma once
+
+// The window's size: fixed as designed (scaled down as a whole where the
+// screen's free area is smaller) or resizable, with the keyboard scaling
+// at the bottom and the size and place remembered; fitted again when the
+// window moves to another screen or the free area changes. And the text's
+// size in points, remembered, stepped with Ctrl and the wheel.
+
+#include <QObject>
+#include <Qt>
+
+class ClientArea;
+class QMainWindow;
+class QWidget;
+class TextArea;
+namespace shell {
+class StateFile;
+}
+
+// A window flag changed on the native window in place: QWidget's
+// setWindowFlags() would hide the window and make it anew.
+void setWindowFlagInPlace(QWidget *window, Qt::WindowType flag, bool on);
+
+class WindowSizing : public QObject
+{
+    Q_OBJECT
+
+public:
+    WindowSizing(QMainWindow *window, ClientArea *clientArea, TextArea *text, shell::StateFile &state);
+
+    // The window was shown: fitted to its screen from now on.
+    void windowShown();
+    void setResizable(bool on);
+    // The resizable window's size and place, for the next start.
+    void rememberGeometry();
+    void fitToScreen();
+    void stepTextSize(int steps);
+    void chooseTextSize(double points);
+
+private:
+    // Below 1 when the designed window does not fit the screen's free area.
+    double fitScale() const;
+    void applyTextFont();
+
+    QMainWindow *m_window;
+    ClientArea *m_clientArea;
+    TextArea *m_text;
+    shell::StateFile &m_state;
+    double m_textSize = 8;
+    bool m_screenWatched = false;
+};
