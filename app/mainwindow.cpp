@@ -7,6 +7,7 @@
 #include "clipboardkeeping.h"
 #include "keyboardcontroller.h"
 #include "learnedwords.h"
+#include "filecommands.h"
 #include "textkeeping.h"
 #include "windowsizing.h"
 #include "suggestioncontroller.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_textArea = new TextArea(m_clientArea);
     m_textArea->setFont(formFont());
     m_textArea->setAccessibleName(QStringLiteral("Text"));
+    m_files = std::make_unique<FileCommands>(this, m_textArea, m_state);
 
     const KeyboardWidgets keyboardWidgets = createKeyboard(m_clientArea, m_textArea);
     m_clientArea->setParts(m_textArea, keyboardWidgets);
@@ -115,6 +117,8 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     }
     m_textArea->setFocus();
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::showEvent(QShowEvent *event)
 {
@@ -283,10 +287,10 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
     case Command::None:
         return;
     case Command::Open:
-        openFile();
+        m_files->open();
         break;
     case Command::Save:
-        saveFile();
+        m_files->save();
         break;
     case Command::ForgetRecentTexts:
         m_keeping->forgetRecentTexts();
@@ -444,54 +448,9 @@ void MainWindow::askToClearAll()
     question->show();
 }
 
-QString MainWindow::folderToOpenFrom() const
-{
-    // The executable's folder is a system folder and holds no texts.
-    const QString last = m_state.value(StateKey::LastFolder);
-    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
-}
-
-void MainWindow::rememberFolderOf(const QString &path)
-{
-    m_state.setValue(StateKey::LastFolder, QFileInfo(path).absolutePath());
-}
-
-void MainWindow::openFile()
-{
-    if (const std::optional<QString> path = askFileToOpen(this, folderToOpenFrom()))
-        loadFile(*path);
-}
-
 void MainWindow::openFromCommandLine(const QString &path)
 {
-    ErrorReport::run([&] { loadFile(path); });
-}
-
-void MainWindow::loadFile(const QString &path)
-{
-    BusyCursor busy; // a large file takes a moment
-    // LF breaks, as the widget keeps its lines: no second pass over a large text.
-    QString text = files::loadTextFile(path, files::LineBreak::Lf);
-    std::optional<QString> shown = files::textToShow(text, m_textArea->textWithLf());
-    text = QString(); // the text area takes the one copy over
-    if (shown)
-        m_textArea->replaceAllText(std::move(*shown));
-    m_textArea->setSelStart(0);
-    rememberFolderOf(path);
-}
-
-void MainWindow::saveFile()
-{
-    const files::SaveFormat last =
-        files::saveFormatFromName(m_state.value(StateKey::SaveFormat)).value_or(files::SaveFormat::Utf16);
-    const std::optional<SaveChoice> choice = askFileToSave(this, last);
-    if (!choice)
-        return;
-    if (choice->format != last)
-        m_state.setValue(StateKey::SaveFormat, files::saveFormatInfo(choice->format).nameText());
-    BusyCursor busy;
-    files::saveTextFile(choice->path, m_textArea->text(), choice->format);
-    rememberFolderOf(choice->path);
+    ErrorReport::run([&] { m_files->openPath(path); });
 }
 
 void MainWindow::insertPhrase(int row)

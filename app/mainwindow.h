@@ -25,7 +25,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class ClientArea;
+class FileCommands;
 class KeyboardController;
 class SuggestionController;
 class TextKeeping;
@@ -56,6 +59,7 @@ public:
     // Remembered choices come from and go to the state file at `statePath`;
     // an empty path remembers nothing.
     explicit MainWindow(QWidget *parent = nullptr, const QString &statePath = shell::StateFile::defaultPath());
+    ~MainWindow() override;
 
     TextArea *textArea() const { return m_textArea; }
     void setSettings(const translate::Settings &settings);
@@ -97,11 +101,6 @@ private:
     // word before the caret, as one edit.
     void repairText(QString (*convert)(QStringView));
 
-    void openFile();
-    QString folderToOpenFrom() const;
-    void rememberFolderOf(const QString &path);
-    void loadFile(const QString &path);
-    void saveFile();
     void copyAll();
     void askToClearAll();
     void insertPhrase(int row);
@@ -128,6 +127,7 @@ private:
     KeyButtons m_keys{};
     std::vector<std::pair<const shell::CommandRow *, QAction *>> m_onlineItems;
     shell::StateFile m_state;
+    std::unique_ptr<FileCommands> m_files;
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;
     QAction *m_redoItem = nullptr;
