@@ -95,6 +95,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
 
     connectKeys();
     connectMenus();
+    registerCommands();
     m_keyboard->restoreLayout();
     m_textArea->clearText();
     showSwitch(Command::UndoHistory);
@@ -280,22 +281,16 @@ void MainWindow::keyClicked(const Key &key)
         m_keyboard->keyClicked(key);
 }
 
-void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
+void MainWindow::registerCommands()
 {
-    m_keyboard->endCombination();
-    switch (row.command) {
-    case Command::None:
-        return;
-    case Command::Open:
-        m_files->open();
-        break;
-    case Command::Save:
-        m_files->save();
-        break;
-    case Command::ForgetRecentTexts:
-        m_keeping->forgetRecentTexts();
-        break;
-    case Command::Exit:
+    using Row = const shell::CommandRow &;
+    const auto add = [this](Command command, std::function<void(Row)> handler) {
+        m_commands.insert(command, std::move(handler));
+    };
+    add(Command::Open, [this](Row) { m_files->open(); });
+    add(Command::Save, [this](Row) { m_files->save(); });
+    add(Command::ForgetRecentTexts, [this](Row) { m_keeping->forgetRecentTexts(); });
+    add(Command::Exit, [this](Row) {
         // Ends at once: no question, no clean-up, exit code 0. The text is
         // kept first; the window goes, and the copied text is passed on.
         m_keeping->keepNow();
@@ -304,95 +299,51 @@ void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
         QGuiApplication::sync();
         keepClipboardAfterExit();
         std::_Exit(0);
-    case Command::Copy:
-        m_textArea->copyToClipboard();
-        break;
-    case Command::Cut:
-        m_textArea->cutToClipboard();
-        break;
-    case Command::Paste:
-        m_textArea->pasteFromClipboard();
-        break;
-    case Command::CopyAll:
-        copyAll();
-        break;
-    case Command::SelectAll:
-        m_textArea->selectAll();
-        break;
-    case Command::Undo:
-        m_textArea->undoLastEdit();
-        break;
-    case Command::Redo:
-        m_textArea->redo();
-        break;
-    case Command::UndoHistory:
-    case Command::CheckSpelling:
-    case Command::WordSuggestions:
-    case Command::ResizableWindow:
-        chooseSwitch(row.command);
-        break;
-    case Command::ClearAll:
-        askToClearAll();
-        break;
-    case Command::Uppercase:
-        m_textArea->setSelText(keyboard::toUpperSimple(m_textArea->selText()));
-        break;
-    case Command::Lowercase:
-        m_textArea->setSelText(keyboard::toLowerSimple(m_textArea->selText()));
-        break;
-    case Command::AlwaysOnTop:
-        // The item toggles its own check mark; the window follows it.
-        setStaysOnTop(m_alwaysOnTop && m_alwaysOnTop->isChecked());
-        break;
-    case Command::SetPhysicalKeyboard:
-        m_keyboard->chooseLayout(row.layout);
-        break;
-    case Command::SwitchLatinRussian:
-        m_keyboard->switchLatinRussian();
-        break;
-    case Command::TextLarger:
-        m_sizing->stepTextSize(1);
-        break;
-    case Command::TextSmaller:
-        m_sizing->stepTextSize(-1);
-        break;
-    case Command::TextDefault:
-        m_sizing->chooseTextSize(shell::defaultTextSize);
-        break;
-    case Command::OpenSettings:
-        openSettings();
-        break;
-    case Command::InsertPhrase:
-        insertPhrase(row.phraseRow);
-        break;
-    case Command::TranslateOnline:
-        translateOnline(row.direction);
-        break;
-    case Command::OpenWebTranslation:
-        openWebTranslation(row.direction);
-        break;
-    case Command::FixKeyboardLayout:
-        repairText(keyboard::fixKeyboardLayout);
-        break;
-    case Command::TransliterateToCyrillic:
-        repairText(keyboard::transliterateToCyrillic);
-        break;
-    case Command::TransliterateToLatin:
-        repairText(keyboard::transliterateToLatin);
-        break;
-    case Command::OpenProfessionalTranslation:
-        openSettingsAddress("proTranslationUrl", m_settings.proTranslationUrl);
-        break;
-    case Command::OpenHomepage:
-        openSettingsAddress("homepageUrl", m_settings.homepageUrl);
-        break;
-    case Command::OpenDonationPage:
-        openSettingsAddress("donateUrl", m_settings.donateUrl);
-        break;
-    case Command::About:
-        showAbout();
-        break;
-    }
+    });
+    add(Command::Copy, [this](Row) { m_textArea->copyToClipboard(); });
+    add(Command::Cut, [this](Row) { m_textArea->cutToClipboard(); });
+    add(Command::Paste, [this](Row) { m_textArea->pasteFromClipboard(); });
+    add(Command::CopyAll, [this](Row) { QGuiApplication::clipboard()->setText(m_textArea->text()); });
+    add(Command::SelectAll, [this](Row) { m_textArea->selectAll(); });
+    add(Command::Undo, [this](Row) { m_textArea->undoLastEdit(); });
+    add(Command::Redo, [this](Row) { m_textArea->redo(); });
+    add(Command::ClearAll, [this](Row) { askToClearAll(); });
+    add(Command::Uppercase, [this](Row) { m_textArea->setSelText(keyboard::toUpperSimple(m_textArea->selText())); });
+    add(Command::Lowercase, [this](Row) { m_textArea->setSelText(keyboard::toLowerSimple(m_textArea->selText())); });
+    // The item toggles its own check mark; the window follows it.
+    add(Command::AlwaysOnTop, [this](Row) { setStaysOnTop(m_alwaysOnTop && m_alwaysOnTop->isChecked()); });
+    add(Command::SetPhysicalKeyboard, [this](Row row) { m_keyboard->chooseLayout(row.layout); });
+    add(Command::SwitchLatinRussian, [this](Row) { m_keyboard->switchLatinRussian(); });
+    add(Command::TextLarger, [this](Row) { m_sizing->stepTextSize(1); });
+    add(Command::TextSmaller, [this](Row) { m_sizing->stepTextSize(-1); });
+    add(Command::TextDefault, [this](Row) { m_sizing->chooseTextSize(shell::defaultTextSize); });
+    add(Command::OpenSettings, [this](Row) { openSettings(); });
+    add(Command::InsertPhrase, [this](Row row) { insertPhrase(row.phraseRow); });
+    add(Command::TranslateOnline, [this](Row row) { translateOnline(row.direction); });
+    add(Command::OpenWebTranslation, [this](Row row) { openWebTranslation(row.direction); });
+    add(Command::FixKeyboardLayout, [this](Row) { repairText(keyboard::fixKeyboardLayout); });
+    add(Command::TransliterateToCyrillic, [this](Row) { repairText(keyboard::transliterateToCyrillic); });
+    add(Command::TransliterateToLatin, [this](Row) { repairText(keyboard::transliterateToLatin); });
+    add(Command::OpenProfessionalTranslation,
+        [this](Row) { openSettingsAddress("proTranslationUrl", m_settings.proTranslationUrl); });
+    add(Command::OpenHomepage, [this](Row) { openSettingsAddress("homepageUrl", m_settings.homepageUrl); });
+    add(Command::OpenDonationPage, [this](Row) { openSettingsAddress("donateUrl", m_settings.donateUrl); });
+    add(Command::About, [this](Row) { showAbout(); });
+    // The remembered switches, one routine for all.
+    for (Command command : m_switches.keys())
+        add(command, [this](Row row) { chooseSwitch(row.command); });
+}
+
+bool MainWindow::handles(Command command) const
+{
+    return m_commands.contains(command);
+}
+
+void MainWindow::perform(const shell::CommandRow &row, FocusAfter focus)
+{
+    m_keyboard->endCombination();
+    if (const auto handler = m_commands.constFind(row.command); handler != m_commands.constEnd())
+        (*handler)(row);
     if (focus == FocusAfter::TextArea)
         m_textArea->setFocus();
 }
@@ -414,11 +365,6 @@ void MainWindow::repairText(QString (*convert)(QStringView))
     m_textArea->replaceRangeAsOneEdit(range, repaired);
     if (!selected) // the caret stays where it was, after the spaces
         m_textArea->setSelStart(caret + int(repaired.size()) - range.length());
-}
-
-void MainWindow::copyAll()
-{
-    QGuiApplication::clipboard()->setText(m_textArea->text());
 }
 
 void MainWindow::askToClearAll()

@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class ClientArea;
@@ -77,6 +78,8 @@ public:
     // Runs one command of the command table; the row carries its data
     // (direction, phrase). Keys pass FocusAfter::TextArea.
     void perform(const shell::CommandRow &row, FocusAfter focus = FocusAfter::Stay);
+    // Whether a command has its handler.
+    bool handles(Command command) const;
 
     // Opens a file named on the command line as File > Open would; an
     // error goes to the error report.
@@ -88,6 +91,8 @@ protected:
 
 private:
     static QIcon applicationIcon();
+    // What each command does, in one table (perform() looks it up).
+    void registerCommands();
     void connectKeys();
     void connectMenus();
     void connectSpelling();
@@ -101,7 +106,6 @@ private:
     // word before the caret, as one edit.
     void repairText(QString (*convert)(QStringView));
 
-    void copyAll();
     void askToClearAll();
     void insertPhrase(int row);
     void translateOnline(translate::Direction direction);
@@ -136,6 +140,7 @@ private:
         QAction *action = nullptr;
     };
     QHash<Command, SwitchItem> m_switches;
+    QHash<Command, std::function<void(const shell::CommandRow &)>> m_commands;
     QList<QAction *> m_repairItems; // enabled while there is text
     spelling::SpellChecker *m_spellChecker = nullptr;
     spelling::SpellingMarks *m_spellingMarks = nullptr;

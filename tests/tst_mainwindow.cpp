@@ -13,6 +13,7 @@ private slots:
     void menuItems_data();
     void menuItems();
     void accessKeysAreDistinctPerMenu();
+    void everyCommandHasItsHandler();
     void contextMenuShortcutsNeedTheTextArea_data();
     void contextMenuShortcutsNeedTheTextArea();
     void commandKeysDoNotReachTheTextArea();
@@ -206,6 +207,20 @@ void MainWindowTest::panelsDoNothing()
     }
     QCOMPARE(textArea->text(), QString());
     QCOMPARE(QApplication::focusWidget(), textArea);
+}
+
+// Every item of the menus and every command key runs something.
+void MainWindowTest::everyCommandHasItsHandler()
+{
+    auto window = shownWindow();
+    for (const shell::CommandRow &row : shell::commandTable()) {
+        if (row.command != Command::None)
+            QVERIFY2(window->handles(row.command), row.name);
+    }
+    for (const keyboard::Key &key : keyboard::keyTable()) {
+        if (key.kind == keyboard::KeyKind::Command)
+            QVERIFY2(window->handles(key.command), key.name);
+    }
 }
 
 QTEST_MAIN(MainWindowTest)
