@@ -2,56 +2,40 @@
 
 #include "aboutbox.h"
 #include "clientarea.h"
-#include "busycursor.h"
 #include "caseconversion.h"
 #include "clipboardkeeping.h"
 #include "keyboardcontroller.h"
 #include "learnedwords.h"
 #include "filecommands.h"
+#include "translationcommands.h"
 #include "textkeeping.h"
 #include "windowsizing.h"
 #include "suggestioncontroller.h"
 #include "errorreport.h"
-#include "filedialogs.h"
 #include "formfont.h"
 #include "inputblock.h"
 #include "textsize.h"
-#include "keptfolder.h"
 #include "textkeeper.h"
 #include "accesskeys.h"
-#include "onlinetranslation.h"
 #include "phrasetable.h"
-#include "physicallayout.h"
 #include "settingsdialog.h"
 #include "spellchecker.h"
 #include "spellingmarks.h"
 #include "spellingmenu.h"
-#include "suggester.h"
-#include "symbolkeys.h"
 #include "textarea.h"
-#include "textfile.h"
 #include "transliteration.h"
-#include "urlopener.h"
 #include "version.h"
-#include "weblink.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
-#include <QSessionManager>
 #include <QTimer>
-#include <QWindow>
 
 #include <cstdlib>
 
@@ -84,6 +68,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_textArea->setFont(formFont());
     m_textArea->setAccessibleName(QStringLiteral("Text"));
     m_files = std::make_unique<FileCommands>(this, m_textArea, m_state);
+    m_translation = std::make_unique<TranslationCommands>(m_settings, m_network, m_textArea, [this] { openSettings(); });
 
     const KeyboardWidgets keyboardWidgets = createKeyboard(m_clientArea, m_textArea);
     m_clientArea->setParts(m_textArea, keyboardWidgets);
@@ -168,7 +153,7 @@ void MainWindow::connectMenus()
         if (row.command == Command::SetPhysicalKeyboard)
             m_keyboard->addLayoutItem(&row, item.action);
         if (row.command == Command::TranslateOnline)
-            m_onlineItems.emplace_back(&row, item.action);
+            m_translation->addOnlineItem(&row, item.action, m_menus.popupMenu);
         if (row.scope == shell::ShortcutScope::TextArea) {
             item.action->setShortcutContext(Qt::WidgetShortcut);
             m_textArea->addAction(item.action);
@@ -176,7 +161,7 @@ void MainWindow::connectMenus()
         commandKeys << item.action->shortcuts();
     }
     m_textArea->setCommandShortcuts(commandKeys);
-    showServiceNames();
+    m_translation->showServiceNames();
 }
 
 void MainWindow::setNetworkOptions(const HttpsGetOptions &options)
@@ -189,23 +174,7 @@ void MainWindow::setNetworkOptions(const HttpsGetOptions &options)
 void MainWindow::setSettings(const translate::Settings &settings)
 {
     m_settings = settings;
-    showServiceNames();
-}
-
-void MainWindow::showServiceNames()
-{
-    const translate::Service *chosen = translate::findService(m_settings.translateService);
-    const translate::Service &service = chosen ? *chosen : translate::services().front();
-    for (const auto &[row, action] : m_onlineItems) {
-        // The same access key as before: the caption differs only after it.
-        QStringList siblings;
-        for (const QAction *other : m_menus.popupMenu->actions()) {
-            if (other != action)
-                siblings << other->text();
-        }
-        const QString caption = translate::onlineTranslationCaption(row->direction, service);
-        action->setText(withAccessKeys({caption}, accessKeysIn(siblings)).constFirst());
-    }
+    m_translation->showServiceNames();
 }
 
 void MainWindow::connectSpelling()
@@ -319,15 +288,17 @@ void MainWindow::registerCommands()
     add(Command::TextDefault, [this](Row) { m_sizing->chooseTextSize(shell::defaultTextSize); });
     add(Command::OpenSettings, [this](Row) { openSettings(); });
     add(Command::InsertPhrase, [this](Row row) { insertPhrase(row.phraseRow); });
-    add(Command::TranslateOnline, [this](Row row) { translateOnline(row.direction); });
-    add(Command::OpenWebTranslation, [this](Row row) { openWebTranslation(row.direction); });
+    add(Command::TranslateOnline, [this](Row row) { m_translation->translateOnline(row.direction); });
+    add(Command::OpenWebTranslation, [this](Row row) { m_translation->openWebTranslation(row.direction); });
     add(Command::FixKeyboardLayout, [this](Row) { repairText(keyboard::fixKeyboardLayout); });
     add(Command::TransliterateToCyrillic, [this](Row) { repairText(keyboard::transliterateToCyrillic); });
     add(Command::TransliterateToLatin, [this](Row) { repairText(keyboard::transliterateToLatin); });
-    add(Command::OpenProfessionalTranslation,
-        [this](Row) { openSettingsAddress("proTranslationUrl", m_settings.proTranslationUrl); });
-    add(Command::OpenHomepage, [this](Row) { openSettingsAddress("homepageUrl", m_settings.homepageUrl); });
-    add(Command::OpenDonationPage, [this](Row) { openSettingsAddress("donateUrl", m_settings.donateUrl); });
+    const auto link = [this](const char *name, const QString translate::Settings::*address) {
+        return [this, name, address](Row) { m_translation->openSettingsAddress(name, m_settings.*address); };
+    };
+    add(Command::OpenProfessionalTranslation, link("proTranslationUrl", &translate::Settings::proTranslationUrl));
+    add(Command::OpenHomepage, link("homepageUrl", &translate::Settings::homepageUrl));
+    add(Command::OpenDonationPage, link("donateUrl", &translate::Settings::donateUrl));
     add(Command::About, [this](Row) { showAbout(); });
     // The remembered switches, one routine for all.
     for (Command command : m_switches.keys())
@@ -404,35 +375,6 @@ void MainWindow::insertPhrase(int row)
     // From the table, never from the item's caption on screen, which carries
     // an access-key marker.
     m_textArea->setSelText(phrases::phraseTable()[std::size_t(row)].russianText());
-}
-
-void MainWindow::translateOnline(translate::Direction direction)
-{
-    try {
-        translate::checkServiceSettings(m_settings);
-    } catch (Error &unusable) {
-        // No service to use yet: offer the window where one is set up.
-        unusable.offering(QStringLiteral("Open Settings\u2026"), [this] { openSettings(); });
-        throw;
-    }
-    QString translation;
-    {
-        BusyCursor busy;
-        translation = translate::translateOnline(m_settings, direction, m_textArea->selText(), m_network);
-    }
-    if (!translation.isEmpty())
-        m_textArea->setSelText(translation);
-}
-
-void MainWindow::openWebTranslation(translate::Direction direction)
-{
-    const QString host = translate::checkedHost(m_settings, "webTranslateHost", m_settings.webTranslateHost);
-    UrlOpener::open(translate::webTranslationLink(host, direction, m_textArea->selText()));
-}
-
-void MainWindow::openSettingsAddress(const char *name, const QString &address)
-{
-    UrlOpener::open(translate::checkedWebAddress(m_settings, name, address));
 }
 
 bool MainWindow::staysOnTop() const

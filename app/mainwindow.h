@@ -1,20 +1,29 @@
 #pragma once
 
-// The main window and its wiring. The text area (editor/) is the one
-// document. The on-screen keys come from the key table (keyboard/) and the
-// menus and shortcuts from the command table (shell/); both are made in
-// loops and connected to perform(), which runs every command in one place
-// through ErrorReport::run, so an error that leaves a command is shown in
-// one place. Physical keys reach the text area's key hooks, where the
-// chosen layout (keyboard/PhysicalTyping) turns them into Russian typing.
+// The main window: it builds the window and wires its parts. The text
+// area (editor/) is the one document. The on-screen keys come from the key
+// table (keyboard/) and the menus and shortcuts from the command table
+// (shell/); both are made in loops. Every command runs through perform(),
+// which looks its handler up in one table (registerCommands()) and runs it
+// inside ErrorReport::run, so an error that leaves a command is shown in
+// one place; the switches the state file remembers carry their key in the
+// command table and go through one routine (showSwitch()/chooseSwitch()).
+// The parts, each an object of its own:
+//  - KeyboardController: the typing keys, the case keys, physical keys in
+//    the chosen Russian mode (keyboard/PhysicalTyping), the mode panel;
+//  - SuggestionController: the strip of word suggestions and symbols;
+//  - TextKeeping: texts kept between runs and File > Recent Texts;
+//  - WindowSizing: the window's size and the text's size;
+//  - FileCommands: Open and Save; TranslationCommands: online and web
+//    translation and the Help menu's links.
 // Spelling (spelling/) checks the words on screen and marks the unknown
 // ones through the text area's marks; its suggestions extend the context
 // menu. The logic lives in the toolkit-free libraries: files/ reads and
 // writes text files, phrases/ holds the phrases, translate/ talks to the
 // translation service and builds web links.
 
-#include "keyboardcontroller.h"
 #include "commandtable.h"
+#include "keyboardcontroller.h"
 #include "httpsget.h"
 #include "keyboardarea.h"
 #include "menus.h"
@@ -30,14 +39,11 @@
 
 class ClientArea;
 class FileCommands;
-class KeyboardController;
 class SuggestionController;
 class TextKeeping;
+class TranslationCommands;
 class WindowSizing;
-class QAbstractButton;
 class QCloseEvent;
-class QKeyEvent;
-class QLabel;
 class QMessageBox;
 class TextArea;
 namespace spelling {
@@ -108,12 +114,7 @@ private:
 
     void askToClearAll();
     void insertPhrase(int row);
-    void translateOnline(translate::Direction direction);
-    void openWebTranslation(translate::Direction direction);
-    void openSettingsAddress(const char *name, const QString &address);
     void setStaysOnTop(bool on);
-    // The online translation items name the service the settings choose.
-    void showServiceNames();
     void showAbout();
     void openSettings();
     // The switches the state file remembers (Check Spelling, Word
@@ -129,9 +130,9 @@ private:
     SuggestionController *m_suggestions = nullptr;
     TextArea *m_textArea = nullptr;
     KeyButtons m_keys{};
-    std::vector<std::pair<const shell::CommandRow *, QAction *>> m_onlineItems;
     shell::StateFile m_state;
     std::unique_ptr<FileCommands> m_files;
+    std::unique_ptr<TranslationCommands> m_translation;
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;
     QAction *m_redoItem = nullptr;
