@@ -5,18 +5,11 @@
 
 #include "linebreaks.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QDrag>
-#include <QInputMethod>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
-#include <QStyleHints>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -26,9 +19,6 @@ namespace {
 
 // Space between the border and the text, as Qt's text widgets leave.
 constexpr int margin = 4;
-// How far around the caret an input method sees the paragraph: enough for
-// any word, never a whole long paragraph.
-constexpr int surroundingReach = 1024;
 
 } // namespace
 
@@ -114,8 +104,8 @@ TextView::Row TextView::rowAtY(int y, int *rowIndex)
 
 QTextLayout *TextView::layoutOf(const Row &row)
 {
-    if (!m_preedit.isEmpty() && row.holds(m_caret))
-        return m_rows.layoutWithPreedit(row, m_caret - row.start, m_preedit);
+    if (!m_inputMethod.preedit().isEmpty() && row.holds(m_caret))
+        return m_rows.layoutWithPreedit(row, m_caret - row.start, m_inputMethod.preedit());
     return m_rows.layoutOf(row);
 }
 
@@ -252,7 +242,7 @@ void TextView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     const QPalette pal = palette();
     painter.fillRect(event->rect(), pal.brush(QPalette::Base));
-    if (m_store.isEmpty() && m_preedit.isEmpty() && !m_hint.isEmpty()) {
+    if (m_store.isEmpty() && m_inputMethod.preedit().isEmpty() && !m_hint.isEmpty()) {
         QColor grey = pal.color(QPalette::Text);
         grey.setAlpha(128);
         painter.setPen(grey);
@@ -268,7 +258,7 @@ void TextView::paintEvent(QPaintEvent *event)
         decorations.selectionTo = selectionEnd();
     }
     decorations.marks = &m_doc.allMarks();
-    decorations.drop = m_dropPosition;
+    decorations.drop = m_mouse.dropPosition();
     const std::vector<Row> &rows = screenRows();
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row &row = rows[index];
@@ -279,7 +269,7 @@ void TextView::paintEvent(QPaintEvent *event)
             continue;
         decorations.caret = -1;
         if (row.holds(m_caret) && focused && m_caretShown)
-            decorations.caret = m_caret - row.start + (m_preedit.isEmpty() ? 0 : m_preeditCursor);
+            decorations.caret = m_caret - row.start + (m_inputMethod.preedit().isEmpty() ? 0 : m_inputMethod.preeditCursor());
         paintRow(painter, *layoutOf(row), row, origin, decorations, pal, metrics);
     }
 }
@@ -310,10 +300,6 @@ void TextView::timerEvent(QTimerEvent *event)
         // A slice at a time, so the window answers meanwhile.
         if (!m_doc.moveGapToward(m_caret))
             m_gapMove.stop();
-    } else if (event->timerId() == m_autoScroll.timerId()) {
-        scrollRows(m_autoScrollRows);
-        const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
-        moveCaret(positionAt(pointer), true);
     } else {
         QAbstractScrollArea::timerEvent(event);
     }
@@ -436,7 +422,7 @@ void TextView::documentChanged(int from, int removed, int added, int removedBrea
         m_top = m_top < from + removed ? from + added : m_top + added - removed;
     m_top = rowAt(std::min(m_top, m_store.size())).start;
     m_goalX = -1;
-    m_dropPosition = -1;
+    m_mouse.forgetDropPosition();
     updateScrollBar();
     const int changedFromY = m_top == oldTop ? std::max(0, rowTopOf(from) - m_rowHeight) : 0;
     if (changedFromY < viewport()->height())
@@ -682,69 +668,14 @@ void TextView::keyPressEvent(QKeyEvent *event)
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)
 {
-    const bool hadPreedit = !m_preedit.isEmpty();
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        int from = selectionStart(), to = selectionEnd();
-        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-            from = std::clamp(m_caret + event->replacementStart(), 0, m_store.size());
-            to = std::clamp(from + event->replacementLength(), from, m_store.size());
-        }
-        replace(from, to, linebreaks::toLf(event->commitString()), TextDocument::Kind::Typing);
-    }
-    m_preedit = event->preeditString();
-    m_preeditCursor = int(m_preedit.size());
-    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor)
-            m_preeditCursor = attribute.start;
-    }
-    if (hadPreedit || !m_preedit.isEmpty())
-        viewport()->update();
-    event->accept();
-}
-
-std::pair<int, int> TextView::surroundingText() const
-{
-    const int paragraph = m_store.paragraphAt(m_caret);
-    return {std::max(m_store.paragraphStart(paragraph), m_caret - surroundingReach),
-            std::min(m_store.paragraphEnd(paragraph), m_caret + surroundingReach)};
+    m_inputMethod.event(event);
 }
 
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    auto *self = const_cast<TextView *>(this);
-    switch (query) {
-    case Qt::ImEnabled:
-        return true;
-    case Qt::ImHints:
-        return int(Qt::ImhMultiLine);
-    case Qt::ImFont:
-        return font();
-    case Qt::ImCursorRectangle:
-    case Qt::ImAnchorRectangle: {
-        const QRect rect = self->caretRect(query == Qt::ImCursorRectangle ? m_caret : m_anchor);
-        return QRect(viewport()->mapTo(parentWidget() ? parentWidget() : self, rect.topLeft()), rect.size());
-    }
-    case Qt::ImCursorPosition:
-    case Qt::ImAnchorPosition: {
-        const int position = query == Qt::ImCursorPosition ? m_caret : m_anchor;
-        const int start = surroundingText().first;
-        return std::clamp(position - start, 0, 2 * surroundingReach);
-    }
-    case Qt::ImSurroundingText: {
-        const auto [start, end] = surroundingText();
-        return m_store.text(start, end);
-    }
-    case Qt::ImCurrentSelection:
-        return m_store.text(selectionStart(), selectionEnd());
-    case Qt::ImMaximumTextLength:
-        return QVariant();
-    case Qt::ImTextBeforeCursor:
-        return m_store.text(surroundingText().first, m_caret);
-    case Qt::ImTextAfterCursor:
-        return m_store.text(m_caret, surroundingText().second);
-    default:
-        return QAbstractScrollArea::inputMethodQuery(query);
-    }
+    if (const std::optional<QVariant> answer = m_inputMethod.query(query))
+        return *answer;
+    return QAbstractScrollArea::inputMethodQuery(query);
 }
 
 void TextView::focusInEvent(QFocusEvent *)
@@ -765,92 +696,47 @@ void TextView::focusOutEvent(QFocusEvent *)
 
 void TextView::mousePressEvent(QMouseEvent *event)
 {
-    if (QWidget *area = parentWidget(); area && !area->hasFocus())
-        area->setFocus(Qt::MouseFocusReason);
-    const QPoint point = event->position().toPoint();
-    if (event->button() == Qt::MiddleButton) {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        if (clipboard->supportsSelection() && !clipboard->text(QClipboard::Selection).isEmpty()) {
-            const int at = positionAt(point);
-            setSelection(at, at);
-            replace(at, at, linebreaks::toLf(clipboard->text(QClipboard::Selection)), TextDocument::Kind::OwnEdit);
-        }
-        return;
-    }
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_doc.history().close();
-    const int at = positionAt(point);
-    m_goalX = -1;
-    // A third click soon after a double click takes the paragraph.
-    if (m_lastDoubleClick && event->timestamp() - *m_lastDoubleClick < ulong(QApplication::doubleClickInterval())
-        && !(event->modifiers() & Qt::ShiftModifier)) {
-        m_lastDoubleClick.reset();
-        const int paragraph = m_store.paragraphAt(at);
-        setSelection(m_store.paragraphStart(paragraph), m_store.paragraphEnd(paragraph));
-        setPrimarySelection();
-        return;
-    }
-    if (!(event->modifiers() & Qt::ShiftModifier) && hasSelection() && at >= selectionStart() && at < selectionEnd()) {
-        m_mayDrag = true;
-        m_pressPoint = point;
-        return;
-    }
-    m_selecting = true;
-    moveCaret(at, event->modifiers() & Qt::ShiftModifier);
+    m_mouse.press(event);
 }
 
 void TextView::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint point = event->position().toPoint();
-    if (m_mayDrag && (event->buttons() & Qt::LeftButton)) {
-        if ((point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
-            return;
-        m_mayDrag = false;
-        auto *data = new QMimeData;
-        data->setText(m_doc.textWithCrLf(selectionStart(), selectionEnd()));
-        auto *drag = new QDrag(this);
-        drag->setMimeData(data);
-        const int from = selectionStart(), to = selectionEnd();
-        // Moved into another program: the text leaves this one. A move within
-        // this text was made by the drop itself.
-        if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) == Qt::MoveAction)
-            replace(from, to, QString(), TextDocument::Kind::OwnEdit);
-        return;
-    }
-    if (!m_selecting || !(event->buttons() & Qt::LeftButton))
-        return;
-    // Past the top or bottom, the text scrolls on by itself.
-    if (point.y() < 0 || point.y() >= viewport()->height()) {
-        m_autoScrollRows = point.y() < 0 ? -1 : 1;
-        if (!m_autoScroll.isActive())
-            m_autoScroll.start(50, this);
-    } else {
-        m_autoScroll.stop();
-    }
-    moveCaret(positionAt(point), true);
+    m_mouse.move(event);
 }
 
 void TextView::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_autoScroll.stop();
-    if (m_mayDrag && event->button() == Qt::LeftButton) {
-        m_mayDrag = false;
-        moveCaret(positionAt(event->position().toPoint()), false);
-    }
-    if (m_selecting)
-        setPrimarySelection();
-    m_selecting = false;
+    m_mouse.release(event);
 }
 
 void TextView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const auto [from, to] = m_doc.wordAt(positionAt(event->position().toPoint()));
-    setSelection(from, to);
-    m_lastDoubleClick = event->timestamp();
-    setPrimarySelection();
+    m_mouse.doubleClick(event);
+}
+
+void TextView::wheelEvent(QWheelEvent *event)
+{
+    m_mouse.wheel(event);
+}
+
+void TextView::dragEnterEvent(QDragEnterEvent *event)
+{
+    m_mouse.dragEnter(event);
+}
+
+void TextView::dragMoveEvent(QDragMoveEvent *event)
+{
+    m_mouse.dragMove(event);
+}
+
+void TextView::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_mouse.dragLeave();
+}
+
+void TextView::dropEvent(QDropEvent *event)
+{
+    m_mouse.drop(event);
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent *event)
@@ -859,75 +745,4 @@ void TextView::contextMenuEvent(QContextMenuEvent *event)
     if (mouseMenuRequested)
         mouseMenuRequested(event->pos(), event->globalPos());
     event->accept();
-}
-
-void TextView::wheelEvent(QWheelEvent *event)
-{
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier) {
-        // A notch is 120; touchpads send less at a time.
-        m_wheelAngle += event->angleDelta().y();
-        const int steps = m_wheelAngle / 120;
-        m_wheelAngle %= 120;
-        if (steps != 0 && sizeStepRequested)
-            sizeStepRequested(steps);
-        return;
-    }
-    m_scrollAngle += event->angleDelta().y();
-    const int notches = m_scrollAngle / 120;
-    m_scrollAngle %= 120;
-    if (notches != 0)
-        scrollRows(-notches * QApplication::wheelScrollLines());
-}
-
-// ---- dropping ----
-
-void TextView::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasText())
-        event->acceptProposedAction();
-}
-
-void TextView::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (!event->mimeData()->hasText())
-        return;
-    m_dropPosition = positionAt(event->position().toPoint());
-    viewport()->update();
-    event->acceptProposedAction();
-}
-
-void TextView::dragLeaveEvent(QDragLeaveEvent *)
-{
-    m_dropPosition = -1;
-    viewport()->update();
-}
-
-void TextView::dropEvent(QDropEvent *event)
-{
-    m_dropPosition = -1;
-    const QString text = linebreaks::toLf(event->mimeData()->text());
-    const int at = positionAt(event->position().toPoint());
-    if (text.isEmpty())
-        return;
-    const bool moveOwn = event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection();
-    if (moveOwn && at >= selectionStart() && at <= selectionEnd()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    if (!moveOwn) {
-        replace(at, at, text, TextDocument::Kind::OwnEdit);
-        return;
-    }
-    // A move within the text is one edit over the stretch from one place to the other.
-    const int from = std::min(at, selectionStart());
-    const int to = std::max(at, selectionEnd());
-    const QString between = at < selectionStart() ? m_store.text(at, selectionStart())
-                                                  : m_store.text(selectionEnd(), at);
-    const QString result = at < selectionStart() ? text + between : between + text;
-    replace(from, to, result, TextDocument::Kind::OwnEdit);
-    const int caret = at < selectionStart() ? from + int(text.size()) : to;
-    setSelection(caret - int(text.size()), caret);
-    event->setDropAction(Qt::CopyAction); // the source must not remove the text again
 }

@@ -11,6 +11,8 @@
 // area's offsets are converted at the edge.
 
 #include "editoperations.h"
+#include "inputmethod.h"
+#include "mousegestures.h"
 #include "rowcache.h"
 #include "textdocument.h"
 
@@ -107,6 +109,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    friend class MouseGestures; // the mouse's half of the view
+    friend class InputMethodBridge;
     using Row = RowCache::Row;
     Row rowAt(int position) { return m_rows.rowAt(position); }
     std::optional<Row> nextRow(const Row &row) { return m_rows.nextRow(row); }
@@ -144,8 +148,6 @@ private:
     int moveTarget(CaretMove move, bool extend);
     void deleteTowards(int position);
     void setPrimarySelection() const;
-    // The stretch of the caret's paragraph an input method sees around it.
-    std::pair<int, int> surroundingText() const;
 
     TextDocument &m_doc;
     const TextStore &m_store;
@@ -157,20 +159,11 @@ private:
     int m_caret = 0;
     qreal m_goalX = -1; // where Up and Down aim, kept across rows
     QString m_hint;
-    QString m_preedit;
-    int m_preeditCursor = 0;
 
     QBasicTimer m_blink;
     bool m_caretShown = false;
-    QBasicTimer m_autoScroll;
     QBasicTimer m_gapMove; // brings the store's gap to the caret while idle
-    int m_autoScrollRows = 0;
-    bool m_selecting = false;
-    bool m_mayDrag = false;
-    QPoint m_pressPoint;
-    std::optional<ulong> m_lastDoubleClick; // when, for a third click
-    int m_dropPosition = -1;
-    int m_wheelAngle = 0;
-    int m_scrollAngle = 0;
     bool m_settingScrollBar = false;
+    MouseGestures m_mouse{*this};
+    InputMethodBridge m_inputMethod{*this};
 };
