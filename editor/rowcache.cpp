@@ -67,11 +67,13 @@ RowCache::Paragraph &RowCache::paragraph(int index)
     return *info;
 }
 
-void RowCache::dropLayouts(int fromParagraph, bool andAfter)
+void RowCache::dropLayouts(int paragraph, int from, bool andAfter)
 {
+    // Rows that end before the place keep their text and their layout;
+    // the row before may end elsewhere now, which its end tells.
     std::erase_if(m_layouts, [&](const auto &entry) {
-        const int paragraph = int(entry.first >> 32);
-        return paragraph == fromParagraph || (andAfter && paragraph > fromParagraph);
+        const int at = int(entry.first >> 32);
+        return (at == paragraph && entry.second.end > from) || (andAfter && at > paragraph);
     });
     m_preeditLayout.reset();
     m_screenTop = -1;
@@ -88,16 +90,19 @@ void RowCache::textChanged(int from, int removed, int added, int removedBreaks, 
     if (removedBreaks == 0 && addedBreaks == 0) {
         // What is known of the lines moves with the text.
         std::unique_ptr<Paragraph> &info = m_paragraphs[std::size_t(first)];
+        int keptBefore = from;
         if (info) {
             const Qt::LayoutDirection before = info->direction;
             if (from - start < 4096)
                 info->direction = LineBreaker::directionOf(StoreParagraph(m_store, first));
-            if (info->direction != before)
+            if (info->direction != before) {
                 info.reset();
-            else
+                keptBefore = start; // every row of it is laid out the other way now
+            } else {
                 info->lines.edited(from - start, removed, added);
+            }
         }
-        dropLayouts(first, false);
+        dropLayouts(first, keptBefore, false);
         return;
     }
     m_paragraphs[std::size_t(first)].reset();
@@ -105,7 +110,7 @@ void RowCache::textChanged(int from, int removed, int added, int removedBreaks, 
     std::vector<std::unique_ptr<Paragraph>> fresh(static_cast<std::size_t>(addedBreaks));
     m_paragraphs.insert(m_paragraphs.begin() + first + 1, std::make_move_iterator(fresh.begin()),
                         std::make_move_iterator(fresh.end()));
-    dropLayouts(first, true);
+    dropLayouts(first, start, true);
 }
 
 RowCache::Row RowCache::rowAt(int position)
@@ -117,7 +122,7 @@ RowCache::Row RowCache::rowAt(int position)
     const StoreParagraph text(m_store, index);
     const ParagraphLines::Line line = info.lines.lineAt(text, position - start, info.direction, m_breaker);
     if (info.lines.takeLinesMoved())
-        dropLayouts(index, false); // the screen's rows too
+        dropLayouts(index, start, false); // the screen's rows too
     return {index, start + line.start, start + line.end, line.end == text.length()};
 }
 

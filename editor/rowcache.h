@@ -68,7 +68,9 @@ private:
     };
     Paragraph &paragraph(int index);
     std::unique_ptr<QTextLayout> makeLayout(const Row &row) const;
-    void dropLayouts(int fromParagraph, bool andAfter);
+    // Layouts of `paragraph` from the place `from` on (and of the paragraphs
+    // after it) go, and the rows on screen are found again.
+    void dropLayouts(int paragraph, int from, bool andAfter);
 
     const TextStore &m_store;
     LineBreaker m_breaker;
