@@ -37,6 +37,7 @@ struct Shape {
     bool lines;      // 80-character lines, else one paragraph
     bool noSpaces;   // one word: breaks only where the width ends
     bool floorByDefault;
+    bool oneCluster = false; // a letter and combining marks: one grapheme, one row
 };
 
 const Shape shapes[] = {
@@ -45,6 +46,7 @@ const Shape shapes[] = {
     {"20 MB paragraph", 20000000, false, false, false},
     {"20 MB of 80-character lines", 20000000, true, false, true},
     {"50 MB word, no break", 50000000, false, true, false},
+    {"1 M combining marks, one cluster", 1000000, false, true, false, true},
 };
 
 QString makeText(const Shape &shape)
@@ -55,6 +57,11 @@ QString makeText(const Shape &shape)
     QString text;
     text.reserve(shape.characters + 100);
     QRandomGenerator random(1);
+    if (shape.oneCluster) {
+        text += u'a';
+        text += QString(shape.characters - 1, QChar(0x0301));
+        return text;
+    }
     if (shape.noSpaces) {
         while (text.size() < shape.characters)
             text += words[random.bounded(16)];

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
+
 class TextDocumentTest : public QObject
 {
     Q_OBJECT
@@ -19,6 +21,7 @@ private slots:
     void caretMoveEndsAStep();
     void unrecordedEditsUnderEachPolicy();
     void historyStaysBounded();
+    void historyGoesAllTheWayBackAndForth();
     void marksMoveWithTheText();
     void crLfRangesMatchAPlainConversion();
 };
@@ -228,6 +231,62 @@ void TextDocumentTest::historyStaysBounded()
     for (std::size_t i = 0; i < UndoHistory::keptSteps + 10; ++i)
         many.type("a", Kind::OwnEdit);
     QCOMPARE(many.doc.history().stepCount(), UndoHistory::keptSteps);
+}
+
+// Random edits of every kind: all the way back gives the text before them,
+// all the way forward the text after them, and any number of steps back and
+// forward again the same.
+void TextDocumentTest::historyGoesAllTheWayBackAndForth()
+{
+    QRandomGenerator random(20261216);
+    const QStringList pieces{"а", "б", " ", ",", "\n", "слово", "x y", "\u0301"};
+    for (int round = 0; round < 40; ++round) {
+        TextDocument doc;
+        doc.assign("начало текста\nвторая строка");
+        doc.history().setPolicy(UndoHistory::Policy::Steps);
+        const QString before = doc.text(0, doc.size());
+        int caret = doc.size();
+        for (int step = 0; step < 60; ++step) {
+            const int what = random.bounded(10);
+            if (what == 0)
+                doc.history().caretMoved();
+            if (what <= 1)
+                caret = random.bounded(doc.size() + 1);
+            const Kind kind = std::array{Kind::Typing, Kind::Typing, Kind::Typing, Kind::OwnEdit, Kind::UnrecordedTyping,
+                                         Kind::UnrecordedCommand}[random.bounded(6)];
+            if (what == 2 && caret > 0) { // Backspace
+                doc.replace(caret - 1, caret, {}, kind, {caret, caret});
+                --caret;
+            } else if (what == 3 && caret > 0) { // a combination replacing what was just typed
+                const QString piece = pieces.at(random.bounded(int(pieces.size())));
+                doc.replace(caret - 1, caret, piece, kind, {caret, caret});
+                caret += int(piece.size()) - 1;
+            } else if (what == 4) { // a selection replaced
+                const int from = random.bounded(doc.size() + 1);
+                const int to = from + random.bounded(doc.size() - from + 1);
+                const QString piece = pieces.at(random.bounded(int(pieces.size())));
+                doc.replace(from, to, piece, kind, {from, to});
+                caret = from + int(piece.size());
+            } else {
+                const QString piece = pieces.at(random.bounded(int(pieces.size())));
+                doc.replace(caret, caret, piece, kind, {caret, caret});
+                caret += int(piece.size());
+            }
+        }
+        const QString after = doc.text(0, doc.size());
+        const int back = random.bounded(int(doc.history().stepCount()) + 1);
+        for (int i = 0; i < back; ++i)
+            QVERIFY(doc.undo());
+        for (int i = 0; i < back; ++i)
+            QVERIFY(doc.redo());
+        QCOMPARE(doc.text(0, doc.size()), after);
+        while (doc.history().canUndo())
+            doc.undo();
+        QCOMPARE(doc.text(0, doc.size()), before);
+        while (doc.history().canRedo())
+            doc.redo();
+        QCOMPARE(doc.text(0, doc.size()), after);
+    }
 }
 
 void TextDocumentTest::marksMoveWithTheText()
