@@ -1,6 +1,7 @@
 // The text area beside a bare QPlainTextEdit, each in a fresh process, on
 // texts of every shape: paragraphs of 1, 4 and 20 MB, 20 MB of short lines,
-// a 50 MB word with no place to break. For each: open to the first paint,
+// a 50 MB word with no place to break, a letter with a million combining
+// marks (one grapheme cluster). For each: open to the first paint,
 // the memory the text takes, a key and its repaint at the end and in the
 // middle, scroll-bar jumps, Ctrl+End and Page Down, and the CPU used while
 // idle. The floor runs only where it finishes in reasonable time, unless

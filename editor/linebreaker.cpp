@@ -1,5 +1,6 @@
 #include "linebreaker.h"
 
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -17,6 +18,29 @@ constexpr qreal tabStop = 80;
 
 // Lines at the window's end that text beyond it could still change.
 constexpr int uncertainLines = 2;
+
+// A row of more code units than this (a letter with thousands of combining
+// marks or joiners, which take no width) is cut into rows of at most this
+// many: shaping such a row whole costs seconds, and a mark shown on the
+// next row loses nothing. Rows of prose are far shorter at any width.
+constexpr int longestCluster = 1024;
+
+// Where a row from `from` that is too long in code units is cut: at the
+// last grapheme boundary within reach, or inside one huge cluster, where
+// no pair of surrogates is split.
+int cutOfLongRow(const ParagraphText &paragraph, int from)
+{
+    const QString head = paragraph.mid(from, longestCluster + 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
+    finder.setPosition(longestCluster);
+    const qsizetype boundary = finder.isAtBoundary() ? longestCluster : finder.toPreviousBoundary();
+    if (boundary > 0)
+        return from + int(boundary);
+    int cut = from + longestCluster;
+    if (QChar::isLowSurrogate(paragraph.at(cut)) && QChar::isHighSurrogate(paragraph.at(cut - 1)))
+        --cut;
+    return cut;
+}
 
 } // namespace
 
@@ -88,6 +112,13 @@ std::vector<int> LineBreaker::startsAfter(const ParagraphText &paragraph, int fr
             starts.resize(starts.size() - uncertainLines);
             *reachedEnd = false;
             return starts;
+        }
+        // A row far longer in code units than any row of prose: zero-width
+        // marks or joiners by the thousand. Cut, not shaped whole.
+        const int firstEnd = starts.empty() ? end : starts.front();
+        if (window >= 2 * longestCluster && firstEnd - from > longestCluster) {
+            *reachedEnd = false;
+            return {cutOfLongRow(paragraph, from)};
         }
     }
 }

@@ -23,6 +23,7 @@ private slots:
     void farRunsJoinTheExactLines();
     void editsKeepTheLinesExact();
     void rowCacheShowsTheExactRows();
+    void aHugeClusterIsCutIntoRows();
 };
 
 namespace {
@@ -254,6 +255,32 @@ void LineBreakingTest::rowCacheShowsTheExactRows()
         check(top);
     }
     QCOMPARE(store.text(), text);
+}
+
+// A letter with twenty thousand combining marks is one grapheme: it is cut
+// into rows of at most 1024 code units (never between the halves of a
+// pair) instead of being shaped whole; text around it breaks as before.
+void LineBreakingTest::aHugeClusterIsCutIntoRows()
+{
+    const QString cluster = u"a"_qs + QString(20000, QChar(0x0301));
+    const QString text = u"до "_qs + cluster + u" после и ещё слова"_qs + u" 😀"_qs + QString(3000, QChar(0x200D));
+    LineBreaker breaker;
+    breaker.setWidth(300);
+    breaker.setWindowSize(256);
+    ParagraphLines lines;
+    const StringParagraph paragraph(text);
+    const std::vector<int> starts = walkedStarts(lines, paragraph, breaker, Qt::LeftToRight);
+    QVERIFY(starts.size() >= 20);
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        QVERIFY(starts[i] > starts[i - 1]);
+        QVERIFY(starts[i] - starts[i - 1] <= 1024);
+        QVERIFY(!(text.at(starts[i]).isLowSurrogate() && text.at(starts[i] - 1).isHighSurrogate()));
+    }
+    // Ordinary prose at the same width is not cut: its rows are the whole layout's.
+    const QString prose = u"Съешь же ещё этих мягких французских булок, да выпей чаю. "_qs.repeated(200);
+    ParagraphLines proseLines;
+    QCOMPARE(walkedStarts(proseLines, StringParagraph(prose), breaker, Qt::LeftToRight),
+             breaker.wholeParagraphStarts(prose, Qt::LeftToRight));
 }
 
 QTEST_MAIN(LineBreakingTest)
