@@ -162,6 +162,15 @@ void TranslationTest::replies()
     QCOMPARE(keyOf(*w, "ShiftLeft")->text(), QString("Shift(On)"));
     actionOf(*w, "U1")->trigger(); // a translation cannot be undone
     QTEST(textState(textArea), "after");
+    // With the undo history, it is a step of its own, taken back and put back.
+    actionOf(*w, "UndoHistory")->trigger();
+    setTextState(textArea, before);
+    actionOf(*w, item)->trigger();
+    const QString translated = textArea->text();
+    actionOf(*w, "U1")->trigger();
+    QCOMPARE(textArea->text(), QString(before).remove(u'[').remove(u']').remove(u'|'));
+    actionOf(*w, "Redo")->trigger();
+    QCOMPARE(textArea->text(), translated);
 }
 
 void TranslationTest::requestOnTheWire()
