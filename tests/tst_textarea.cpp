@@ -26,6 +26,7 @@ private slots:
     void characterAtAndCaretRectAgree();
     void namedOperationsActAsTyped();
     void screenReaderReadsAndEdits();
+    void screenReaderScrollsWithoutMovingTheCaret();
 };
 
 namespace {
@@ -232,6 +233,25 @@ void TextAreaTest::screenReaderReadsAndEdits()
     QVERIFY(editable);
     editable->replaceText(8, 11, u"друг"_qs);
     QCOMPARE(area.text(), u"Привет\r\nдруг"_qs);
+}
+
+// A screen reader asks for a place far down to be shown: the text scrolls
+// there and the caret stays where the user left it.
+void TextAreaTest::screenReaderScrollsWithoutMovingTheCaret()
+{
+    Shown shown;
+    TextArea &area = shown.area;
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    area.replaceAllText(lines.join(QStringLiteral("\r\n")));
+    area.setSelStart(0);
+    const int far = int(area.text().indexOf(QStringLiteral("line 150")));
+    QVERIFY(!area.visibleRange().contains(far));
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&area)->textInterface();
+    text->scrollToSubstring(far, far + 8);
+    QVERIFY(area.visibleRange().contains(far));
+    QCOMPARE(area.caretPosition(), 0);
 }
 
 QTEST_MAIN(TextAreaTest)
