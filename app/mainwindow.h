@@ -1,6 +1,6 @@
 #pragma once
 
-// The main window: it builds the window and wires its parts. The text
+// The main window: it builds the window and wires its pieces together. The text
 // area (editor/) is the one document. The on-screen keys come from the key
 // table (keyboard/) and the menus and shortcuts from the command table
 // (shell/); both are made in loops. Every command runs through perform(),
@@ -8,7 +8,7 @@
 // inside ErrorReport::run, so an error that leaves a command is shown in
 // one place; the switches the state file remembers carry their key in the
 // command table and go through one routine (showSwitch()/chooseSwitch()).
-// The parts, each an object of its own:
+// Its pieces, each an object of its own:
 //  - KeyboardController: the typing keys, the case keys, physical keys in
 //    the chosen Russian mode (keyboard/PhysicalTyping), the mode panel;
 //  - SuggestionController: the strip of word suggestions and symbols;

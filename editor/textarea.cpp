@@ -252,16 +252,6 @@ bool TextArea::hasUndoHistory() const
     return m_document->history().policy() == UndoHistory::Policy::Steps;
 }
 
-bool TextArea::canUndo() const
-{
-    return m_document->history().canUndo();
-}
-
-bool TextArea::canRedo() const
-{
-    return m_document->history().canRedo();
-}
-
 QRect TextArea::clientRect() const
 {
     const QWidget *viewport = m_view->viewport();

@@ -109,8 +109,6 @@ public:
     // Switching empties what was recorded.
     void setUndoHistory(bool on);
     bool hasUndoHistory() const;
-    bool canUndo() const;
-    bool canRedo() const;
 
     // A grey hint shown while the text is empty; it is not text.
     void setHint(const QString &hint);

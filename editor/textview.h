@@ -37,7 +37,6 @@ public:
     ~TextView() override;
 
     const TextStore &store() const { return m_doc.store(); }
-    TextDocument &document() { return m_doc; }
 
     // Hands the view an event addressed to the text area.
     bool deliver(QEvent *event);

@@ -129,7 +129,7 @@ void KeepingTest::closingKeepsAtOnce()
     QCOMPARE(keptIn(m_folder), QStringList{"last words"});
 }
 
-// New items come between Save and Exit; the specified ones keep their
+// New items come between Save and Exit; the items before them keep their
 // captions, access keys and order.
 void KeepingTest::fileMenuKeepsItsItems()
 {

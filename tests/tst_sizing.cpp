@@ -71,7 +71,7 @@ void SizingTest::resizableWindowGrowsAndComesBack()
     QCOMPARE(text.left(), 32);
     QCOMPARE(text.width(), 724 * 2);
     QCOMPARE(text.bottom() + 1 + 15 * 2, keyOf(*window, "Button2")->geometry().top());
-    // Off again: the specified window.
+    // Off again: the window as designed.
     actionOf(*window, "ResizableWindow")->trigger();
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QTRY_COMPARE(window->centralWidget()->size(), QSize(757, 380));
