@@ -8,14 +8,59 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 
 using shell::StateKey;
+
+namespace {
+
+// The Save entry that writes a file back as it was read: its mark and its
+// line breaks; a legacy Cyrillic file is offered as UTF-8.
+files::SaveFormat formatOf(const files::DecodedText &decoded)
+{
+    using files::Encoding;
+    using files::SaveFormat;
+    switch (decoded.encoding) {
+    case Encoding::Utf16LittleEndian:
+    case Encoding::Utf16BigEndian:
+    case Encoding::Utf32LittleEndian:
+    case Encoding::Utf32BigEndian:
+        return SaveFormat::Utf16;
+    case Encoding::Utf8:
+        return decoded.crLfBreaks ? SaveFormat::Utf8WithMarkWindowsBreaks : SaveFormat::Utf8WithMark;
+    case Encoding::Ansi:
+    case Encoding::Utf8WithoutMark:
+    case Encoding::Legacy:
+        break;
+    }
+    return decoded.crLfBreaks ? SaveFormat::Utf8WindowsBreaks : SaveFormat::Utf8;
+}
+
+QString noticeFor(const files::DecodedText &decoded)
+{
+    QStringList parts;
+    if (decoded.keptBytes > 0)
+        parts << (decoded.keptBytes == 1
+                      ? QStringLiteral("1 byte of this file is not UTF-8; it is shown as \u201C\uFFFD\u201D and kept: "
+                                       "saving as UTF-8 writes it back as it was.")
+                      : QStringLiteral("%1 bytes of this file are not UTF-8; they are shown as \u201C\uFFFD\u201D and "
+                                       "kept: saving as UTF-8 writes them back as they were.")
+                            .arg(decoded.keptBytes));
+    if (decoded.droppedBytes > 0)
+        parts << QStringLiteral("The file ends in the middle of a character: its last %1 dropped.")
+                     .arg(decoded.droppedBytes == 1 ? QStringLiteral("byte was")
+                                                    : QStringLiteral("%1 bytes were").arg(decoded.droppedBytes));
+    return parts.join(u' ');
+}
+
+} // namespace
 
 FileCommands::FileCommands(QWidget *window, TextArea *text, shell::StateFile &state)
     : m_window(window)
     , m_text(text)
     , m_state(state)
 {
+    connect(m_text, &TextArea::changed, this, [this] { m_changedSinceRead = true; });
 }
 
 QString FileCommands::folderToOpenFrom() const
@@ -38,27 +83,81 @@ void FileCommands::open()
 
 void FileCommands::openPath(const QString &path)
 {
+    load(path, std::nullopt, false);
+}
+
+void FileCommands::reopenAs(files::ChosenEncoding encoding)
+{
+    if (!m_origin)
+        return;
+    const QString path = m_origin->path;
+    if (m_changedSinceRead) {
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Reopen With Encoding"),
+                             QStringLiteral("The text was changed since \"%1\" was read. Read the file again and "
+                                            "replace the text? (The text as it is now stays in Recent Texts; Undo "
+                                            "brings it back.)")
+                                 .arg(QFileInfo(path).fileName()),
+                             QMessageBox::Yes | QMessageBox::No, m_window);
+        question.setObjectName(QStringLiteral("ReopenQuestion"));
+        question.setDefaultButton(QMessageBox::No);
+        if (question.exec() != QMessageBox::Yes)
+            return;
+    }
+    load(path, encoding, true);
+}
+
+void FileCommands::load(const QString &path, std::optional<files::ChosenEncoding> as, bool asOneEdit)
+{
     BusyCursor busy; // a large file takes a moment
     // LF breaks, as the widget keeps its lines: no second pass over a large text.
-    QString text = files::loadTextFile(path, files::LineBreak::Lf);
-    std::optional<QString> shown = files::textToShow(text, m_text->textWithLf());
-    text = QString(); // the text area takes the one copy over
-    if (shown)
-        m_text->replaceAllText(std::move(*shown));
+    files::DecodedText decoded = files::loadTextFile(path, files::LineBreak::Lf, as);
+    std::optional<QString> shown = files::textToShow(decoded.text, m_text->textWithLf());
+    decoded.text = QString(); // the text area takes the one copy over
+    if (shown) {
+        if (beforeReplacing)
+            beforeReplacing();
+        if (asOneEdit)
+            m_text->replaceAllTextAsOneEdit(*shown);
+        else
+            m_text->replaceAllText(std::move(*shown));
+        if (afterReplacing)
+            afterReplacing(QFileInfo(path).absoluteFilePath());
+    }
     m_text->setSelStart(0);
+    m_origin = Origin{QFileInfo(path).absoluteFilePath(), formatOf(decoded)};
+    m_changedSinceRead = false;
     rememberFolderOf(path);
+    emit notice(noticeFor(decoded));
+    emit fileChanged();
 }
 
 void FileCommands::save()
 {
-    const files::SaveFormat last =
-        files::saveFormatFromName(m_state.value(StateKey::SaveFormat)).value_or(files::SaveFormat::Utf16);
-    const std::optional<SaveChoice> choice = askFileToSave(m_window, last);
+    using files::SaveFormat;
+    const SaveFormat remembered =
+        files::saveFormatFromName(m_state.value(StateKey::SaveFormat)).value_or(SaveFormat::Utf16);
+    // A text from a file is saved where it came from, as it was read; a new
+    // one in the working folder, in the entry chosen last.
+    const SaveFormat offered = m_origin ? m_origin->format : remembered;
+    const std::optional<SaveChoice> choice = m_origin ? askFileToSave(m_window, offered, m_origin->path)
+                                                      : askFileToSave(m_window, offered, QString());
     if (!choice)
         return;
-    if (choice->format != last)
+    if (choice->format != offered && choice->format != remembered)
         m_state.setValue(StateKey::SaveFormat, files::saveFormatInfo(choice->format).nameText());
     BusyCursor busy;
-    files::saveTextFile(choice->path, m_text->text(), choice->format);
+    const QString text = m_text->text();
+    files::saveTextFile(choice->path, text, choice->format);
     rememberFolderOf(choice->path);
+    m_origin = Origin{QFileInfo(choice->path).absoluteFilePath(), choice->format};
+    m_changedSinceRead = false;
+    emit fileChanged();
+    if (const qsizetype lost = files::keptBytesLost(text, choice->format); lost > 0)
+        emit notice(QStringLiteral("Saved as \"%1\", which cannot hold bytes that are not UTF-8: %2 written as "
+                                   "\u201C\uFFFD\u201D. Save as \"%3\" to keep them.")
+                        .arg(files::saveFormatInfo(choice->format).captionText(),
+                             lost == 1 ? QStringLiteral("1 was") : QStringLiteral("%1 were").arg(lost),
+                             files::saveFormatInfo(SaveFormat::Utf8).captionText()));
+    else
+        emit notice(QString());
 }

@@ -1,10 +1,18 @@
 #pragma once
 
-// File > Open and File > Save, and a file named on the command line: where
-// the dialogs start, the folder and the Save entry remembered, the text
-// area replaced by the file or written to it.
+// File > Open, Reopen With Encoding and Save, and a file named on the
+// command line: where the dialogs start, the folder and the Save entry
+// remembered, the text area replaced by the file or written to it, and what
+// the window should tell about the file (bytes kept, a byte dropped).
 
+#include "saveformat.h"
+#include "textcodec.h"
+
+#include <QObject>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 class TextArea;
@@ -12,21 +20,47 @@ namespace shell {
 class StateFile;
 }
 
-class FileCommands
+class FileCommands : public QObject
 {
+    Q_OBJECT
+
 public:
     // `window` owns the dialogs.
     FileCommands(QWidget *window, TextArea *text, shell::StateFile &state);
 
     void open();
     void openPath(const QString &path);
+    // Reads the file last opened (or saved) again as `encoding`, as one edit;
+    // asks first when the text was changed since.
+    void reopenAs(files::ChosenEncoding encoding);
     void save();
 
+    // The file the text came from (opened or saved), or empty.
+    QString filePath() const { return m_origin ? m_origin->path : QString(); }
+
+    // Around every replacement of the text by a file: the text there before
+    // is kept first; the file's text is on disk as it is.
+    std::function<void()> beforeReplacing;
+    std::function<void(const QString &path)> afterReplacing;
+
+signals:
+    // Something to tell over the text; an empty message takes the last away.
+    void notice(const QString &message);
+    void fileChanged();
+
 private:
+    struct Origin {
+        QString path;
+        files::SaveFormat format; // the Save entry that writes the file as it was read
+    };
+
+    void load(const QString &path, std::optional<files::ChosenEncoding> as, bool asOneEdit);
     QString folderToOpenFrom() const;
     void rememberFolderOf(const QString &path);
 
     QWidget *m_window;
     TextArea *m_text;
     shell::StateFile &m_state;
+    std::optional<Origin> m_origin;
+    bool m_changedSinceRead = false;
 };

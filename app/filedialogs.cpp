@@ -28,13 +28,12 @@ std::optional<QString> askFileToOpen(QWidget *owner, const QString &folder)
     return chosenFile(dialog);
 }
 
-std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format)
+std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format, const QString &file)
 {
     QFileDialog dialog(owner, QStringLiteral("Save your text or word file"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDirectory(QDir::currentPath());
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     QStringList filters;
     for (const files::SaveFormatInfo &info : files::saveFormats())
@@ -42,6 +41,12 @@ std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.at(qsizetype(format)));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (file.isEmpty()) {
+        dialog.setDirectory(QDir::currentPath());
+    } else {
+        dialog.setDirectory(QFileInfo(file).absolutePath());
+        dialog.selectFile(QFileInfo(file).fileName());
+    }
     std::optional<QString> path = chosenFile(dialog);
     if (!path)
         return std::nullopt;

@@ -15,8 +15,10 @@ class QWidget;
 std::optional<QString> askFileToOpen(QWidget *owner, const QString &folder);
 
 // Offers every save format, `format` selected; asks before replacing a file.
+// Starts at `file` (its folder, its name filled in) or, when empty, in the
+// working folder.
 struct SaveChoice {
     QString path;
     files::SaveFormat format = files::SaveFormat::Utf16;
 };
-std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format);
+std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format, const QString &file);

@@ -7,6 +7,7 @@
 #include "keyboardcontroller.h"
 #include "learnedwords.h"
 #include "filecommands.h"
+#include "noticebar.h"
 #include "translationcommands.h"
 #include "textkeeping.h"
 #include "windowsizing.h"
@@ -68,6 +69,14 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_textArea->setFont(formFont());
     m_textArea->setAccessibleName(QStringLiteral("Text"));
     m_files = std::make_unique<FileCommands>(this, m_textArea, m_state);
+    m_notice = new NoticeBar(m_textArea);
+    m_textArea->setTopBar(m_notice);
+    connect(m_files.get(), &FileCommands::notice, this, [this](const QString &message) {
+        if (message.isEmpty())
+            m_notice->hide();
+        else
+            m_notice->showMessage(message);
+    });
     m_translation = std::make_unique<TranslationCommands>(m_settings, m_network, m_textArea, [this] { openSettings(); });
 
     const KeyboardWidgets keyboardWidgets = createKeyboard(m_clientArea, m_textArea);
@@ -87,6 +96,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_textArea->setContextMenu(m_menus.popupMenu);
     connectSpelling();
     connectKeeping(statePath);
+    connectFiles();
     m_sizing = new WindowSizing(this, m_clientArea, m_textArea, m_state);
     connectSuggestions();
     showSwitch(Command::ResizableWindow);
@@ -209,6 +219,19 @@ void MainWindow::connectKeeping(const QString &statePath)
         m_keeping->showKeptTextHint();
 }
 
+void MainWindow::connectFiles()
+{
+    // A text about to be replaced by a file is kept first, and the file's
+    // text is kept only once it changes.
+    m_files->beforeReplacing = [this] { m_keeping->keepBeforeReplacing(); };
+    m_files->afterReplacing = [this](const QString &path) { m_keeping->replaced(path); };
+    // Reopen With Encoding needs a file to read again.
+    QMenu *reopen = m_menus.mainMenu->findChild<QMenu *>(QStringLiteral("ReopenWithEncoding"));
+    const auto enableReopen = [this, reopen] { reopen->menuAction()->setEnabled(!m_files->filePath().isEmpty()); };
+    connect(m_files.get(), &FileCommands::fileChanged, this, enableReopen);
+    enableReopen();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     m_keeping->keepNow();
@@ -257,6 +280,8 @@ void MainWindow::registerCommands()
         m_commands.insert(command, std::move(handler));
     };
     add(Command::Open, [this](Row) { m_files->open(); });
+    add(Command::ReopenWithEncoding,
+        [this](Row row) { m_files->reopenAs(files::ChosenEncoding(row.encoding)); });
     add(Command::Save, [this](Row) { m_files->save(); });
     add(Command::ForgetRecentTexts, [this](Row) { m_keeping->forgetRecentTexts(); });
     add(Command::Exit, [this](Row) {
@@ -356,8 +381,13 @@ void MainWindow::askToClearAll()
     question->setFont(font());
     question->setWindowModality(Qt::NonModal);
     connect(question, &QMessageBox::finished, this, [this, question] {
-        if (question->clickedButton() == question->button(QMessageBox::Yes))
+        if (question->clickedButton() == question->button(QMessageBox::Yes)) {
+            // What was typed stays in Recent Texts.
+            m_keeping->keepBeforeReplacing();
             m_textArea->clearText();
+            m_keeping->replaced();
+            m_notice->hide();
+        }
         activateWindow();
         m_textArea->setFocus();
     });

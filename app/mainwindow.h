@@ -39,6 +39,7 @@
 
 class ClientArea;
 class FileCommands;
+class NoticeBar;
 class SuggestionController;
 class TextKeeping;
 class TranslationCommands;
@@ -113,6 +114,7 @@ private:
     void repairText(QString (*convert)(QStringView));
 
     void askToClearAll();
+    void connectFiles();
     void insertPhrase(int row);
     void setStaysOnTop(bool on);
     void showAbout();
@@ -132,6 +134,7 @@ private:
     KeyButtons m_keys{};
     shell::StateFile m_state;
     std::unique_ptr<FileCommands> m_files;
+    NoticeBar *m_notice = nullptr; // over the text: what to know about the file opened
     std::unique_ptr<TranslationCommands> m_translation;
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -71,6 +72,16 @@ void TextKeeping::keepNow()
         m_state.setValue(StateKey::EmptyEndedAt, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
 }
 
+void TextKeeping::keepBeforeReplacing()
+{
+    m_keeper->keepNow();
+}
+
+void TextKeeping::replaced(const QString &source)
+{
+    m_keeper->restored(source);
+}
+
 void TextKeeping::fillRecentTexts()
 {
     QMenu *menu = m_recentMenu;
@@ -86,14 +97,18 @@ void TextKeeping::fillRecentTexts()
     int number = 0;
     for (const keeping::KeptText &kept : texts) {
         ++number;
-        // Numbered as access keys: &1 … &9, then 1&0 and on.
+        // Numbered as access keys: &1 … &9, then 1&0; later ones have
+        // none, as a digit shared with an earlier item would only cycle.
         const QString key = number < 10 ? QStringLiteral("&%1").arg(number)
-                                        : QStringLiteral("%1&%2").arg(number / 10).arg(number % 10);
-        QString words = kept.firstWords;
-        words.replace(u'&', QLatin1String("&&"));
-        auto *item = new QAction(QStringLiteral("%1 %2 \u2014 %3")
-                                     .arg(key, QLocale::c().toString(kept.changed, QStringLiteral("d MMM HH:mm")), words),
-                                 menu);
+                            : number == 10 ? QStringLiteral("1&0")
+                                           : QString::number(number);
+        const QString when = QLocale::c().toString(kept.changed, QStringLiteral("d MMM HH:mm"));
+        // A text that came from a file is named by the file.
+        QString caption = kept.source.isEmpty()
+            ? QStringLiteral("%1 \u2014 %2").arg(when, kept.firstWords)
+            : QStringLiteral("%1 \u2014 %2").arg(QFileInfo(kept.source).fileName(), when);
+        caption.replace(u'&', QLatin1String("&&"));
+        auto *item = new QAction(key + u' ' + caption, menu);
         item->setObjectName(QStringLiteral("RecentText%1").arg(number));
         connect(item, &QAction::triggered, this, [this, kept] { ErrorReport::run([&] { restoreKeptText(kept); }); });
         menu->insertAction(separator, item);
@@ -114,7 +129,7 @@ void TextKeeping::restoreKeptText(const keeping::KeptText &kept)
     // The text there now is kept first, so it is in the list in its turn.
     m_keeper->keepNow();
     m_text->replaceAllTextAsOneEdit(text);
-    m_keeper->restored();
+    m_keeper->restored(kept.source);
 }
 
 void TextKeeping::forgetRecentTexts()

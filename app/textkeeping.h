@@ -38,6 +38,13 @@ public:
     void applySetting(bool on);
     // Every ending keeps the text at once.
     void keepNow();
+    // The text area's text is about to be replaced (a file opened, the
+    // text cleared): what it holds that is not on disk is kept first, as a
+    // text of its own.
+    void keepBeforeReplacing();
+    // It was replaced by a text that is on disk as it is (from `source`, a
+    // file, if any): kept only once it changes.
+    void replaced(const QString &source = QString());
     // Asks, then deletes every kept text and the learned words.
     void forgetRecentTexts();
     // The hint in the empty text that names the newest kept text, until

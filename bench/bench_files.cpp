@@ -133,7 +133,7 @@ void BM_OpenIntoTextArea(benchmark::State &state)
         textArea.replaceAllText(QStringLiteral("x"));
         QApplication::processEvents();
         state.ResumeTiming();
-        const QString text = files::loadTextFile(path, files::LineBreak::Lf);
+        const QString text = files::loadTextFile(path, files::LineBreak::Lf).text;
         textArea.replaceAllText(text);
         textArea.setSelStart(0);
         textArea.repaint();

@@ -172,7 +172,7 @@ int runAll()
         QApplication::processEvents();
         QElapsedTimer clock;
         clock.start();
-        textArea->replaceAllText(files::loadTextFile(path, files::LineBreak::Lf));
+        textArea->replaceAllText(files::loadTextFile(path, files::LineBreak::Lf).text);
         textArea->setSelStart(0);
         textArea->repaint();
         oursOpen.push_back(double(clock.nsecsElapsed()) / 1e6);

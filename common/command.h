@@ -5,6 +5,7 @@
 enum class Command {
     None, // a submenu or a separator
     Open,
+    ReopenWithEncoding,
     Save,
     ForgetRecentTexts,
     Exit,

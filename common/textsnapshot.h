@@ -28,8 +28,9 @@ public:
     // The text with LF breaks.
     QString toString() const;
     // UTF-8 with CR LF breaks, as the program's text reads, made piece by
-    // piece: no whole UTF-16 copy is made. Halves of surrogate pairs become
-    // what any UTF-8 encoder makes of them.
+    // piece: no whole UTF-16 copy is made. Bytes a file held that were not
+    // UTF-8 (see keptbytes.h) go back as themselves; other lone halves of
+    // surrogate pairs become U+FFFD.
     QByteArray toUtf8WithCrLf() const;
 
 private:

@@ -49,8 +49,13 @@ LineBreaker::LineBreaker() = default;
 QString LineBreaker::forLayout(QStringView text)
 {
     QString out = text.toString();
-    for (QChar &c : out) {
-        if (isTakenForBreak(c.unicode()))
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        QChar &c = out[i];
+        // A lone half of a surrogate pair (a byte of a file that was not
+        // UTF-8 is kept as one) shows as the replacement character.
+        const bool lone = (c.isHighSurrogate() && !(i + 1 < out.size() && out[i + 1].isLowSurrogate()))
+            || (c.isLowSurrogate() && !(i > 0 && out[i - 1].isHighSurrogate()));
+        if (isTakenForBreak(c.unicode()) || lone)
             c = QChar(0xFFFD);
     }
     return out;

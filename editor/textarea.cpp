@@ -53,6 +53,11 @@ TextArea::TextArea(QWidget *parent)
     connect(m_view, &TextView::scrolled, this, &TextArea::visibleRangeChanged);
 }
 
+void TextArea::setTopBar(QWidget *bar)
+{
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, bar);
+}
+
 TextArea::~TextArea()
 {
     // The view goes first, before the document it shows; their last

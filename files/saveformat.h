@@ -12,7 +12,18 @@ enum class SaveFormat {
     Utf16,             // "Text file": FF FE, UTF-16 little-endian, CR LF breaks
     Utf8,              // "UTF-8 text": no mark, LF breaks, as Linux keeps text
     Utf8WindowsBreaks, // "UTF-8 text, Windows line breaks": no mark, CR LF
+    Utf8WithMark,      // "UTF-8 text with mark": EF BB BF, LF breaks
+    Utf8WithMarkWindowsBreaks, // "UTF-8 text with mark, Windows line breaks": EF BB BF, CR LF
 };
+
+inline bool isUtf8(SaveFormat format)
+{
+    return format != SaveFormat::Utf16;
+}
+inline bool hasLfBreaks(SaveFormat format)
+{
+    return format == SaveFormat::Utf8 || format == SaveFormat::Utf8WithMark;
+}
 
 struct SaveFormatInfo {
     SaveFormat format;

@@ -1,5 +1,6 @@
 #include "textcodec.h"
 
+#include "keptbytes.h"
 #include "linebreaks.h"
 
 #include "windows1251.h"
@@ -22,6 +23,34 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
     QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return decoder(bytes.first(bytes.size() & ~qsizetype(1)));
+}
+
+QString decodeUtf32(QByteArrayView bytes, bool bigEndian)
+{
+    QStringDecoder decoder(bigEndian ? QStringConverter::Utf32BE : QStringConverter::Utf32LE,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes.first(bytes.size() & ~qsizetype(3)));
+}
+
+// UTF-16 without a mark: in most units one side is a zero byte (Latin
+// letters, digits, spaces) or 0x04 (Cyrillic), and the other side almost
+// never is. Text in one-byte encodings and UTF-8 holds neither byte.
+std::optional<bool> utf16WithoutMarkIsBigEndian(QByteArrayView bytes)
+{
+    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 64 * 1024) / 2;
+    if (pairs == 0)
+        return std::nullopt;
+    qsizetype high[2] = {0, 0};
+    for (qsizetype i = 0; i < pairs * 2; ++i) {
+        const uchar b = uchar(bytes[i]);
+        if (b == 0x00 || b == 0x04)
+            ++high[i & 1];
+    }
+    for (int side : {1, 0}) {
+        if (high[side] * 2 >= pairs && high[1 - side] * 10 <= high[side])
+            return side == 0; // the high byte first: big-endian
+    }
+    return std::nullopt;
 }
 
 // Strict UTF-8, or nothing at the first malformed sequence. Decoded in
@@ -73,12 +102,43 @@ QString decodeLegacy(QByteArrayView bytes, LegacyEncoding encoding)
     return decoder.isValid() ? decoder(bytes) : decodeWindows1251(bytes);
 }
 
+// A text without a mark that is UTF-8 but for a few stray bytes: fewer
+// than one in a thousand, or far fewer than its characters of several
+// bytes. A legacy Cyrillic text is almost all stray bytes to UTF-8, and
+// one in ASCII with a few high bytes has no UTF-8 characters at all.
+bool mostlyUtf8(const keptbytes::Decoded &decoded, qsizetype size)
+{
+    return decoded.multiByteChars > 0
+        && (decoded.keptBytes * 1000 < size || decoded.keptBytes * 4 <= decoded.multiByteChars);
+}
+
+bool firstBreakIsCrLf(QStringView text)
+{
+    for (QChar c : text) {
+        if (c == u'\r')
+            return true;
+        if (c == u'\n')
+            return false;
+    }
+    return false;
+}
+
+void finish(DecodedText &result, QString text, LineBreak lineBreak)
+{
+    result.crLfBreaks = firstBreakIsCrLf(text);
+    result.text = normaliseLineBreaks(text, lineBreak);
+}
+
 } // namespace
 
 Encoding detectEncoding(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return Encoding::Utf8;
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
+        return Encoding::Utf32LittleEndian;
+    if (bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        return Encoding::Utf32BigEndian;
     if (bytes.startsWith("\xFF\xFE"))
         return Encoding::Utf16LittleEndian;
     if (bytes.startsWith("\xFE\xFF"))
@@ -94,6 +154,9 @@ qsizetype markLength(Encoding encoding)
     case Encoding::Utf16LittleEndian:
     case Encoding::Utf16BigEndian:
         return 2;
+    case Encoding::Utf32LittleEndian:
+    case Encoding::Utf32BigEndian:
+        return 4;
     case Encoding::Ansi:
     case Encoding::Utf8WithoutMark:
     case Encoding::Legacy:
@@ -110,19 +173,25 @@ DecodedText decodeTextFile(QByteArrayView bytes, LineBreak lineBreak)
     QString text;
     switch (result.encoding) {
     case Encoding::Utf8: {
-        std::optional<QString> utf8 = decodeUtf8Strictly(body);
-        if (!utf8) {
-            result.malformed = true;
-            return result;
+        // Marked as UTF-8: stray bytes, however many, are kept.
+        if (std::optional<QString> utf8 = decodeUtf8Strictly(body)) {
+            text = std::move(*utf8);
+        } else {
+            keptbytes::Decoded decoded = keptbytes::decodeUtf8KeepingBytes(body);
+            result.keptBytes = decoded.keptBytes;
+            text = std::move(decoded.text);
         }
-        text = std::move(*utf8);
         break;
     }
     case Encoding::Utf16LittleEndian:
-        text = decodeUtf16(body, false);
-        break;
     case Encoding::Utf16BigEndian:
-        text = decodeUtf16(body, true);
+        text = decodeUtf16(body, result.encoding == Encoding::Utf16BigEndian);
+        result.droppedBytes = body.size() % 2;
+        break;
+    case Encoding::Utf32LittleEndian:
+    case Encoding::Utf32BigEndian:
+        text = decodeUtf32(body, result.encoding == Encoding::Utf32BigEndian);
+        result.droppedBytes = body.size() % 4;
         break;
     case Encoding::Ansi: {
 #ifdef Q_OS_WIN
@@ -130,9 +199,19 @@ DecodedText decodeTextFile(QByteArrayView bytes, LineBreak lineBreak)
         text = decoder(body);
 #else
         // The system's own encoding is UTF-8.
-        if (std::optional<QString> utf8 = decodeUtf8Strictly(body)) {
+        if (const std::optional<bool> bigEndian = utf16WithoutMarkIsBigEndian(body)) {
+            result.encoding = *bigEndian ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian;
+            result.withoutMark = true;
+            text = decodeUtf16(body, *bigEndian);
+            result.droppedBytes = body.size() % 2;
+        } else if (std::optional<QString> utf8 = decodeUtf8Strictly(body)) {
             result.encoding = Encoding::Utf8WithoutMark;
             text = std::move(*utf8);
+        } else if (keptbytes::Decoded decoded = keptbytes::decodeUtf8KeepingBytes(body);
+                   mostlyUtf8(decoded, body.size())) {
+            result.encoding = Encoding::Utf8WithoutMark;
+            result.keptBytes = decoded.keptBytes;
+            text = std::move(decoded.text);
         } else {
             result.encoding = Encoding::Legacy;
             result.legacy = detectLegacyCyrillic(body);
@@ -145,7 +224,56 @@ DecodedText decodeTextFile(QByteArrayView bytes, LineBreak lineBreak)
     case Encoding::Legacy:
         break; // only ever found here, never by the mark
     }
-    result.text = normaliseLineBreaks(text, lineBreak);
+    finish(result, std::move(text), lineBreak);
+    return result;
+}
+
+DecodedText decodeTextFileAs(QByteArrayView bytes, ChosenEncoding encoding, LineBreak lineBreak)
+{
+    DecodedText result;
+    QString text;
+    auto legacy = [&](LegacyEncoding which) {
+        result.encoding = Encoding::Legacy;
+        result.legacy = which;
+        text = decodeLegacy(bytes, which);
+    };
+    switch (encoding) {
+    case ChosenEncoding::Utf8: {
+        const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+        result.encoding = marked ? Encoding::Utf8 : Encoding::Utf8WithoutMark;
+        keptbytes::Decoded decoded = keptbytes::decodeUtf8KeepingBytes(bytes.sliced(marked ? 3 : 0));
+        result.keptBytes = decoded.keptBytes;
+        text = std::move(decoded.text);
+        break;
+    }
+    case ChosenEncoding::Windows1251:
+        legacy(LegacyEncoding::Windows1251);
+        break;
+    case ChosenEncoding::Koi8R:
+        legacy(LegacyEncoding::Koi8R);
+        break;
+    case ChosenEncoding::Cp866:
+        legacy(LegacyEncoding::Cp866);
+        break;
+    case ChosenEncoding::Iso8859_5:
+        legacy(LegacyEncoding::Iso8859_5);
+        break;
+    case ChosenEncoding::MacCyrillic:
+        legacy(LegacyEncoding::MacCyrillic);
+        break;
+    case ChosenEncoding::Utf16LittleEndian:
+    case ChosenEncoding::Utf16BigEndian: {
+        const bool bigEndian = encoding == ChosenEncoding::Utf16BigEndian;
+        result.encoding = bigEndian ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian;
+        const bool marked = bytes.startsWith(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+        result.withoutMark = !marked;
+        const QByteArrayView body = bytes.sliced(marked ? 2 : 0);
+        text = decodeUtf16(body, bigEndian);
+        result.droppedBytes = body.size() % 2;
+        break;
+    }
+    }
+    finish(result, std::move(text), lineBreak);
     return result;
 }
 
@@ -164,7 +292,7 @@ QString encodingProblem(QStringView text, SaveFormat format)
             ++i;
             continue;
         }
-        if (c.isSurrogate())
+        if (c.isSurrogate() && !keptbytes::isKeptByteAt(text, i))
             return QStringLiteral("Character %1 of the text is half of a UTF-16 pair (U+%2), which UTF-8 cannot hold; "
                                   "save it as \"%3\"")
                 .arg(i + 1)
@@ -174,17 +302,27 @@ QString encodingProblem(QStringView text, SaveFormat format)
     return {};
 }
 
+qsizetype keptBytesLost(QStringView text, SaveFormat format)
+{
+    return format == SaveFormat::Utf16 ? keptbytes::countKeptBytes(text) : 0;
+}
+
 QByteArray encodeForSave(QStringView text, SaveFormat format)
 {
-    if (format != SaveFormat::Utf16) {
+    if (isUtf8(format)) {
         // The text's breaks are CR LF; a CR alone never stands in it.
-        QByteArray bytes = format == SaveFormat::Utf8 ? linebreaks::toLf(text).toUtf8()
-                                                      : text.toUtf8();
+        QByteArray bytes = hasLfBreaks(format) ? keptbytes::toUtf8(linebreaks::toLf(text)) : keptbytes::toUtf8(text);
         // A text that starts with U+FEFF would read back as a mark and lose
         // it: a real mark before it keeps it.
-        if (text.startsWith(QChar(0xFEFF)))
+        if (text.startsWith(QChar(0xFEFF)) || format == SaveFormat::Utf8WithMark
+            || format == SaveFormat::Utf8WithMarkWindowsBreaks)
             bytes.prepend("\xEF\xBB\xBF");
         return bytes;
+    }
+    QString replaced;
+    if (keptBytesLost(text, format) > 0) {
+        replaced = keptbytes::withReplacements(text.toString());
+        text = replaced;
     }
     QByteArray bytes(2 + text.size() * 2, Qt::Uninitialized);
     uchar *out = reinterpret_cast<uchar *>(bytes.data());

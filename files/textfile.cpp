@@ -56,11 +56,10 @@ std::optional<QString> textToShow(const QString &fileText, QStringView current)
 {
     if (fileText == current)
         return std::nullopt;
-    const qsizetype nul = fileText.indexOf(QChar(0));
-    return nul < 0 ? fileText : fileText.left(nul);
+    return fileText;
 }
 
-QString loadTextFile(const QString &path, LineBreak lineBreak)
+DecodedText loadTextFile(const QString &path, LineBreak lineBreak, std::optional<ChosenEncoding> as)
 {
     // A FIFO, a device or a folder could block the open or never end; only
     // regular files (or links to them) are text files here.
@@ -79,10 +78,7 @@ QString loadTextFile(const QString &path, LineBreak lineBreak)
         throw Error(QStringLiteral("Text exceeds memo capacity"));
     file.close();
 
-    DecodedText decoded = decodeTextFile(bytes, lineBreak);
-    if (decoded.malformed)
-        failOpen(path, QStringLiteral("It is marked as UTF-8 but holds bytes that are not valid UTF-8; nothing was loaded"));
-    return decoded.text;
+    return as ? decodeTextFileAs(bytes, *as, lineBreak) : decodeTextFile(bytes, lineBreak);
 }
 
 void saveTextFile(const QString &path, QStringView text, SaveFormat format)

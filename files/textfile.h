@@ -12,9 +12,11 @@ namespace files {
 // Larger files are refused rather than held in memory twice over.
 inline constexpr qint64 largestFileBytes = qint64(256) * 1024 * 1024;
 
-// Reads and decodes a whole file; line breaks come back as `lineBreak`.
-// Failures throw Error with the message for the user.
-QString loadTextFile(const QString &path, LineBreak lineBreak = LineBreak::CrLf);
+// Reads and decodes a whole file, as decodeTextFile() finds it or as the
+// encoding chosen; line breaks come back as `lineBreak`. Failures throw
+// Error with the message for the user.
+DecodedText loadTextFile(const QString &path, LineBreak lineBreak = LineBreak::CrLf,
+                         std::optional<ChosenEncoding> as = std::nullopt);
 
 // Writes the text in the format (encodeForSave()), replacing the file as
 // replaceFileContents() does: never half-written, its owner, mode, extended
@@ -26,7 +28,7 @@ void saveTextFile(const QString &path, QStringView text, SaveFormat format = Sav
 // What opening a file puts in the text area, given the file's text and the
 // text there now (both with the same line breaks): nothing when they are
 // equal, so the text area and its undo record stay as they are; otherwise
-// the file's text up to its first NUL, which the text area cannot hold.
+// the file's text, NULs included.
 std::optional<QString> textToShow(const QString &fileText, QStringView current);
 
 // The system's reason without trailing spaces or full stops.

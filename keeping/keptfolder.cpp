@@ -1,6 +1,7 @@
 #include "keptfolder.h"
 
 #include "error.h"
+#include "keptbytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -25,11 +25,16 @@ const QRegularExpression &namePattern()
 constexpr qint64 largestText = qint64(256) * 1024 * 1024;
 constexpr qsizetype shownCharacters = 40;
 
-// The first words of a text, as a menu shows them: breaks and tabs as
-// spaces, at most 40 characters, "…" when there is more.
+// The first words of a text, as a menu shows them: breaks, tabs and other
+// controls as spaces, at most 40 characters, "…" when there is more.
 QString firstWordsOf(const QString &start, bool more)
 {
-    QString words = start.simplified();
+    QString words = start;
+    for (QChar &c : words) {
+        if (c.category() == QChar::Other_Control) // a NUL would end the caption
+            c = u' ';
+    }
+    words = words.simplified();
     if (words.size() > shownCharacters) {
         words.truncate(shownCharacters);
         if (words.back().isHighSurrogate())
@@ -63,6 +68,13 @@ QString KeptFolder::pathOf(const QString &id) const
     return m_folder + QStringLiteral("/text-") + id + QStringLiteral(".txt");
 }
 
+QString KeptFolder::sourcePathBeside(const QString &textPath)
+{
+    QString path = textPath;
+    path.chop(4); // ".txt"
+    return path + QStringLiteral(".from");
+}
+
 QString KeptFolder::lockPathOf(const QString &id) const
 {
     return m_folder + QStringLiteral("/text-") + id + QStringLiteral(".lock");
@@ -91,12 +103,15 @@ std::vector<KeptText> KeptFolder::list(int limit) const
         // The start is enough for a menu; a piece cut inside a character is
         // told apart from one that is not UTF-8 by where it ends.
         const QByteArray start = file.read(1024);
-        QStringDecoder decoder(QStringConverter::Utf8);
-        const QString text = decoder(start);
-        if (decoder.hasError() || start.isEmpty())
+        if (start.isEmpty())
             continue;
+        const QString text = keptbytes::withReplacements(keptbytes::decodeUtf8KeepingBytes(start).text);
         const QString id = namePattern().match(name).captured(1);
-        texts.push_back({id, path, QFileInfo(file).lastModified(), firstWordsOf(text, file.size() > start.size())});
+        QString source;
+        if (QFile from(sourcePathBeside(path)); from.open(QIODevice::ReadOnly))
+            source = QString::fromUtf8(from.read(4096)).trimmed();
+        texts.push_back(
+            {id, path, QFileInfo(file).lastModified(), firstWordsOf(text, file.size() > start.size()), source});
     }
     std::sort(texts.begin(), texts.end(), [](const KeptText &a, const KeptText &b) { return a.changed > b.changed; });
     if (texts.size() > std::size_t(limit))
@@ -122,11 +137,8 @@ QString KeptFolder::read(const KeptText &text) const
         throw Error(QStringLiteral("Cannot read the kept text \"%1\". %2").arg(text.path, file.errorString()));
     if (file.size() > largestText)
         throw Error(QStringLiteral("Text exceeds memo capacity"));
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString result = decoder(file.readAll());
-    if (decoder.hasError())
-        throw Error(QStringLiteral("The kept text \"%1\" is not UTF-8 and was not restored").arg(text.path));
-    return result;
+    // What was not UTF-8 in the file it came from comes back as it was.
+    return keptbytes::decodeUtf8KeepingBytes(file.readAll()).text;
 }
 
 bool KeptFolder::isHeld(const QString &id) const
@@ -147,15 +159,36 @@ void KeptFolder::prune(int count) const
     std::sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (std::size_t i = std::size_t(std::max(count, 0)); i < texts.size(); ++i) {
         const QString id = namePattern().match(texts[i].second).captured(1);
-        if (!isHeld(id))
+        if (!isHeld(id)) {
             QFile::remove(m_folder + u'/' + texts[i].second);
+            QFile::remove(sourcePathBeside(m_folder + u'/' + texts[i].second));
+        }
     }
 }
 
 void KeptFolder::forgetAll() const
 {
-    for (const QString &name : textFiles())
+    for (const QString &name : textFiles()) {
         QFile::remove(m_folder + u'/' + name);
+        QFile::remove(sourcePathBeside(m_folder + u'/' + name));
+    }
+}
+
+void KeptFolder::removeStaleLocks() const
+{
+    if (m_folder.isEmpty())
+        return;
+    static const QRegularExpression lockName(QStringLiteral("^text-([0-9A-Za-z-]{1,80})\\.lock$"));
+    for (const QString &name : QDir(m_folder).entryList({QStringLiteral("text-*.lock")}, QDir::Files)) {
+        const QRegularExpressionMatch match = lockName.match(name);
+        // Taking a lock no live process holds removes it; letting it go
+        // removes the file.
+        if (match.hasMatch()) {
+            QLockFile lock(lockPathOf(match.captured(1)));
+            if (lock.tryLock(0))
+                lock.unlock();
+        }
+    }
 }
 
 } // namespace keeping

@@ -7,18 +7,22 @@
 
 namespace keeping {
 
-// One text kept on disk: a plain UTF-8 file "text-<id>.txt" in the folder.
+// One text kept on disk: a plain UTF-8 file "text-<id>.txt" in the folder
+// (bytes a file held that were not UTF-8 kept as themselves), and beside it
+// "text-<id>.from" with the path of the file it was opened from, if any.
 struct KeptText {
     QString id;
     QString path;
     QDateTime changed; // when it was last written
     // The first words, for a menu: at most 40 characters on one line.
     QString firstWords;
+    // The file it was opened from, when it came from one.
+    QString source;
 };
 
-// The folder where texts are kept ($XDG_STATE_HOME/Pellavine, 0700; each
-// text 0600). Files it does not recognise, and texts it cannot read or that
-// are not UTF-8, are left alone and never listed.
+// The folder where texts are kept ($XDG_STATE_HOME/Pellavine, 0700 when
+// the program makes it; each text 0600). Files it does not recognise, and
+// texts it cannot read, are left alone and never listed.
 class KeptFolder
 {
 public:
@@ -27,6 +31,7 @@ public:
     static QString defaultFolder();
     QString folder() const { return m_folder; }
     QString pathOf(const QString &id) const;
+    static QString sourcePathBeside(const QString &textPath);
 
     // Newest first; at most `limit`.
     std::vector<KeptText> list(int limit = 20) const;
@@ -40,6 +45,8 @@ public:
     void prune(int count = 20) const;
     // Deletes every kept text, those of running windows too.
     void forgetAll() const;
+    // Deletes the locks of windows that ended without removing theirs.
+    void removeStaleLocks() const;
 
     // Whether a running window holds the text (its lock is not stale).
     bool isHeld(const QString &id) const;

@@ -1,10 +1,10 @@
 #include "keptwriter.h"
 
 #include "keptfolder.h"
+#include "privatefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace keeping {
 
@@ -69,19 +69,19 @@ QString KeptTextWriter::writeNow(Job &job)
     const bool remove = job.text.isEmpty();
     const QByteArray bytes = remove ? QByteArray() : job.text.toUtf8WithCrLf(); // here, not on the window's thread
     job.text = {};
+    const QString sourcePath = KeptFolder::sourcePathBeside(job.path);
     if (remove) {
         QFile::remove(job.path);
+        QFile::remove(sourcePath);
     } else {
-        // Texts are private: the folder for its owner alone, each file too.
-        if (!QDir().mkpath(job.folder))
+        // Texts are private: a folder made for them is its owner's alone, each file too.
+        if (!privatefile::makeFolder(job.folder))
             return QStringLiteral("Your text cannot be kept in \"%1\": the folder cannot be made").arg(job.folder);
-        QFile::setPermissions(job.folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QSaveFile file(job.path);
-        if (!file.open(QIODevice::WriteOnly))
-            return QStringLiteral("Your text cannot be kept in \"%1\". %2").arg(job.folder, file.errorString());
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            return QStringLiteral("Your text cannot be kept in \"%1\". %2").arg(job.folder, file.errorString());
+        QString problem = privatefile::write(job.path, bytes);
+        if (problem.isEmpty() && !job.source.isEmpty())
+            problem = privatefile::write(sourcePath, job.source.toUtf8());
+        if (!problem.isEmpty())
+            return QStringLiteral("Your text cannot be kept in \"%1\". %2").arg(job.folder, problem);
     }
     if (job.keepAtMost > 0)
         KeptFolder(job.folder).prune(job.keepAtMost);

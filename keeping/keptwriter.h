@@ -23,6 +23,7 @@ public:
         QString path;
         TextSnapshot text;  // empty: the file is deleted
         int keepAtMost = 0;  // afterwards, older texts beyond this many go (0: none go)
+        QString source;      // the file the text came from, kept beside it (empty: none)
     };
     // Told on the writer's thread after each job: an empty problem when it worked.
     using Report = std::function<void(const QString &problem)>;
@@ -37,8 +38,8 @@ public:
     quint64 post(Job job);
     void waitFor(quint64 number);
 
-    // Writes one text now, on the caller's thread: the folder 0700, the
-    // file 0600, atomically. Returns the problem, or an empty string.
+    // Writes one text now, on the caller's thread: the folder 0700 when it
+    // is made, the file 0600, atomically, never through a link. Returns the problem, or an empty string.
     // The job's text is let go once it is encoded.
     static QString writeNow(Job &job);
 

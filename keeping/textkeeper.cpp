@@ -1,6 +1,7 @@
 #include "textkeeper.h"
 
 #include "keptwriter.h"
+#include "privatefile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -35,8 +36,10 @@ TextKeeper::TextKeeper(const QString &folder, std::function<TextSnapshot()> snap
     m_timer.setSingleShot(true);
     m_timer.setInterval(writeDelayMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { write(false); });
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
+        m_folder.removeStaleLocks(); // left by windows that were killed
         startSession();
+    }
 }
 
 KeptTextWriter &TextKeeper::writer()
@@ -113,10 +116,10 @@ void TextKeeper::write(bool wait)
         return;
     m_dirty = false;
     // The lock says this text belongs to a running window.
-    if (!m_lock->isLocked() && QDir().mkpath(m_folder.folder()))
+    if (!m_lock->isLocked() && privatefile::makeFolder(m_folder.folder()))
         m_lock->tryLock(0);
     // A snapshot that shares the text area's buffer: cheap, whatever the length.
-    KeptTextWriter::Job job{m_folder.folder(), m_folder.pathOf(m_id), m_snapshot()};
+    KeptTextWriter::Job job{m_folder.folder(), m_folder.pathOf(m_id), m_snapshot(), 0, m_source};
     if (!job.text.isEmpty()) {
         if (!m_written) // a new text: the oldest beyond the limit go
             job.keepAtMost = keptTexts;
@@ -127,7 +130,7 @@ void TextKeeper::write(bool wait)
         writer().waitFor(number);
 }
 
-void TextKeeper::restored()
+void TextKeeper::restored(const QString &source)
 {
     // The text before was kept under this session's name; the restored one
     // starts a session of its own, written only once it changes. The kept
@@ -136,6 +139,7 @@ void TextKeeper::restored()
     m_dirty = false;
     m_lock.reset();
     startSession();
+    m_source = source;
 }
 
 void TextKeeper::reportProblem(const QString &message)

@@ -44,10 +44,11 @@ public:
     // Writes the text now and returns once it is on disk (or failed).
     void keepNow();
 
-    // A kept text was put in the text area (after keepNow() kept the one
-    // before): it is not kept a second time while unchanged; once changed
-    // it is kept as a text of its own.
-    void restored();
+    // A text that is on disk already (a kept text restored, a file opened,
+    // the text cleared) was put in the text area, after keepNow() kept the
+    // one before: it is not kept while unchanged; once changed it is kept as
+    // a text of its own, with the file it came from (`source`, if any).
+    void restored(const QString &source = QString());
 
     QString currentId() const { return m_id; }
 
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QTimer m_timer;
     QString m_id;
+    QString m_source;
     bool m_enabled = true;
     bool m_dirty = false;
     bool m_reported = false;

@@ -18,6 +18,25 @@ using enum ShortcutScope;
 constexpr CommandRow fixedRows[] = {
     {"MainMenu1", "File1", u"File"},
     {"File1", "Open1", u"Open", Command::Open, "Ctrl+O"},
+    // The file last opened, read again as the encoding chosen.
+    {"File1", "ReopenWithEncoding", u"Reopen With Encoding", Command::None, nullptr, Window, false, {}, -1, {}, false,
+     'W'},
+    {"ReopenWithEncoding", "ReopenUtf8", u"UTF-8", Command::ReopenWithEncoding, nullptr, Window, false, {}, -1, {},
+     false, 'U', std::nullopt, 0},
+    {"ReopenWithEncoding", "ReopenWindows1251", u"Windows-1251", Command::ReopenWithEncoding, nullptr, Window, false,
+     {}, -1, {}, false, 'W', std::nullopt, 1},
+    {"ReopenWithEncoding", "ReopenKoi8R", u"KOI8-R", Command::ReopenWithEncoding, nullptr, Window, false, {}, -1, {},
+     false, 'K', std::nullopt, 2},
+    {"ReopenWithEncoding", "ReopenCp866", u"CP866 (DOS)", Command::ReopenWithEncoding, nullptr, Window, false, {}, -1,
+     {}, false, 'C', std::nullopt, 3},
+    {"ReopenWithEncoding", "ReopenIso8859_5", u"ISO 8859-5", Command::ReopenWithEncoding, nullptr, Window, false, {},
+     -1, {}, false, 'I', std::nullopt, 4},
+    {"ReopenWithEncoding", "ReopenMacCyrillic", u"Mac Cyrillic", Command::ReopenWithEncoding, nullptr, Window, false,
+     {}, -1, {}, false, 'M', std::nullopt, 5},
+    {"ReopenWithEncoding", "ReopenUtf16Le", u"UTF-16 LE", Command::ReopenWithEncoding, nullptr, Window, false, {}, -1,
+     {}, false, '1', std::nullopt, 6},
+    {"ReopenWithEncoding", "ReopenUtf16Be", u"UTF-16 BE", Command::ReopenWithEncoding, nullptr, Window, false, {}, -1,
+     {}, false, 'B', std::nullopt, 7},
     {"File1", "Save1", u"Save", Command::Save, "Ctrl+S"},
     // Texts kept between runs; the kept texts themselves are listed above
     // the separator when the submenu opens.

@@ -34,6 +34,7 @@ struct CommandRow {
     char accessKey = 0; // the item's own access key, where the first free letter is not it
     // A switch the state file remembers: checkable, "on" or "off" under this key.
     std::optional<StateKey> remembered = std::nullopt;
+    int encoding = -1; // ReopenWithEncoding: a files::ChosenEncoding
 
     QString objectName() const { return QString::fromLatin1(name); }
     QString captionText() const { return QString::fromUtf16(caption); }

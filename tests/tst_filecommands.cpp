@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 static QByteArray hex(const char *spaced)
@@ -41,7 +43,9 @@ static void chooseInFileDialog(const QString &path, QStringList *refused, const 
         if (!filter.isEmpty())
             dialog->selectNameFilter(filter);
         // Typed into the name box as a user would; selectFile() races the
-        // dialog's file list as it loads.
+        // dialog's file list as it loads. A name the dialog was opened with
+        // is chosen away first, or the list selects it once it loads.
+        dialog->selectFile(path);
         if (auto *nameBox = dialog->findChild<QLineEdit *>("fileNameEdit"))
             nameBox->setText(path);
         else
@@ -79,7 +83,12 @@ private slots:
     void openReplacesText();
     void openDialogSettings();
     void openingAnEqualTextKeepsTheUndoRecord();
-    void malformedUtf8IsReportedAndKeepsTheText();
+    void strayBytesComeBackAsTheyWere_data();
+    void strayBytesComeBackAsTheyWere();
+    void strayBytesSavedAsUtf16AreTold();
+    void saveStartsAtTheFile_data();
+    void saveStartsAtTheFile();
+    void reopenWithEncoding();
     void saveErrorIsReported();
     void cancelChangesNothing();
     void fileNamedAtStartOpensAsFileOpenWould();
@@ -151,7 +160,9 @@ void FileCommandsTest::saveDialogSettings()
     QTest::keyClick(textAreaOf(*window), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(title, QString("Save your text or word file"));
     QCOMPARE(directory, QDir::currentPath());
-    QCOMPARE(filters, (QStringList{"Text file (*.txt)", "UTF-8 text (*.txt)", "UTF-8 text, Windows line breaks (*.txt)"}));
+    QCOMPARE(filters, (QStringList{"Text file (*.txt)", "UTF-8 text (*.txt)", "UTF-8 text, Windows line breaks (*.txt)",
+                                   "UTF-8 text with mark (*.txt)",
+                                   "UTF-8 text with mark, Windows line breaks (*.txt)"}));
     QCOMPARE(selected, QString("Text file")); // shown without its pattern
     QCOMPARE(suffix, QString("txt"));
     QVERIFY(confirmsOverwrite);
@@ -240,8 +251,10 @@ void FileCommandsTest::openReplacesText_data()
     QTest::newRow("UTF-16 BE") << hex("FE FF 04 14 04 30 00 0D 00 0A 00 6F 00 6B") << u"Да\r\nok"_qs;
     QTest::newRow("Windows-1251") << hex("C4 E0 0A 6F 6B") << u"Да\r\nok"_qs;
     QTest::newRow("CR only") << QByteArray("a\rb") << u"a\r\nb"_qs;
-    QTest::newRow("text stops at a NUL") << hex("FF FE 61 00 00 00 62 00") << u"a"_qs;
-    QTest::newRow("UTF-32 mark gives an empty text") << hex("FF FE 00 00 41 00") << QString();
+    QTest::newRow("NULs are text") << hex("FF FE 61 00 00 00 62 00") << QString::fromUtf16(u"a\0b", 3);
+    QTest::newRow("UTF-32 with mark") << hex("FF FE 00 00 41 00 00 00") << u"A"_qs;
+    QTest::newRow("UTF-16 without mark") << hex("48 00 65 00 6C 00 6C 00 6F 00 2C 00 20 00 3F 04 40 04 38 04")
+                                         << u"Hello, при"_qs;
     QTest::newRow("empty file") << QByteArray() << QString();
     QTest::newRow("no-break space kept") << hex("EF BB BF 61 C2 A0 62") << u"a\u00A0b"_qs;
 }
@@ -324,20 +337,132 @@ void FileCommandsTest::openingAnEqualTextKeepsTheUndoRecord()
     QCOMPARE(textArea->text(), QString());
 }
 
-void FileCommandsTest::malformedUtf8IsReportedAndKeepsTheText()
+// A UTF-8 file with a stray byte opens as UTF-8, says so over the text
+// (no question), and saved unchanged in the entry Save offers gives back the
+// same bytes.
+void FileCommandsTest::strayBytesComeBackAsTheyWere_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("notice");
+    const QByteArray letter = u"Здравствуйте, Анна!\nПишу вам из Берлина.\n"_qs.toUtf8();
+    QTest::newRow("one byte, LF") << letter + "\x97 ok\n" << "1 byte of this file is not UTF-8";
+    QTest::newRow("two bytes, CR LF") << QByteArray(letter).replace("\n", "\r\n") + "\xC0\xFF\r\n"
+                                      << "2 bytes of this file are not UTF-8";
+    QTest::newRow("after a UTF-8 mark") << "\xEF\xBB\xBF" + letter + "\xFE" << "1 byte of this file is not UTF-8";
+    QTest::newRow("UTF-16 cut in the middle") << hex("FF FE 41 00 42") << "its last byte was dropped";
+}
+
+void FileCommandsTest::strayBytesComeBackAsTheyWere()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, notice);
+    auto window = shownWindow();
+    const QString path = m_dir.filePath("letter.txt");
+    writeFile(path, bytes);
+    window->openFromCommandLine(path);
+    QVERIFY(m_report->messages.isEmpty());
+    auto *bar = window->findChild<QWidget *>("NoticeBar");
+    QVERIFY(bar && bar->isVisible());
+    const QString told = window->findChild<QLabel *>("NoticeText")->text();
+    QVERIFY2(told.contains(notice), qPrintable(told));
+    QVERIFY(textAreaOf(*window)->text().startsWith(bytes.startsWith("\xFF") ? u"A"_qs : u"Здравствуйте"_qs));
+
+    const QString copy = m_dir.filePath(QString("copy %1.txt").arg(QTest::currentDataTag()));
+    chooseInFileDialog(copy, &m_refusedNames);
+    actionOf(*window, "Save1")->trigger();
+    if (bytes.startsWith("\xFF"))
+        QCOMPARE(readFile(copy), hex("FF FE 41 00"));
+    else
+        QCOMPARE(readFile(copy), bytes);
+}
+
+// Saved in an entry that cannot hold them, the kept bytes become U+FFFD,
+// and the bar says so.
+void FileCommandsTest::strayBytesSavedAsUtf16AreTold()
+{
+    auto window = shownWindow();
+    const QString path = m_dir.filePath("stray.txt");
+    writeFile(path, u"Привет "_qs.toUtf8() + "\x97");
+    window->openFromCommandLine(path);
+    QCOMPARE(textAreaOf(*window)->text(), u"Привет \xDC97"_qs);
+    const QString copy = m_dir.filePath("utf16.txt");
+    chooseInFileDialog(copy, &m_refusedNames, "Text file (*.txt)");
+    actionOf(*window, "Save1")->trigger();
+    QCOMPARE(files::decodeTextFile(readFile(copy)).text, u"Привет \uFFFD"_qs);
+    const QString told = window->findChild<QLabel *>("NoticeText")->text();
+    QVERIFY2(told.contains("1 was written as"), qPrintable(told));
+    QVERIFY(window->findChild<QWidget *>("NoticeBar")->isVisible());
+}
+
+// Save starts at the file the text came from, in the entry that writes it
+// as it was read; a new text keeps the working folder and the entry chosen
+// last.
+void FileCommandsTest::saveStartsAtTheFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("UTF-8, LF") << QByteArray("a\nb\n") << "UTF-8 text";
+    QTest::newRow("UTF-8, CR LF") << QByteArray("a\r\nb") << "UTF-8 text, Windows line breaks";
+    QTest::newRow("UTF-8 with mark, LF") << QByteArray("\xEF\xBB\xBF\x61\n") << "UTF-8 text with mark";
+    QTest::newRow("UTF-8 with mark, CR LF") << QByteArray("\xEF\xBB\xBF\x61\r\n")
+                                            << "UTF-8 text with mark, Windows line breaks";
+    QTest::newRow("UTF-16") << hex("FF FE 61 00 0A 00") << "Text file";
+    QTest::newRow("KOI8-R, LF") << hex("F0 D2 C9 D7 C5 D4 2C 20 CD C9 D2 0A") << "UTF-8 text";
+}
+
+void FileCommandsTest::saveStartsAtTheFile()
+{
+    QFETCH(QByteArray, bytes);
+    auto window = shownWindow();
+    QVERIFY(QDir(m_dir.path()).mkpath("letters/drafts"));
+    const QString path = m_dir.filePath("letters/drafts/letter.txt");
+    writeFile(path, bytes);
+    window->openFromCommandLine(path);
+    QString directory, name, selected;
+    whenModalShows<QFileDialog>([&](QFileDialog *dialog) {
+        directory = dialog->directory().absolutePath();
+        name = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+        selected = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    actionOf(*window, "Save1")->trigger();
+    QCOMPARE(directory, QFileInfo(path).absolutePath());
+    QCOMPARE(name, QString("letter.txt"));
+    QTEST(selected, "entry");
+}
+
+// Reopen With Encoding reads the file again as chosen, as one edit; a
+// changed text is asked about first.
+void FileCommandsTest::reopenWithEncoding()
 {
     auto window = shownWindow();
     TextArea *textArea = textAreaOf(*window);
-    setTextState(textArea, "keep|me");
-    const QString path = m_dir.filePath("broken.txt");
-    writeFile(path, hex("EF BB BF 61 FF 62"));
-    chooseInFileDialog(path, &m_refusedNames);
-    actionOf(*window, "Open1")->trigger();
-    QCOMPARE(textState(textArea), QString("keep|me"));
-    QCOMPARE(m_report->messages.size(), 1);
-    QVERIFY2(m_report->messages.first().startsWith(QString("Cannot open file \"%1\". ").arg(path)),
-             qPrintable(m_report->messages.first()));
-    QVERIFY(m_report->messages.first().contains("not valid UTF-8"));
+    QAction *reopenMenu = window->menuBar()->findChild<QMenu *>("ReopenWithEncoding")->menuAction();
+    QVERIFY(!reopenMenu->isEnabled()); // no file yet
+    const QString path = m_dir.filePath("koi8.txt");
+    writeFile(path, hex("F0 D2 C9 D7 C5 D4")); // "Привет" in KOI8-R, too short to tell
+    window->openFromCommandLine(path);
+    QVERIFY(reopenMenu->isEnabled());
+    QCOMPARE(textArea->text(), u"рТЙЧЕФ"_qs);
+    actionOf(*window, "ReopenKoi8R")->trigger();
+    QCOMPARE(textArea->text(), u"Привет"_qs);
+    actionOf(*window, "U1")->trigger();
+    QCOMPARE(textArea->text(), u"рТЙЧЕФ"_qs);
+
+    // Changed since: asked, and No leaves the text.
+    setTextState(textArea, "changed|");
+    QString asked;
+    whenMessageBoxShows([&](QMessageBox *question) {
+        asked = question->text();
+        question->button(QMessageBox::No)->click();
+    });
+    actionOf(*window, "ReopenCp866")->trigger();
+    QVERIFY2(asked.contains("koi8.txt"), qPrintable(asked));
+    QCOMPARE(textArea->text(), u"changed"_qs);
+    whenMessageBoxShows([&](QMessageBox *question) { question->button(QMessageBox::Yes)->click(); });
+    actionOf(*window, "ReopenUtf16Le")->trigger();
+    QCOMPARE(textArea->text(), u"\uD2F0\uD7C9\uD4C5"_qs);
+    QVERIFY(m_report->messages.isEmpty());
 }
 
 void FileCommandsTest::saveErrorIsReported()
@@ -375,13 +500,13 @@ void FileCommandsTest::fileNamedAtStartOpensAsFileOpenWould()
     const QString path = m_dir.filePath("start.txt");
     writeFile(path, hex("C4 E0 0D 0A 6F 6B 00 7A")); // Windows-1251, CR LF, a NUL
     window->openFromCommandLine(path);
-    QCOMPARE(textState(textArea), u"|Да\r\nok"_qs);
+    QCOMPARE(textState(textArea), QString::fromUtf16(u"|Да\r\nok\0z", 9));
     QVERIFY(m_report->messages.isEmpty());
 
     window->openFromCommandLine(m_dir.filePath("missing.txt"));
     QCOMPARE(m_report->messages.size(), 1);
     QVERIFY2(m_report->messages.first().startsWith("Cannot open file"), qPrintable(m_report->messages.first()));
-    QCOMPARE(textArea->text(), u"Да\r\nok"_qs);
+    QCOMPARE(textArea->text(), QString::fromUtf16(u"Да\r\nok\0z", 8));
 }
 
 void FileCommandsTest::separatorsComeBackAsTheyWent_data()

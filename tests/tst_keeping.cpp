@@ -129,14 +129,15 @@ void KeepingTest::closingKeepsAtOnce()
     QCOMPARE(keptIn(m_folder), QStringList{"last words"});
 }
 
-// New items come between Save and Exit; the items before them keep their
-// captions, access keys and order.
+// New items come after Open and between Save and Exit; Open, Save and Exit
+// keep their captions, access keys and order.
 void KeepingTest::fileMenuKeepsItsItems()
 {
     auto window = shownWindow(m_state);
     auto *file = window->menuBar()->findChild<QMenu *>("File1");
     QVERIFY(file);
-    QCOMPARE(itemTexts(file), (QStringList{"&Open", "&Save", "-", "&Recent Texts", "&Exit "}));
+    QCOMPARE(itemTexts(file),
+             (QStringList{"&Open", "Reopen &With Encoding", "&Save", "-", "&Recent Texts", "&Exit "}));
     QCOMPARE(itemTexts(recentMenu(*window)), (QStringList{"(No kept texts)", "-", "&Forget Recent Texts"}));
 }
 
@@ -283,7 +284,7 @@ void KeepingTest::badFilesAreSkippedAndLeftAlone()
 {
     const QDateTime now = QDateTime::currentDateTime();
     writeKept(m_folder, "good", "good text", now.addSecs(-300));
-    writeKept(m_folder, "corrupt", "\xff\xfe\x00not UTF-8", now.addSecs(-200));
+    writeKept(m_folder, "bytes", "\xff\xfe\x00not UTF-8", now.addSecs(-200));
     writeKept(m_folder, "empty", "", now.addSecs(-100));
     QFile foreign(m_folder + "/notes.txt");
     QVERIFY(foreign.open(QIODevice::WriteOnly));
@@ -291,10 +292,12 @@ void KeepingTest::badFilesAreSkippedAndLeftAlone()
     foreign.close();
     auto window = shownWindow(m_state);
     const QStringList items = itemTexts(recentMenu(*window));
-    QCOMPARE(items.size(), 3);
-    QVERIFY(items.first().endsWith(u"— good text"_qs));
+    // A text with bytes that are not UTF-8 is listed: they are kept.
+    QCOMPARE(items.size(), 4);
+    QVERIFY2(items.first().endsWith(u"— \uFFFD\uFFFD"_qs), qPrintable(items.first()));
+    QVERIFY(items.at(1).endsWith(u"— good text"_qs));
     window->close();
-    QVERIFY(QFile::exists(m_folder + "/text-corrupt.txt"));
+    QVERIFY(QFile::exists(m_folder + "/text-bytes.txt"));
     QVERIFY(QFile::exists(m_folder + "/notes.txt"));
 }
 

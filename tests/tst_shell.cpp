@@ -82,7 +82,8 @@ void ShellTest::everyItemStandsInAMenu()
     }
     for (const shell::CommandRow &row : shell::commandTable())
         QVERIFY2(menus.contains(QString::fromLatin1(row.parent)), row.name);
-    QCOMPARE(names.size(), qsizetype(58 + 3 + 33)); // items, phrase submenus, phrases
+    // items, Reopen With Encoding and its encodings, phrase submenus, phrases
+    QCOMPARE(names.size(), qsizetype(58 + 9 + 3 + 33));
 }
 
 // A window shortcut works everywhere, so it may not be taken twice, nor be

@@ -76,45 +76,58 @@ void TextCodecTest::decode_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("malformed");
+    QTest::addColumn<int>("kept");
     const QString da = units({0x0414, 0x0430, 0x0D, 0x0A, 0x6F, 0x6B});
 
-    QTest::newRow("UTF-8 with mark") << hex("EF BB BF D0 94 D0 B0 0A 6F 6B") << da << false;
-    QTest::newRow("UTF-16 BE") << hex("FE FF 04 14 04 30 00 0D 00 0A 00 6F 00 6B") << da << false;
-    QTest::newRow("UTF-16 LE, as saved") << hex("FF FE 14 04 30 04 0D 00 0A 00 6F 00 6B 00") << da << false;
-    QTest::newRow("Windows-1251") << hex("C4 E0 0A 6F 6B") << da << false;
+    QTest::newRow("UTF-8 with mark") << hex("EF BB BF D0 94 D0 B0 0A 6F 6B") << da << 0;
+    QTest::newRow("UTF-16 BE") << hex("FE FF 04 14 04 30 00 0D 00 0A 00 6F 00 6B") << da << 0;
+    QTest::newRow("UTF-16 LE, as saved") << hex("FF FE 14 04 30 04 0D 00 0A 00 6F 00 6B 00") << da << 0;
+    QTest::newRow("Windows-1251") << hex("C4 E0 0A 6F 6B") << da << 0;
 #ifdef Q_OS_WIN
     QTest::newRow("UTF-8 without mark is ANSI")
-        << hex("D0 94 D0 B0 0A 6F 6B") << units({0x0420, 0x201D, 0x0420, 0x00B0, 0x0D, 0x0A, 0x6F, 0x6B}) << false;
+        << hex("D0 94 D0 B0 0A 6F 6B") << units({0x0420, 0x201D, 0x0420, 0x00B0, 0x0D, 0x0A, 0x6F, 0x6B}) << 0;
 #else
     // The system's own encoding is UTF-8.
-    QTest::newRow("UTF-8 without mark is UTF-8") << hex("D0 94 D0 B0 0A 6F 6B") << da << false;
+    QTest::newRow("UTF-8 without mark is UTF-8") << hex("D0 94 D0 B0 0A 6F 6B") << da << 0;
     QTest::newRow("UTF-8 without mark keeps a U+FEFF inside") << hex("61 EF BB BF 62") << units({0x61, 0xFEFF, 0x62})
-                                                              << false;
+                                                              << 0;
     QTest::newRow("UTF-8 cut off at the end is not UTF-8")
-        << hex("61 62 E2 82") << units({0x61, 0x62, 0x0432, 0x201A}) << false;
+        << hex("61 62 E2 82") << units({0x61, 0x62, 0x0432, 0x201A}) << 0;
+    QTest::newRow("UTF-8 with one stray Windows-1251 byte")
+        << hex("D0 9F D1 80 D0 B8 D0 B2 D0 B5 D1 82 20 97 20 6F 6B") << u"Привет \xDC97 ok"_qs << 1;
+    QTest::newRow("Windows-1251 with one chance UTF-8 pair is Windows-1251")
+        << hex("CF F0 E8 E2 E5 F2 2C 20 D9 B8 F2 EA E0") << u"Привет, Щётка"_qs << 0;
+    QTest::newRow("UTF-16 LE without mark") << hex("48 00 69 00 2C 00 20 00 3F 04 40 04") << u"Hi, пр"_qs << 0;
+    QTest::newRow("UTF-16 BE without mark") << hex("00 48 00 69 04 3F 04 40") << u"Hiпр"_qs << 0;
+    QTest::newRow("Cyrillic UTF-16 LE without mark") << hex("3F 04 40 04 38 04") << u"при"_qs << 0;
+    QTest::newRow("a NUL in UTF-8 is text") << QByteArray("hello\0world", 11) << QString::fromUtf16(u"hello\0world", 11)
+                                            << 0;
 #endif
-    QTest::newRow("LF only") << QByteArray("a\nb\n") << u"a\r\nb\r\n"_qs << false;
-    QTest::newRow("CR only") << QByteArray("a\rb\r") << u"a\r\nb\r\n"_qs << false;
-    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << u"a\r\n\r\nb"_qs << false;
-    QTest::newRow("CR CR LF is two breaks") << QByteArray("a\r\r\nb") << u"a\r\n\r\nb"_qs << false;
-    QTest::newRow("CR LF stays") << QByteArray("a\r\nb") << u"a\r\nb"_qs << false;
-    QTest::newRow("UTF-16 LE with LF only") << hex("FF FE 61 00 0A 00") << u"a\r\n"_qs << false;
-    QTest::newRow("empty file") << QByteArray() << QString() << false;
-    QTest::newRow("mark only") << hex("EF BB BF") << QString() << false;
-    QTest::newRow("odd last byte dropped") << hex("FF FE 41 00 42") << u"A"_qs << false;
-    QTest::newRow("UTF-32 LE mark reads as UTF-16") << hex("FF FE 00 00 41 00") << units({0x0000, 0x41}) << false;
-    QTest::newRow("malformed UTF-8") << hex("EF BB BF 61 FF 62") << QString() << true;
-    QTest::newRow("UTF-8 cut off at the end") << hex("EF BB BF 61 62 E2 82") << QString() << true;
-    QTest::newRow("UTF-8 overlong") << hex("EF BB BF C0 AF") << QString() << true;
-    QTest::newRow("UTF-8 outside the BMP") << hex("EF BB BF F0 9F 98 80") << units({0xD83D, 0xDE00}) << false;
-    QTest::newRow("UTF-16 outside the BMP") << hex("FF FE 3D D8 00 DE") << units({0xD83D, 0xDE00}) << false;
-    QTest::newRow("UTF-16 lone surrogate kept") << hex("FE FF D8 00") << units({0xD800}) << false;
-    QTest::newRow("second UTF-8 mark is text") << hex("EF BB BF EF BB BF 61") << units({0xFEFF, 0x61}) << false;
-    QTest::newRow("second UTF-16 mark is text") << hex("FF FE FF FE 61 00") << units({0xFEFF, 0x61}) << false;
-    QTest::newRow("half a UTF-8 mark is ANSI") << hex("EF BB") << units({0x043F, 0x00BB}) << false;
-    QTest::newRow("one byte FF is ANSI") << hex("FF") << units({0x044F}) << false;
-    QTest::newRow("Windows-1251 Ё, ё, undefined 98") << hex("A8 B8 98") << units({0x0401, 0x0451, 0x0098}) << false;
+    QTest::newRow("LF only") << QByteArray("a\nb\n") << u"a\r\nb\r\n"_qs << 0;
+    QTest::newRow("CR only") << QByteArray("a\rb\r") << u"a\r\nb\r\n"_qs << 0;
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << u"a\r\n\r\nb"_qs << 0;
+    QTest::newRow("CR CR LF is two breaks") << QByteArray("a\r\r\nb") << u"a\r\n\r\nb"_qs << 0;
+    QTest::newRow("CR LF stays") << QByteArray("a\r\nb") << u"a\r\nb"_qs << 0;
+    QTest::newRow("UTF-16 LE with LF only") << hex("FF FE 61 00 0A 00") << u"a\r\n"_qs << 0;
+    QTest::newRow("empty file") << QByteArray() << QString() << 0;
+    QTest::newRow("mark only") << hex("EF BB BF") << QString() << 0;
+    QTest::newRow("odd last byte dropped") << hex("FF FE 41 00 42") << u"A"_qs << 0;
+    QTest::newRow("UTF-32 LE with mark") << hex("FF FE 00 00 41 00 00 00 14 04 00 00") << units({0x41, 0x0414}) << 0;
+    QTest::newRow("UTF-32 BE with mark") << hex("00 00 FE FF 00 01 F6 00") << units({0xD83D, 0xDE00}) << 0;
+    // Marked as UTF-8: stray bytes are kept, however many.
+    QTest::newRow("stray byte after a UTF-8 mark") << hex("EF BB BF 61 FF 62") << units({0x61, 0xDCFF, 0x62}) << 1;
+    QTest::newRow("UTF-8 cut off at the end") << hex("EF BB BF 61 62 E2 82") << units({0x61, 0x62, 0xDCE2, 0xDC82})
+                                              << 2;
+    QTest::newRow("UTF-8 overlong") << hex("EF BB BF C0 AF") << units({0xDCC0, 0xDCAF}) << 2;
+    QTest::newRow("UTF-8 surrogate") << hex("EF BB BF ED A0 80") << units({0xDCED, 0xDCA0, 0xDC80}) << 3;
+    QTest::newRow("UTF-8 outside the BMP") << hex("EF BB BF F0 9F 98 80") << units({0xD83D, 0xDE00}) << 0;
+    QTest::newRow("UTF-16 outside the BMP") << hex("FF FE 3D D8 00 DE") << units({0xD83D, 0xDE00}) << 0;
+    QTest::newRow("UTF-16 lone surrogate kept") << hex("FE FF D8 00") << units({0xD800}) << 0;
+    QTest::newRow("second UTF-8 mark is text") << hex("EF BB BF EF BB BF 61") << units({0xFEFF, 0x61}) << 0;
+    QTest::newRow("second UTF-16 mark is text") << hex("FF FE FF FE 61 00") << units({0xFEFF, 0x61}) << 0;
+    QTest::newRow("half a UTF-8 mark is ANSI") << hex("EF BB") << units({0x043F, 0x00BB}) << 0;
+    QTest::newRow("one byte FF is ANSI") << hex("FF") << units({0x044F}) << 0;
+    QTest::newRow("Windows-1251 Ё, ё, undefined 98") << hex("A8 B8 98") << units({0x0401, 0x0451, 0x0098}) << 0;
 }
 
 void TextCodecTest::decode()
@@ -122,7 +135,7 @@ void TextCodecTest::decode()
     QFETCH(QByteArray, bytes);
     const files::DecodedText decoded = files::decodeTextFile(bytes);
     QTEST(decoded.text, "text");
-    QTEST(decoded.malformed, "malformed");
+    QTEST(int(decoded.keptBytes), "kept");
 }
 
 // Files without a mark from this system and from old Russian systems.
@@ -327,8 +340,8 @@ void TextCodecTest::textToShow_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("different text is shown whole") << "new\ntext" << "old" << true << "new\ntext";
     QTest::newRow("equal text changes nothing") << "same\nlines" << "same\nlines" << false << "";
-    QTest::newRow("text stops at the first NUL") << QString::fromUtf16(u"a\0b\0c", 5) << "" << true << "a";
-    QTest::newRow("compared before the NUL is cut") << QString::fromUtf16(u"a\0b", 3) << "a" << true << "a";
+    QTest::newRow("NULs are text") << QString::fromUtf16(u"a\0b\0c", 5) << "" << true
+                                   << QString::fromUtf16(u"a\0b\0c", 5);
     QTest::newRow("empty file over text") << "" << "old" << true << "";
     QTest::newRow("empty file over nothing") << "" << "" << false << "";
 }
@@ -381,7 +394,7 @@ void TextCodecTest::fileWithoutASizeIsReadWhole()
     const QString path = "/proc/self/status";
     if (!QFileInfo::exists(path))
         QSKIP("no /proc here");
-    const QString text = files::loadTextFile(path);
+    const QString text = files::loadTextFile(path).text;
     QVERIFY(text.startsWith("Name:"));
     QVERIFY(text.contains("\r\nPid:"));
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+
+// A line over the text that tells, without a question, what the user should
+// know about the text just opened or saved (bytes kept that were not UTF-8,
+// a byte dropped). The text stays usable; the bar goes when closed or when
+// another text replaces this one.
+class NoticeBar : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit NoticeBar(QWidget *parent = nullptr);
+
+    void showMessage(const QString &message);
+    QString message() const;
+
+private:
+    QLabel *m_label;
+};
