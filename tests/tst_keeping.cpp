@@ -5,6 +5,7 @@
 #include "keptfolder.h"
 #include "settings.h"
 #include "settingsdialog.h"
+#include "keptwriter.h"
 #include "textkeeper.h"
 #include "windowdriver.h"
 
@@ -19,7 +20,13 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <QLockFile>
+#include <QProcess>
+
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +101,14 @@ private slots:
     void aFolderThatCannotBeWrittenIsToldOnce();
     void atMostTwentyAreKept();
     void snapshotKeepsItsText();
+    void replacedTextStaysInRecentTexts_data();
+    void replacedTextStaysInRecentTexts();
+    void moreThanNineRecentTexts();
+    void keptTextsNeverFollowALink();
+    void foldersKeepTheirModes_data();
+    void foldersKeepTheirModes();
+    void aFullDiskIsToldAsSuch();
+    void locksOfKilledWindowsAreRemoved();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -368,3 +383,158 @@ void KeepingTest::snapshotKeepsItsText()
 
 QTEST_MAIN(KeepingTest)
 #include "tst_keeping.moc"
+
+// Whatever the text area held that is not on disk is kept as a text of its
+// own before a file or an empty text replaces it; a file opened and left
+// unchanged is not kept (it is on disk), a changed one is, named by it.
+void KeepingTest::replacedTextStaysInRecentTexts_data()
+{
+    QTest::addColumn<bool>("byOpening");
+    QTest::newRow("Open") << true;
+    QTest::newRow("Clear All") << false;
+}
+
+void KeepingTest::replacedTextStaysInRecentTexts()
+{
+    QFETCH(bool, byOpening);
+    const QString letter = m_home->filePath("letter.txt");
+    QFile file(letter);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Dear Anna");
+    file.close();
+    auto window = shownWindow(m_state);
+    TextArea *textArea = textAreaOf(*window);
+    QTest::keyClicks(textArea, "typed before");
+    if (byOpening) {
+        window->openFromCommandLine(letter);
+        QCOMPARE(textArea->text(), QString("Dear Anna"));
+    } else {
+        clickKey(*window, "ClearButton");
+        QTRY_COMPARE(visibleMessageBoxes().size(), 1);
+        visibleMessageBoxes().first()->button(QMessageBox::Yes)->click();
+        QCOMPARE(textArea->text(), QString());
+    }
+    QCOMPARE(keptIn(m_folder), QStringList{"typed before"});
+    window->textKeeper()->keepNow();
+    QCOMPARE(keptIn(m_folder), QStringList{"typed before"}); // the file as it is on disk is not kept
+
+    textArea->setSelStart(textArea->length());
+    QTest::keyClicks(textArea, ", hello");
+    window->textKeeper()->keepNow();
+    const QStringList items = itemTexts(recentMenu(*window));
+    QCOMPARE(items.size(), 3); // the text on screen is not offered; the one typed before is
+    QVERIFY2(items.first().startsWith(u"&1 "_qs) && items.first().endsWith(u"— typed before"_qs),
+             qPrintable(items.first()));
+    window->close();
+    if (byOpening) {
+        // Kept once changed, and named by its file.
+        auto second = shownWindow(m_state);
+        const QString newest = itemTexts(recentMenu(*second)).first();
+        QVERIFY2(newest.startsWith(u"&1 letter.txt — "_qs), qPrintable(newest));
+        QCOMPARE(keptIn(m_folder).first(), QString("Dear Anna, hello"));
+    }
+}
+
+// Items 1 to 9 take the digits, the tenth "1&0", later ones no key: a digit
+// shared with an earlier item would only move between them.
+void KeepingTest::moreThanNineRecentTexts()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 1; i <= 13; ++i)
+        writeKept(m_folder, QString("t%1").arg(i), QByteArray("text ") + QByteArray::number(i), now.addSecs(-i * 60));
+    auto window = shownWindow(m_state);
+    QStringList keys;
+    for (const QString &item : itemTexts(recentMenu(*window)).mid(0, 13))
+        keys << item.section(u' ', 0, 0);
+    QCOMPARE(keys, (QStringList{"&1", "&2", "&3", "&4", "&5", "&6", "&7", "&8", "&9", "1&0", "11", "12", "13"}));
+}
+
+// A kept text replaced by a link: the link is replaced, its target left as
+// it was, contents and mode.
+void KeepingTest::keptTextsNeverFollowALink()
+{
+    QVERIFY(QDir().mkpath(m_folder));
+    const QString target = m_home->filePath("precious.txt");
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("precious");
+    file.close();
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    const QString link = keeping::KeptFolder(m_folder).pathOf("linked");
+    QVERIFY(QFile::link(target, link));
+    keeping::KeptTextWriter::Job job{m_folder, link, TextSnapshot(u"window text"_qs, 11, 0, 11)};
+    QCOMPARE(keeping::KeptTextWriter::writeNow(job), QString());
+    QCOMPARE(readFile(target), QByteArray("precious"));
+    QCOMPARE(modeOf(target), 0604);
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(link), QByteArray("window text"));
+    QCOMPARE(modeOf(link), 0600);
+}
+
+// Only a folder the program makes is made private; one that is there (the
+// user's own, or a link to one) keeps its mode.
+void KeepingTest::foldersKeepTheirModes_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("a link to a shared folder") << true << 0755;
+    QTest::newRow("the user's own read-only folder") << false << 0500;
+}
+
+void KeepingTest::foldersKeepTheirModes()
+{
+    QFETCH(bool, linked);
+    QFETCH(int, mode);
+    const QString real = linked ? m_home->filePath("shared") : m_folder;
+    QVERIFY(QDir().mkpath(real));
+    QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+    if (linked)
+        QVERIFY(QFile::link(real, m_folder));
+    keeping::KeptTextWriter::Job job{m_folder, keeping::KeptFolder(m_folder).pathOf("x"),
+                                     TextSnapshot(u"text"_qs, 4, 0, 4)};
+    keeping::KeptTextWriter::writeNow(job); // refused by the mode, unless run as root
+    QCOMPARE(modeOf(real), mode);
+    ::chmod(QFile::encodeName(real).constData(), 0700); // for the clean-up
+}
+
+// On a full disk the reason is the disk, and the old kept text stays whole.
+void KeepingTest::aFullDiskIsToldAsSuch()
+{
+    const QString small = m_home->filePath("small");
+    QVERIFY(QDir().mkpath(small));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", small}) != 0)
+        QSKIP("cannot mount a small file system here");
+    const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {small}); });
+    const QString path = keeping::KeptFolder(small).pathOf("full");
+    keeping::KeptTextWriter::Job first{small, path, TextSnapshot(u"old text"_qs, 8, 0, 8)};
+    QCOMPARE(keeping::KeptTextWriter::writeNow(first), QString());
+    const QString big(200 * 1024, u'x');
+    keeping::KeptTextWriter::Job second{small, path, TextSnapshot(big, big.size(), 0, big.size())};
+    const QString problem = keeping::KeptTextWriter::writeNow(second);
+    QVERIFY2(problem.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(problem));
+    QCOMPARE(readFile(path), QByteArray("old text"));
+    QCOMPARE(QDir(small).entryList(QDir::Files), QStringList{"text-full.txt"}); // no piece left behind
+}
+
+// A window killed outright leaves its lock; the next one removes it, and
+// leaves the locks of running windows.
+void KeepingTest::locksOfKilledWindowsAreRemoved()
+{
+    QVERIFY(QDir().mkpath(m_folder));
+    const keeping::KeptFolder folder(m_folder);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(folder.lockPathOf("killed"));
+        lock.tryLock(0);
+        ::_exit(0); // as a killed window would: the lock is never let go
+    }
+    QVERIFY(child > 0);
+    ::waitpid(child, nullptr, 0);
+    QVERIFY(QFile::exists(folder.lockPathOf("killed")));
+    QLockFile running(folder.lockPathOf("running"));
+    QVERIFY(running.tryLock(0));
+
+    keeping::TextKeeper keeper(m_folder, [] { return TextSnapshot(); });
+    QVERIFY(!QFile::exists(folder.lockPathOf("killed")));
+    QVERIFY(QFile::exists(folder.lockPathOf("running")));
+}
