@@ -1,6 +1,7 @@
 #include "suggestioncontroller.h"
 
 #include "clientarea.h"
+#include "error.h"
 #include "errorreport.h"
 #include "keyboardcontroller.h"
 #include "modelfiles.h"
@@ -12,6 +13,7 @@
 #include "wordcontext.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -39,9 +41,16 @@ SuggestionController::SuggestionController(TextArea *text, KeyboardController *k
 {
     m_suggester = new suggestions::Suggester(suggestions::defaultDataFolders(), learnedPath, this);
     m_suggester->setLearning(learning);
+    if (const QString problem = m_suggester->learnedWordsProblem(); !problem.isEmpty()) {
+        // Told once, when the window is up.
+        QTimer::singleShot(0, this, [problem] { ErrorReport::report(std::make_exception_ptr(Error(problem))); });
+    }
     connect(m_suggester, &suggestions::Suggester::modelsLoaded, this, &SuggestionController::showCandidates);
     connect(m_text, &TextArea::caretMoved, this, &SuggestionController::showCandidates);
-    connect(m_text, &TextArea::changed, this, &SuggestionController::learnTypedWord);
+    connect(m_text, &TextArea::changed, this, [this](int position, int removed, int added) {
+        learnTypedWord(position, removed, added);
+        followTyping(position, removed, added);
+    });
     // Shown in the case they would go in.
     connect(m_keyboard, &KeyboardController::caseChanged, this, &SuggestionController::showCandidates);
     // Ctrl+1 … Ctrl+5 take the first to fifth, wherever the focus is.
@@ -132,19 +141,46 @@ void SuggestionController::typeSymbol(char16_t character)
     m_text->setSelStart(caret + 1);
 }
 
+void SuggestionController::followTyping(int position, int removed, int added)
+{
+    if (!m_text->isTypingChange()) {
+        m_typedFrom = m_typedTo = -1; // pasted, dropped, opened, undone
+        return;
+    }
+    // Typing that ends where the typed stretch ends goes on with it (a
+    // letter, Backspace, a transliteration replacing the letters before).
+    if (m_typedTo >= 0 && position >= m_typedFrom && position + removed == m_typedTo) {
+        m_typedTo = position + added;
+        return;
+    }
+    m_typedFrom = position;
+    m_typedTo = position + added;
+}
+
 void SuggestionController::learnTypedWord(int position, int removed, int added)
 {
     // Typing ends a word with a space, a mark or a line break: that word is
-    // learned. Pasted text, an opened file or a restored one is not typing.
+    // learned when each of its letters was typed here. Pasted text, an
+    // opened file or a restored one is not typing.
     Q_UNUSED(removed);
-    if (!m_suggester || !m_suggester->isEnabled() || added < 1 || added > 2)
+    if (!m_suggester || !m_suggester->isEnabled() || added < 1 || added > 2 || !m_text->isTypingChange())
         return;
     const QString inserted = m_text->text({position, position + added});
-    if (inserted.isEmpty() || suggestions::isWordCharacter(inserted.front()) || inserted.front() == u'-'
-        || inserted.front() == u'\'' || (added == 2 && inserted != QLatin1String("\r\n")))
+    if (inserted.isEmpty() || suggestions::isWordCharacter(inserted.front()) || inserted.front().isNumber()
+        || inserted.front() == u'-' || inserted.front() == u'\'' || (added == 2 && inserted != QLatin1String("\r\n")))
         return;
     const int from = std::max(0, position - contextLength);
-    const suggestions::WordContext ended = suggestions::wordContextBefore(m_text->text({from, position}));
-    if (!ended.begun.isEmpty())
-        m_suggester->learn(ended.begun, ended.previous);
+    const QString before = m_text->text({from, position});
+    const suggestions::WordContext ended = suggestions::wordContextBefore(before);
+    if (ended.begun.isEmpty())
+        return;
+    const int wordStart = position - int(ended.begun.size());
+    if (m_typedTo != position || wordStart < m_typedFrom)
+        return;
+    // A piece of a longer token ("Tr0ub4dor", "abc123"): a password or a
+    // code, not a word.
+    const QChar joined = wordStart > from ? before.at(wordStart - from - 1) : QChar();
+    if (joined.isLetterOrNumber())
+        return;
+    m_suggester->learn(ended.begun, ended.previous);
 }

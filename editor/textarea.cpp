@@ -53,6 +53,11 @@ TextArea::TextArea(QWidget *parent)
     connect(m_view, &TextView::scrolled, this, &TextArea::visibleRangeChanged);
 }
 
+bool TextArea::isTypingChange() const
+{
+    return m_document->isTypingChange();
+}
+
 void TextArea::setTopBar(QWidget *bar)
 {
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, bar);

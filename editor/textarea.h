@@ -159,6 +159,11 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // While changed() is told: whether the change is typing (keys, the
+    // input method, typeText(), setSelText() as typing), not a paste, a
+    // drop, Undo or a command.
+    bool isTypingChange() const;
+
 signals:
     // The text changed at `position`: `removed` characters went, `added`
     // came (offsets and counts of the text after and before the change).

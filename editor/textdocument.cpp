@@ -48,7 +48,9 @@ bool TextDocument::replace(int from, int to, const QString &text, Kind kind, Sel
     if (from == to && text.isEmpty())
         return false;
     Edit edit{from, m_store.text(from, to), text, before.anchor, before.caret};
+    m_typingChange = kind == Kind::Typing || kind == Kind::UnrecordedTyping;
     apply(from, to, text);
+    m_typingChange = false;
     m_history.add(edit, kind);
     return true;
 }

@@ -51,6 +51,9 @@ public:
     // The whole text at once, unrecorded: the history is emptied and the
     // marks go.
     void assign(QString text);
+    // While `changed` is told: whether the change is typing (keys, an input
+    // method, typeText()) rather than a paste, a drop, Undo or a command.
+    bool isTypingChange() const { return m_typingChange; }
 
     UndoHistory &history() { return m_history; }
     const UndoHistory &history() const { return m_history; }
@@ -88,5 +91,6 @@ private:
 
     TextStore m_store;
     UndoHistory m_history;
+    bool m_typingChange = false;
     QList<Mark> m_marks;
 };

@@ -1,9 +1,12 @@
 #include "learnedwords.h"
 
+#include "privatefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
+#include <QStringDecoder>
 #include <QStandardPaths>
 #include <QStringTokenizer>
 
@@ -11,8 +14,25 @@ namespace suggestions {
 
 namespace {
 
-// Sixteen MB of learned words is more than a lifetime of typing.
-constexpr qint64 largestFile = 16 * 1024 * 1024;
+// Far more than a lifetime of typing; a larger file is not read, nor written over.
+constexpr qint64 largestFile = qint64(256) * 1024 * 1024;
+
+// One window at a time reads, merges and writes the file.
+class FileLock
+{
+public:
+    explicit FileLock(const QString &path)
+        : m_lock(path + QStringLiteral(".lock"))
+    {
+        m_lock.setStaleLockTime(10000);
+        m_locked = m_lock.tryLock(2000);
+    }
+    bool isLocked() const { return m_locked; }
+
+private:
+    QLockFile m_lock;
+    bool m_locked = false;
+};
 
 } // namespace
 
@@ -31,33 +51,62 @@ void LearnedWords::load()
 {
     m_words.clear();
     m_pairs.clear();
-    QFile file(m_path);
-    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > largestFile)
+    m_otherLines.clear();
+    if (m_path.isEmpty() || !m_problem.isEmpty())
         return;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (QStringView line : QStringTokenizer(text, u'\n')) {
-        const QList<QStringView> fields = line.trimmed().split(u'\t');
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_problem = QStringLiteral("Your learned words in \"%1\" cannot be read (%2); they are left as they are "
+                                   "and nothing new is kept")
+                        .arg(m_path, file.errorString());
+        return;
+    }
+    if (file.size() > largestFile) {
+        m_problem = QStringLiteral("Your learned words in \"%1\" are more than %2 MB; they are left as they are "
+                                   "and nothing new is kept")
+                        .arg(m_path)
+                        .arg(largestFile / (1024 * 1024));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    for (const QByteArray &raw : bytes.split('\n')) {
+        if (raw.trimmed().isEmpty())
+            continue;
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString line = utf8(raw);
+        const QList<QStringView> fields = QStringView(line).trimmed().split(u'\t');
         bool number = false;
         const int count = fields.value(1).toInt(&number);
-        if (!number || count <= 0)
-            continue;
-        if (fields.size() == 3 && fields[0] == u"w" && !fields[2].isEmpty()) {
+        if (!utf8.hasError() && number && count > 0 && fields.size() == 3 && fields[0] == u"w"
+            && !fields[2].isEmpty()) {
             Learned &learned = m_words[foldedWord(fields[2])];
             learned.word = fields[2].toString();
             learned.count += count;
-        } else if (fields.size() == 4 && fields[0] == u"p" && !fields[2].isEmpty() && !fields[3].isEmpty()) {
+        } else if (!utf8.hasError() && number && count > 0 && fields.size() == 4 && fields[0] == u"p"
+                   && !fields[2].isEmpty() && !fields[3].isEmpty()) {
             m_pairs[foldedWord(fields[2])][foldedWord(fields[3])] += count;
+        } else {
+            m_otherLines << raw; // a later version's, or damaged: kept as it is
         }
     }
 }
 
 bool LearnedWords::save()
 {
-    if (!m_changed || m_path.isEmpty())
-        return true;
+    if (!m_changed || m_path.isEmpty() || !m_problem.isEmpty())
+        return !m_changed || m_path.isEmpty();
+    if (!privatefile::makeFolder(QFileInfo(m_path).absolutePath()))
+        return false;
+    const FileLock lock(m_path);
+    if (!lock.isLocked())
+        return false; // tried again at the next save
     // What is on disk now (another window may have learned or forgotten),
     // and what this one learned since it last wrote.
     load();
+    if (!m_problem.isEmpty())
+        return false;
     for (auto it = m_newWords.cbegin(); it != m_newWords.cend(); ++it) {
         Learned &learned = m_words[it.key()];
         learned.word = it->word;
@@ -67,8 +116,6 @@ bool LearnedWords::save()
         for (auto second = first->cbegin(); second != first->cend(); ++second)
             m_pairs[first.key()][second.key()] += second.value();
     }
-    m_newWords.clear();
-    m_newPairs.clear();
     QString text;
     for (auto it = m_words.cbegin(); it != m_words.cend(); ++it)
         text += QStringLiteral("w\t%1\t%2\n").arg(it->count).arg(it->word);
@@ -76,14 +123,13 @@ bool LearnedWords::save()
         for (auto second = first->cbegin(); second != first->cend(); ++second)
             text += QStringLiteral("p\t%1\t%2\t%3\n").arg(second.value()).arg(first.key(), second.key());
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray bytes = text.toUtf8();
+    for (const QByteArray &line : std::as_const(m_otherLines))
+        bytes += line + '\n';
+    if (!privatefile::write(m_path, bytes).isEmpty())
         return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return false;
+    m_newWords.clear();
+    m_newPairs.clear();
     m_changed = false;
     return true;
 }
@@ -94,14 +140,32 @@ void LearnedWords::forget()
     m_pairs.clear();
     m_newWords.clear();
     m_newPairs.clear();
+    m_otherLines.clear();
+    m_problem.clear(); // the file it was about is gone
     m_changed = false;
     if (!m_path.isEmpty())
         QFile::remove(m_path);
 }
 
+bool LearnedWords::isLearnable(QStringView word)
+{
+    QChar::Script script = QChar::Script_Unknown;
+    for (QChar c : word) {
+        if (c.isDigit())
+            return false;
+        if (!c.isLetter())
+            continue;
+        if (script == QChar::Script_Unknown)
+            script = c.script();
+        else if (c.script() != script)
+            return false;
+    }
+    return script != QChar::Script_Unknown;
+}
+
 void LearnedWords::learn(const QString &word, const QString &previous)
 {
-    if (word.isEmpty())
+    if (word.isEmpty() || !isLearnable(word))
         return;
     const QString folded = foldedWord(word);
     for (QHash<QString, Learned> *words : {&m_words, &m_newWords}) {
@@ -109,7 +173,7 @@ void LearnedWords::learn(const QString &word, const QString &previous)
         learned.word = word;
         ++learned.count;
     }
-    if (!previous.isEmpty()) {
+    if (!previous.isEmpty() && isLearnable(previous)) {
         const QString first = foldedWord(previous);
         ++m_pairs[first][folded];
         ++m_newPairs[first][folded];

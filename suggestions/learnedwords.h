@@ -21,18 +21,24 @@ public:
     static QString defaultPath();
     QString path() const { return m_path; }
 
-    // Reads the file; lines it does not understand are skipped.
+    // Reads the file; lines it does not understand are kept as they are,
+    // to be written back. A file that cannot be read whole (too large,
+    // unreadable) is left alone from then on: problem() says why.
     void load();
-    // Writes the file atomically (0600) when something was learned since:
-    // the file is read again first and what was learned since is added to
-    // it, so two windows keep each other's words. False when it could not
-    // be written.
+    // Writes the file atomically (0600, never through a link) when something
+    // was learned since: under a lock beside it, the file is read again and
+    // what was learned since is added to it, so two windows keep each
+    // other's words. False when it could not be written.
     bool save();
+    // Why the file is left alone, or empty.
+    QString problem() const { return m_problem; }
     // Forgets every learned word and deletes the file.
     void forget();
 
     // A word typed to its end, after `previous` (empty at a sentence's start).
+    // A word with digits, or with letters of two scripts, is not learned.
     void learn(const QString &word, const QString &previous);
+    static bool isLearnable(QStringView word);
 
     std::vector<ScoredWord> startingWith(QStringView foldedPrefix) const;
     std::vector<ScoredWord> following(const QString &foldedPrevious) const;
@@ -51,6 +57,8 @@ private:
     // Learned since the last save, added to the file's words when saving.
     QHash<QString, Learned> m_newWords;
     QHash<QString, QHash<QString, int>> m_newPairs;
+    QList<QByteArray> m_otherLines; // lines this version does not understand, as they were
+    QString m_problem;
     bool m_changed = false;
 };
 

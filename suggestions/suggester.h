@@ -43,6 +43,8 @@ public:
     // Keeps what was learned on disk (at endings and now and then).
     void saveLearned();
     void forgetLearned();
+    // Why the learned words' file is left alone (too large, unreadable), or empty.
+    QString learnedWordsProblem() const { return m_learned.problem(); }
 
 signals:
     // The models are loaded: candidates may change.

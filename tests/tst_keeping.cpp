@@ -462,7 +462,7 @@ void KeepingTest::keptTextsNeverFollowALink()
     QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
     const QString link = keeping::KeptFolder(m_folder).pathOf("linked");
     QVERIFY(QFile::link(target, link));
-    keeping::KeptTextWriter::Job job{m_folder, link, TextSnapshot(u"window text"_qs, 11, 0, 11)};
+    keeping::KeptTextWriter::Job job{m_folder, link, TextSnapshot(u"window text"_qs, 11, 0, 11), 0, {}};
     QCOMPARE(keeping::KeptTextWriter::writeNow(job), QString());
     QCOMPARE(readFile(target), QByteArray("precious"));
     QCOMPARE(modeOf(target), 0604);
@@ -491,7 +491,7 @@ void KeepingTest::foldersKeepTheirModes()
     if (linked)
         QVERIFY(QFile::link(real, m_folder));
     keeping::KeptTextWriter::Job job{m_folder, keeping::KeptFolder(m_folder).pathOf("x"),
-                                     TextSnapshot(u"text"_qs, 4, 0, 4)};
+                                     TextSnapshot(u"text"_qs, 4, 0, 4), 0, {}};
     keeping::KeptTextWriter::writeNow(job); // refused by the mode, unless run as root
     QCOMPARE(modeOf(real), mode);
     ::chmod(QFile::encodeName(real).constData(), 0700); // for the clean-up
@@ -506,10 +506,10 @@ void KeepingTest::aFullDiskIsToldAsSuch()
         QSKIP("cannot mount a small file system here");
     const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {small}); });
     const QString path = keeping::KeptFolder(small).pathOf("full");
-    keeping::KeptTextWriter::Job first{small, path, TextSnapshot(u"old text"_qs, 8, 0, 8)};
+    keeping::KeptTextWriter::Job first{small, path, TextSnapshot(u"old text"_qs, 8, 0, 8), 0, {}};
     QCOMPARE(keeping::KeptTextWriter::writeNow(first), QString());
     const QString big(200 * 1024, u'x');
-    keeping::KeptTextWriter::Job second{small, path, TextSnapshot(big, big.size(), 0, big.size())};
+    keeping::KeptTextWriter::Job second{small, path, TextSnapshot(big, big.size(), 0, big.size()), 0, {}};
     const QString problem = keeping::KeptTextWriter::writeNow(second);
     QVERIFY2(problem.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(problem));
     QCOMPARE(readFile(path), QByteArray("old text"));

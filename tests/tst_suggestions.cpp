@@ -41,6 +41,8 @@ private slots:
     void stressMarkAfterTheVowel();
     void learnsTypedWordsAndForgetsThem();
     void learnsNothingWhenKeepingIsOff();
+    void learnsOnlyWordsTypedHere_data();
+    void learnsOnlyWordsTypedHere();
     void withoutModelsSymbolsAndOwnWordsRemain();
     void keysShowTheLatinKeyOfEachMode_data();
     void keysShowTheLatinKeyOfEachMode();
@@ -335,6 +337,41 @@ void SuggestionsTest::learnsNothingWhenKeepingIsOff()
     QVERIFY(!shownCandidates(*window).contains(u"зюкабра"_qs));
     window->close();
     QVERIFY(!QFile::exists(learnedPath()));
+}
+
+// Only a word each of whose letters was typed here is learned: not one
+// pasted (or finished by typing), nor a piece of a token with digits.
+void SuggestionsTest::learnsOnlyWordsTypedHere_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("learned");
+    QTest::newRow("typed") << "" << "Hunterhunter " << "Hunterhunter" << true;
+    QTest::newRow("pasted, then a typed space") << "Hunterhunter" << " " << "Hunterhunter" << false;
+    QTest::newRow("pasted half, typed half") << "Hunter" << "hunter " << "Hunterhunter" << false;
+    QTest::newRow("letters before a digit") << "" << "Tr0ub4dor " << "Tr" << false;
+    QTest::newRow("letters after a digit") << "" << "Tr0ub4dor " << "dor" << false;
+    QTest::newRow("typed after a pasted space") << "x " << "word " << "word" << true;
+}
+
+void SuggestionsTest::learnsOnlyWordsTypedHere()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, typed);
+    QFETCH(QString, word);
+    auto window = windowWithSuggestions();
+    TextArea *textArea = textAreaOf(*window);
+    textArea->setFocus();
+    if (!pasted.isEmpty()) {
+        QApplication::clipboard()->setText(pasted);
+        actionOf(*window, "p1")->trigger();
+    }
+    QTest::keyClicks(textArea, typed);
+    window->suggester()->saveLearned();
+    QFile file(learnedPath());
+    const QString kept = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    QTEST(kept.contains(QChar(u'\t') + word + QChar(u'\n')), "learned");
 }
 
 // Without the models' data the symbols and the user's own words remain.

@@ -10,8 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace suggestions;
 
@@ -29,6 +33,11 @@ private slots:
     void filteredWordsAreNeverOffered();
     void countsFileAndText();
     void learnedWordsKeepOnDisk();
+    void learnable_data();
+    void learnable();
+    void unknownLinesAndBytesAreKept();
+    void aFileTooLargeIsLeftAlone();
+    void windowsSavingTogetherLoseNothing();
     void twoWindowsKeepEachOthersWords();
     void stressMark_data();
     void stressMark();
@@ -247,3 +256,94 @@ void WordSuggestionsTest::stressMark()
 
 QTEST_GUILESS_MAIN(WordSuggestionsTest)
 #include "tst_wordsuggestions.moc"
+
+void WordSuggestionsTest::learnable_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("learnable");
+    QTest::newRow("Russian") << u"Привет"_qs << true;
+    QTest::newRow("English with an apostrophe") << "don't" << true;
+    QTest::newRow("letters and digits") << "Tr0ub4dor" << false;
+    QTest::newRow("digits") << "2024" << false;
+    QTest::newRow("two scripts") << u"приvet"_qs << false;
+    QTest::newRow("stress mark") << u"за\u0301мок"_qs << true;
+}
+
+void WordSuggestionsTest::learnable()
+{
+    QFETCH(QString, word);
+    QTEST(LearnedWords::isLearnable(word), "learnable");
+}
+
+// Lines this version does not know, and bytes that are not UTF-8, go back
+// to the file as they were.
+void WordSuggestionsTest::unknownLinesAndBytesAreKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("learned-words.txt");
+    const QByteArray foreign = "x\tfrom a later version\n"
+                               "w\t2\t\xD0\xBF\xFF\n"
+                               "w\t3\tbroken\tcount\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(foreign + "w\t1\tкот\n");
+    }
+    LearnedWords learned(path);
+    learned.load();
+    learned.learn(u"пёс"_qs, QString());
+    QVERIFY(learned.save());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const QByteArray &line : foreign.split('\n'))
+        QVERIFY2(bytes.contains(line), line.constData());
+    QVERIFY(bytes.contains(u"w\t1\tкот\n"_qs.toUtf8()));
+    QVERIFY(bytes.contains(u"w\t1\tпёс\n"_qs.toUtf8()));
+}
+
+// A file too large to read is neither read as empty nor written over.
+void WordSuggestionsTest::aFileTooLargeIsLeftAlone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("learned-words.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(qint64(257) * 1024 * 1024)); // sparse: costs no disk
+    file.close();
+    LearnedWords learned(path);
+    learned.load();
+    QVERIFY(!learned.problem().isEmpty());
+    learned.learn(u"пёс"_qs, QString());
+    QVERIFY(!learned.save());
+    QCOMPARE(QFileInfo(path).size(), qint64(257) * 1024 * 1024);
+}
+
+// Windows ending together each add their words under the file's lock.
+void WordSuggestionsTest::windowsSavingTogetherLoseNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("learned-words.txt");
+    const QStringList words{u"альфа"_qs, u"бета"_qs,    u"гамма"_qs, u"дельта"_qs,
+                            u"эпсилон"_qs, u"дзета"_qs, u"тета"_qs,  u"йота"_qs};
+    std::vector<pid_t> children;
+    for (const QString &word : words) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            LearnedWords learned(path);
+            learned.load();
+            for (int i = 0; i < 50; ++i)
+                learned.learn(word + QString(QChar(u'а' + i % 30)), QString());
+            ::_exit(learned.save() ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+    LearnedWords read(path);
+    read.load();
+    QCOMPARE(read.wordCount(), qsizetype(words.size() * 30));
+}
