@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 
 using keyboard::Key;
 using keyboard::KeyId;
@@ -33,6 +34,20 @@ KeyboardController::KeyboardController(TextArea *text, const KeyboardWidgets &wi
             m_automaticSpace = -1;
     });
     m_case.reset();
+    // The panel that shows the mode switches it when clicked, as Ctrl+Shift+K does.
+    m_layoutIndicator->installEventFilter(this);
+    m_layoutIndicator->setCursor(Qt::PointingHandCursor);
+}
+
+bool KeyboardController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_layoutIndicator && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && m_layoutIndicator->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        switchLatinRussian();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void KeyboardController::addLayoutItem(const shell::CommandRow *row, QAction *item)
@@ -77,7 +92,8 @@ void KeyboardController::setLayout(PhysicalLayout layout)
         }
     }
     m_layoutIndicator->setText(latin ? QStringLiteral("EN") : QStringLiteral("RU"));
-    const QString description = QStringLiteral("Physical keyboard: ") + caption;
+    const QString description =
+        QStringLiteral("Physical keyboard: %1. Click to switch Latin / Russian (Ctrl+Shift+K)").arg(caption);
     m_layoutIndicator->setToolTip(description);
     m_layoutIndicator->setAccessibleName(description);
 }
@@ -98,7 +114,8 @@ void KeyboardController::keyClicked(const Key &key)
     case KeyKind::Character:
         return typeCharacter(m_case.characterFor(key));
     case KeyKind::DirectCharacter:
-        m_text->setSelText(QString(QChar(key.character)), TextArea::HistoryStep::Typing);
+        if (!typeBeforeAutomaticSpace(key.character, UndoRecorded::No))
+            m_text->setSelText(QString(QChar(key.character)), TextArea::HistoryStep::Typing);
         m_text->setFocus();
         return;
     case KeyKind::Shift:
@@ -108,7 +125,11 @@ void KeyboardController::keyClicked(const Key &key)
         m_case.capsLockClicked();
         return showCaseCaptions();
     case KeyKind::Editing:
-        pressEditingKey(*m_text, key.editing);
+        // A line break after a taken word takes the place of its space.
+        if (key.editing == keyboard::EditingKey::Enter && followsAutomaticSpace())
+            m_text->typeText(QStringLiteral("\r\n"), 1);
+        else
+            pressEditingKey(*m_text, key.editing);
         m_text->setFocus();
         return;
     case KeyKind::Command:
@@ -169,8 +190,20 @@ void KeyboardController::showCaseCaptions()
     emit caseChanged();
 }
 
+bool KeyboardController::followsAutomaticSpace() const
+{
+    const int caret = m_text->caretPosition();
+    return caret == m_automaticSpace && m_text->selection().isEmpty()
+        && m_text->text({caret - 1, caret}) == QLatin1String(" ");
+}
+
 bool KeyboardController::physicalKeyPressed(const QKeyEvent &event)
 {
+    if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        && !(event.modifiers() & ~Qt::KeypadModifier) && followsAutomaticSpace()) {
+        m_text->typeText(QStringLiteral("\r\n"), 1);
+        return true;
+    }
     if (event.text().size() == 1 && typeBeforeAutomaticSpace(event.text().at(0).unicode(), UndoRecorded::Yes))
         return true;
     const keyboard::PhysicalKeyPress press{
@@ -181,6 +214,13 @@ bool KeyboardController::physicalKeyPressed(const QKeyEvent &event)
     if (!typed)
         return false;
     m_typingPhysicalKey = true;
+    // A Russian mode's mark ("?" on Shift+7 in ЙЦУКЕН) after a taken word
+    // goes before its space, as the on-screen keys' does.
+    if (typed->replaceBefore == 0 && typed->text.size() == 1
+        && typeBeforeAutomaticSpace(typed->text.at(0).unicode(), UndoRecorded::Yes)) {
+        m_typingPhysicalKey = false;
+        return true;
+    }
     m_text->typeText(typed->text, typed->replaceBefore); // typing, as Undo sees it
     m_typingPhysicalKey = false;
     if (shiftWasOn != bool(m_case.shiftOn))

@@ -28,6 +28,9 @@ class KeyboardController : public QObject
 {
     Q_OBJECT
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 public:
     KeyboardController(TextArea *text, const KeyboardWidgets &widgets, shell::StateFile &state,
                        QObject *parent = nullptr);
@@ -69,6 +72,8 @@ private:
     // typing, an on-screen key is not recorded by the single-level Undo.
     enum class UndoRecorded { No, Yes };
     bool typeBeforeAutomaticSpace(char16_t character, UndoRecorded recorded);
+    // The caret stands right after the space a taken word brought.
+    bool followsAutomaticSpace() const;
 
     TextArea *m_text;
     KeyButtons m_keys;

@@ -29,9 +29,17 @@ int main(int argc, char *argv[])
         const QString path = arguments.at(1);
         QTimer::singleShot(0, &window, [&window, path] { window.openFromCommandLine(path); });
     }
-    // SIGTERM closes the window as its close button would: the program ends
-    // the normal way and keeps the clipboard.
-    onTerminationSignal(&window, [&window] { window.close(); });
+    // SIGTERM closes the window as its close button would (the text is
+    // kept): the program ends the normal way and keeps the clipboard,
+    // whatever question or report is open.
+    onTerminationSignal(&window, [&window] {
+        window.close();
+        for (QWidget *other : QApplication::topLevelWidgets()) {
+            if (other != &window && other->isVisible())
+                other->close();
+        }
+        QCoreApplication::quit(); // leaves a question's own loop too
+    });
     const int code = app.exec();
     keepClipboardAfterExit();
     return code;

@@ -371,10 +371,11 @@ void MainWindow::askToClearAll()
         m_clearQuestion->activateWindow();
         return;
     }
-    // No owner and not modal: the main window stays usable while it waits.
+    // Not modal: the main window stays usable while it waits. Owned by the
+    // window, so it opens over it and goes with it.
     auto *question = new QMessageBox(QMessageBox::Warning, QStringLiteral("Options"),
                                      QStringLiteral("Are you sure you want to clear the text?"),
-                                     QMessageBox::Yes | QMessageBox::No);
+                                     QMessageBox::Yes | QMessageBox::No, this);
     question->setObjectName(QStringLiteral("ClearAllQuestion"));
     question->setAttribute(Qt::WA_DeleteOnClose);
     question->setDefaultButton(QMessageBox::Yes);

@@ -48,6 +48,13 @@ QString latinHint(PhysicalLayout layout, char16_t cyrillicLower)
         if (characters.plain == cyrillicLower && row.us.plain)
             return QString(QChar(row.us.plain));
     }
+    // Letters the phonetic layouts put on a shifted digit (ё on Shift+3, ъ
+    // on Shift+5): the character printed there, as Shift types it.
+    for (const PositionRow &row : positionTable()) {
+        const KeyCharacters characters = row.in(layout);
+        if (characters.shifted == cyrillicLower && row.us.shifted)
+            return QString(QChar(row.us.shifted));
+    }
     return {};
 }
 

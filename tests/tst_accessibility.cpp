@@ -89,9 +89,9 @@ void AccessibilityTest::textAreaAndIndicatorHaveNames()
     auto window = shownWindow();
     QCOMPARE(QAccessible::queryAccessibleInterface(textAreaOf(*window))->text(QAccessible::Name), QString("Text"));
     QAccessibleInterface *indicator = QAccessible::queryAccessibleInterface(window->findChild<QWidget *>("Panel1"));
-    QCOMPARE(indicator->text(QAccessible::Name), QString("Physical keyboard: Latin (as printed on your keys)"));
+    QCOMPARE(indicator->text(QAccessible::Name), QString("Physical keyboard: Latin (as printed on your keys). Click to switch Latin / Russian (Ctrl+Shift+K)"));
     actionOf(*window, "KeyboardJcuken")->trigger();
-    QCOMPARE(indicator->text(QAccessible::Name), u"Physical keyboard: Russian ЙЦУКЕН"_qs);
+    QCOMPARE(indicator->text(QAccessible::Name), u"Physical keyboard: Russian ЙЦУКЕН. Click to switch Latin / Russian (Ctrl+Shift+K)"_qs);
 }
 
 void AccessibilityTest::enterAndSpacePressTheFocusedKey_data()

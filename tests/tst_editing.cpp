@@ -422,7 +422,10 @@ void EditingTest::clearAllAsks()
     QCOMPARE(box->text(), QString("Are you sure you want to clear the text?"));
     QCOMPARE(box->icon(), QMessageBox::Warning);
     QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
-    QCOMPARE(box->parentWidget(), nullptr);
+    // Owned by the window and opened over it; not modal.
+    QCOMPARE(box->parentWidget(), static_cast<QWidget *>(window.get()));
+    QVERIFY(window->frameGeometry().contains(box->frameGeometry().center()));
+    QCOMPARE(box->windowModality(), Qt::NonModal);
     QCOMPARE(textState(textArea), QString("a[b]c")); // nothing happens before the answer
     box->button(QMessageBox::StandardButton(answer))->click();
     QTRY_COMPARE(visibleMessageBoxes().size(), 0);

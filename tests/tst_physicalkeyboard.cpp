@@ -236,10 +236,10 @@ void PhysicalKeyboardTest::switchShortcutAndIndicator()
     QVERIFY(indicator);
     const QRect place = indicator->geometry();
     QCOMPARE(indicator->text(), QString("EN"));
-    QCOMPARE(indicator->accessibleName(), QString("Physical keyboard: Latin (as printed on your keys)"));
+    QCOMPARE(indicator->accessibleName(), QString("Physical keyboard: Latin (as printed on your keys). Click to switch Latin / Russian (Ctrl+Shift+K)"));
     choose(*window, "KeyboardPhoneticWindows");
     QCOMPARE(indicator->text(), QString("RU"));
-    QCOMPARE(indicator->toolTip(), QString("Physical keyboard: Russian Phonetic (Windows)"));
+    QCOMPARE(indicator->toolTip(), QString("Physical keyboard: Russian Phonetic (Windows). Click to switch Latin / Russian (Ctrl+Shift+K)"));
     QTest::keyClick(textArea, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(window->physicalLayout(), PhysicalLayout::Latin);
     QCOMPARE(indicator->text(), QString("EN"));
@@ -248,6 +248,12 @@ void PhysicalKeyboardTest::switchShortcutAndIndicator()
     QCOMPARE(window->physicalLayout(), PhysicalLayout::PhoneticWindows);
     QVERIFY(actionOf(*window, "KeyboardPhoneticWindows")->isChecked());
     QCOMPARE(indicator->geometry(), place);
+    // A click on the panel switches as the shortcut does.
+    QTest::mouseClick(indicator, Qt::LeftButton);
+    QCOMPARE(window->physicalLayout(), PhysicalLayout::Latin);
+    QCOMPARE(indicator->text(), QString("EN"));
+    QTest::mouseClick(indicator, Qt::LeftButton);
+    QCOMPARE(window->physicalLayout(), PhysicalLayout::PhoneticWindows);
     QCOMPARE(textArea->text(), QString());
 }
 

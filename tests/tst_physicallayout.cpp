@@ -1,3 +1,4 @@
+#include "keyhints.h"
 #include "physicallayout.h"
 
 #include <QFile>
@@ -97,6 +98,8 @@ private slots:
     void keycodesFollowThePositions();
     void fixKeyboardLayout_data();
     void fixKeyboardLayout();
+    void everyLetterShowsItsKey_data();
+    void everyLetterShowsItsKey();
 };
 
 void PhysicalLayoutTest::matchesTheInstalledXkbData_data()
@@ -165,3 +168,27 @@ void PhysicalLayoutTest::fixKeyboardLayout()
 
 QTEST_APPLESS_MAIN(PhysicalLayoutTest)
 #include "tst_physicallayout.moc"
+
+void PhysicalLayoutTest::everyLetterShowsItsKey_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::newRow("ЙЦУКЕН") << int(PhysicalLayout::Jcuken);
+    QTest::newRow("YaWerT") << int(PhysicalLayout::PhoneticYawert);
+    QTest::newRow("Windows phonetic") << int(PhysicalLayout::PhoneticWindows);
+    QTest::newRow("transliteration") << int(PhysicalLayout::Transliteration);
+}
+
+// Each of the 33 letters' keys shows what types it, ё and ъ included.
+void PhysicalLayoutTest::everyLetterShowsItsKey()
+{
+    QFETCH(int, layout);
+    QString letters = QStringLiteral("абвгдежзийклмнопрстуфхцчшщъыьэюя");
+    letters += QChar(0x0451);
+    for (QChar letter : letters)
+        QVERIFY2(!keyboard::latinHint(PhysicalLayout(layout), letter.unicode()).isEmpty(),
+                 qPrintable(QString(letter)));
+    if (PhysicalLayout(layout) == PhysicalLayout::PhoneticYawert) {
+        QCOMPARE(keyboard::latinHint(PhysicalLayout(layout), u'ё'), QString("#"));
+        QCOMPARE(keyboard::latinHint(PhysicalLayout(layout), u'ъ'), QString("%"));
+    }
+}

@@ -41,6 +41,8 @@ private slots:
     void stressMarkAfterTheVowel();
     void learnsTypedWordsAndForgetsThem();
     void learnsNothingWhenKeepingIsOff();
+    void aBreakOrAMarkAfterATakenWord_data();
+    void aBreakOrAMarkAfterATakenWord();
     void learnsOnlyWordsTypedHere_data();
     void learnsOnlyWordsTypedHere();
     void withoutModelsSymbolsAndOwnWordsRemain();
@@ -249,6 +251,40 @@ void SuggestionsTest::aClosingMarkGoesBeforeTheSpace()
     clickKey(*window, "KeySpace");
     clickKey(*window, "EqualsButton");
     QCOMPARE(textAreaOf(*window)->text(), u"Привет,!  ,"_qs);
+}
+
+// A line break takes the place of a taken word's space; a Russian mode's
+// mark from the physical keyboard goes before it, as the keys' marks do.
+void SuggestionsTest::aBreakOrAMarkAfterATakenWord_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Enter on the keys") << "enter key" << u"Привет\r\n|"_qs;
+    QTest::newRow("Enter on the keyboard") << "return" << u"Привет\r\n|"_qs;
+    QTest::newRow("? in ЙЦУКЕН (Shift+7)") << "jcuken ?" << u"Привет? |"_qs;
+    QTest::newRow(") in ЙЦУКЕН (Shift+0)") << "jcuken )" << u"Привет) |"_qs;
+}
+
+void SuggestionsTest::aBreakOrAMarkAfterATakenWord()
+{
+    QFETCH(QString, how);
+    auto window = windowWithSuggestions();
+    TextArea *textArea = textAreaOf(*window);
+    if (how.startsWith("jcuken"))
+        actionOf(*window, "KeyboardJcuken")->trigger();
+    typeOnKeys(*window, u"При"_qs);
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(textState(textArea), u"Привет |"_qs);
+    textArea->setFocus();
+    if (how == "enter key")
+        clickKey(*window, "Button47");
+    else if (how == "return")
+        QTest::keyClick(textArea, Qt::Key_Return);
+    else if (how == "jcuken ?")
+        press(textArea, 16, "&", Qt::ShiftModifier); // AE07
+    else
+        press(textArea, 19, ")", Qt::ShiftModifier); // AE10
+    QTEST(textState(textArea), "after");
 }
 
 void SuggestionsTest::everySymbolKeyTypesItsCharacter()
