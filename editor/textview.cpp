@@ -169,7 +169,7 @@ void TextView::updateScrollBar()
     m_settingScrollBar = false;
 }
 
-void TextView::scrollToRow(int topPosition)
+int TextView::topThatFills(int topPosition)
 {
     Row row = rowAt(topPosition);
     // The last rows fill the screen rather than leave it empty below them.
@@ -182,9 +182,15 @@ void TextView::scrollToRow(int topPosition)
             break;
         row = *previous;
     }
-    if (row.start == m_top)
+    return row.start;
+}
+
+void TextView::scrollToRow(int topPosition)
+{
+    const int top = topThatFills(topPosition);
+    if (top == m_top)
         return;
-    m_top = row.start;
+    m_top = top;
     updateScrollBar();
     viewport()->update();
     emit scrolled();
@@ -421,12 +427,19 @@ void TextView::documentChanged(int from, int removed, int added, int removedBrea
     if (m_top > from)
         m_top = m_top < from + removed ? from + added : m_top + added - removed;
     m_top = rowAt(std::min(m_top, m_store.size())).start;
+    // Text gone from below the top (Undo of a long paste): the last rows
+    // fill the screen again.
+    const bool shrank = removed + removedBreaks > added + addedBreaks;
+    if (shrank && m_top > 0)
+        m_top = topThatFills(m_top);
     m_goalX = -1;
     m_mouse.forgetDropPosition();
     updateScrollBar();
     const int changedFromY = m_top == oldTop ? std::max(0, rowTopOf(from) - m_rowHeight) : 0;
     if (changedFromY < viewport()->height())
         viewport()->update(QRect(0, changedFromY, viewport()->width(), viewport()->height() - changedFromY));
+    if (m_top != oldTop)
+        emit scrolled();
 }
 
 void TextView::replace(int from, int to, const QString &text, TextDocument::Kind kind)

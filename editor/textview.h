@@ -134,6 +134,8 @@ private:
     void relayoutAll();
     void updateScrollBar();
     void scrollToRow(int topPosition);
+    // The top row nearest `topPosition` at which the rows below fill the screen.
+    int topThatFills(int topPosition);
     void scrollRows(int rows);
     void ensureCaretVisible() { ensureVisible(m_caret); }
     void updateCaretRow();

@@ -9,6 +9,8 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 class TextAreaTest : public QObject
@@ -16,6 +18,7 @@ class TextAreaTest : public QObject
     Q_OBJECT
 
 private slots:
+    void undoingALongPasteFillsTheView();
     void scrollsVerticallyAndWrapsAtItsWidth();
     void offsetsCountBreaksAsTwo_data();
     void offsetsCountBreaksAsTwo();
@@ -185,6 +188,25 @@ void TextAreaTest::characterAtAndCaretRectAgree()
     const QRect endOfFirst = area.caretRect(3);
     QCOMPARE(area.characterAt(QPoint(area.clientRect().right() - 5, endOfFirst.center().y())), -1);
     QCOMPARE(area.visibleRange(), (TextRange{0, 8}));
+}
+
+// After Undo takes a long paste away, the text left fills the view from the
+// top rather than one row at the top of an empty area.
+void TextAreaTest::undoingALongPasteFillsTheView()
+{
+    Shown shown;
+    TextArea &area = shown.area;
+    area.replaceAllText("one\r\ntwo\r\nthree");
+    area.setSelStart(area.length());
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QString("pasted line %1").arg(i);
+    QGuiApplication::clipboard()->setText(lines.join("\n"));
+    area.pasteFromClipboard();
+    QVERIFY(area.visibleRange().start > 0); // scrolled to the caret at the end
+    area.undoLastEdit();
+    QCOMPARE(area.text(), QString("one\r\ntwo\r\nthree"));
+    QCOMPARE(area.visibleRange(), (TextRange{0, area.length()}));
 }
 
 void TextAreaTest::namedOperationsActAsTyped()
