@@ -457,6 +457,12 @@ void SuggestionsTest::keysShowTheLatinKeyOfEachMode()
                 if (row.in(PhysicalLayout(layout)).plain == key.character && row.us.plain)
                     expected = QString(QChar(row.us.plain));
             }
+            // ё and ъ of the phonetic modes sit on a shifted digit.
+            for (const keyboard::PositionRow &row : keyboard::positionTable()) {
+                if (expected.isEmpty() && row.in(PhysicalLayout(layout)).shifted == key.character)
+                    expected = QString(QChar(row.us.shifted));
+            }
+            QVERIFY2(!expected.isEmpty(), qPrintable(key.captionText()));
         }
         QCOMPARE(button->hint(), expected);
         // Drawn, not a caption: the caption and the name stay the letter's.
