@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr std::size_t largestText = std::size_t(512) * 1024 * 1024;
-
 struct Atoms {
     xcb_atom_t clipboard, targets, timestamp, utf8String, plainUtf8, text, incr, manager, saveTargets, property;
 };
@@ -40,6 +38,8 @@ xcb_atom_t intern(xcb_connection_t *c, const char *name)
     return atom;
 }
 
+// All of it, however long: a text cut short on the clipboard would be
+// pasted as if whole.
 std::string readAll(int fd)
 {
     std::string data;
@@ -48,7 +48,7 @@ std::string readAll(int fd)
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0 || data.size() + std::size_t(n) > largestText)
+        if (n <= 0)
             break;
         data.append(buffer, std::size_t(n));
     }

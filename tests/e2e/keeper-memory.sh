@@ -1,6 +1,7 @@
 #!/bin/sh
 # The clipboard keeper keeps one copy of the text, however many pastes of it
-# are given up half-way: each requestor that goes away ends its transfer.
+# are given up half-way: each requestor that goes away ends its transfer;
+# and it serves a text of more than 512 MiB whole.
 #   tests/e2e/keeper-memory.sh <pellavine-clipboard-keeper> <abandonpaste>
 set -eu
 keeper=$(readlink -f "$1")
@@ -39,4 +40,19 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ "$after" -le $((before + mb / 2)) ] || fail "the keeper grew from $before to $after MiB"
+
+# A text over 512 MiB is served whole.
+big=$((600 * 1024 * 1024))
+ready=$(mktemp)
+head -c "$big" /dev/zero | tr '\0' 'b' | "$keeper" >"$ready" &
+pid=$!
+for _ in $(seq 600); do
+    grep -q ready "$ready" && break
+    sleep 0.1
+done
+grep -q ready "$ready" || fail "the keeper did not start with $big bytes"
+rm -f "$ready"
+pasted=$(timeout 120 xclip -o -selection clipboard | wc -c)
+[ "$pasted" -eq "$big" ] || fail "a paste of $big bytes gave $pasted"
+printf 'other' | xclip -i -selection clipboard
 echo "keeper-memory: passed"
