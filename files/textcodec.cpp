@@ -32,6 +32,19 @@ QString decodeUtf32(QByteArrayView bytes, bool bigEndian)
     return decoder(bytes.first(bytes.size() & ~qsizetype(3)));
 }
 
+// Whole units of code points, none a surrogate.
+bool isUtf32LittleEndian(QByteArrayView bytes)
+{
+    if (bytes.size() % 4 != 0)
+        return false;
+    for (qsizetype i = 0; i < bytes.size(); i += 4) {
+        const quint32 unit = qFromLittleEndian<quint32>(bytes.data() + i);
+        if (unit > 0x10FFFF || (unit >= 0xD800 && unit <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
 // UTF-16 without a mark: in most units one side is a zero byte (Latin
 // letters, digits, spaces) or 0x04 (Cyrillic), and the other side almost
 // never is. Text in one-byte encodings and UTF-8 holds neither byte.
@@ -135,7 +148,9 @@ Encoding detectEncoding(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return Encoding::Utf8;
-    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
+    // FF FE 00 00 is also UTF-16 whose text starts with U+0000: UTF-32 only
+    // when what follows is UTF-32.
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) && isUtf32LittleEndian(bytes.sliced(4)))
         return Encoding::Utf32LittleEndian;
     if (bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
         return Encoding::Utf32BigEndian;

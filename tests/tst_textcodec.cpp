@@ -113,6 +113,8 @@ void TextCodecTest::decode_data()
     QTest::newRow("mark only") << hex("EF BB BF") << QString() << 0;
     QTest::newRow("odd last byte dropped") << hex("FF FE 41 00 42") << u"A"_qs << 0;
     QTest::newRow("UTF-32 LE with mark") << hex("FF FE 00 00 41 00 00 00 14 04 00 00") << units({0x41, 0x0414}) << 0;
+    QTest::newRow("UTF-16 starting with U+0000 is not UTF-32") << hex("FF FE 00 00 41 00 42 00")
+                                                               << units({0x0000, 0x41, 0x42}) << 0;
     QTest::newRow("UTF-32 BE with mark") << hex("00 00 FE FF 00 01 F6 00") << units({0xD83D, 0xDE00}) << 0;
     // Marked as UTF-8: stray bytes are kept, however many.
     QTest::newRow("stray byte after a UTF-8 mark") << hex("EF BB BF 61 FF 62") << units({0x61, 0xDCFF, 0x62}) << 1;

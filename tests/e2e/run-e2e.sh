@@ -5,10 +5,12 @@
 # check the file's bytes, keep a screenshot, Copy All and quit with Alt+F4,
 # then read the clipboard the program left behind. A second run opens a file
 # named on the command line, types Shift+Enter, saves, copies and ends on
-# SIGTERM. Then each physical keyboard mode, a misspelt word corrected
-# from the context menu, and texts kept between runs (SIGKILL, Alt+F4,
-# SIGTERM, two programs, keeping off), a word finished from the
-# suggestions with Ctrl+1, and a 20 MB text without a line break.
+# SIGTERM; a UTF-8 file with a stray byte comes back byte for byte; SIGTERM
+# ends the program with a question open. Then each physical keyboard mode,
+# a misspelt word corrected from the context menu, and texts kept between
+# runs (SIGKILL, Alt+F4, SIGTERM, two programs, File > Open over typed text,
+# keeping off), a word finished from the suggestions with Ctrl+1, and a
+# 20 MB text without a line break.
 #   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
 set -eu
 app=$(readlink -f "$1")
@@ -82,13 +84,14 @@ sleep 0.4
 
 import -window root "$out/e2e-window.png"
 
-# Saves through the real Save dialog as NAME.txt and compares the file with
-# FF FE and TEXT (UTF-8, printf escapes) in UTF-16 LE.
-save_as_and_compare() {
+# Saves through the real Save dialog as NAME.txt, in the entry it offers
+# (the name it offers is typed over).
+save_as() {
     xdotool key --clearmodifiers ctrl+s
     timeout 20 xdotool search --sync --onlyvisible --name '^Save your text or word file$' >/dev/null ||
         fail "no save dialog"
     sleep 0.5
+    xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 50 "$1"
     xdotool key Return
     for _ in 1 2 3 4 5 6 7 8 9 10; do
@@ -96,6 +99,16 @@ save_as_and_compare() {
         sleep 0.3
     done
     [ -f "$out/$1.txt" ] || fail "the save dialog wrote no $1.txt"
+}
+# Compares NAME.txt with BYTES (printf escapes).
+file_is() {
+    printf "$2" >"$out/$1-expected.txt"
+    cmp "$out/$1.txt" "$out/$1-expected.txt" || fail "$1.txt holds: $(od -An -tx1 "$out/$1.txt" | head -n 3)"
+}
+# Saves a new text as NAME.txt and compares the file with FF FE and TEXT
+# (UTF-8, printf escapes) in UTF-16 LE.
+save_as_and_compare() {
+    save_as "$1"
     { printf '\377\376'; printf "$2" | iconv -f UTF-8 -t UTF-16LE; } >"$out/$1-expected.txt"
     cmp "$out/$1.txt" "$out/$1-expected.txt" || fail "$1.txt holds: $(od -An -tx1 "$out/$1.txt" | head -n 3)"
 }
@@ -148,7 +161,9 @@ sleep 0.5
 xdotool key --clearmodifiers ctrl+End shift+Return
 xdotool type --delay 50 "ok"
 sleep 0.3
-save_as_and_compare named-saved 'Да\342\200\251\r\n\r\nok'
+# Saved where it came from, as it was read: UTF-8 with its mark, LF breaks.
+save_as named-saved
+file_is named-saved '\357\273\277Да\342\200\251\n\nok'
 xdotool windowfocus --sync "$wid"
 sleep 0.3
 key Button23  # Copy All
@@ -156,6 +171,27 @@ kill -TERM "$pid"
 ended "SIGTERM"
 clipboard_is 'Да\342\200\251\r\n\r\nok' "Copy All and SIGTERM"
 keeper_ends_when_another_program_copies "after SIGTERM"
+
+# A UTF-8 letter with one stray byte (Windows-1251's dash): opened as UTF-8
+# with the byte kept, saved unchanged as the same bytes.
+printf 'Здравствуйте, Анна!\n\227 Пишу вам.\n' >"$out/stray.txt"
+start_app "for a stray byte" "$out/stray.txt"
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+import -window root "$out/stray.png"
+save_as stray-saved
+cmp "$out/stray.txt" "$out/stray-saved.txt" ||
+    fail "the file with a stray byte came back as $(od -An -tx1 "$out/stray-saved.txt" | head -n 2)"
+kill -TERM "$pid"
+ended "SIGTERM after a stray byte"
+
+# SIGTERM while the Clear All question waits: the program ends all the same.
+start_app "for SIGTERM with a question open"
+key ClearButton
+sleep 0.5
+kill -TERM "$pid"
+ended "SIGTERM with the Clear All question open"
+
 # Russian from the physical keyboard (Xvfb's layout is US): each mode as the
 # state file remembers it, typed with xdotool, read back from the clipboard.
 type_in_mode() {
@@ -357,6 +393,25 @@ start_app "after two were killed, again"
 restore_and_copy 2
 clipboard_is "window-one" "the first program's text"
 keeper_ends_when_another_program_copies "after two programs"
+# File > Open over typed text: the typed text stays in Recent Texts, and the
+# file opened unchanged is not listed.
+printf 'from a file\n' >"$out/opened.txt"
+start_app "to open over typed text"
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+xdotool type --delay 30 "typed-then-opened"
+sleep 1.5
+xdotool key --clearmodifiers ctrl+o
+sleep 1.5
+xdotool type --delay 30 "$out/opened.txt"
+xdotool key Return
+sleep 1
+kill -TERM "$pid"
+ended "SIGTERM after File > Open"
+start_app "after File > Open"
+restore_and_copy 1
+clipboard_is "typed-then-opened" "the text typed before File > Open"
+keeper_ends_when_another_program_copies "after File > Open"
 # Keeping off: no file anywhere under the home folder holds the text.
 home="$out/private-home"
 mkdir -p "$home/.config/Pellavine"
