@@ -20,7 +20,7 @@ NoticeBar::NoticeBar(QWidget *parent)
     m_label->setTextFormat(Qt::PlainText);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("NoticeClose"));
-    close->setText(QStringLiteral("\u2715"));
+    close->setText(QStringLiteral("\u00D7")); // in every font, unlike a drawn cross
     close->setAutoRaise(true);
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));

@@ -53,7 +53,6 @@ while [ "$i" -lt "$starts" ]; do
     done
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    pkill -f pellavine-clipboard-keeper 2>/dev/null || true
 done
 shown=$(wc -l <"$times")
 if [ "$shown" -gt 0 ]; then

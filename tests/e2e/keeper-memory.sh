@@ -15,16 +15,20 @@ fail() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
     exit 1
 }
+# Starts the keeper with BYTES bytes of CHARACTER and waits until it is ready; sets pid.
+start_keeper() {
+    ready=$(mktemp)
+    head -c "$1" /dev/zero | tr '\0' "$2" | "$keeper" >"$ready" &
+    pid=$!
+    for _ in $(seq 600); do
+        grep -q ready "$ready" && break
+        sleep 0.1
+    done
+    grep -q ready "$ready" || fail "the keeper did not start with $1 bytes"
+    rm -f "$ready"
+}
 mb=50
-ready=$(mktemp)
-head -c $((mb * 1024 * 1024)) /dev/zero | tr '\0' 'a' | "$keeper" >"$ready" &
-pid=$!
-for _ in $(seq 100); do
-    grep -q ready "$ready" && break
-    sleep 0.1
-done
-grep -q ready "$ready" || fail "the keeper did not start"
-rm -f "$ready"
+start_keeper $((mb * 1024 * 1024)) a
 rss() { awk '/^VmRSS:/ { print int($2 / 1024) }' "/proc/$pid/status"; }
 before=$(rss)
 for round in 1 2 3 4 5 6; do
@@ -43,15 +47,7 @@ done
 
 # A text over 512 MiB is served whole.
 big=$((600 * 1024 * 1024))
-ready=$(mktemp)
-head -c "$big" /dev/zero | tr '\0' 'b' | "$keeper" >"$ready" &
-pid=$!
-for _ in $(seq 600); do
-    grep -q ready "$ready" && break
-    sleep 0.1
-done
-grep -q ready "$ready" || fail "the keeper did not start with $big bytes"
-rm -f "$ready"
+start_keeper "$big" b
 pasted=$(timeout 120 xclip -o -selection clipboard | wc -c)
 [ "$pasted" -eq "$big" ] || fail "a paste of $big bytes gave $pasted"
 printf 'other' | xclip -i -selection clipboard
