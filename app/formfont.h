@@ -13,3 +13,13 @@ inline QFont formFont(int pointSize = 8)
     font.setPointSize(pointSize);
     return font;
 }
+
+// The form font for the text area, which shows whatever the user writes:
+// fallback faces allowed, said outright, or the window's own font (which
+// forbids them, for the keys' captions) would pass it on.
+inline QFont textAreaFont(int pointSize = 8)
+{
+    QFont font = formFont(pointSize);
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}

@@ -66,7 +66,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     setCentralWidget(m_clientArea);
 
     m_textArea = new TextArea(m_clientArea);
-    m_textArea->setFont(formFont());
+    m_textArea->setFont(textAreaFont());
     m_textArea->setAccessibleName(QStringLiteral("Text"));
     m_files = std::make_unique<FileCommands>(this, m_textArea, m_state);
     m_notice = new NoticeBar(m_textArea);

@@ -63,7 +63,7 @@ void WindowSizing::applyTextFont()
 {
     // Scaled with the rest when the whole window is scaled down to fit.
     const double scale = m_clientArea->isResizable() ? 1.0 : m_clientArea->placement().keyScale;
-    QFont text = formFont();
+    QFont text = textAreaFont();
     text.setPointSizeF(m_textSize * scale);
     if (text != m_text->font())
         m_text->setFont(text);

@@ -21,7 +21,8 @@ private slots:
     void rightClickShowsTheContextMenu();
     void keyboardOpensTheContextMenu_data();
     void keyboardOpensTheContextMenu();
-    void panelsDoNothing();
+    void panelsTypeNothingAndTakeNoFocus();
+    void textAreaFallsBackForAnyCharacter();
 };
 
 void MainWindowTest::startsEmptyFocusedAndNormal()
@@ -195,7 +196,7 @@ void MainWindowTest::keyboardOpensTheContextMenu()
     QCOMPARE(textState(textArea), QString("some text|"));
 }
 
-void MainWindowTest::panelsDoNothing()
+void MainWindowTest::panelsTypeNothingAndTakeNoFocus()
 {
     auto window = shownWindow();
     TextArea *textArea = textAreaOf(*window);
@@ -207,6 +208,19 @@ void MainWindowTest::panelsDoNothing()
     }
     QCOMPARE(textArea->text(), QString());
     QCOMPARE(QApplication::focusWidget(), textArea);
+}
+
+// The keys' captions ask for no fallback faces; the text, which holds
+// whatever the user writes (U+FFFD for a kept byte, CJK, emoji), does, at
+// any text size.
+void MainWindowTest::textAreaFallsBackForAnyCharacter()
+{
+    auto window = shownWindow();
+    QVERIFY(window->font().styleStrategy() & QFont::NoFontMerging);
+    TextArea *textArea = textAreaOf(*window);
+    QVERIFY(!(textArea->font().styleStrategy() & QFont::NoFontMerging));
+    actionOf(*window, "TextLarger")->trigger();
+    QVERIFY(!(textArea->font().styleStrategy() & QFont::NoFontMerging));
 }
 
 // Every item of the menus and every command key runs something.
