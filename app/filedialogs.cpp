@@ -40,7 +40,10 @@ std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format
         filters << info.captionText() + QStringLiteral(" (*.txt)");
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.at(qsizetype(format)));
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    // A file without an extension (notes, README) is saved back as itself.
+    const bool keepsNoExtension = !file.isEmpty() && QFileInfo(file).suffix().isEmpty();
+    if (!keepsNoExtension)
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (file.isEmpty()) {
         dialog.setDirectory(QDir::currentPath());
     } else {
@@ -51,7 +54,7 @@ std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format
     if (!path)
         return std::nullopt;
     // Native dialogs may not add the default extension themselves.
-    if (QFileInfo(*path).suffix().isEmpty())
+    if (QFileInfo(*path).suffix().isEmpty() && !keepsNoExtension)
         *path += QStringLiteral(".txt");
     // Without the details the dialog names the entry by its caption alone.
     for (const files::SaveFormatInfo &info : files::saveFormats()) {

@@ -89,6 +89,7 @@ private slots:
     void saveStartsAtTheFile_data();
     void saveStartsAtTheFile();
     void reopenWithEncoding();
+    void aFileWithoutExtensionIsSavedAsItself();
     void saveErrorIsReported();
     void cancelChangesNothing();
     void fileNamedAtStartOpensAsFileOpenWould();
@@ -463,6 +464,20 @@ void FileCommandsTest::reopenWithEncoding()
     actionOf(*window, "ReopenUtf16Le")->trigger();
     QCOMPARE(textArea->text(), u"\uD2F0\uD7C9\uD4C5"_qs);
     QVERIFY(m_report->messages.isEmpty());
+}
+
+// Opened as "notes", saved back as "notes", not "notes.txt".
+void FileCommandsTest::aFileWithoutExtensionIsSavedAsItself()
+{
+    auto window = shownWindow();
+    const QString path = m_dir.filePath("notes");
+    writeFile(path, "old\n");
+    window->openFromCommandLine(path);
+    setTextState(textAreaOf(*window), "new|");
+    chooseInFileDialog(path, &m_refusedNames, QString(), QMessageBox::Yes);
+    actionOf(*window, "Save1")->trigger();
+    QCOMPARE(readFile(path), QByteArray("new"));
+    QVERIFY(!QFile::exists(path + ".txt"));
 }
 
 void FileCommandsTest::saveErrorIsReported()
