@@ -139,8 +139,7 @@ void FileCommands::save()
     // A text from a file is saved where it came from, as it was read; a new
     // one in the working folder, in the entry chosen last.
     const SaveFormat offered = m_origin ? m_origin->format : remembered;
-    const std::optional<SaveChoice> choice = m_origin ? askFileToSave(m_window, offered, m_origin->path)
-                                                      : askFileToSave(m_window, offered, QString());
+    const std::optional<SaveChoice> choice = askFileToSave(m_window, offered, filePath());
     if (!choice)
         return;
     if (choice->format != offered && choice->format != remembered)

@@ -90,9 +90,4 @@ bool makeFolder(const QString &folder)
 }
 #endif
 
-bool isLink(const QString &path)
-{
-    return QFileInfo(path).isSymLink();
-}
-
 } // namespace privatefile

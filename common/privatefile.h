@@ -19,7 +19,4 @@ QString write(const QString &path, const QByteArray &bytes);
 // 0700. Returns false when it could not.
 bool makeFolder(const QString &folder);
 
-// True when the path is a symbolic link (dangling ones too).
-bool isLink(const QString &path);
-
 } // namespace privatefile

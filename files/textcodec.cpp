@@ -216,7 +216,6 @@ DecodedText decodeTextFile(QByteArrayView bytes, LineBreak lineBreak)
         // The system's own encoding is UTF-8.
         if (const std::optional<bool> bigEndian = utf16WithoutMarkIsBigEndian(body)) {
             result.encoding = *bigEndian ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian;
-            result.withoutMark = true;
             text = decodeUtf16(body, *bigEndian);
             result.droppedBytes = body.size() % 2;
         } else if (std::optional<QString> utf8 = decodeUtf8Strictly(body)) {
@@ -247,11 +246,6 @@ DecodedText decodeTextFileAs(QByteArrayView bytes, ChosenEncoding encoding, Line
 {
     DecodedText result;
     QString text;
-    auto legacy = [&](LegacyEncoding which) {
-        result.encoding = Encoding::Legacy;
-        result.legacy = which;
-        text = decodeLegacy(bytes, which);
-    };
     switch (encoding) {
     case ChosenEncoding::Utf8: {
         const bool marked = bytes.startsWith("\xEF\xBB\xBF");
@@ -262,26 +256,23 @@ DecodedText decodeTextFileAs(QByteArrayView bytes, ChosenEncoding encoding, Line
         break;
     }
     case ChosenEncoding::Windows1251:
-        legacy(LegacyEncoding::Windows1251);
-        break;
     case ChosenEncoding::Koi8R:
-        legacy(LegacyEncoding::Koi8R);
-        break;
     case ChosenEncoding::Cp866:
-        legacy(LegacyEncoding::Cp866);
-        break;
     case ChosenEncoding::Iso8859_5:
-        legacy(LegacyEncoding::Iso8859_5);
+    case ChosenEncoding::MacCyrillic: {
+        // The five come in the same order in both enumerations.
+        static_assert(int(ChosenEncoding::MacCyrillic) - int(ChosenEncoding::Windows1251)
+                      == int(LegacyEncoding::MacCyrillic));
+        result.encoding = Encoding::Legacy;
+        result.legacy = LegacyEncoding(int(encoding) - int(ChosenEncoding::Windows1251));
+        text = decodeLegacy(bytes, result.legacy);
         break;
-    case ChosenEncoding::MacCyrillic:
-        legacy(LegacyEncoding::MacCyrillic);
-        break;
+    }
     case ChosenEncoding::Utf16LittleEndian:
     case ChosenEncoding::Utf16BigEndian: {
         const bool bigEndian = encoding == ChosenEncoding::Utf16BigEndian;
         result.encoding = bigEndian ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian;
         const bool marked = bytes.startsWith(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
-        result.withoutMark = !marked;
         const QByteArrayView body = bytes.sliced(marked ? 2 : 0);
         text = decodeUtf16(body, bigEndian);
         result.droppedBytes = body.size() % 2;

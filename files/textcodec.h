@@ -36,8 +36,6 @@ struct DecodedText {
     QString text;
     Encoding encoding = Encoding::Ansi;
     LegacyEncoding legacy = LegacyEncoding::Windows1251; // for Encoding::Legacy
-    // UTF-16 found by its zero bytes, without a mark.
-    bool withoutMark = false;
     // Bytes that are not UTF-8 in a UTF-8 text, kept as themselves (see
     // keptbytes.h).
     qsizetype keptBytes = 0;

@@ -95,8 +95,10 @@ void LearnedWords::load()
 
 bool LearnedWords::save()
 {
-    if (!m_changed || m_path.isEmpty() || !m_problem.isEmpty())
-        return !m_changed || m_path.isEmpty();
+    if (!m_changed || m_path.isEmpty())
+        return true;
+    if (!m_problem.isEmpty())
+        return false; // the file is left alone
     if (!privatefile::makeFolder(QFileInfo(m_path).absolutePath()))
         return false;
     const FileLock lock(m_path);
