@@ -5,6 +5,7 @@
 #include "caseconversion.h"
 #include "clipboardkeeping.h"
 #include "keyboardcontroller.h"
+#include "languagecommands.h"
 #include "learnedwords.h"
 #include "filecommands.h"
 #include "noticebar.h"
@@ -78,6 +79,13 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
             m_notice->showMessage(message);
     });
     m_translation = std::make_unique<TranslationCommands>(m_settings, m_network, m_textArea, [this] { openSettings(); });
+    m_language = new LanguageCommands(this, m_textArea, this);
+    connect(m_language, &LanguageCommands::notice, this, [this](const QString &message) {
+        if (message.isEmpty())
+            m_notice->hide();
+        else
+            m_notice->showMessage(message);
+    });
 
     const KeyboardWidgets keyboardWidgets = createKeyboard(m_clientArea, m_textArea);
     m_clientArea->setParts(m_textArea, keyboardWidgets);
@@ -85,6 +93,9 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_keyboard = new KeyboardController(m_textArea, keyboardWidgets, m_state, this);
     m_menus = createMenus(this);
     setMenuBar(m_menus.mainMenu);
+    // Greyed Language items say which package they need.
+    m_menus.mainMenu->findChild<QMenu *>(QStringLiteral("Language1"))->setToolTipsVisible(true);
+    m_menus.popupMenu->setToolTipsVisible(true);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connectKeys();
@@ -100,6 +111,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_sizing = new WindowSizing(this, m_clientArea, m_textArea, m_state);
     connectSuggestions();
     showSwitch(Command::ResizableWindow);
+    showSwitch(Command::SpeakKeys);
     // The repairs need text to act on.
     const auto enableRepairs = [this] {
         for (QAction *item : std::as_const(m_repairItems))
@@ -154,7 +166,19 @@ void MainWindow::connectMenus()
         if (row.command == Command::AlwaysOnTop)
             m_alwaysOnTop = item.action;
         if (row.remembered)
-            m_switches.insert(row.command, {&row, item.action});
+            m_switches[row.command].append({&row, item.action});
+        switch (row.command) {
+        case Command::ReadAloud:
+        case Command::StopReading:
+        case Command::SpeakKeys:
+        case Command::PlaceStressMarks:
+        case Command::RemoveStressMarks:
+        case Command::LookUp:
+            m_language->addItem(row, item.action);
+            break;
+        default:
+            break;
+        }
         if (row.command == Command::Redo)
             m_redoItem = item.action;
         if (row.command == Command::FixKeyboardLayout || row.command == Command::TransliterateToCyrillic
@@ -203,7 +227,8 @@ void MainWindow::connectSpelling()
     connect(text, &TextArea::changed, m_spellingMarks, &spelling::SpellingMarks::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_spellingMarks, &spelling::SpellingMarks::viewChanged);
     text->setContextMenuExtension([this](int position) {
-        return spellingItems(*m_spellChecker, *m_textArea, *m_menus.popupMenu, position);
+        return spellingItems(*m_spellChecker, *m_textArea, *m_menus.popupMenu, position)
+             + m_language->menuItems(*m_menus.popupMenu, position);
     });
     connect(m_spellChecker, &spelling::SpellChecker::problemFound, this,
             [](const QString &message) { ErrorReport::report(std::make_exception_ptr(Error(message))); });
@@ -267,10 +292,19 @@ void MainWindow::connectSuggestions()
 
 void MainWindow::keyClicked(const Key &key)
 {
-    if (key.kind == KeyKind::Command)
+    if (key.kind == KeyKind::Command) {
         perform(shell::CommandRow{.command = key.command}, key.focus);
-    else
-        m_keyboard->keyClicked(key);
+        return;
+    }
+    // What the key types, known before the click uses up a Shift.
+    char16_t typed = 0;
+    if (key.kind == KeyKind::Letter || key.kind == KeyKind::Character)
+        typed = m_keyboard->caseState().characterFor(key);
+    else if (key.kind == KeyKind::DirectCharacter)
+        typed = key.character;
+    m_keyboard->keyClicked(key);
+    if (typed)
+        m_language->keyTyped(QString(QChar(typed)));
 }
 
 void MainWindow::registerCommands()
@@ -325,9 +359,14 @@ void MainWindow::registerCommands()
     add(Command::OpenHomepage, link("homepageUrl", &translate::Settings::homepageUrl));
     add(Command::OpenDonationPage, link("donateUrl", &translate::Settings::donateUrl));
     add(Command::About, [this](Row) { showAbout(); });
+    add(Command::ReadAloud, [this](Row row) { m_language->readAloud(row); });
+    add(Command::StopReading, [this](Row) { m_language->stopReading(); });
+    add(Command::PlaceStressMarks, [this](Row row) { m_language->placeStressMarks(row); });
+    add(Command::RemoveStressMarks, [this](Row row) { m_language->removeStressMarks(row); });
+    add(Command::LookUp, [this](Row row) { m_language->lookUp(row); });
     // The remembered switches, one routine for all.
     for (Command command : m_switches.keys())
-        add(command, [this](Row row) { chooseSwitch(row.command); });
+        add(command, [this](Row row) { chooseSwitch(row); });
 }
 
 bool MainWindow::handles(Command command) const
@@ -420,16 +459,23 @@ void MainWindow::setStaysOnTop(bool on)
 
 void MainWindow::showSwitch(Command command)
 {
-    const SwitchItem &item = m_switches.value(command);
-    const bool on = m_state.isOn(*item.row->remembered);
-    item.action->setChecked(on);
+    const QList<SwitchItem> items = m_switches.value(command);
+    const bool on = m_state.isOn(*items.front().row->remembered);
+    for (const SwitchItem &item : items)
+        item.action->setChecked(on);
     applySwitch(command, on);
 }
 
-void MainWindow::chooseSwitch(Command command)
+void MainWindow::chooseSwitch(const shell::CommandRow &row)
 {
-    const SwitchItem &item = m_switches.value(command);
-    const bool on = item.action->isChecked(); // the item toggled its own check mark
+    const Command command = row.command;
+    const QList<SwitchItem> items = m_switches.value(command);
+    // The item chosen toggled its own check mark; its twin follows.
+    const auto chosen = std::find_if(items.begin(), items.end(), [&row](const SwitchItem &i) { return i.row == &row; });
+    const SwitchItem &item = chosen == items.end() ? items.front() : *chosen;
+    const bool on = item.action->isChecked();
+    for (const SwitchItem &other : items)
+        other.action->setChecked(on);
     // A resizable window's size and place are remembered as it goes either way.
     if (command == Command::ResizableWindow && !on)
         m_sizing->rememberGeometry();
@@ -454,6 +500,9 @@ void MainWindow::applySwitch(Command command, bool on)
     case Command::UndoHistory:
         m_redoItem->setEnabled(on); // the single level has nothing to redo
         m_textArea->setUndoHistory(on);
+        break;
+    case Command::SpeakKeys:
+        m_language->setSpeakKeys(on);
         break;
     default:
         break;

@@ -15,7 +15,8 @@
 //  - TextKeeping: texts kept between runs and File > Recent Texts;
 //  - WindowSizing: the window's size and the text's size;
 //  - FileCommands: Open and Save; TranslationCommands: online and web
-//    translation and the Help menu's links.
+//    translation and the Help menu's links;
+//  - LanguageCommands: the Language menu (speech, stress marks, Look Up).
 // Spelling (spelling/) checks the words on screen and marks the unknown
 // ones through the text area's marks; its suggestions extend the context
 // menu. The logic lives in the toolkit-free libraries: files/ reads and
@@ -39,6 +40,7 @@
 
 class ClientArea;
 class FileCommands;
+class LanguageCommands;
 class NoticeBar;
 class SuggestionController;
 class TextKeeping;
@@ -81,6 +83,7 @@ public:
     spelling::SpellingMarks *spellingMarks() const { return m_spellingMarks; }
     suggestions::Suggester *suggester() const;
     keeping::TextKeeper *textKeeper() const;
+    LanguageCommands *language() const { return m_language; }
 
     // Runs one command of the command table; the row carries its data
     // (direction, phrase). Keys pass FocusAfter::TextArea.
@@ -124,7 +127,7 @@ private:
     // showSwitch() shows and uses the remembered state, chooseSwitch() the
     // state its item was just toggled to, and remembers it.
     void showSwitch(Command command);
-    void chooseSwitch(Command command);
+    void chooseSwitch(const shell::CommandRow &row);
     void applySwitch(Command command, bool on);
 
     ClientArea *m_clientArea = nullptr;
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<FileCommands> m_files;
     NoticeBar *m_notice = nullptr; // over the text: what to know about the file opened
     std::unique_ptr<TranslationCommands> m_translation;
+    LanguageCommands *m_language = nullptr;
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;
     QAction *m_redoItem = nullptr;
@@ -143,7 +147,8 @@ private:
         const shell::CommandRow *row = nullptr;
         QAction *action = nullptr;
     };
-    QHash<Command, SwitchItem> m_switches;
+    // A switch may stand in the menu bar and in the context menu.
+    QHash<Command, QList<SwitchItem>> m_switches;
     QHash<Command, std::function<void(const shell::CommandRow &)>> m_commands;
     QList<QAction *> m_repairItems; // enabled while there is text
     spelling::SpellChecker *m_spellChecker = nullptr;

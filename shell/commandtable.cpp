@@ -84,6 +84,20 @@ constexpr CommandRow fixedRows[] = {
     {"Options1", "WindowSeparator2", u"-"},
     {"Options1", "Settings1", u"Settings\u2026", Command::OpenSettings},
     {"MainMenu1", "C3", u"Common Phrases"},
+    // Help for writing Russian one is unsure of: hear it, see its stress,
+    // look it up. Each item names the package it needs when that is missing.
+    {"MainMenu1", "Language1", u"Language", Command::None, nullptr, Window, false, {}, -1, {}, false, 'L'},
+    {"Language1", "ReadAloud", u"Read Aloud", Command::ReadAloud, "Ctrl+R", Window, false, {}, -1, {}, false, 'R'},
+    {"Language1", "StopReading", u"Stop Reading", Command::StopReading, "Esc", Window, false, {}, -1, {}, false, 'S'},
+    {"Language1", "SpeakKeys", u"Speak Keys", Command::SpeakKeys, nullptr, Window, true, {}, -1, {}, false, 'K',
+     StateKey::SpeakKeys},
+    {"Language1", "LanguageSeparator1", u"-"},
+    {"Language1", "PlaceStressMarks", u"Place Stress Marks", Command::PlaceStressMarks, nullptr, Window, false, {}, -1,
+     {}, false, 'P'},
+    {"Language1", "RemoveStressMarks", u"Remove Stress Marks", Command::RemoveStressMarks, nullptr, Window, false, {},
+     -1, {}, false, 'M'},
+    {"Language1", "LanguageSeparator2", u"-"},
+    {"Language1", "LookUp", u"Look Up", Command::LookUp, "Ctrl+L", Window, false, {}, -1, {}, false, 'L'},
     {"MainMenu1", "About1", u"Help"},
     {"About1", "L1", u"Professional Russian Translation", Command::OpenProfessionalTranslation},
     {"About1", "N6", u"-"},
@@ -110,6 +124,17 @@ constexpr CommandRow fixedRows[] = {
     {"PopupMenu1", "FixKeyboardLayout", u"Fix Keyboard Layout", Command::FixKeyboardLayout},
     {"PopupMenu1", "TransliterateToCyrillic", u"Transliterate to Cyrillic", Command::TransliterateToCyrillic},
     {"PopupMenu1", "TransliterateToLatin", u"Transliterate to Latin", Command::TransliterateToLatin},
+    // The Language menu's items again, for the word clicked on; their keys
+    // are what the items above leave free.
+    {"PopupMenu1", "PopupLanguageSeparator", u"-"},
+    {"PopupMenu1", "PopupReadAloud", u"Read Aloud", Command::ReadAloud},
+    {"PopupMenu1", "PopupStopReading", u"Stop Reading", Command::StopReading},
+    {"PopupMenu1", "PopupPlaceStressMarks", u"Place Stress Marks", Command::PlaceStressMarks},
+    {"PopupMenu1", "PopupRemoveStressMarks", u"Remove Stress Marks", Command::RemoveStressMarks},
+    {"PopupMenu1", "PopupLookUp", u"Look Up", Command::LookUp},
+    // Last, so Look Up still finds a free letter.
+    {"PopupMenu1", "PopupSpeakKeys", u"Speak Keys", Command::SpeakKeys, nullptr, Window, true, {}, -1, {}, false, 0,
+     StateKey::SpeakKeys},
 };
 
 const char16_t *onlineCaption(Direction direction)

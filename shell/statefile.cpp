@@ -25,6 +25,7 @@ constexpr const char *keyNames[] = {
     "textSize",
     "wordSuggestions",
     "undoHistory",
+    "speakKeys",
 };
 
 } // namespace

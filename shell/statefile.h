@@ -19,6 +19,7 @@ enum class StateKey {
     TextSize,            // the text area's points
     WordSuggestions,     // "on" or "off"
     UndoHistory,         // "on" or "off"
+    SpeakKeys,           // "on" or "off"
 };
 
 // Choices the program remembers between runs (modes, switches), kept apart

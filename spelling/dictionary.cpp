@@ -56,14 +56,31 @@ bool Dictionary::knows(const QString &word) const
 
 QStringList Dictionary::suggest(const QString &word) const
 {
-    QStringList result;
     if (word.size() > longestWord)
-        return result;
+        return {};
     const std::string encoded = encode(word);
     if (encoded.empty())
-        return result;
-    for (const std::string &suggestion : m_hunspell->suggest(encoded)) {
-        const QByteArray bytes = QByteArray::fromStdString(suggestion);
+        return {};
+    return decoded(m_hunspell->suggest(encoded));
+}
+
+QStringList Dictionary::stems(const QString &word) const
+{
+    if (word.size() > longestWord)
+        return {};
+    const std::string encoded = encode(word);
+    if (encoded.empty())
+        return {};
+    QStringList result = decoded(m_hunspell->stem(encoded));
+    result.removeDuplicates();
+    return result;
+}
+
+QStringList Dictionary::decoded(const std::vector<std::string> &words) const
+{
+    QStringList result;
+    for (const std::string &word : words) {
+        const QByteArray bytes = QByteArray::fromStdString(word);
         result << (m_utf8 ? QString::fromUtf8(bytes) : m_decoder.decode(bytes));
     }
     return result;

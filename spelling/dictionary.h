@@ -28,9 +28,13 @@ public:
     bool knows(const QString &word) const;
     // The library's suggestions, in its order.
     QStringList suggest(const QString &word) const;
+    // The dictionary forms a word is a form of ("пишу" gives "писать"),
+    // the word itself when it is one; empty for a word it does not know.
+    QStringList stems(const QString &word) const;
 
 private:
     std::string encode(const QString &word) const;
+    QStringList decoded(const std::vector<std::string> &words) const;
 
     std::unique_ptr<Hunspell> m_hunspell;
     bool m_utf8 = true;

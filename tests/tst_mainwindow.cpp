@@ -162,12 +162,15 @@ void MainWindowTest::rightClickShowsTheContextMenu()
     QStringList captions;
     for (QAction *action : popup->actions())
         captions << withoutAccessKey(action->text());
-    QCOMPARE(captions.size(), 14);
+    QCOMPARE(captions.size(), 21);
     QCOMPARE(captions.first(), QString("Copy"));
     QCOMPARE(captions.at(9), QString("Translate Russian to English on Google(Web Browser)"));
-    // The repairs of the selection come after the usual items.
-    QCOMPARE(captions.mid(10), (QStringList{"", "Fix Keyboard Layout", "Transliterate to Cyrillic", "Transliterate to Latin"}));
+    // The repairs of the selection come after the usual items, then the
+    // Language menu's items.
+    QCOMPARE(captions.mid(10, 4), (QStringList{"", "Fix Keyboard Layout", "Transliterate to Cyrillic", "Transliterate to Latin"}));
     QVERIFY(popup->actions().at(10)->isSeparator());
+    QCOMPARE(captions.mid(14), (QStringList{"", "Read Aloud", "Stop Reading", "Place Stress Marks", "Remove Stress Marks",
+                                            "Look Up", "Speak Keys"}));
     QCOMPARE(QApplication::focusWidget(), textArea);
     popup->close();
 }

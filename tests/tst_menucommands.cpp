@@ -118,7 +118,7 @@ void MenuCommandsTest::phraseSubmenusInOrder()
     QStringList top;
     for (QAction *a : w->menuBar()->actions())
         top << a->objectName();
-    QCOMPARE(top, (QStringList{"File1", "Edit1", "Options1", "C3", "About1"}));
+    QCOMPARE(top, (QStringList{"File1", "Edit1", "Options1", "C3", "Language1", "About1"}));
     QCOMPARE(withoutAccessKey(actionOf(*w, "F1")->text()), u"Forum -  форум"_qs);
 }
 

@@ -82,8 +82,9 @@ void ShellTest::everyItemStandsInAMenu()
     }
     for (const shell::CommandRow &row : shell::commandTable())
         QVERIFY2(menus.contains(QString::fromLatin1(row.parent)), row.name);
-    // items, Reopen With Encoding and its encodings, phrase submenus, phrases
-    QCOMPARE(names.size(), qsizetype(58 + 9 + 3 + 33));
+    // items, Reopen With Encoding and its encodings, phrase submenus, phrases,
+    // the Language menu and its items, their twins in the context menu
+    QCOMPARE(names.size(), qsizetype(58 + 9 + 3 + 33 + 9 + 7));
 }
 
 // A window shortcut works everywhere, so it may not be taken twice, nor be
@@ -103,22 +104,27 @@ void ShellTest::shortcutsNeverCollide()
             taken.insert(keys);
         }
     }
-    QCOMPARE(taken.size(), 16);
+    QCOMPARE(taken.size(), 19);
 }
 
-// A switch the state file remembers is a checkable item with a key of its own.
+// A switch the state file remembers is a checkable item with a key of its
+// own; only its twin in the context menu shares it.
 void ShellTest::rememberedSwitchesAreCheckable()
 {
-    QSet<QString> keys;
+    QHash<QString, const shell::CommandRow *> keys;
     for (const shell::CommandRow &row : shell::commandTable()) {
         if (!row.remembered)
             continue;
         QVERIFY2(row.checkable && !row.radio, row.name);
         const QString key = shell::StateFile::name(*row.remembered);
-        QVERIFY2(!keys.contains(key), row.name);
-        keys.insert(key);
+        if (const shell::CommandRow *first = keys.value(key)) {
+            QVERIFY2(qstrcmp(row.parent, "PopupMenu1") == 0 && row.command == first->command, row.name);
+            continue;
+        }
+        keys.insert(key, &row);
     }
-    QCOMPARE(keys, (QSet<QString>{"checkSpelling", "wordSuggestions", "resizableWindow", "undoHistory"}));
+    QCOMPARE(QSet<QString>(keys.keyBegin(), keys.keyEnd()),
+             (QSet<QString>{"checkSpelling", "wordSuggestions", "resizableWindow", "undoHistory", "speakKeys"}));
 }
 
 void ShellTest::phraseItemsPointAtTheirPhrase()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class ArticleView;
+namespace lookup {
+struct LookUpAnswer;
+}
+
+// The small window Look Up answers in, titled "Look Up: WORD". It stays
+// open beside the main window; Escape closes it; a double click on a word
+// in it hands the word on (the main window inserts it at the caret).
+class LookUpWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit LookUpWindow(QWidget *parent = nullptr);
+
+    void showAnswer(const lookup::LookUpAnswer &answer);
+    ArticleView *view() const { return m_view; }
+
+signals:
+    void wordChosen(const QString &word);
+
+private:
+    ArticleView *m_view;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// A read-only page of plain text (a dictionary's answer): selectable,
+// read by screen readers, and a double click on a word hands the word on.
+class ArticleView : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit ArticleView(QWidget *parent = nullptr);
+
+    void showText(const QString &text);
+    // The word at `position` of the text, letters with their marks and
+    // inner hyphens or apostrophes; empty where there is none.
+    QString wordAt(int position) const;
+
+signals:
+    void wordChosen(const QString &word);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};

@@ -1,0 +1,161 @@
+#include "wordlookup.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace lookup {
+
+namespace {
+
+bool isCyrillic(QChar c)
+{
+    return (c >= u'а' && c <= u'я') || (c >= u'А' && c <= u'Я') || c == u'ё' || c == u'Ё';
+}
+
+bool hasCyrillic(QStringView word)
+{
+    return std::any_of(word.begin(), word.end(), isCyrillic);
+}
+
+// "ё" and "е" are one letter to most writers; stress marks are not letters.
+QString russianKey(QStringView word)
+{
+    QString key = word.toString().toLower();
+    key.replace(u'ё', u'е');
+    key.remove(QChar(0x0301));
+    return key;
+}
+
+} // namespace
+
+QString plainArticle(QStringView article)
+{
+    QString out;
+    out.reserve(article.size());
+    for (qsizetype i = 0; i < article.size(); ++i) {
+        // A label starts with "_" after a space or a line's start.
+        if (article[i] == u'_' && (i == 0 || article[i - 1].isSpace()) && i + 1 < article.size()
+            && article[i + 1].isLetter())
+            continue;
+        out += article[i];
+    }
+    return out.trimmed();
+}
+
+WordLookup::WordLookup(std::unique_ptr<DictdFile> dictionary, Stems stems)
+    : m_dictionary(std::move(dictionary))
+    , m_stems(std::move(stems))
+{
+}
+
+WordLookup::~WordLookup() = default;
+
+LookUpAnswer WordLookup::lookUp(const QString &asked)
+{
+    LookUpAnswer answer;
+    answer.word = asked.trimmed();
+    answer.word.remove(QChar(0x0301));
+    if (answer.word.isEmpty())
+        return answer;
+    const bool isRussian = hasCyrillic(answer.word);
+    const auto find = [&](const QString &word) { return isRussian ? russian(word) : english(word); };
+    answer.text = find(answer.word);
+    if (!answer.text.isEmpty() || !m_stems)
+        return answer;
+    for (const QString &stem : m_stems(answer.word)) {
+        if (stem.compare(answer.word, Qt::CaseInsensitive) == 0)
+            continue;
+        answer.text = find(stem);
+        if (!answer.text.isEmpty()) {
+            answer.foundAs = stem;
+            break;
+        }
+    }
+    return answer;
+}
+
+QString WordLookup::english(const QString &word) const
+{
+    QStringList articles;
+    for (const DictdFile::Entry *entry : m_dictionary->find(word))
+        articles << plainArticle(m_dictionary->article(*entry));
+    return articles.join(QLatin1String("\n\n"));
+}
+
+QString WordLookup::russian(const QString &word)
+{
+    indexRussianWords();
+    QList<Mention> mentions = m_russian.value(russianKey(word));
+    if (mentions.isEmpty())
+        return {};
+    std::stable_sort(mentions.begin(), mentions.end(), [this](const Mention &a, const Mention &b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return m_dictionary->entries()[std::size_t(a.entry)].length < m_dictionary->entries()[std::size_t(b.entry)].length;
+    });
+    const QString key = russianKey(word);
+    QStringList parts;
+    QSet<int> shown;
+    for (const Mention &mention : std::as_const(mentions)) {
+        if (shown.contains(mention.entry))
+            continue;
+        shown.insert(mention.entry);
+        if (shown.size() > mostArticles)
+            break;
+        const DictdFile::Entry &entry = m_dictionary->entries()[std::size_t(mention.entry)];
+        const QString article = plainArticle(m_dictionary->article(entry));
+        // The headword, then only the lines that name the word.
+        QStringList lines{entry.headword};
+        const QStringList articleLines = article.split(u'\n');
+        for (qsizetype i = 1; i < articleLines.size(); ++i) {
+            const QString &line = articleLines.at(i);
+            if (russianKey(line).contains(key))
+                lines << line;
+        }
+        parts << lines.join(u'\n');
+    }
+    return parts.join(QLatin1String("\n\n"));
+}
+
+void WordLookup::indexRussianWords()
+{
+    if (m_indexed)
+        return;
+    m_indexed = true;
+    const QByteArray &data = m_dictionary->data();
+    const std::vector<DictdFile::Entry> &entries = m_dictionary->entries();
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const QString article = QString::fromUtf8(data.constData() + entries[e].offset, entries[e].length);
+        QSet<QString> seen;
+        int rank = 0; // the n-th Russian word of its line
+        for (qsizetype i = 0; i < article.size();) {
+            const QChar c = article[i];
+            if (c == u'\n' || c == u')' || c == u';') {
+                rank = 0; // a new sense or alternative begins
+                ++i;
+                continue;
+            }
+            if (!isCyrillic(c)) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < article.size() && (isCyrillic(article[end]) || article[end] == QChar(0x0301)))
+                ++end;
+            // "_шахм." is a label, not a translation.
+            const bool label = i > 0 && article[i - 1] == u'_';
+            if (!label) {
+                const QString key = russianKey(QStringView(article).sliced(i, end - i));
+                if (!seen.contains(key)) {
+                    seen.insert(key);
+                    m_russian[key].append({int(e), rank});
+                }
+                ++rank;
+            }
+            i = end;
+        }
+    }
+}
+
+} // namespace lookup

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dictdfile.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace lookup {
+
+// One answer of Look Up, shown as plain text.
+struct LookUpAnswer {
+    QString word;     // as asked
+    QString foundAs;  // the dictionary form it was found through, or empty
+    QString text;     // the articles, or the lines naming the word
+    bool found() const { return !text.isEmpty(); }
+};
+
+// Looks a word up in an English-Russian dictionary both ways: an English
+// word by its headword, a Russian word by the articles that name it. A
+// form the dictionary lacks is tried through its dictionary forms
+// (`stems`: Hunspell's, per script).
+class WordLookup
+{
+public:
+    using Stems = std::function<QStringList(const QString &word)>;
+
+    // Throws Error when the dictionary cannot be read.
+    WordLookup(std::unique_ptr<DictdFile> dictionary, Stems stems = {});
+    ~WordLookup();
+
+    LookUpAnswer lookUp(const QString &word);
+
+    // At most this many articles name a Russian word in an answer.
+    static constexpr int mostArticles = 30;
+
+private:
+    QString english(const QString &word) const;
+    QString russian(const QString &word);
+    void indexRussianWords();
+
+    std::unique_ptr<DictdFile> m_dictionary;
+    Stems m_stems;
+    // Russian word (lower case) -> entries whose article names it, each
+    // with how prominently (lower is earlier in a line of senses).
+    struct Mention {
+        int entry;
+        int rank;
+    };
+    QHash<QString, QList<Mention>> m_russian;
+    bool m_indexed = false;
+};
+
+// The dictionary's own markup made plain: "_n." as "n.", "_шахм." as "шахм.".
+QString plainArticle(QStringView article);
+
+} // namespace lookup

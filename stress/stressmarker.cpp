@@ -1,0 +1,140 @@
+#include "stressmarker.h"
+
+#include "stressdictionary.h"
+
+namespace stress {
+
+namespace {
+
+bool isCyrillicLetter(QChar c)
+{
+    return (c >= u'а' && c <= u'я') || (c >= u'А' && c <= u'Я') || c == u'ё' || c == u'Ё';
+}
+
+bool isWordChar(QChar c)
+{
+    return isCyrillicLetter(c) || c == stressMark;
+}
+
+} // namespace
+
+StressMarker::StressMarker(const StressDictionary *dictionary, Rules rules, Stems stems)
+    : m_dictionary(dictionary)
+    , m_rules(std::move(rules))
+    , m_stems(std::move(stems))
+{
+}
+
+WordStress StressMarker::stressOf(QStringView word) const
+{
+    const QString lower = word.toString().toLower();
+    int vowels = 0;
+    for (QChar c : lower) {
+        if (c == u'ё')
+            return {WordStress::Kind::WithYo, -1, {}};
+        vowels += isRussianVowel(c) ? 1 : 0;
+    }
+    if (vowels == 0)
+        return {WordStress::Kind::Unknown, -1, {}};
+    if (vowels == 1)
+        return {WordStress::Kind::OneVowel, -1, {}};
+    if (m_dictionary) {
+        const QList<int> known = m_dictionary->stresses(lower);
+        if (known.size() == 1)
+            return {WordStress::Kind::Stressed, known.front(), {}};
+        if (known.size() > 1)
+            return {WordStress::Kind::Homograph, -1, known};
+    }
+    if (const std::optional<int> letter = ruleStress(lower))
+        return {WordStress::Kind::Stressed, *letter, {}};
+    return {WordStress::Kind::Unknown, -1, {}};
+}
+
+std::optional<int> StressMarker::ruleStress(QStringView lower) const
+{
+    if (!m_rules)
+        return std::nullopt;
+    if (!m_stems)
+        return m_rules(lower);
+    // Rules stress any string of letters; they are asked only about words
+    // the spelling dictionary knows, and trusted on a form only where they
+    // stress its dictionary forms as the stress dictionary does.
+    const QStringList stems = m_stems(lower);
+    if (stems.isEmpty())
+        return std::nullopt;
+    for (const QString &stem : stems) {
+        const QString stemLower = stem.toLower();
+        if (stemLower == lower || !m_dictionary)
+            continue;
+        const QList<int> known = m_dictionary->stresses(stemLower);
+        if (known.size() != 1)
+            continue;
+        const std::optional<int> stemGuess = m_rules(stemLower);
+        if (!stemGuess || *stemGuess != known.front())
+            return std::nullopt;
+    }
+    return m_rules(lower);
+}
+
+QString StressMarker::placeMarks(QStringView text) const
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!isCyrillicLetter(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype end = i;
+        bool marked = false;
+        while (end < n && isWordChar(text[end])) {
+            marked = marked || text[end] == stressMark;
+            ++end;
+        }
+        const QStringView word = text.sliced(i, end - i);
+        // Glued to Latin letters or digits: not a Russian word to touch.
+        const bool glued = (i > 0 && text[i - 1].isLetterOrNumber() && !isCyrillicLetter(text[i - 1]))
+                        || (end < n && text[end].isLetterOrNumber());
+        const WordStress stress = marked || glued ? WordStress{} : stressOf(word);
+        if (stress.kind == WordStress::Kind::Stressed)
+            out += markedAt(word, stress.letter);
+        else
+            out += word;
+        i = end;
+    }
+    return out;
+}
+
+QString StressMarker::removeMarks(QStringView text)
+{
+    QString out = text.toString();
+    out.remove(stressMark);
+    return out;
+}
+
+QString StressMarker::markedAt(QStringView word, int letter)
+{
+    QString out = word.toString();
+    out.insert(letter + 1, stressMark);
+    return out;
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> russianWordAround(QStringView text, qsizetype position)
+{
+    position = std::clamp<qsizetype>(position, 0, text.size());
+    qsizetype start = position;
+    while (start > 0 && isWordChar(text[start - 1]))
+        --start;
+    qsizetype end = position;
+    while (end < text.size() && isWordChar(text[end]))
+        ++end;
+    while (start < end && text[start] == stressMark)
+        ++start;
+    if (start == end)
+        return std::nullopt;
+    return std::make_pair(start, end);
+}
+
+} // namespace stress

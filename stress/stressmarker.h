@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+
+namespace stress {
+
+class StressDictionary;
+
+inline constexpr QChar stressMark = QChar(0x0301);
+
+// What is known of one word's stress.
+struct WordStress {
+    enum class Kind {
+        Stressed,  // `letter` is the stressed vowel
+        OneVowel,  // nothing to show
+        WithYo,    // ё is always stressed
+        Homograph, // the dictionary has more than one stress: `alternatives`
+        Unknown,   // neither source knows it: left unmarked
+    };
+    Kind kind = Kind::Unknown;
+    int letter = -1;
+    QList<int> alternatives; // letter indexes, the most common first
+};
+
+// Places and removes stress marks (U+0301 after the stressed vowel) in
+// Russian words. The dictionary decides first; `rules` (espeak-ng's, or
+// any function giving a letter index) answer for words it lacks. With
+// `stems` (a spelling dictionary's: the dictionary forms of a word, empty
+// for a word it does not know) the rules are asked only about real words,
+// and trusted on a form only where they stress its dictionary form as the
+// dictionary does.
+class StressMarker
+{
+public:
+    using Rules = std::function<std::optional<int>(QStringView word)>;
+    using Stems = std::function<QStringList(QStringView word)>;
+
+    StressMarker(const StressDictionary *dictionary, Rules rules = {}, Stems stems = {});
+
+    // `word`: Cyrillic letters only, any case, without stress marks.
+    WordStress stressOf(QStringView word) const;
+    // Every Russian word of `text` that has no mark yet gets one where its
+    // stress is known; everything else stays as it is.
+    QString placeMarks(QStringView text) const;
+
+    static QString removeMarks(QStringView text);
+    // `word` with the mark after its letter `letter`.
+    static QString markedAt(QStringView word, int letter);
+
+private:
+    std::optional<int> ruleStress(QStringView lower) const;
+
+    const StressDictionary *m_dictionary;
+    Rules m_rules;
+    Stems m_stems;
+};
+
+// The stretch of Russian letters (and stress marks) around `position` in
+// `text`: [start, end), or nothing when there is none there.
+std::optional<std::pair<qsizetype, qsizetype>> russianWordAround(QStringView text, qsizetype position);
+
+} // namespace stress
