@@ -46,6 +46,28 @@ bool isWordCharacter(QChar c)
 
 // The word (letters, marks, inner hyphens and apostrophes) at or just
 // before `position` of `text`.
+// Where `offset` of `before` is in `after`, which is `before` with stress
+// marks put in or taken out. A place right after a vowel goes after the
+// mark put on it.
+qsizetype mappedOffset(QStringView before, QStringView after, qsizetype offset)
+{
+    qsizetype b = 0;
+    qsizetype a = 0;
+    while (b < offset && b < before.size()) {
+        if (a < after.size() && before[b] == after[a]) {
+            ++b;
+            ++a;
+        } else if (a < after.size() && after[a] == stress::stressMark) {
+            ++a; // put in
+        } else {
+            ++b; // taken out
+        }
+    }
+    while (a < after.size() && after[a] == stress::stressMark && (b >= before.size() || before[b] != stress::stressMark))
+        ++a;
+    return a;
+}
+
 std::pair<qsizetype, qsizetype> wordAround(QStringView text, qsizetype position)
 {
     const auto inWord = [text](qsizetype i) {
@@ -244,11 +266,7 @@ void LanguageCommands::placeStressMarks(const shell::CommandRow &row)
     stress::StressMarker &stresses = marker();
     const QString after = stresses.placeMarks(before);
     if (after != before) {
-        m_text->replaceRangeAsOneEdit(range, after);
-        if (selected)
-            m_text->select(range.start, range.start + int(after.size()));
-        else
-            m_text->setSelStart(caret <= range.start ? caret : caret + int(after.size() - before.size()));
+        replaceKeepingPlace(range, before, after, selected, caret);
         emit notice({});
         return;
     }
@@ -277,16 +295,22 @@ void LanguageCommands::removeStressMarks(const shell::CommandRow &row)
     const int caret = m_text->caretPosition();
     const QString before = m_text->text(range);
     const QString after = stress::StressMarker::removeMarks(before);
-    if (after == before)
-        return;
+    if (after != before)
+        replaceKeepingPlace(range, before, after, selected, caret);
+}
+
+void LanguageCommands::replaceKeepingPlace(TextRange range, const QString &before, const QString &after, bool selected,
+                                           int caret)
+{
     m_text->replaceRangeAsOneEdit(range, after);
     if (selected) {
         m_text->select(range.start, range.start + int(after.size()));
+    } else if (caret <= range.start) {
+        m_text->setSelStart(caret);
+    } else if (caret >= range.end) {
+        m_text->setSelStart(caret + int(after.size() - before.size()));
     } else {
-        const int removedBefore = int(stress::StressMarker::removeMarks(before.left(std::max(0, caret - range.start))).size());
-        m_text->setSelStart(caret <= range.start ? caret
-                            : caret >= range.end ? caret + int(after.size() - before.size())
-                                                 : range.start + removedBefore);
+        m_text->setSelStart(range.start + int(mappedOffset(before, after, caret - range.start)));
     }
 }
 

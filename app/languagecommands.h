@@ -89,6 +89,9 @@ private:
     // context menu was opened at, for its items).
     TextRange target(const shell::CommandRow &row, Target kind) const;
     void showAvailability();
+    // One edit; the selection stays over the new text, a caret before the
+    // same letter.
+    void replaceKeepingPlace(TextRange range, const QString &before, const QString &after, bool selected, int caret);
     stress::StressMarker &marker();
     spelling::Dictionary *hunspell(bool russian);
     lookup::WordLookup &wordLookup();

@@ -43,7 +43,11 @@ void fill(QWidget *menu, const char *parent, QWidget *window, Menus &menus)
         }
         QString text = row->captionText();
         text.replace(u'&', QLatin1String("&&"));
-        text.insert(text.indexOf(QChar::fromLatin1(row->accessKey), 0, Qt::CaseInsensitive), u'&');
+        // The letter as given first ("Speak &Keys"), else in either case.
+        qsizetype at = text.indexOf(QChar::fromLatin1(row->accessKey));
+        if (at < 0)
+            at = text.indexOf(QChar::fromLatin1(row->accessKey), 0, Qt::CaseInsensitive);
+        text.insert(at, u'&');
         texts << text;
     }
     QActionGroup *choices = nullptr; // the radio items of this menu

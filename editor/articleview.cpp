@@ -47,6 +47,13 @@ QString ArticleView::wordAt(int position) const
     return line.mid(start, end - start);
 }
 
+QPoint ArticleView::pointOf(int position) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
+    return cursorRect(cursor).center();
+}
+
 void ArticleView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QPlainTextEdit::mouseDoubleClickEvent(event);

@@ -15,6 +15,8 @@ public:
     // The word at `position` of the text, letters with their marks and
     // inner hyphens or apostrophes; empty where there is none.
     QString wordAt(int position) const;
+    // Where the character at `position` is drawn, in the viewport's coordinates.
+    QPoint pointOf(int position) const;
 
 signals:
     void wordChosen(const QString &word);

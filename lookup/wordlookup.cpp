@@ -60,18 +60,24 @@ LookUpAnswer WordLookup::lookUp(const QString &asked)
         return answer;
     const bool isRussian = hasCyrillic(answer.word);
     const auto find = [&](const QString &word) { return isRussian ? russian(word) : english(word); };
-    answer.text = find(answer.word);
-    if (!answer.text.isEmpty() || !m_stems)
-        return answer;
-    for (const QString &stem : m_stems(answer.word)) {
-        if (stem.compare(answer.word, Qt::CaseInsensitive) == 0)
-            continue;
-        answer.text = find(stem);
-        if (!answer.text.isEmpty()) {
-            answer.foundAs = stem;
+    const QStringList allStems = m_stems ? m_stems(answer.word) : QStringList();
+    QStringList stems = allStems;
+    stems.removeIf([&answer](const QString &stem) { return stem.compare(answer.word, Qt::CaseInsensitive) == 0; });
+    // A form, not a dictionary form itself.
+    const bool isForm = !stems.isEmpty() && stems.size() == allStems.size();
+    // A Russian form is looked up through its dictionary form first: the
+    // articles that print the form itself are idioms and examples.
+    if (!(isRussian && isForm))
+        answer.text = find(answer.word);
+    for (const QString &stem : std::as_const(stems)) {
+        if (!answer.text.isEmpty())
             break;
-        }
+        answer.text = find(stem);
+        if (!answer.text.isEmpty())
+            answer.foundAs = stem;
     }
+    if (answer.text.isEmpty() && isRussian && isForm)
+        answer.text = find(answer.word);
     return answer;
 }
 

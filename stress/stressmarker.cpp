@@ -45,12 +45,12 @@ WordStress StressMarker::stressOf(QStringView word) const
         if (known.size() > 1)
             return {WordStress::Kind::Homograph, -1, known};
     }
-    if (const std::optional<int> letter = ruleStress(lower))
+    if (const std::optional<int> letter = ruleStress(word, lower))
         return {WordStress::Kind::Stressed, *letter, {}};
     return {WordStress::Kind::Unknown, -1, {}};
 }
 
-std::optional<int> StressMarker::ruleStress(QStringView lower) const
+std::optional<int> StressMarker::ruleStress(QStringView word, const QString &lower) const
 {
     if (!m_rules)
         return std::nullopt;
@@ -59,7 +59,8 @@ std::optional<int> StressMarker::ruleStress(QStringView lower) const
     // Rules stress any string of letters; they are asked only about words
     // the spelling dictionary knows, and trusted on a form only where they
     // stress its dictionary forms as the stress dictionary does.
-    const QStringList stems = m_stems(lower);
+    // As written: a name is known only with its capital.
+    const QStringList stems = m_stems(word);
     if (stems.isEmpty())
         return std::nullopt;
     for (const QString &stem : stems) {

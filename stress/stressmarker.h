@@ -53,7 +53,7 @@ public:
     static QString markedAt(QStringView word, int letter);
 
 private:
-    std::optional<int> ruleStress(QStringView lower) const;
+    std::optional<int> ruleStress(QStringView word, const QString &lower) const;
 
     const StressDictionary *m_dictionary;
     Rules m_rules;

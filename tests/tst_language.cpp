@@ -1,0 +1,285 @@
+// The Language menu in the real window: its place and keys, items greyed
+// without their packages, stress marks placed and taken out as one edit,
+// a homograph's stresses on a right click, Look Up, Read Aloud and Speak
+// Keys through the engine writing to a file instead of a sound card.
+
+#include "articleview.h"
+#include "languagecommands.h"
+#include "lookupwindow.h"
+#include "noticebar.h"
+#include "speaker.h"
+#include "windowdriver.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+class LanguageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    static void run(MainWindow &window, const QString &item)
+    {
+        QAction *action = actionOf(window, item);
+        QVERIFY2(action->isEnabled(), qPrintable(item));
+        action->trigger();
+    }
+
+    static QString notice(MainWindow &window)
+    {
+        auto *bar = window.findChild<NoticeBar *>();
+        return bar && bar->isVisible() ? bar->message() : QString();
+    }
+
+    // The speaker writes to a file: tests need no sound card.
+    speech::Speaker *recordingSpeaker(MainWindow &window)
+    {
+        speech::Speaker *speaker = window.language()->speaker();
+        speaker->recordTo(m_dir.filePath(QStringLiteral("said.wav")));
+        return speaker;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const LanguageCommands::Sources sources = LanguageCommands::Sources::installed();
+        if (sources.speechProgram.isEmpty() || sources.stressArticles.isEmpty() || sources.lookUpIndex.isEmpty())
+            QFAIL("espeak-ng, mueller7accent-dict and mueller7-dict must be installed (scripts/install-deps.sh)");
+    }
+
+    void menuStandsBetweenPhrasesAndHelp()
+    {
+        auto window = shownWindow();
+        QStringList top;
+        for (QAction *action : window->menuBar()->actions())
+            top << action->text();
+        QCOMPARE(top.at(4), QString("&Language"));
+        QCOMPARE(top.at(3), QString("&Common Phrases"));
+        QCOMPARE(top.at(5), QString("&Help"));
+        QStringList items;
+        for (QAction *action : window->findChild<QMenu *>("Language1")->actions())
+            items << (action->isSeparator() ? QString("-") : action->text() + ' ' + action->shortcut().toString());
+        QCOMPARE(items, (QStringList{"&Read Aloud Ctrl+R", "&Stop Reading Esc", "Speak &Keys ", "-",
+                                     "&Place Stress Marks ", "Remove Stress &Marks ", "-", "&Look Up Ctrl+L"}));
+        QVERIFY(actionOf(*window, "SpeakKeys")->isCheckable());
+        QVERIFY(!actionOf(*window, "SpeakKeys")->isChecked()); // off until chosen
+        QVERIFY(!actionOf(*window, "StopReading")->isEnabled()); // nothing is being read
+    }
+
+    void itemsNeedTheirPackages_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QStringList>("greyed");
+        QTest::addColumn<QString>("package");
+        QTest::newRow("speech") << "speech" << QStringList{"ReadAloud", "SpeakKeys", "PopupReadAloud", "PopupSpeakKeys"}
+                                << "espeak-ng";
+        QTest::newRow("stress") << "stress" << QStringList{"PlaceStressMarks", "PopupPlaceStressMarks"}
+                                << "mueller7accent-dict";
+        QTest::newRow("dictionary") << "lookup" << QStringList{"LookUp", "PopupLookUp"} << "mueller7-dict";
+    }
+
+    void itemsNeedTheirPackages()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QStringList, greyed);
+        QFETCH(QString, package);
+        auto window = shownWindow();
+        setTextState(textAreaOf(*window), "castle|");
+        LanguageCommands::Sources sources = LanguageCommands::Sources::installed();
+        if (missing == "speech")
+            sources.speechProgram.clear();
+        else if (missing == "stress")
+            sources.stressArticles.clear();
+        else
+            sources.lookUpIndex.clear();
+        window->language()->setSources(sources);
+        for (const char *item : {"ReadAloud", "SpeakKeys", "PlaceStressMarks", "RemoveStressMarks", "LookUp",
+                                 "PopupReadAloud", "PopupPlaceStressMarks", "PopupLookUp"}) {
+            QAction *action = actionOf(*window, item);
+            const bool needsIt = greyed.contains(item);
+            QCOMPARE(action->isEnabled(), !needsIt);
+            QCOMPARE(action->toolTip().contains(package), needsIt);
+        }
+        QVERIFY(window->findChild<QMenu *>("Language1")->toolTipsVisible());
+        // Its shortcut does nothing either.
+        if (missing == "lookup") {
+            QTest::keyClick(textAreaOf(*window), Qt::Key_L, Qt::ControlModifier);
+            QVERIFY(!window->language()->lookUpWindow());
+        }
+    }
+
+    void stressMarks_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("the selection") << "[Я пишу письмо маме.]" << "PlaceStressMarks" << "[Я пишу́ письмо́ ма́ме.]";
+        QTest::newRow("the word at the caret, caret kept") << "Я пи|шу письмо" << "PlaceStressMarks"
+                                                           << "Я пи|шу́ письмо";
+        QTest::newRow("a caret after the vowel goes after its mark") << "Я пишу| письмо" << "PlaceStressMarks"
+                                                                     << "Я пишу́| письмо";
+        QTest::newRow("one-vowel word: nothing") << "дом|" << "PlaceStressMarks" << "дом|";
+        QTest::newRow("marks taken out of the selection") << "[Я пишу́ письмо́]" << "RemoveStressMarks"
+                                                          << "[Я пишу письмо]";
+        QTest::newRow("out of the word at the caret") << "пишу́| письмо́" << "RemoveStressMarks" << "пишу| письмо́";
+        QTest::newRow("from the context menu: the same") << "[молоко]" << "PopupPlaceStressMarks" << "[молоко́]";
+    }
+
+    void stressMarks()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, item);
+        auto window = shownWindow();
+        TextArea *text = textAreaOf(*window);
+        setTextState(text, before);
+        run(*window, item);
+        QTEST(textState(text), "after");
+        // One edit: Undo gives the text back.
+        text->undoLastEdit();
+        QCOMPARE(text->text(), QString(before).remove('[').remove(']').remove('|'));
+    }
+
+    void homographStressesOnARightClick()
+    {
+        auto window = shownWindow();
+        TextArea *text = textAreaOf(*window);
+        setTextState(text, "Старый зам|ок");
+        run(*window, "PlaceStressMarks");
+        QCOMPARE(text->text(), QString("Старый замок")); // left unmarked
+        QVERIFY2(notice(*window).contains(u"за́мок"_qs) && notice(*window).contains(u"замо́к"_qs),
+                 qPrintable(notice(*window)));
+
+        QStringList choices;
+        pollUntil([&] {
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!popup)
+                return false;
+            for (QAction *action : popup->actions()) {
+                if (action->objectName().startsWith("StressChoice"))
+                    choices << action->text();
+            }
+            QAction *first = popup->findChild<QAction *>("StressChoice1");
+            popup->close();
+            if (first)
+                first->trigger();
+            return true;
+        });
+        const QRect place = text->caretRect(9);
+        rightClick(text, place.center());
+        QVERIFY(QTest::qWaitFor([&] { return !choices.isEmpty(); }));
+        QCOMPARE(choices.size(), 2);
+        QVERIFY(choices.contains(u"за́мок"_qs) && choices.contains(u"замо́к"_qs));
+        QVERIFY(QTest::qWaitFor([&] { return text->text() == u"Старый "_qs + choices.first(); }));
+        text->undoLastEdit();
+        QCOMPARE(text->text(), QString("Старый замок"));
+    }
+
+    void lookUp_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("English word at the caret") << "castle|" << "Look Up: castle" << u"замок"_qs;
+        QTest::newRow("Russian word") << "Старый зам|ок" << "Look Up: замок" << "castle";
+        QTest::newRow("inflected Russian form") << "[пишу]" << "Look Up: пишу"
+                                                << u"\u201Cпишу\u201D is a form of \u201Cписать\u201D."_qs;
+        QTest::newRow("unknown word") << "qwzxv|" << "Look Up: qwzxv" << u"is not in the English\u2013Russian dictionary"_qs;
+    }
+
+    void lookUp()
+    {
+        QFETCH(QString, text);
+        auto window = shownWindow();
+        TextArea *area = textAreaOf(*window);
+        setTextState(area, text);
+        QTest::keyClick(area, Qt::Key_L, Qt::ControlModifier);
+        LookUpWindow *answer = window->language()->lookUpWindow();
+        QVERIFY(answer && answer->isVisible());
+        QTEST(answer->windowTitle(), "title");
+        QFETCH(QString, shows);
+        QVERIFY2(answer->view()->toPlainText().contains(shows), qPrintable(answer->view()->toPlainText().left(200)));
+        QVERIFY(answer->view()->isReadOnly());
+    }
+
+    void lookUpWindowInsertsAWordAndClosesOnEscape()
+    {
+        auto window = shownWindow();
+        TextArea *area = textAreaOf(*window);
+        setTextState(area, "castle|");
+        run(*window, "LookUp");
+        QPointer<LookUpWindow> answer = window->language()->lookUpWindow();
+        QVERIFY(answer);
+        QVERIFY(QTest::qWaitForWindowExposed(answer));
+        ArticleView *view = answer->view();
+        const int at = int(view->toPlainText().indexOf(u"дворец"_qs)) + 2;
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->pointOf(at));
+        QCOMPARE(area->text(), u"castleдворец"_qs);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !answer || !answer->isVisible(); }));
+    }
+
+    void readAloudSaysTheSentenceAtTheCaret()
+    {
+        auto window = shownWindow();
+        speech::Speaker *speaker = recordingSpeaker(*window);
+        TextArea *area = textAreaOf(*window);
+        setTextState(area, "Hello there. Привет, ми|р.");
+        QTest::keyClick(area, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(speaker->isSpeaking());
+        QVERIFY(QTest::qWaitFor([&] { return !speaker->isSpeaking(); }, 20000));
+        const QStringList arguments = speaker->lastArguments();
+        QCOMPARE(arguments.at(arguments.indexOf("-v") + 1), QString("ru"));
+        QVERIFY2(speaker->phonemes().contains("r;iv;'et") && !speaker->phonemes().contains("h@l"),
+                 qPrintable(speaker->phonemes()));
+    }
+
+    void escapeStopsReading()
+    {
+        auto window = shownWindow();
+        speech::Speaker *speaker = recordingSpeaker(*window);
+        TextArea *area = textAreaOf(*window);
+        QString text;
+        for (int i = 0; i < 2000; ++i)
+            text += u"Это очень длинное предложение, его никто не дослушает, "_qs;
+        setTextState(area, "[" + text + "]");
+        run(*window, "ReadAloud");
+        QVERIFY(speaker->isSpeaking());
+        QVERIFY(actionOf(*window, "StopReading")->isEnabled());
+        QTest::keyClick(area, Qt::Key_Escape);
+        QVERIFY(!speaker->isSpeaking());
+        QVERIFY(!actionOf(*window, "StopReading")->isEnabled());
+        QCOMPARE(area->text(), text); // Escape did nothing else
+    }
+
+    void speakKeysSaysEachKeyAndIsRemembered()
+    {
+        const QString state = m_dir.filePath(QStringLiteral("state"));
+        {
+            auto window = shownWindow(state);
+            speech::Speaker *speaker = recordingSpeaker(*window);
+            clickKey(*window, "Button16");
+            QVERIFY(!speaker->isSpeaking()); // off by default
+            run(*window, "SpeakKeys");
+            QVERIFY(actionOf(*window, "PopupSpeakKeys")->isChecked()); // its twin follows
+            clickKey(*window, "Button16");
+            QVERIFY(speaker->isSpeaking());
+            QVERIFY(QTest::qWaitFor([&] { return !speaker->isSpeaking(); }, 20000));
+            QCOMPARE(speaker->lastArguments().at(speaker->lastArguments().indexOf("-v") + 1), QString("ru"));
+            QVERIFY(!speaker->phonemes().isEmpty());
+            QCOMPARE(textAreaOf(*window)->text(), u"аа"_qs); // the keys still type
+        }
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("speakKeys=on"));
+        auto window = shownWindow(state);
+        QVERIFY(actionOf(*window, "SpeakKeys")->isChecked());
+    }
+};
+
+QTEST_MAIN(LanguageTest)
+#include "tst_language.moc"
