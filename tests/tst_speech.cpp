@@ -138,6 +138,24 @@ private slots:
         QVERIFY(failures.first().first().toString().contains("espeak-ng"));
     }
 
+    // Without a sound output espeak-ng complains and still ends with success.
+    void aSilentFailureIsTold()
+    {
+        const QString fake = m_dir.filePath(QStringLiteral("fake-espeak"));
+        QFile script(fake);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ncat > /dev/null\necho 'ALSA lib pcm.c: Unknown PCM default' >&2\n"
+                     "echo 'error: No such file or directory' >&2\nexit 0\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Speaker speaker;
+        speaker.setProgram(fake);
+        QSignalSpy failures(&speaker, &Speaker::failed);
+        speaker.speak(u"Привет"_qs);
+        QVERIFY(QTest::qWaitFor([&] { return failures.count() == 1; }));
+        QVERIFY(failures.first().first().toString().contains("No such file or directory"));
+    }
+
     void nothingToSayStartsNothing()
     {
         Speaker speaker;
