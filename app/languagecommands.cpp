@@ -6,6 +6,7 @@
 #include "dictdfile.h"
 #include "error.h"
 #include "errorreport.h"
+#include "articleview.h"
 #include "lookupwindow.h"
 #include "rulestress.h"
 #include "speaker.h"
@@ -347,6 +348,8 @@ void LanguageCommands::lookUp(const shell::CommandRow &row)
         m_lookUpWindow = new LookUpWindow(m_window);
         m_lookUpWindow->setAttribute(Qt::WA_DeleteOnClose);
         m_lookUpWindow->setFont(m_window->font());
+        // The text area's face, with fallback faces for IPA and the like, at its size.
+        m_lookUpWindow->view()->setFont(m_text->font());
         connect(m_lookUpWindow, &LookUpWindow::wordChosen, this, [this](const QString &chosen) {
             ErrorReport::run([&] { m_text->setSelText(chosen); });
         });

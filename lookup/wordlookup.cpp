@@ -34,6 +34,15 @@ QString plainArticle(QStringView article)
     QString out;
     out.reserve(article.size());
     for (qsizetype i = 0; i < article.size(); ++i) {
+        // The transcription's stress arrows as the IPA writes stress.
+        if (article[i] == u'\u2197') {
+            out += u'\u02C8';
+            continue;
+        }
+        if (article[i] == u'\u2198') {
+            out += u'\u02CC';
+            continue;
+        }
         // A label starts with "_" after a space or a line's start.
         if (article[i] == u'_' && (i == 0 || article[i - 1].isSpace()) && i + 1 < article.size()
             && article[i + 1].isLetter())

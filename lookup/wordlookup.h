@@ -55,7 +55,8 @@ private:
     bool m_indexed = false;
 };
 
-// The dictionary's own markup made plain: "_n." as "n.", "_шахм." as "шахм.".
+// The dictionary's own markup made plain: "_n." as "n.", "_шахм." as
+// "шахм.", the transcription's "↗" and "↘" as the IPA's "ˈ" and "ˌ".
 QString plainArticle(QStringView article);
 
 } // namespace lookup

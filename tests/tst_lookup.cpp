@@ -129,7 +129,8 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("foundAs");
         QTest::addColumn<QStringList>("contains");
-        QTest::newRow("English word") << u"castle"_qs << QString() << QStringList{u"castle"_qs, u"замок"_qs};
+        QTest::newRow("English word") << u"castle"_qs << QString()
+                                      << QStringList{u"castle"_qs, u"[ˈkɑ:sl]"_qs, u"замок"_qs};
         QTest::newRow("English word with a capital") << u"Castle"_qs << QString() << QStringList{u"замок"_qs};
         QTest::newRow("English form") << u"castles"_qs << u"castle"_qs << QStringList{u"замок"_qs};
         QTest::newRow("Russian word") << u"замок"_qs << QString() << QStringList{u"castle"_qs, u"lock"_qs};
