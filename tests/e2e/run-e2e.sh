@@ -9,8 +9,9 @@
 # ends the program with a question open. Then each physical keyboard mode,
 # a misspelt word corrected from the context menu, and texts kept between
 # runs (SIGKILL, Alt+F4, SIGTERM, two programs, File > Open over typed text,
-# keeping off), a word finished from the suggestions with Ctrl+1, and a
-# 20 MB text without a line break.
+# keeping off), a word finished from the suggestions with Ctrl+1, stress
+# marks and Look Up from the Language menu, and a 20 MB text without a line
+# break.
 #   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
 set -eu
 app=$(readlink -f "$1")
@@ -285,6 +286,33 @@ keeper_ends_when_another_program_copies "word suggestions"
 grep -qx 'wordSuggestions=on' "$XDG_STATE_HOME/Pellavine/state" || fail "Word Suggestions was not remembered"
 rm -f "$XDG_STATE_HOME/Pellavine/state"
 menubar=$plain_menubar
+
+# The Language menu: stress marks placed on the whole text from the menu by
+# its access keys, then Look Up for the word at the caret in its own window,
+# closed with Escape.
+printf 'Я пишу письмо, castle' >"$out/language.txt"
+start_app "for the Language menu" "$out/language.txt"
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+xdotool key --clearmodifiers ctrl+a
+xdotool key --clearmodifiers alt+l
+sleep 0.4
+xdotool key p
+sleep 2 # the stress dictionary loads on first use
+xdotool key --clearmodifiers ctrl+End ctrl+l
+lookup=$(timeout 20 xdotool search --sync --onlyvisible --name '^Look Up: castle$' | head -n 1)
+[ -n "$lookup" ] || fail "Ctrl+L showed no Look Up window for castle"
+sleep 0.5
+import -window root "$out/language.png"
+xdotool windowfocus --sync "$lookup" key Escape
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Look Up: ' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name '^Look Up: ' >/dev/null 2>&1 && fail "Escape did not close the Look Up window"
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+copy_all_and_end language 'Я пишу́ письмо́, castle'
 
 # A 20 MB text without a single line break, as a pasted web page or an
 # exported chat comes: it opens, its end and its start take keys at once,
