@@ -7,6 +7,7 @@
 #include "error.h"
 #include "errorreport.h"
 #include "articleview.h"
+#include "busycursor.h"
 #include "lookupwindow.h"
 #include "rulestress.h"
 #include "speaker.h"
@@ -16,23 +17,12 @@
 #include "wordlookup.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMenu>
 
 namespace {
 
 // How far around the caret a sentence or a word is looked for.
 constexpr int reach = 2000;
-
-// A busy pointer while a dictionary loads on first use.
-class BusyPointer
-{
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 QString missingPackage(const char *package, const char *what)
 {
@@ -237,7 +227,7 @@ spelling::Dictionary *LanguageCommands::hunspell(bool russian)
 stress::StressMarker &LanguageCommands::marker()
 {
     if (!m_marker) {
-        BusyPointer busy;
+        BusyCursor busy;
         m_stressDictionary = std::make_unique<stress::StressDictionary>(
             stress::StressDictionary::load(m_sources.stressArticles));
         // The rules are asked only about words the spelling dictionary
@@ -254,27 +244,32 @@ stress::StressMarker &LanguageCommands::marker()
     return *m_marker;
 }
 
+QString LanguageCommands::rewrite(const shell::CommandRow &row, const std::function<QString(const QString &)> &change)
+{
+    const TextRange range = target(row, Target::Word);
+    if (range.isEmpty())
+        return {};
+    const bool selected = !m_text->selection().isEmpty();
+    const int caret = m_text->caretPosition();
+    const QString before = m_text->text(range);
+    const QString after = change(before);
+    if (after != before)
+        replaceKeepingPlace(range, before, after, selected, caret);
+    return after == before && !selected ? before : QString();
+}
+
 void LanguageCommands::placeStressMarks(const shell::CommandRow &row)
 {
     if (m_sources.stressArticles.isEmpty())
         return;
-    const TextRange range = target(row, Target::Word);
-    if (range.isEmpty())
-        return;
-    const bool selected = !m_text->selection().isEmpty();
-    const int caret = m_text->caretPosition();
-    const QString before = m_text->text(range);
     stress::StressMarker &stresses = marker();
-    const QString after = stresses.placeMarks(before);
-    if (after != before) {
-        replaceKeepingPlace(range, before, after, selected, caret);
+    const QString unchanged = rewrite(row, [&stresses](const QString &text) { return stresses.placeMarks(text); });
+    // Nothing placed on the word at the caret: say why.
+    if (unchanged.isEmpty()) {
         emit notice({});
         return;
     }
-    // Nothing placed on a single word: say why.
-    if (selected)
-        return;
-    const QString word = stress::StressMarker::removeMarks(before);
+    const QString word = stress::StressMarker::removeMarks(unchanged);
     const stress::WordStress stress = stresses.stressOf(word);
     if (stress.kind == stress::WordStress::Kind::Homograph) {
         QStringList forms;
@@ -282,22 +277,14 @@ void LanguageCommands::placeStressMarks(const shell::CommandRow &row)
             forms << stress::StressMarker::markedAt(word, letter);
         emit notice(QStringLiteral("\u201C%1\u201D is stressed either way: %2. Right-click it to choose.")
                         .arg(word, forms.join(QLatin1String(" or "))));
-    } else if (stress.kind == stress::WordStress::Kind::Unknown && !before.contains(stress::stressMark)) {
+    } else if (stress.kind == stress::WordStress::Kind::Unknown && !unchanged.contains(stress::stressMark)) {
         emit notice(QStringLiteral("The stress of \u201C%1\u201D is not known here; it is left unmarked.").arg(word));
     }
 }
 
 void LanguageCommands::removeStressMarks(const shell::CommandRow &row)
 {
-    const TextRange range = target(row, Target::Word);
-    if (range.isEmpty())
-        return;
-    const bool selected = !m_text->selection().isEmpty();
-    const int caret = m_text->caretPosition();
-    const QString before = m_text->text(range);
-    const QString after = stress::StressMarker::removeMarks(before);
-    if (after != before)
-        replaceKeepingPlace(range, before, after, selected, caret);
+    rewrite(row, [](const QString &text) { return stress::StressMarker::removeMarks(text); });
 }
 
 void LanguageCommands::replaceKeepingPlace(TextRange range, const QString &before, const QString &after, bool selected,
@@ -318,7 +305,7 @@ void LanguageCommands::replaceKeepingPlace(TextRange range, const QString &befor
 lookup::WordLookup &LanguageCommands::wordLookup()
 {
     if (!m_lookup) {
-        BusyPointer busy;
+        BusyCursor busy;
         auto dictionary = std::make_unique<lookup::DictdFile>(m_sources.lookUpIndex, m_sources.lookUpArticles);
         m_lookup = std::make_unique<lookup::WordLookup>(std::move(dictionary), [this](const QString &word) {
             const bool russian = std::any_of(word.begin(), word.end(),
@@ -341,7 +328,7 @@ void LanguageCommands::lookUp(const shell::CommandRow &row)
     lookup::LookUpAnswer answer;
     {
         lookup::WordLookup &dictionary = wordLookup();
-        BusyPointer busy; // the first Russian word builds the reverse index
+        BusyCursor busy; // the first Russian word builds the reverse index
         answer = dictionary.lookUp(word);
     }
     if (!m_lookUpWindow) {

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,9 @@ private:
     // context menu was opened at, for its items).
     TextRange target(const shell::CommandRow &row, Target kind) const;
     void showAvailability();
+    // The target (selection or word) changed by `change` as one edit. The
+    // word's text when nothing changed and nothing was selected, else empty.
+    QString rewrite(const shell::CommandRow &row, const std::function<QString(const QString &)> &change);
     // One edit; the selection stays over the new text, a caret before the
     // same letter.
     void replaceKeepingPlace(TextRange range, const QString &before, const QString &after, bool selected, int caret);
