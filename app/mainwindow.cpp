@@ -5,6 +5,7 @@
 #include "caseconversion.h"
 #include "clipboardkeeping.h"
 #include "keyboardcontroller.h"
+#include "grammarcontroller.h"
 #include "languagecommands.h"
 #include "learnedwords.h"
 #include "filecommands.h"
@@ -80,12 +81,16 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     });
     m_translation = std::make_unique<TranslationCommands>(m_settings, m_network, m_textArea, [this] { openSettings(); });
     m_language = new LanguageCommands(this, m_textArea, this);
-    connect(m_language, &LanguageCommands::notice, this, [this](const QString &message) {
+    const auto notice = [this](const QString &message) {
         if (message.isEmpty())
             m_notice->hide();
         else
             m_notice->showMessage(message);
-    });
+    };
+    connect(m_language, &LanguageCommands::notice, this, notice);
+    m_grammar = new GrammarController(this, m_textArea, m_state, this);
+    m_grammar->applySettings(m_settings);
+    connect(m_grammar, &GrammarController::status, this, notice);
 
     const KeyboardWidgets keyboardWidgets = createKeyboard(m_clientArea, m_textArea);
     m_clientArea->setParts(m_textArea, keyboardWidgets);
@@ -123,6 +128,8 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
         // Told once the window is up, not before it shows.
         QTimer::singleShot(0, this, [this] { ErrorReport::run([this] { showSwitch(Command::CheckSpelling); }); });
     }
+    if (m_state.isOn(StateKey::CheckGrammar))
+        QTimer::singleShot(0, this, [this] { ErrorReport::run([this] { showSwitch(Command::CheckGrammar); }); });
     m_textArea->setFocus();
 }
 
@@ -209,6 +216,10 @@ void MainWindow::setSettings(const translate::Settings &settings)
 {
     m_settings = settings;
     m_translation->showServiceNames();
+    const bool grammarOn = m_grammar->isEnabled();
+    m_grammar->applySettings(settings);
+    if (grammarOn) // with the new address, asking first where it goes elsewhere
+        applySwitch(Command::CheckGrammar, true);
 }
 
 void MainWindow::connectSpelling()
@@ -227,7 +238,8 @@ void MainWindow::connectSpelling()
     connect(text, &TextArea::changed, m_spellingMarks, &spelling::SpellingMarks::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_spellingMarks, &spelling::SpellingMarks::viewChanged);
     text->setContextMenuExtension([this](int position) {
-        return spellingItems(*m_spellChecker, *m_textArea, *m_menus.popupMenu, position)
+        return m_grammar->menuItems(*m_menus.popupMenu, position)
+             + spellingItems(*m_spellChecker, *m_textArea, *m_menus.popupMenu, position)
              + m_language->menuItems(*m_menus.popupMenu, position);
     });
     connect(m_spellChecker, &spelling::SpellChecker::problemFound, this,
@@ -504,9 +516,30 @@ void MainWindow::applySwitch(Command command, bool on)
     case Command::SpeakKeys:
         m_language->setSpeakKeys(on);
         break;
+    case Command::CheckGrammar: {
+        bool started = false;
+        try {
+            started = m_grammar->setEnabled(on);
+        } catch (...) {
+            switchOff(command);
+            throw;
+        }
+        if (!started)
+            switchOff(command);
+        break;
+    }
     default:
         break;
     }
+}
+
+void MainWindow::switchOff(Command command)
+{
+    const QList<SwitchItem> items = m_switches.value(command);
+    for (const SwitchItem &item : items)
+        item.action->setChecked(false);
+    if (!items.isEmpty())
+        m_state.setOn(*items.front().row->remembered, false);
 }
 
 void MainWindow::openSettings()

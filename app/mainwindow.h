@@ -16,7 +16,8 @@
 //  - WindowSizing: the window's size and the text's size;
 //  - FileCommands: Open and Save; TranslationCommands: online and web
 //    translation and the Help menu's links;
-//  - LanguageCommands: the Language menu (speech, stress marks, Look Up).
+//  - LanguageCommands: the Language menu (speech, stress marks, Look Up);
+//    GrammarController: its Check Grammar (grammar/).
 // Spelling (spelling/) checks the words on screen and marks the unknown
 // ones through the text area's marks; its suggestions extend the context
 // menu. The logic lives in the toolkit-free libraries: files/ reads and
@@ -40,6 +41,7 @@
 
 class ClientArea;
 class FileCommands;
+class GrammarController;
 class LanguageCommands;
 class NoticeBar;
 class SuggestionController;
@@ -84,6 +86,7 @@ public:
     suggestions::Suggester *suggester() const;
     keeping::TextKeeper *textKeeper() const;
     LanguageCommands *language() const { return m_language; }
+    GrammarController *grammar() const { return m_grammar; }
 
     // Runs one command of the command table; the row carries its data
     // (direction, phrase). Keys pass FocusAfter::TextArea.
@@ -129,6 +132,8 @@ private:
     void showSwitch(Command command);
     void chooseSwitch(const shell::CommandRow &row);
     void applySwitch(Command command, bool on);
+    // A switch turned back off (the user declined, or it could not start).
+    void switchOff(Command command);
 
     ClientArea *m_clientArea = nullptr;
     KeyboardController *m_keyboard = nullptr;
@@ -140,6 +145,7 @@ private:
     NoticeBar *m_notice = nullptr; // over the text: what to know about the file opened
     std::unique_ptr<TranslationCommands> m_translation;
     LanguageCommands *m_language = nullptr;
+    GrammarController *m_grammar = nullptr;
     Menus m_menus;
     QAction *m_alwaysOnTop = nullptr;
     QAction *m_redoItem = nullptr;

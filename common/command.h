@@ -42,6 +42,7 @@ enum class Command {
     PlaceStressMarks,
     RemoveStressMarks,
     LookUp,
+    CheckGrammar,
     OpenProfessionalTranslation,
     OpenHomepage,
     OpenDonationPage,

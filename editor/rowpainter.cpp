@@ -27,6 +27,8 @@ void drawWave(QPainter &painter, qreal left, qreal right, qreal baseline, const 
 QColor markColor(int style)
 {
     switch (style) {
+    case 1: // grammar and typography
+        return QColor(0x1a, 0x5f, 0xd0);
     case 0: // misspelling
     default:
         return Qt::red;

@@ -134,7 +134,7 @@ public:
     // Marks drawn over ranges of the text, one set per style, owned by the
     // feature that sets them. They move with the text as it is edited and
     // are never part of it: saving, copying and Undo do not see them.
-    enum class MarkStyle { Misspelling };
+    enum class MarkStyle { Misspelling, Grammar }; // a red wave, a blue one
     void setMarks(MarkStyle style, const QList<TextRange> &ranges);
     QList<TextRange> marks(MarkStyle style) const;
 

@@ -26,6 +26,9 @@ constexpr const char *keyNames[] = {
     "wordSuggestions",
     "undoHistory",
     "speakKeys",
+    "checkGrammar",
+    "grammarIgnoredRules",
+    "grammarConsent",
 };
 
 } // namespace

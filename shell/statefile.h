@@ -20,6 +20,9 @@ enum class StateKey {
     WordSuggestions,     // "on" or "off"
     UndoHistory,         // "on" or "off"
     SpeakKeys,           // "on" or "off"
+    CheckGrammar,        // "on" or "off"
+    GrammarIgnoredRules, // the rules Ignore This Rule hid, separated by ","
+    GrammarConsent,      // the grammar service address the user agreed to send text to
 };
 
 // Choices the program remembers between runs (modes, switches), kept apart

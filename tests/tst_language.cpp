@@ -65,7 +65,8 @@ private slots:
         for (QAction *action : window->findChild<QMenu *>("Language1")->actions())
             items << (action->isSeparator() ? QString("-") : action->text() + ' ' + action->shortcut().toString());
         QCOMPARE(items, (QStringList{"&Read Aloud Ctrl+R", "&Stop Reading Esc", "Speak &Keys ", "-",
-                                     "&Place Stress Marks ", "Remove Stress &Marks ", "-", "&Look Up Ctrl+L"}));
+                                     "&Place Stress Marks ", "Remove Stress &Marks ", "-", "&Look Up Ctrl+L", "-",
+                                     "Check &Grammar "}));
         QVERIFY(actionOf(*window, "SpeakKeys")->isCheckable());
         QVERIFY(!actionOf(*window, "SpeakKeys")->isChecked()); // off until chosen
         QVERIFY(!actionOf(*window, "StopReading")->isEnabled()); // nothing is being read

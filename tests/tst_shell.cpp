@@ -84,7 +84,7 @@ void ShellTest::everyItemStandsInAMenu()
         QVERIFY2(menus.contains(QString::fromLatin1(row.parent)), row.name);
     // items, Reopen With Encoding and its encodings, phrase submenus, phrases,
     // the Language menu and its items, their twins in the context menu
-    QCOMPARE(names.size(), qsizetype(58 + 9 + 3 + 33 + 9 + 7));
+    QCOMPARE(names.size(), qsizetype(58 + 9 + 3 + 33 + 11 + 7));
 }
 
 // A window shortcut works everywhere, so it may not be taken twice, nor be
@@ -124,7 +124,8 @@ void ShellTest::rememberedSwitchesAreCheckable()
         keys.insert(key, &row);
     }
     QCOMPARE(QSet<QString>(keys.keyBegin(), keys.keyEnd()),
-             (QSet<QString>{"checkSpelling", "wordSuggestions", "resizableWindow", "undoHistory", "speakKeys"}));
+             (QSet<QString>{"checkSpelling", "wordSuggestions", "resizableWindow", "undoHistory", "speakKeys",
+                            "checkGrammar"}));
 }
 
 void ShellTest::phraseItemsPointAtTheirPhrase()

@@ -42,8 +42,6 @@ QString libreTranslateErrorText(const QByteArray &body, QStringView key)
     return error.isString() ? shownServiceText(error.toString(), key) : QString();
 }
 
-namespace {
-
 bool isOnThisMachine(const QString &host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
@@ -52,9 +50,12 @@ bool isOnThisMachine(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-} // namespace
-
 QUrl libreTranslateEndpoint(const QString &address, QString *problem)
+{
+    return serviceEndpoint(address, QStringLiteral("/translate"), problem);
+}
+
+QUrl serviceEndpoint(const QString &address, const QString &path, QString *problem)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
@@ -62,7 +63,7 @@ QUrl libreTranslateEndpoint(const QString &address, QString *problem)
     if (address.trimmed().isEmpty())
         why = QStringLiteral("is empty");
     else if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        why = QStringLiteral("must be an https address, such as https://translate.example.org");
+        why = QStringLiteral("must be an https address, such as https://service.example.org");
     else if (!url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
         why = QStringLiteral("must be the service's address alone, without user, query or fragment");
     else if (scheme == QLatin1String("http") && !isOnThisMachine(url.host()))
@@ -73,10 +74,10 @@ QUrl libreTranslateEndpoint(const QString &address, QString *problem)
         return {};
     }
     QUrl endpoint = url;
-    QString path = endpoint.path();
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    endpoint.setPath(path + QStringLiteral("/translate"));
+    QString base = endpoint.path();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    endpoint.setPath(base + path);
     return endpoint;
 }
 

@@ -31,4 +31,9 @@ QString libreTranslateErrorText(const QByteArray &body, QStringView key = {});
 // empty URL with `problem` saying why not.
 QUrl libreTranslateEndpoint(const QString &address, QString *problem);
 
+// The same rules for any service's address; `path` ("/translate",
+// "/v2/check") is put after the address's own path.
+QUrl serviceEndpoint(const QString &address, const QString &path, QString *problem);
+bool isOnThisMachine(const QString &host);
+
 } // namespace translate

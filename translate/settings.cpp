@@ -33,6 +33,10 @@ constexpr SettingField fields[] = {
     {"homepageUrl", &Settings::homepageUrl, SettingKind::WebAddress, "&Homepage:"},
     {"donateUrl", &Settings::donateUrl, SettingKind::WebAddress, "&Donation page:"},
     {"keepTexts", &Settings::keepTexts, SettingKind::Switch, "Keep my texts between &runs"},
+    {"grammarServerUrl", &Settings::grammarServerUrl, SettingKind::GrammarAddress, "&Grammar service address:"},
+    {"grammarUsername", &Settings::grammarUsername, SettingKind::UserName, "User na&me:"},
+    {"grammarApiKey", &Settings::grammarApiKey, SettingKind::Key, "API ke&y:"},
+    {"grammarMotherTongue", &Settings::grammarMotherTongue, SettingKind::LanguageCode, "My &native language:"},
 };
 
 // The keys of the [General] section (or before any section) with their
@@ -129,6 +133,45 @@ QString webAddressProblem(const QString &address)
     return {};
 }
 
+QString userNameProblem(const QString &name)
+{
+    if (name.size() > 200)
+        return QStringLiteral("is longer than 200 characters");
+    for (QChar c : name) {
+        if (!c.isPrint())
+            return QStringLiteral("holds characters a user name cannot have");
+    }
+    return {};
+}
+
+QString languageCodeProblem(const QString &code)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([a-z]{2,3}(-[A-Za-z0-9]{2,8})*)?$"));
+    return pattern.match(code).hasMatch() ? QString() : QStringLiteral("must be a language code such as de or de-DE");
+}
+
+QUrl checkedGrammarEndpoint(const Settings &settings)
+{
+    QString problem;
+    const QUrl endpoint = serviceEndpoint(settings.grammarServerUrl, QStringLiteral("/v2/check"), &problem);
+    if (endpoint.isEmpty())
+        fail(settings, "grammarServerUrl", problem);
+    return endpoint;
+}
+
+void checkGrammarAccount(const Settings &settings)
+{
+    if (const QString problem = userNameProblem(settings.grammarUsername); !problem.isEmpty())
+        fail(settings, "grammarUsername", problem);
+    if (const QString problem = keyProblem(settings.grammarApiKey); !problem.isEmpty())
+        fail(settings, "grammarApiKey", problem);
+    if (settings.grammarUsername.isEmpty() != settings.grammarApiKey.isEmpty())
+        fail(settings, settings.grammarUsername.isEmpty() ? "grammarUsername" : "grammarApiKey",
+             QStringLiteral("is empty: a premium account needs both the user name and the API key"));
+    if (const QString problem = languageCodeProblem(settings.grammarMotherTongue); !problem.isEmpty())
+        fail(settings, "grammarMotherTongue", problem);
+}
+
 QString checkedHost(const Settings &settings, const char *name, const QString &host)
 {
     if (const QString problem = hostProblem(host); !problem.isEmpty())
@@ -180,6 +223,15 @@ QString fieldProblem(const SettingField &field, const QString &value, const Sett
         break;
     case SettingKind::Switch:
         break; // anything but "false" is on
+    case SettingKind::GrammarAddress:
+        serviceEndpoint(value, QStringLiteral("/v2/check"), &problem);
+        break;
+    case SettingKind::UserName:
+        problem = userNameProblem(value);
+        break;
+    case SettingKind::LanguageCode:
+        problem = languageCodeProblem(value);
+        break;
     }
     return problem;
 }

@@ -33,6 +33,12 @@ struct Settings {
     QString libreTranslateKey;
     // "false" keeps no text between runs; on when absent.
     QString keepTexts = QStringLiteral("true");
+    // The grammar service (LanguageTool), a premium account's name and key,
+    // and the writer's native language for its false-friend rules.
+    QString grammarServerUrl = QStringLiteral("https://api.languagetool.org");
+    QString grammarUsername;
+    QString grammarApiKey;
+    QString grammarMotherTongue;
 
     bool usesLibreTranslate() const;
     bool keepsTexts() const { return switchIsOn(keepTexts); }
@@ -50,11 +56,25 @@ struct Settings {
 QString hostProblem(const QString &host);
 QString keyProblem(const QString &key);
 QString webAddressProblem(const QString &address);
+// A user name: printable, on one line, at most 200 characters.
+QString userNameProblem(const QString &name);
+// A language code such as "de" or "de-DE", or empty.
+QString languageCodeProblem(const QString &code);
 
 // Every setting, once: its key in the file, where it is kept, how its value
 // is checked and the settings window's caption for it (with its access
 // key). In the order the window shows them and new keys are written.
-enum class SettingKind { Service, LibreTranslateAddress, Key, Host, WebAddress, Switch };
+enum class SettingKind {
+    Service,
+    LibreTranslateAddress,
+    Key,
+    Host,
+    WebAddress,
+    Switch,
+    GrammarAddress,
+    UserName,
+    LanguageCode,
+};
 struct SettingField {
     const char *name;
     QString Settings::*member;
@@ -97,6 +117,13 @@ const Service &checkedService(const Settings &settings);
 // Throw Error naming the setting; the key never appears in a message.
 QUrl checkedLibreTranslateEndpoint(const Settings &settings);
 QString checkedLibreTranslateKey(const Settings &settings);
+
+// The grammar service's /v2/check endpoint (https, or http on this
+// machine only); its account (name and key: both or neither) and the
+// native language. Throw Error naming the setting; the key never appears
+// in a message.
+QUrl checkedGrammarEndpoint(const Settings &settings);
+void checkGrammarAccount(const Settings &settings);
 
 // An http or https address from a setting, as written. Throws Error
 // naming the setting when it is empty or anything else.

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "finding.h"
+#include "textrange.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace grammar {
+
+class GrammarClient;
+
+// Which paragraphs of the text are checked when, and the findings placed
+// on the text: the paragraphs on screen when checking starts or the view
+// moves, a paragraph again once it has not changed for a pause. Only a
+// paragraph whose text differs from what was last checked there is sent;
+// a long one goes in pieces. The typography rules answer at once, the
+// service later; an answer for text that has changed since is dropped.
+// Findings move with the text and go when their stretch is edited.
+class GrammarChecker : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How the checker sees the text (offsets as the text area counts them,
+    // a line break as CR LF).
+    struct Access {
+        std::function<QString(int from, int to)> text;
+        std::function<TextRange()> visibleRange;
+        std::function<int()> length;
+    };
+    struct Placed {
+        TextRange range;
+        Finding finding;
+    };
+
+    GrammarChecker(GrammarClient *client, Access access, QObject *parent = nullptr);
+
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+    // Rules never shown (Ignore This Rule); findings of them go at once.
+    void setIgnoredRules(const QStringList &rules);
+    // The pause after the last change before a paragraph is checked again.
+    void setPause(int ms) { m_pause.setInterval(ms); }
+
+    const QList<Placed> &findings() const { return m_findings; }
+    std::optional<Placed> findingAt(int position) const;
+    // Drops one finding (its replacement was taken).
+    void forget(TextRange range);
+
+    // From the text area.
+    void textChanged(int position, int removed, int added);
+    void viewChanged();
+    // Checks what is on screen now (what the pause and the view wait for).
+    void checkVisible();
+
+signals:
+    // The findings' ranges, for the text area's marks.
+    void marksChanged(const QList<TextRange> &marks);
+
+private:
+    struct Sent {
+        int start; // where the piece began in the text
+        QString text;
+    };
+    void received(quint64 tag, const QList<Finding> &findings);
+    void checkUnit(int start, const QString &text);
+    void publish();
+    static bool intersectsEdit(TextRange range, int position, int removed);
+
+    GrammarClient *m_client;
+    Access m_access;
+    bool m_enabled = false;
+    QSet<QString> m_ignored;
+    QList<Placed> m_findings;
+    QMap<int, QString> m_checked; // start -> the text last checked there
+    QHash<quint64, Sent> m_sent;
+    quint64 m_nextTag = 1;
+    QTimer m_pause;
+    QTimer m_view;
+};
+
+} // namespace grammar
