@@ -1,0 +1,234 @@
+// Check Grammar in the real window against a LanguageTool stand-in on
+// 127.0.0.1: the item and its switch, the question before text goes to
+// another machine, blue marks, the context menu's replacement (undone in
+// one step), message and Ignore This Rule (remembered), the status line
+// when the service is not reached, and the key never shown.
+
+#include "grammarchecker.h"
+#include "grammarclient.h"
+#include "grammarcontroller.h"
+#include "noticebar.h"
+#include "tlsfixture.h"
+#include "windowdriver.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+namespace {
+
+QString formValue(const QByteArray &body, const QString &name)
+{
+    const QUrlQuery query(QString::fromLatin1(body).replace(u'+', QLatin1String("%20")));
+    return query.queryItemValue(name, QUrl::FullyDecoded);
+}
+
+} // namespace
+
+class GrammarWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    // Marks "в течении" with "в течение" and one more replacement.
+    static void standIn(TestHttpServer &server)
+    {
+        server.onRequest = [&server] {
+            const QString text = formValue(server.requestBodies.last(), "text");
+            QJsonArray matches;
+            const qsizetype at = text.indexOf(u"в течении"_qs);
+            if (at >= 0)
+                matches.append(QJsonObject{{"message", "Правильно: «в течение»."},
+                                           {"offset", int(at)},
+                                           {"length", 9},
+                                           {"replacements", QJsonArray{QJsonObject{{"value", "в течение"}},
+                                                                       QJsonObject{{"value", "в продолжение"}}}},
+                                           {"rule", QJsonObject{{"id", "V_TECHENIE"}}}});
+            server.response = httpResponse("HTTP/1.1 200 OK", "application/json",
+                                           QJsonDocument(QJsonObject{{"matches", matches}}).toJson());
+        };
+    }
+
+    std::unique_ptr<MainWindow> windowFor(const QString &address, const QString &state = {})
+    {
+        auto window = shownWindow(state);
+        translate::Settings settings;
+        settings.grammarServerUrl = address;
+        settings.grammarUsername = "writer@example.org";
+        settings.grammarApiKey = "SECRETKEY123456";
+        settings.filePath = m_dir.filePath("settings.ini");
+        window->setSettings(settings);
+        window->grammar()->client()->setOptions({1000, 50, {}});
+        window->grammar()->checker()->setPause(50);
+        return window;
+    }
+
+    static QList<TextRange> marks(MainWindow &window)
+    {
+        return textAreaOf(window)->marks(TextArea::MarkStyle::Grammar);
+    }
+
+    // Opens the context menu over `position`, hands its actions to `use`.
+    static void withContextMenu(TextArea *text, int position, const std::function<void(QMenu *)> &use)
+    {
+        bool done = false;
+        pollUntil([&] {
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!popup)
+                return false;
+            use(popup);
+            popup->close();
+            done = true;
+            return true;
+        });
+        rightClick(text, text->caretRect(position).center() + QPoint(2, 0));
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void marksAReplacementAndUndo()
+    {
+        TestHttpServer server;
+        standIn(server);
+        const QString state = m_dir.filePath("state-marks");
+        auto window = windowFor(QStringLiteral("http://127.0.0.1:%1").arg(server.port()), state);
+        TextArea *text = textAreaOf(*window);
+        setTextState(text, "Он ждал в течении недели.|");
+        actionOf(*window, "CheckGrammar")->trigger(); // on this machine: no question
+        QVERIFY(actionOf(*window, "CheckGrammar")->isChecked());
+        QVERIFY(QTest::qWaitFor([&] { return marks(*window).size() == 1; }, 5000));
+        QCOMPARE(marks(*window).front(), (TextRange{8, 17}));
+        QCOMPARE(formValue(server.requestBodies.first(), "language"), QString("ru-RU"));
+        QCOMPARE(formValue(server.requestBodies.first(), "username"), QString("writer@example.org"));
+
+        QStringList captions;
+        withContextMenu(text, 10, [&](QMenu *menu) {
+            for (QAction *action : menu->actions())
+                captions << (action->isSeparator() ? QString("-") : withoutAccessKey(action->text()) + (action->isEnabled() ? "" : " (off)"));
+            menu->findChild<QAction *>("GrammarReplacement1")->trigger();
+        });
+        QCOMPARE(captions.mid(0, 5), (QStringList{"в течение", "в продолжение", u"Правильно: «в течение». (off)"_qs,
+                                                  "Ignore This Rule", "-"}));
+        QCOMPARE(captions.at(5), QString("Copy")); // then the usual items
+        QCOMPARE(text->text(), QString("Он ждал в течение недели."));
+        QVERIFY(marks(*window).isEmpty());
+        text->undoLastEdit();
+        QCOMPARE(text->text(), QString("Он ждал в течении недели."));
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("checkGrammar=on"));
+    }
+
+    void ignoreThisRuleIsRemembered()
+    {
+        TestHttpServer server;
+        standIn(server);
+        const QString state = m_dir.filePath("state-ignore");
+        {
+            auto window = windowFor(QStringLiteral("http://127.0.0.1:%1").arg(server.port()), state);
+            TextArea *text = textAreaOf(*window);
+            setTextState(text, "Ждал в течении дня...|");
+            actionOf(*window, "CheckGrammar")->trigger();
+            QVERIFY(QTest::qWaitFor([&] { return marks(*window).size() == 2; }, 5000)); // and the dots
+            withContextMenu(text, 8, [](QMenu *menu) { menu->findChild<QAction *>("IgnoreGrammarRule")->trigger(); });
+            QCOMPARE(marks(*window), (QList<TextRange>{{18, 21}}));
+        }
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("grammarIgnoredRules=V_TECHENIE"));
+        file.close();
+        // A new window asks the service to leave it out, and shows none of it.
+        // (Started with the switch off: its settings come after it starts.)
+        const QString next = m_dir.filePath("state-ignore-next");
+        QFile nextFile(next);
+        QVERIFY(nextFile.open(QIODevice::WriteOnly));
+        nextFile.write("grammarIgnoredRules=V_TECHENIE\n");
+        nextFile.close();
+        auto window = windowFor(QStringLiteral("http://127.0.0.1:%1").arg(server.port()), next);
+        setTextState(textAreaOf(*window), "Ждал в течении дня.|");
+        window->grammar()->setEnabled(false);
+        QVERIFY(window->grammar()->setEnabled(true));
+        QVERIFY(QTest::qWaitFor([&] { return window->grammar()->client()->isIdle() && server.requestBodies.size() >= 2; },
+                                5000));
+        QCOMPARE(formValue(server.requestBodies.last(), "disabledRules"), QString("V_TECHENIE"));
+        QVERIFY(marks(*window).isEmpty());
+    }
+
+    void askedBeforeTextGoesElsewhere_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No leaves it off") << false;
+        QTest::newRow("Yes turns it on, once") << true;
+    }
+
+    void askedBeforeTextGoesElsewhere()
+    {
+        QFETCH(bool, yes);
+        const QString state = m_dir.filePath(yes ? "state-yes" : "state-no");
+        // A server elsewhere that is never reached in this test.
+        auto window = windowFor(QStringLiteral("https://grammar.example.invalid"), state);
+        QString asked;
+        QString defaultButton;
+        pollUntil([&] {
+            const QList<QMessageBox *> boxes = visibleMessageBoxes();
+            if (boxes.isEmpty())
+                return false;
+            asked = boxes.first()->text();
+            defaultButton = boxes.first()->defaultButton()->text();
+            boxes.first()->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+            return true;
+        });
+        actionOf(*window, "CheckGrammar")->trigger();
+        QVERIFY2(asked.contains("grammar.example.invalid") && asked.contains("what you type"), qPrintable(asked));
+        QVERIFY(defaultButton.contains("No"));
+        QCOMPARE(actionOf(*window, "CheckGrammar")->isChecked(), yes);
+        QCOMPARE(window->grammar()->isEnabled(), yes);
+        if (!yes)
+            return;
+        // Asked once: off and on again goes without the question.
+        actionOf(*window, "CheckGrammar")->trigger();
+        actionOf(*window, "CheckGrammar")->trigger();
+        QVERIFY(window->grammar()->isEnabled());
+    }
+
+    void notReachedIsOneLineAndTheModeStaysOn()
+    {
+        auto server = std::make_unique<TestHttpServer>();
+        const quint16 port = server->port();
+        server.reset(); // nothing listens
+        auto window = windowFor(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        ReportCollector reports;
+        setTextState(textAreaOf(*window), "Первая.\r\nВторая.\r\nТретья ...|");
+        actionOf(*window, "CheckGrammar")->trigger();
+        auto *bar = window->findChild<NoticeBar *>();
+        QVERIFY(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+        QVERIFY2(bar->message().startsWith("Grammar service not reachable: 127.0.0.1:"), qPrintable(bar->message()));
+        QVERIFY(!bar->message().contains("SECRETKEY"));
+        QVERIFY(reports.messages.isEmpty()); // no message box per paragraph
+        QVERIFY(actionOf(*window, "CheckGrammar")->isChecked());
+        // The typography rules still answer.
+        QCOMPARE(marks(*window).size(), 1);
+    }
+
+    void aBadAddressIsReportedAndLeavesItOff()
+    {
+        auto window = windowFor(QStringLiteral("http://grammar.example.org"));
+        ReportCollector reports;
+        actionOf(*window, "CheckGrammar")->trigger();
+        QCOMPARE(reports.messages.size(), 1);
+        QVERIFY2(reports.messages.first().contains("grammarServerUrl"), qPrintable(reports.messages.first()));
+        QVERIFY(!actionOf(*window, "CheckGrammar")->isChecked());
+        QVERIFY(!window->grammar()->isEnabled());
+    }
+};
+
+QTEST_MAIN(GrammarWindowTest)
+#include "tst_grammarwindow.moc"
