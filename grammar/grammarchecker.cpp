@@ -44,6 +44,7 @@ void GrammarChecker::setEnabled(bool on)
     m_findings.clear();
     m_checked.clear();
     m_sent.clear();
+    m_waiting.clear();
     m_client->clear();
     m_pause.stop();
     m_view.stop();
@@ -112,9 +113,11 @@ void GrammarChecker::textChanged(int position, int removed, int added)
         // else: edited, checked again after the pause
     }
     m_checked = checked;
-    for (auto it = m_sent.begin(); it != m_sent.end(); ++it) {
-        if (it->start > position + removed)
-            it->start += shift;
+    for (QList<Sent> &pieces : m_sent) {
+        for (Sent &sent : pieces) {
+            if (sent.start > position + removed)
+                sent.start += shift;
+        }
     }
     if (changed)
         publish();
@@ -161,6 +164,33 @@ void GrammarChecker::checkVisible()
             checkUnit(from + int(unitStart), around.mid(unitStart, unitEnd - unitStart));
         start = end + 2;
     }
+    sendWaiting();
+}
+
+void GrammarChecker::sendWaiting()
+{
+    QList<Sent> batch;
+    QString text;
+    const auto send = [&] {
+        if (batch.isEmpty())
+            return;
+        const quint64 tag = m_nextTag++;
+        m_sent.insert(tag, batch);
+        m_client->check(tag, text);
+        batch.clear();
+        text.clear();
+    };
+    for (Sent &piece : m_waiting) {
+        if (!text.isEmpty() && text.size() + 2 + piece.text.size() > mostCharactersPerRequest)
+            send();
+        if (!text.isEmpty())
+            text += QLatin1String("\n\n");
+        piece.inRequest = int(text.size());
+        text += piece.text;
+        batch << piece;
+    }
+    send();
+    m_waiting.clear();
 }
 
 void GrammarChecker::checkUnit(int start, const QString &text)
@@ -184,9 +214,7 @@ void GrammarChecker::checkUnit(int start, const QString &text)
         const QString piece = text.mid(pieceStart, pieceEnd - pieceStart);
         if (piece.trimmed().isEmpty())
             continue;
-        const quint64 tag = m_nextTag++;
-        m_sent.insert(tag, {start + pieceStart, piece});
-        m_client->check(tag, piece);
+        m_waiting.append({start + pieceStart, piece});
     }
 }
 
@@ -195,21 +223,27 @@ void GrammarChecker::received(quint64 tag, const QList<Finding> &findings)
     const auto it = m_sent.constFind(tag);
     if (it == m_sent.constEnd())
         return;
-    const Sent sent = *it;
+    const QList<Sent> pieces = *it;
     m_sent.erase(it);
     if (!m_enabled)
         return;
-    // Still the text that was sent, where it was sent from?
-    if (m_access.text(sent.start, sent.start + int(sent.text.size())) != sent.text)
-        return;
-    for (const Finding &finding : findings) {
-        if (m_ignored.contains(finding.ruleId))
+    for (const Sent &sent : pieces) {
+        // Still the text that was sent, where it was sent from?
+        if (m_access.text(sent.start, sent.start + int(sent.text.size())) != sent.text)
             continue;
-        const TextRange range{sent.start + finding.offset, sent.start + finding.end()};
-        const bool known = std::any_of(m_findings.cbegin(), m_findings.cend(),
-                                       [range](const Placed &p) { return p.range == range; });
-        if (!known)
-            m_findings.append({range, finding});
+        for (const Finding &finding : findings) {
+            // Findings across the blank line between two pieces belong to neither.
+            if (finding.offset < sent.inRequest || finding.end() > sent.inRequest + sent.text.size())
+                continue;
+            if (m_ignored.contains(finding.ruleId))
+                continue;
+            const int offset = sent.start + finding.offset - sent.inRequest;
+            const TextRange range{offset, offset + finding.length};
+            const bool known = std::any_of(m_findings.cbegin(), m_findings.cend(),
+                                           [range](const Placed &p) { return p.range == range; });
+            if (!known)
+                m_findings.append({range, finding});
+        }
     }
     std::sort(m_findings.begin(), m_findings.end(),
               [](const Placed &a, const Placed &b) { return a.range.start < b.range.start; });
@@ -222,6 +256,10 @@ void GrammarChecker::publish()
     marks.reserve(m_findings.size());
     for (const Placed &placed : std::as_const(m_findings))
         marks << placed.range;
+    // The same marks again would only repaint the view.
+    if (marks == m_published)
+        return;
+    m_published = marks;
     emit marksChanged(marks);
 }
 

@@ -24,6 +24,7 @@ class GrammarClient;
 // paragraph whose text differs from what was last checked there is sent;
 // a long one goes in pieces. The typography rules answer at once, the
 // service later; an answer for text that has changed since is dropped.
+// Pieces go together in one request up to the service's limit.
 // Findings move with the text and go when their stretch is edited.
 class GrammarChecker : public QObject
 {
@@ -67,12 +68,16 @@ signals:
     void marksChanged(const QList<TextRange> &marks);
 
 private:
+    // A piece of the text on its way: several go in one request, a blank
+    // line between them, so a screen of short paragraphs is one request.
     struct Sent {
         int start; // where the piece began in the text
         QString text;
+        int inRequest = 0; // where it stands in the request's text
     };
     void received(quint64 tag, const QList<Finding> &findings);
     void checkUnit(int start, const QString &text);
+    void sendWaiting();
     void publish();
     static bool intersectsEdit(TextRange range, int position, int removed);
 
@@ -81,8 +86,10 @@ private:
     bool m_enabled = false;
     QSet<QString> m_ignored;
     QList<Placed> m_findings;
+    QList<TextRange> m_published; // the marks last handed out
     QMap<int, QString> m_checked; // start -> the text last checked there
-    QHash<quint64, Sent> m_sent;
+    QHash<quint64, QList<Sent>> m_sent;
+    QList<Sent> m_waiting; // pieces for the next request
     quint64 m_nextTag = 1;
     QTimer m_pause;
     QTimer m_view;

@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "httpsget.h"
+#include "libretranslate.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
@@ -112,9 +113,9 @@ void GrammarClient::sendNext()
     if (m_reply || m_queue.empty() || !m_account.endpoint.isValid())
         return;
     const Job &job = m_queue.front();
-    // The public server's limits hold for a server on this machine too: it
-    // costs nothing to keep them.
-    if (const int wait = waitForLimits(int(job.text.size())); wait > 0) {
+    // The public server's limits; a server on this machine has none.
+    const bool local = translate::isOnThisMachine(m_account.endpoint.host());
+    if (const int wait = local ? 0 : waitForLimits(int(job.text.size())); wait > 0) {
         m_next.start(wait);
         return;
     }

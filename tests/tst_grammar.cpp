@@ -401,15 +401,18 @@ private slots:
         checker.setPause(10);
         checker.setEnabled(true);
         QVERIFY(QTest::qWaitFor([&] { return checker.findings().size() == 2 && client.isIdle(); }, 5000));
-        QCOMPARE(server.requestBodies.size(), 3);
+        // The three lines in one request, a blank line between them.
+        QCOMPARE(server.requestBodies.size(), 1);
+        QCOMPARE(formValue(server.requestBodies.first(), "text"),
+                 u"Первая ошибка.\n\nВторая строка.\n\nТретья ошибка."_qs);
         // Marks from offsets, counted with CR LF.
         QCOMPARE(checker.findings().at(0).range, (TextRange{7, 13}));
         QCOMPARE(checker.findings().at(1).range, (TextRange{39, 45}));
         // Typing in the second line sends the second line alone.
         model.replace(22, 0, u"ая"_qs);
-        QVERIFY(QTest::qWaitFor([&] { return server.requestBodies.size() == 4 && client.isIdle(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return server.requestBodies.size() == 2 && client.isIdle(); }, 5000));
         QTest::qWait(50);
-        QCOMPARE(server.requestBodies.size(), 4);
+        QCOMPARE(server.requestBodies.size(), 2);
         QCOMPARE(formValue(server.requestBodies.last(), "text"), u"Втораяая строка."_qs);
         // The third line's finding moved with the text.
         QCOMPARE(checker.findings().at(1).range, (TextRange{41, 47}));
