@@ -43,6 +43,10 @@ void SettingsDialogTest::invalidFieldBlocksOk_data()
     QTest::newRow("Help address that is a file") << "homepageUrl" << "file:///etc/passwd" << "http or https";
     QTest::newRow("LibreTranslate over plain http elsewhere") << "libreTranslateUrl" << "http://lt.example"
                                                               << "plain http is only for a service on this machine";
+    QTest::newRow("grammar service over plain http elsewhere") << "grammarServerUrl" << "http://lt.example"
+                                                               << "plain http is only for a service on this machine";
+    QTest::newRow("grammar user name with a line break") << "grammarUsername" << "me\nyou" << "cannot have";
+    QTest::newRow("native language that is no code") << "grammarMotherTongue" << "German" << "language code";
 }
 
 void SettingsDialogTest::invalidFieldBlocksOk()
@@ -114,6 +118,18 @@ void SettingsDialogTest::keysShowAsDots()
     dialog.findChild<QToolButton *>("translateKeyShow")->click();
     QCOMPARE(key->echoMode(), QLineEdit::Normal);
     QCOMPARE(dialog.findChild<QLineEdit *>("libreTranslateKey")->echoMode(), QLineEdit::Password);
+    QCOMPARE(dialog.findChild<QLineEdit *>("grammarApiKey")->echoMode(), QLineEdit::Password);
+    // Every label has a letter of its own.
+    QSet<QChar> keys;
+    for (QLabel *label : dialog.findChildren<QLabel *>()) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(label->text());
+        if (mnemonic.isEmpty())
+            continue;
+        const QChar key = QChar(mnemonic[0].key()).toUpper();
+        QVERIFY2(!keys.contains(key), qPrintable(label->text()));
+        keys.insert(key);
+    }
+    QVERIFY(keys.size() >= 13);
 }
 
 void SettingsDialogTest::testReportsSuccessAndFailure()

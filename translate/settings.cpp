@@ -35,7 +35,7 @@ constexpr SettingField fields[] = {
     {"keepTexts", &Settings::keepTexts, SettingKind::Switch, "Keep my texts between &runs"},
     {"grammarServerUrl", &Settings::grammarServerUrl, SettingKind::GrammarAddress, "&Grammar service address:"},
     {"grammarUsername", &Settings::grammarUsername, SettingKind::UserName, "User na&me:"},
-    {"grammarApiKey", &Settings::grammarApiKey, SettingKind::Key, "API ke&y:"},
+    {"grammarApiKey", &Settings::grammarApiKey, SettingKind::Key, "AP&I key:"},
     {"grammarMotherTongue", &Settings::grammarMotherTongue, SettingKind::LanguageCode, "My &native language:"},
 };
 
