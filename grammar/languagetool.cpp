@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "libretranslate.h"
+#include "scriptcount.h"
 #include "servicetext.h"
 
 #include <QJsonArray>
@@ -56,15 +57,7 @@ QByteArray checkRequestBody(const CheckRequest &request)
 
 QString languageFor(QStringView text)
 {
-    qsizetype cyrillic = 0;
-    qsizetype latin = 0;
-    for (QChar c : text) {
-        if (c.script() == QChar::Script_Cyrillic)
-            ++cyrillic;
-        else if (c.script() == QChar::Script_Latin && c.isLetter())
-            ++latin;
-    }
-    return cyrillic >= latin && cyrillic > 0 ? QStringLiteral("ru-RU") : QStringLiteral("en-US");
+    return countScripts(text).mostlyCyrillic() ? QStringLiteral("ru-RU") : QStringLiteral("en-US");
 }
 
 std::vector<Finding> parseCheckReply(const QByteArray &body, int textLength)

@@ -1,5 +1,7 @@
 #include "physicallayout.h"
 
+#include "scriptcount.h"
+
 #include <array>
 
 namespace keyboard {
@@ -145,16 +147,8 @@ std::pair<qsizetype, qsizetype> wordBeforeCaret(QStringView before)
 
 QString fixKeyboardLayout(QStringView text)
 {
-    qsizetype cyrillic = 0, latin = 0;
-    for (QChar c : text) {
-        if (!c.isLetter())
-            continue;
-        if (c.script() == QChar::Script_Cyrillic)
-            ++cyrillic;
-        else if (c.script() == QChar::Script_Latin)
-            ++latin;
-    }
-    const bool toLatin = cyrillic > latin;
+    const ScriptCount scripts = countScripts(text);
+    const bool toLatin = scripts.cyrillic > scripts.latin;
     QString result;
     result.reserve(text.size());
     for (QChar c : text) {

@@ -1,5 +1,7 @@
 #include "speaker.h"
 
+#include "scriptcount.h"
+
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -8,17 +10,7 @@ namespace speech {
 
 Voice voiceFor(QStringView text)
 {
-    qsizetype cyrillic = 0;
-    qsizetype latin = 0;
-    for (QChar c : text) {
-        if (!c.isLetter())
-            continue;
-        if (c.script() == QChar::Script_Cyrillic)
-            ++cyrillic;
-        else if (c.script() == QChar::Script_Latin)
-            ++latin;
-    }
-    return cyrillic >= latin && cyrillic > 0 ? Voice::Russian : Voice::English;
+    return countScripts(text).mostlyCyrillic() ? Voice::Russian : Voice::English;
 }
 
 QString speakableText(QStringView text)

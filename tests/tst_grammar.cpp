@@ -92,6 +92,23 @@ private:
         return {QUrl(QStringLiteral("http://127.0.0.1:%1/v2/check").arg(server.port())), {}, {}, {}};
     }
 
+    // A checker on a text model, its client talking to the stand-in.
+    struct Rig {
+        TestHttpServer server;
+        GrammarClient client;
+        TextModel model;
+        std::unique_ptr<GrammarChecker> checker;
+
+        Rig(GrammarTest &test, const QString &text)
+        {
+            test.answerMarking(server);
+            client.setAccount(localAccount(server));
+            model.text = text;
+            checker = std::make_unique<GrammarChecker>(&client, model.access());
+            model.checker = checker.get();
+        }
+    };
+
 private slots:
     void requestBody()
     {
@@ -390,14 +407,9 @@ private slots:
 
     void onlyChangedParagraphsAreSent()
     {
-        TestHttpServer server;
-        answerMarking(server);
-        GrammarClient client;
-        client.setAccount(localAccount(server));
-        TextModel model;
-        model.text = u"Первая ошибка.\r\nВторая строка.\r\nТретья ошибка."_qs;
-        GrammarChecker checker(&client, model.access());
-        model.checker = &checker;
+        Rig rig(*this, u"Первая ошибка.\r\nВторая строка.\r\nТретья ошибка."_qs);
+        auto &[server, client, model, checkerOwner] = rig;
+        GrammarChecker &checker = *checkerOwner;
         checker.setPause(10);
         checker.setEnabled(true);
         QVERIFY(QTest::qWaitFor([&] { return checker.findings().size() == 2 && client.isIdle(); }, 5000));
@@ -420,15 +432,10 @@ private slots:
 
     void findingsMoveAndGoWhenEdited()
     {
-        TestHttpServer server;
         m_stretch = u"😀 ошибка"_qs;
-        answerMarking(server);
-        GrammarClient client;
-        client.setAccount(localAccount(server));
-        TextModel model;
-        model.text = u"Смайл 😀 ошибка тут."_qs;
-        GrammarChecker checker(&client, model.access());
-        model.checker = &checker;
+        Rig rig(*this, u"Смайл 😀 ошибка тут."_qs);
+        auto &[server, client, model, checkerOwner] = rig;
+        GrammarChecker &checker = *checkerOwner;
         checker.setPause(60000); // no check again in this test
         checker.setEnabled(true);
         QVERIFY(QTest::qWaitFor([&] { return !checker.findings().isEmpty(); }, 5000));
@@ -443,15 +450,10 @@ private slots:
 
     void anAnswerForChangedTextIsDropped()
     {
-        TestHttpServer server;
-        answerMarking(server);
+        Rig rig(*this, u"Это ошибка."_qs);
+        auto &[server, client, model, checkerOwner] = rig;
+        GrammarChecker &checker = *checkerOwner;
         server.delayMs = 300;
-        GrammarClient client;
-        client.setAccount(localAccount(server));
-        TextModel model;
-        model.text = u"Это ошибка."_qs;
-        GrammarChecker checker(&client, model.access());
-        model.checker = &checker;
         checker.setPause(60000);
         checker.setEnabled(true);
         QVERIFY(QTest::qWaitFor([&] { return server.requestBodies.size() == 1; }, 5000));
@@ -462,14 +464,8 @@ private slots:
 
     void ignoredRulesGo()
     {
-        TestHttpServer server;
-        answerMarking(server);
-        GrammarClient client;
-        client.setAccount(localAccount(server));
-        TextModel model;
-        model.text = u"Это ошибка ... да."_qs;
-        GrammarChecker checker(&client, model.access());
-        model.checker = &checker;
+        Rig rig(*this, u"Это ошибка ... да."_qs);
+        GrammarChecker &checker = *rig.checker;
         checker.setEnabled(true);
         QVERIFY(QTest::qWaitFor([&] { return checker.findings().size() == 2; }, 5000)); // the service's and the dots
         checker.setIgnoredRules({"TYPO_ELLIPSIS"});
@@ -479,17 +475,13 @@ private slots:
 
     void aLongParagraphGoesInPieces()
     {
-        TestHttpServer server;
-        answerMarking(server);
-        GrammarClient client;
-        client.setAccount(localAccount(server));
-        TextModel model;
-        for (int i = 0; model.text.size() < 30000; ++i)
-            model.text += u"Предложение номер %1 без ошибок. "_qs.arg(i);
-        model.text += u"Тут ошибка."_qs;
-        model.visible = {0, int(model.text.size())};
-        GrammarChecker checker(&client, model.access());
-        model.checker = &checker;
+        QString text;
+        for (int i = 0; text.size() < 30000; ++i)
+            text += u"Предложение номер %1 без ошибок. "_qs.arg(i);
+        text += u"Тут ошибка."_qs;
+        Rig rig(*this, text);
+        auto &[server, client, model, checkerOwner] = rig;
+        GrammarChecker &checker = *checkerOwner;
         checker.setEnabled(true);
         QVERIFY(QTest::qWaitFor([&] { return server.requestBodies.size() >= 2 && client.isIdle(); }, 10000));
         for (const QByteArray &body : std::as_const(server.requestBodies)) {
