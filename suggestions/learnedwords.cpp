@@ -165,14 +165,18 @@ bool LearnedWords::isLearnable(QStringView word)
     return script != QChar::Script_Unknown;
 }
 
-void LearnedWords::learn(const QString &word, const QString &previous)
+void LearnedWords::learn(const QString &word, const QString &previous, bool sentenceStart)
 {
     if (word.isEmpty() || !isLearnable(word))
         return;
     const QString folded = foldedWord(word);
+    // The case of a word learned inside a sentence stands; a sentence
+    // start does not change it.
+    const auto known = m_words.constFind(folded);
+    const QString form = sentenceStart && known != m_words.cend() ? known->word : word;
     for (QHash<QString, Learned> *words : {&m_words, &m_newWords}) {
         Learned &learned = (*words)[folded];
-        learned.word = word;
+        learned.word = form;
         ++learned.count;
     }
     if (!previous.isEmpty() && isLearnable(previous)) {

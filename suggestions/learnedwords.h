@@ -37,7 +37,9 @@ public:
 
     // A word typed to its end, after `previous` (empty at a sentence's start).
     // A word with digits, or with letters of two scripts, is not learned.
-    void learn(const QString &word, const QString &previous);
+    // `sentenceStart`: the word began a sentence, so its case does not
+    // replace the case it was learned in before.
+    void learn(const QString &word, const QString &previous, bool sentenceStart = false);
     static bool isLearnable(QStringView word);
 
     std::vector<ScoredWord> startingWith(QStringView foldedPrefix) const;

@@ -105,7 +105,17 @@ void Suggester::learn(const QString &word, const QString &previous)
 {
     if (!m_learning || word.isEmpty())
         return;
-    m_learned.learn(word, previous);
+    // A capital at a sentence's start says nothing of the word: it is
+    // learned in lower case, unless the words known write it only with a
+    // capital (a name).
+    const bool sentenceStart = previous.isEmpty();
+    QString kept = word;
+    if (sentenceStart && word.front().isUpper() && word.size() > 1 && word.mid(1) == word.mid(1).toLower()) {
+        const QString usual = m_model ? m_model->shownForm(foldedWord(word)) : QString();
+        if (usual.isEmpty() || !usual.front().isUpper())
+            kept[0] = word.front().toLower();
+    }
+    m_learned.learn(kept, previous, sentenceStart);
     if (++m_unsaved >= saveEvery)
         saveLearned();
 }

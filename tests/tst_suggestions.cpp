@@ -8,6 +8,7 @@
 #include "physicallayout.h"
 #include "spellchecker.h"
 #include "spellingmarks.h"
+#include "modelfiles.h"
 #include "suggester.h"
 #include "symbolkeys.h"
 #include "windowdriver.h"
@@ -30,6 +31,8 @@ class SuggestionsTest : public QObject
 private slots:
     void init();
     void cleanup();
+    void aSentenceStartsCapitalIsNotLearned_data();
+    void aSentenceStartsCapitalIsNotLearned();
     void stripSitsBetweenTextAndKeys();
     void candidates_data();
     void candidates();
@@ -94,6 +97,38 @@ void SuggestionsTest::init()
     qputenv("XDG_DATA_DIRS", QByteArray(PELLAVINE_TEST_DATA) + "/models");
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
     QFile::remove(learnedPath());
+}
+
+void SuggestionsTest::aSentenceStartsCapitalIsNotLearned_data()
+{
+    QTest::addColumn<QStringList>("typed"); // "previous word" pairs; "" for a sentence start
+    QTest::addColumn<QString>("begun");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("a word at a sentence start") << QStringList{u"|Шмырдяк"_qs} << u"шмы"_qs << u"шмырдяк"_qs;
+    QTest::newRow("a name keeps its capital") << QStringList{u"|Москва"_qs} << u"моск"_qs << u"Москва"_qs;
+    QTest::newRow("a capital inside a sentence is the user's")
+        << QStringList{u"наш|Шмырдяк"_qs} << u"шмы"_qs << u"Шмырдяк"_qs;
+    QTest::newRow("and a sentence start does not undo it")
+        << QStringList{u"наш|Шмырдяк"_qs, u"|Шмырдяк"_qs} << u"шмы"_qs << u"Шмырдяк"_qs;
+    QTest::newRow("nor give a capital to a word learned in lower case")
+        << QStringList{u"мой|шмырдяк"_qs, u"|Шмырдяк"_qs} << u"шмы"_qs << u"шмырдяк"_qs;
+}
+
+void SuggestionsTest::aSentenceStartsCapitalIsNotLearned()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, begun);
+    suggestions::Suggester suggester(suggestions::defaultDataFolders(), learnedPath());
+    suggester.setEnabled(true);
+    suggester.waitUntilLoaded();
+    for (const QString &pair : std::as_const(typed))
+        suggester.learn(pair.section(u'|', 1), pair.section(u'|', 0, 0));
+    suggestions::WordContext context;
+    context.begun = begun;
+    context.previous = u"и"_qs;
+    const QStringList offered = suggester.candidates(context);
+    QVERIFY2(!offered.isEmpty(), qPrintable(begun));
+    QTEST(offered.front(), "offered");
 }
 
 void SuggestionsTest::cleanup()
@@ -383,9 +418,9 @@ void SuggestionsTest::learnsOnlyWordsTypedHere_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("learned");
-    QTest::newRow("typed") << "" << "Hunterhunter " << "Hunterhunter" << true;
-    QTest::newRow("pasted, then a typed space") << "Hunterhunter" << " " << "Hunterhunter" << false;
-    QTest::newRow("pasted half, typed half") << "Hunter" << "hunter " << "Hunterhunter" << false;
+    QTest::newRow("typed") << "" << "hunterhunter " << "hunterhunter" << true;
+    QTest::newRow("pasted, then a typed space") << "hunterhunter" << " " << "hunterhunter" << false;
+    QTest::newRow("pasted half, typed half") << "hunter" << "hunter " << "hunterhunter" << false;
     QTest::newRow("letters before a digit") << "" << "Tr0ub4dor " << "Tr" << false;
     QTest::newRow("letters after a digit") << "" << "Tr0ub4dor " << "dor" << false;
     QTest::newRow("typed after a pasted space") << "x " << "word " << "word" << true;
