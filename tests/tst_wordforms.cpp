@@ -6,6 +6,7 @@
 #include "dictionary.h"
 #include "dictionaryfinder.h"
 #include "error.h"
+#include "formindex.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -89,6 +90,73 @@ private slots:
             }
         }
         QVERIFY2(refused == 0, qPrintable(QStringLiteral("%1 refused, such as %2").arg(refused).arg(example)));
+
+        // Kept in an index file and read in place.
+        const QString path = m_dir.filePath(QStringLiteral("forms-%1.idx").arg(language));
+        FormIndex::write(path, forms);
+        FormIndex index;
+        QVERIFY(index.open(path));
+        QCOMPARE(index.size(), qsizetype(forms.size()));
+        for (const QString &word : expected) {
+            QVERIFY2(index.contains(word), qPrintable(word));
+            QVERIFY(index.startingWith(word.left(word.size() - 1), 1000).contains(word));
+        }
+    }
+
+    void indexFindsByPrefix_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("case ignored, in order") << u"ЗА"_qs << 10
+                                                << QStringList{u"за"_qs, u"заказ"_qs, u"заказа"_qs, u"Заказов"_qs};
+        QTest::newRow("within the limit") << u"зак"_qs << 2 << QStringList{u"заказ"_qs, u"заказа"_qs};
+        QTest::newRow("none") << u"заб"_qs << 10 << QStringList{};
+        QTest::newRow("across blocks") << u"слово"_qs << 3 << QStringList{u"слово000"_qs, u"слово001"_qs, u"слово002"_qs};
+        QTest::newRow("after every block") << u"я"_qs << 10 << QStringList{u"яма"_qs};
+    }
+
+    void indexFindsByPrefix()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(int, limit);
+        std::vector<QString> forms{u"заказа"_qs, u"за"_qs, u"Заказов"_qs, u"заказ"_qs, u"заказ"_qs, u"яма"_qs};
+        for (int i = 0; i < 100; ++i)
+            forms.push_back(u"слово"_qs + QString::number(i).rightJustified(3, u'0'));
+        const QString path = m_dir.filePath("small.idx");
+        FormIndex::write(path, forms);
+        FormIndex index;
+        QVERIFY(index.open(path));
+        QCOMPARE(index.size(), qsizetype(105)); // the repeat dropped
+        QTEST(index.startingWith(prefix, limit), "found");
+    }
+
+    void aDamagedIndexIsNotUsed()
+    {
+        const QString path = m_dir.filePath("damaged.idx");
+        std::vector<QString> forms;
+        for (int i = 0; i < 100; ++i)
+            forms.push_back(QString::number(i));
+        FormIndex::write(path, forms);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        // Cut short: the table points past the end.
+        file.resize(30);
+        file.close();
+        FormIndex cut;
+        QVERIFY(!cut.open(path));
+        // Garbage in the body: answers stop, nothing breaks.
+        for (qsizetype i = 16 + 4 * 4; i < bytes.size(); ++i)
+            bytes[i] = char(0xff);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        FormIndex garbled;
+        QVERIFY(garbled.open(path));
+        QVERIFY(garbled.startingWith(u"1"_qs, 10).size() <= 10);
+        FormIndex missing;
+        QVERIFY(!missing.open(m_dir.filePath("none.idx")));
     }
 };
 
