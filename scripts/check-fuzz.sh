@@ -15,7 +15,7 @@ cmake --build "$build"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Font and bus libraries keep what they allocate until the process ends.
 export LSAN_OPTIONS=suppressions=$src/tests/sanitizers.supp
-for target in textfile extraction queryvalue weblink wordscanner editing grammar; do
+for target in textfile extraction queryvalue weblink wordscanner editing grammar formindex; do
     work="$build/corpus/$target"
     mkdir -p "$work" "$build/artifacts"
     echo "== fuzz_$target for ${seconds}s"
