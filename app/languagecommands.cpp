@@ -14,6 +14,7 @@
 #include "stressdictionary.h"
 #include "stressmarker.h"
 #include "textarea.h"
+#include "textunits.h"
 #include "wordlookup.h"
 
 #include <QAction>
@@ -30,13 +31,6 @@ QString missingPackage(const char *package, const char *what)
         .arg(QLatin1String(package), QLatin1String(what));
 }
 
-bool isWordCharacter(QChar c)
-{
-    return c.isLetter() || c.isMark();
-}
-
-// The word (letters, marks, inner hyphens and apostrophes) at or just
-// before `position` of `text`.
 // Where `offset` of `before` is in `after`, which is `before` with stress
 // marks put in or taken out. A place right after a vowel goes after the
 // mark put on it.
@@ -59,30 +53,6 @@ qsizetype mappedOffset(QStringView before, QStringView after, qsizetype offset)
     return a;
 }
 
-std::pair<qsizetype, qsizetype> wordAround(QStringView text, qsizetype position)
-{
-    const auto inWord = [text](qsizetype i) {
-        const QChar c = text[i];
-        if (isWordCharacter(c))
-            return true;
-        return (c == u'-' || c == u'\'' || c == u'\u2019') && i > 0 && i + 1 < text.size() && text[i - 1].isLetter()
-            && text[i + 1].isLetter();
-    };
-    qsizetype start = std::clamp<qsizetype>(position, 0, text.size());
-    if (start == text.size() || !inWord(start)) {
-        if (start > 0 && inWord(start - 1))
-            --start;
-        else
-            return {position, position};
-    }
-    qsizetype end = start;
-    while (start > 0 && inWord(start - 1))
-        --start;
-    while (end < text.size() && inWord(end))
-        ++end;
-    return {start, end};
-}
-
 } // namespace
 
 LanguageCommands::Sources LanguageCommands::Sources::installed()
@@ -101,7 +71,7 @@ LanguageCommands::LanguageCommands(QWidget *window, TextArea *text, QObject *par
     : QObject(parent)
     , m_window(window)
     , m_text(text)
-    , m_speaker(new speech::Speaker(this))
+    , m_speaker(new speech::Speaker(QString(), this)) // its program comes with the sources
 {
     connect(m_speaker, &speech::Speaker::speakingChanged, this, &LanguageCommands::speakingChanged);
     connect(m_speaker, &speech::Speaker::failed, this, [this](const QString &message) {

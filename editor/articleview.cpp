@@ -1,5 +1,7 @@
 #include "articleview.h"
 
+#include "textunits.h"
+
 #include <QMouseEvent>
 #include <QTextBlock>
 
@@ -23,27 +25,7 @@ QString ArticleView::wordAt(int position) const
     if (!block.isValid())
         return {};
     const QString line = block.text();
-    const qsizetype at = position - block.position();
-    const auto inWord = [&line](qsizetype i) {
-        const QChar c = line.at(i);
-        if (c.isLetter() || c.isMark())
-            return true;
-        // A hyphen or an apostrophe between letters ("по-русски", "don't").
-        return (c == u'-' || c == u'\'' || c == u'\u2019') && i > 0 && i + 1 < line.size() && line.at(i - 1).isLetter()
-            && line.at(i + 1).isLetter();
-    };
-    qsizetype start = std::clamp<qsizetype>(at, 0, line.size());
-    if (start == line.size() || !inWord(start)) {
-        if (start > 0 && inWord(start - 1))
-            --start;
-        else
-            return {};
-    }
-    qsizetype end = start;
-    while (start > 0 && inWord(start - 1))
-        --start;
-    while (end < line.size() && inWord(end))
-        ++end;
+    const auto [start, end] = wordAround(line, position - block.position());
     return line.mid(start, end - start);
 }
 

@@ -2,6 +2,7 @@
 
 #include "grammarclient.h"
 #include "languagetool.h"
+#include "textunits.h"
 #include "typography.h"
 
 #include <algorithm>
@@ -14,11 +15,6 @@ namespace {
 constexpr int longParagraph = mostCharactersPerRequest;
 // How far around the screen text is looked at for paragraph ends.
 constexpr int reach = 2 * longParagraph;
-
-bool endsSentence(QChar c)
-{
-    return c == u'.' || c == u'!' || c == u'?' || c == u'\u2026';
-}
 
 } // namespace
 
@@ -70,12 +66,6 @@ std::optional<GrammarChecker::Placed> GrammarChecker::findingAt(int position) co
             return placed;
     }
     return std::nullopt;
-}
-
-void GrammarChecker::forget(TextRange range)
-{
-    m_findings.removeIf([range](const Placed &p) { return p.range == range; });
-    publish();
 }
 
 bool GrammarChecker::intersectsEdit(TextRange range, int position, int removed)
@@ -195,7 +185,7 @@ void GrammarChecker::sendWaiting()
 
 void GrammarChecker::checkUnit(int start, const QString &text)
 {
-    if (m_checked.value(start) == text && m_checked.contains(start))
+    if (const auto last = m_checked.constFind(start); last != m_checked.cend() && *last == text)
         return;
     m_checked.insert(start, text);
     // What was found here before goes; the typography rules answer now.

@@ -54,8 +54,6 @@ public:
 
     const QList<Placed> &findings() const { return m_findings; }
     std::optional<Placed> findingAt(int position) const;
-    // Drops one finding (its replacement was taken).
-    void forget(TextRange range);
 
     // From the text area.
     void textChanged(int position, int removed, int added);

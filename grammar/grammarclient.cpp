@@ -42,11 +42,8 @@ QString reasonOf(QNetworkReply *reply, int timeoutMs)
 
 GrammarClient::GrammarClient(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
 {
     qRegisterMetaType<QList<grammar::Finding>>();
-    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    m_network->setCookieJar(nullptr);
     m_next.setSingleShot(true);
     connect(&m_next, &QTimer::timeout, this, &GrammarClient::sendNext);
 }
@@ -143,6 +140,12 @@ void GrammarClient::sendNext()
         if (!m_options.extraCaCertificates.isEmpty())
             tls.addCaCertificates(m_options.extraCaCertificates);
         http.setSslConfiguration(tls);
+    }
+    // Made when first needed: the window starts without it.
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        m_network->setCookieJar(nullptr);
     }
     QNetworkReply *reply = m_network->post(http, checkRequestBody(request));
     m_reply = reply;

@@ -3,7 +3,6 @@
 #include "finding.h"
 #include "languagetool.h"
 
-#include <QDeadlineTimer>
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
@@ -76,7 +75,7 @@ private:
     // How long until one more request of `characters` fits the limits.
     int waitForLimits(int characters) const;
 
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager *m_network = nullptr;
     Account m_account;
     Options m_options;
     QStringList m_disabledRules;

@@ -3,6 +3,7 @@
 #include "error.h"
 #include "libretranslate.h"
 #include "scriptcount.h"
+#include "textunits.h"
 #include "servicetext.h"
 
 #include <QJsonArray>
@@ -30,11 +31,6 @@ bool hasControl(const QString &text)
             return true;
     }
     return false;
-}
-
-bool endsSentence(QChar c)
-{
-    return c == u'.' || c == u'!' || c == u'?' || c == u'\u2026';
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "wordlookup.h"
 
+#include "textunits.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -8,14 +10,9 @@ namespace lookup {
 
 namespace {
 
-bool isCyrillic(QChar c)
-{
-    return (c >= u'а' && c <= u'я') || (c >= u'А' && c <= u'Я') || c == u'ё' || c == u'Ё';
-}
-
 bool hasCyrillic(QStringView word)
 {
-    return std::any_of(word.begin(), word.end(), isCyrillic);
+    return std::any_of(word.begin(), word.end(), isRussianLetter);
 }
 
 // "ё" and "е" are one letter to most writers; stress marks are not letters.
@@ -101,7 +98,8 @@ QString WordLookup::english(const QString &word) const
 QString WordLookup::russian(const QString &word)
 {
     indexRussianWords();
-    QList<Mention> mentions = m_russian.value(russianKey(word));
+    const QString key = russianKey(word);
+    QList<Mention> mentions = m_russian.value(key);
     if (mentions.isEmpty())
         return {};
     std::stable_sort(mentions.begin(), mentions.end(), [this](const Mention &a, const Mention &b) {
@@ -109,7 +107,6 @@ QString WordLookup::russian(const QString &word)
             return a.rank < b.rank;
         return m_dictionary->entries()[std::size_t(a.entry)].length < m_dictionary->entries()[std::size_t(b.entry)].length;
     });
-    const QString key = russianKey(word);
     QStringList parts;
     QSet<int> shown;
     for (const Mention &mention : std::as_const(mentions)) {
@@ -151,12 +148,12 @@ void WordLookup::indexRussianWords()
                 ++i;
                 continue;
             }
-            if (!isCyrillic(c)) {
+            if (!isRussianLetter(c)) {
                 ++i;
                 continue;
             }
             qsizetype end = i;
-            while (end < article.size() && (isCyrillic(article[end]) || article[end] == QChar(0x0301)))
+            while (end < article.size() && (isRussianLetter(article[end]) || article[end] == QChar(0x0301)))
                 ++end;
             // "_шахм." is a label, not a translation.
             const bool label = i > 0 && article[i - 1] == u'_';

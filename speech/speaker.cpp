@@ -1,6 +1,7 @@
 #include "speaker.h"
 
 #include "scriptcount.h"
+#include "textunits.h"
 
 #include <QStandardPaths>
 
@@ -37,11 +38,6 @@ bool isBreak(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
-bool endsSentence(QChar c)
-{
-    return c == u'.' || c == u'!' || c == u'?' || c == u'\u2026';
-}
-
 } // namespace
 
 std::pair<qsizetype, qsizetype> sentenceAround(QStringView text, qsizetype position)
@@ -73,8 +69,13 @@ std::pair<qsizetype, qsizetype> sentenceAround(QStringView text, qsizetype posit
 }
 
 Speaker::Speaker(QObject *parent)
+    : Speaker(findProgram(), parent)
+{
+}
+
+Speaker::Speaker(const QString &program, QObject *parent)
     : QObject(parent)
-    , m_program(findProgram())
+    , m_program(program)
 {
 }
 

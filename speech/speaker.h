@@ -30,7 +30,9 @@ class Speaker : public QObject
     Q_OBJECT
 
 public:
+    // Speaks with `program` (findProgram() when not given; empty: nothing).
     explicit Speaker(QObject *parent = nullptr);
+    Speaker(const QString &program, QObject *parent);
     ~Speaker() override;
 
     // The espeak-ng program on the PATH, or empty.

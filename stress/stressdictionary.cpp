@@ -1,6 +1,7 @@
 #include "stressdictionary.h"
 
 #include "dictdfile.h"
+#include "textunits.h"
 
 #include <algorithm>
 
@@ -17,27 +18,18 @@ bool isRussianVowel(QChar c)
     }
 }
 
-namespace {
-
-bool isCyrillicLetter(QChar c)
-{
-    return (c >= u'а' && c <= u'я') || (c >= u'А' && c <= u'Я') || c == u'ё' || c == u'Ё';
-}
-
-} // namespace
-
 StressDictionary StressDictionary::fromMarkedText(QByteArrayView utf8)
 {
     StressDictionary dictionary;
     const QString text = QString::fromUtf8(utf8);
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
-        if (!isCyrillicLetter(text[i])) {
+        if (!isRussianLetter(text[i])) {
             ++i;
             continue;
         }
         qsizetype end = i;
-        while (end < n && isCyrillicLetter(text[end]))
+        while (end < n && isRussianLetter(text[end]))
             ++end;
         // A word glued to Latin letters or digits is not a plain word.
         const bool glued = (i > 0 && text[i - 1].isLetterOrNumber()) || (end < n && text[end].isLetterOrNumber());

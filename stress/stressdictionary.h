@@ -25,7 +25,6 @@ public:
     // stress marks), for each stress the dictionary shows, the most often
     // printed first; empty for a word it does not have.
     QList<int> stresses(QStringView word) const;
-    bool contains(QStringView word) const { return m_words.contains(word.toString()); }
     void remove(QStringView word) { m_words.remove(word.toString()); }
     qsizetype size() const { return m_words.size(); }
     QStringList words() const { return m_words.keys(); }

@@ -1,19 +1,15 @@
 #include "stressmarker.h"
 
 #include "stressdictionary.h"
+#include "textunits.h"
 
 namespace stress {
 
 namespace {
 
-bool isCyrillicLetter(QChar c)
-{
-    return (c >= u'а' && c <= u'я') || (c >= u'А' && c <= u'Я') || c == u'ё' || c == u'Ё';
-}
-
 bool isWordChar(QChar c)
 {
-    return isCyrillicLetter(c) || c == stressMark;
+    return isRussianLetter(c) || c == stressMark;
 }
 
 } // namespace
@@ -84,7 +80,7 @@ QString StressMarker::placeMarks(QStringView text) const
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        if (!isCyrillicLetter(text[i])) {
+        if (!isRussianLetter(text[i])) {
             out += text[i++];
             continue;
         }
@@ -96,7 +92,7 @@ QString StressMarker::placeMarks(QStringView text) const
         }
         const QStringView word = text.sliced(i, end - i);
         // Glued to Latin letters or digits: not a Russian word to touch.
-        const bool glued = (i > 0 && text[i - 1].isLetterOrNumber() && !isCyrillicLetter(text[i - 1]))
+        const bool glued = (i > 0 && text[i - 1].isLetterOrNumber() && !isRussianLetter(text[i - 1]))
                         || (end < n && text[end].isLetterOrNumber());
         const WordStress stress = marked || glued ? WordStress{} : stressOf(word);
         if (stress.kind == WordStress::Kind::Stressed)

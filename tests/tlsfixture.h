@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include <functional>
 #include <memory>
@@ -196,4 +197,11 @@ inline QByteArray httpResponse(const QByteArray &statusLine, const QByteArray &c
     r += extraHeaders;
     r += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     return r;
+}
+
+// A field of a form body (application/x-www-form-urlencoded) a test server received.
+inline QString formValue(const QByteArray &body, const QString &name)
+{
+    const QUrlQuery query(QString::fromLatin1(body).replace(u'+', QLatin1String("%20")));
+    return query.queryItemValue(name, QUrl::FullyDecoded);
 }

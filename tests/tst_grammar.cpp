@@ -16,17 +16,10 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUrlQuery>
 
 using namespace grammar;
 
 namespace {
-
-QString formValue(const QByteArray &body, const QString &name)
-{
-    const QUrlQuery query(QString::fromLatin1(body).replace(u'+', QLatin1String("%20")));
-    return query.queryItemValue(name, QUrl::FullyDecoded);
-}
 
 // A reply marking `stretch` wherever it stands in the text sent.
 QByteArray replyMarking(const QString &text, const QString &stretch, const QString &replacement,

@@ -17,17 +17,6 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QUrlQuery>
-
-namespace {
-
-QString formValue(const QByteArray &body, const QString &name)
-{
-    const QUrlQuery query(QString::fromLatin1(body).replace(u'+', QLatin1String("%20")));
-    return query.queryItemValue(name, QUrl::FullyDecoded);
-}
-
-} // namespace
 
 class GrammarWindowTest : public QObject
 {

@@ -29,7 +29,6 @@ public:
     void expand(const std::function<void(const QString &)> &form) const;
     // Every form once, sorted.
     std::vector<QString> allForms() const;
-    qsizetype stemCount() const { return qsizetype(m_stems.size()); }
 
 private:
     struct Rule {
