@@ -1,5 +1,6 @@
 #include "dictdfile.h"
 
+#include "dictionaryfile.h"
 #include "error.h"
 
 #include <QFile>
@@ -13,14 +14,6 @@
 namespace lookup {
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Could not read the dictionary \"%1\".").arg(path), file.errorString());
-    return file.readAll();
-}
 
 // gzip (dictzip is gzip with a table of chunks in its header) or plain.
 QByteArray unpack(const QByteArray &packed, const QString &path)
@@ -85,13 +78,13 @@ QString folded(QStringView word)
 
 QByteArray DictdFile::readArticles(const QString &dataPath)
 {
-    return unpack(readAll(dataPath), dataPath);
+    return unpack(readDictionaryFile(dataPath), dataPath);
 }
 
 DictdFile::DictdFile(const QString &indexPath, const QString &dataPath)
     : m_data(readArticles(dataPath))
 {
-    const QByteArray index = readAll(indexPath);
+    const QByteArray index = readDictionaryFile(indexPath);
     for (qsizetype at = 0; at < index.size();) {
         qsizetype lineEnd = index.indexOf('\n', at);
         if (lineEnd < 0)

@@ -1,5 +1,6 @@
 #include "affixexpander.h"
 
+#include "dictionaryfile.h"
 #include "error.h"
 
 #include <QFile>
@@ -11,14 +12,6 @@
 namespace wordforms {
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot read the dictionary \"%1\".").arg(path), file.errorString());
-    return file.readAll();
-}
 
 // The encoding the affix file names in its SET line (ISO8859-1 without one).
 QByteArray encodingOf(const QByteArray &affixes)
@@ -46,10 +39,10 @@ QStringList decodedLines(const QByteArray &bytes, const QByteArray &encoding, co
 
 AffixExpander::AffixExpander(const QString &affixPath, const QString &wordsPath)
 {
-    const QByteArray affixes = readAll(affixPath);
+    const QByteArray affixes = readDictionaryFile(affixPath);
     const QByteArray encoding = encodingOf(affixes);
     parseAffixes(decodedLines(affixes, encoding, affixPath));
-    const QStringList words = decodedLines(readAll(wordsPath), encoding, wordsPath);
+    const QStringList words = decodedLines(readDictionaryFile(wordsPath), encoding, wordsPath);
     m_stems.reserve(std::size_t(words.size()));
     // The first line is the count.
     for (qsizetype i = 1; i < words.size(); ++i) {
