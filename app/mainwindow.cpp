@@ -9,6 +9,8 @@
 #include "languagecommands.h"
 #include "learnedwords.h"
 #include "filecommands.h"
+#include "modelfiles.h"
+#include "formcache.h"
 #include "noticebar.h"
 #include "translationcommands.h"
 #include "textkeeping.h"
@@ -225,6 +227,11 @@ void MainWindow::setSettings(const translate::Settings &settings)
 void MainWindow::connectSpelling()
 {
     m_spellChecker = new spelling::SpellChecker(this);
+    // Corrections from every form of the words, indexed once in the cache.
+    m_spellChecker->setFormsSource([](spelling::Language language) {
+        return suggestions::preparedForms(language, suggestions::defaultDataFolders(), spelling::dictionaryFolders(),
+                                          suggestions::defaultCacheFolder());
+    });
     TextArea *text = m_textArea;
     m_spellingMarks = new spelling::SpellingMarks(
         m_spellChecker,

@@ -3,6 +3,7 @@
 #include "clientarea.h"
 #include "error.h"
 #include "errorreport.h"
+#include "formcache.h"
 #include "keyboardcontroller.h"
 #include "modelfiles.h"
 #include "predictor.h"
@@ -39,7 +40,8 @@ SuggestionController::SuggestionController(TextArea *text, KeyboardController *k
     , m_keyboard(keyboard)
     , m_clientArea(clientArea)
 {
-    m_suggester = new suggestions::Suggester(suggestions::defaultDataFolders(), learnedPath, this);
+    m_suggester = new suggestions::Suggester(suggestions::defaultDataFolders(), learnedPath,
+                                             suggestions::defaultCacheFolder(), this);
     m_suggester->setLearning(learning);
     if (const QString problem = m_suggester->learnedWordsProblem(); !problem.isEmpty()) {
         // Told once, when the window is up.

@@ -8,6 +8,8 @@
 // of one marked word's suggestions, as the context menu asks for them.
 
 #include "dictionaryfinder.h"
+#include "formcache.h"
+#include "modelfiles.h"
 #include "measure.h"
 #include "speller.h"
 #include "wordscanner.h"
@@ -21,16 +23,29 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_corrections PAIRS.tsv\n");
+    QStringList files = app.arguments().mid(1);
+    files.removeAll(QStringLiteral("--without-forms"));
+    // Each pair missed, with what was offered, on standard error.
+    const bool showMisses = files.removeAll(QStringLiteral("--misses")) > 0;
+    if (files.size() != 1) {
+        std::fprintf(stderr, "usage: bench_corrections [--without-forms] [--misses] PAIRS.tsv\n");
         return 2;
     }
-    QFile file(QString::fromLocal8Bit(argv[1]));
+    QFile file(files.front());
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(files.front()));
         return 1;
     }
     spelling::Speller speller(spelling::dictionaryFolders());
+    if (!app.arguments().contains(QStringLiteral("--without-forms"))) {
+        QElapsedTimer preparing;
+        preparing.start();
+        for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English})
+            speller.setFormIndex(language, suggestions::preparedForms(language, suggestions::defaultDataFolders(),
+                                                                      spelling::dictionaryFolders(),
+                                                                      suggestions::defaultCacheFolder()));
+        std::fprintf(stderr, "word forms ready in %.0f ms\n", double(preparing.elapsed()));
+    }
     if (!speller.missingLanguages().isEmpty()) {
         std::fprintf(stderr, "a dictionary is missing (scripts/install-deps.sh)\n");
         return 1;
@@ -51,16 +66,19 @@ int main(int argc, char **argv)
         timer.start();
         const QStringList suggestions = speller.suggestions(wrong, script, 5);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        for (qsizetype i = 0; i < suggestions.size(); ++i) {
-            if (suggestions[i].compare(fields[1], Qt::CaseInsensitive) == 0) {
-                top1 += i == 0 ? 1 : 0;
-                ++top5;
-                break;
-            }
+        qsizetype rank = -1;
+        for (qsizetype i = 0; i < suggestions.size() && rank < 0; ++i) {
+            if (suggestions[i].compare(fields[1], Qt::CaseInsensitive) == 0)
+                rank = i;
         }
+        top1 += rank == 0 ? 1 : 0;
+        top5 += rank >= 0 ? 1 : 0;
+        if (showMisses && rank != 0)
+            std::fprintf(stderr, "%s -> %s: %s\n", qPrintable(wrong), qPrintable(fields[1]),
+                         qPrintable(suggestions.join(QStringLiteral(", "))));
     }
     if (pairs == 0) {
-        std::fprintf(stderr, "no pairs in %s\n", argv[1]);
+        std::fprintf(stderr, "no pairs in %s\n", qPrintable(files.front()));
         return 1;
     }
     std::sort(times.begin(), times.end());

@@ -6,6 +6,7 @@
 // candidates after a key, and the memory the models take.
 //   bench_typing [--strict-yo] FILE   (UTF-8 text; line breaks are Enter)
 
+#include "formcache.h"
 #include "measure.h"
 #include "modelfiles.h"
 #include "predictor.h"
@@ -181,9 +182,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     strictYo = arguments.contains(QStringLiteral("--strict-yo"));
+    // Without every form of the words: as before they were indexed.
+    const bool withoutForms = arguments.contains(QStringLiteral("--without-forms"));
     const QStringList files = arguments.filter(QRegularExpression(QStringLiteral("^[^-]")));
     if (files.size() != 1) {
-        std::fprintf(stderr, "usage: bench_typing [--strict-yo] FILE\n");
+        std::fprintf(stderr, "usage: bench_typing [--strict-yo] [--without-forms] FILE\n");
         return 2;
     }
     QFile file(files.front());
@@ -195,7 +198,9 @@ int main(int argc, char **argv)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 
     const long before = residentKiB();
-    suggestions::Suggester suggester(suggestions::defaultDataFolders(), QString()); // learns in memory only
+    // Learns in memory only.
+    suggestions::Suggester suggester(suggestions::defaultDataFolders(), QString(),
+                                     withoutForms ? QString() : suggestions::defaultCacheFolder());
     QElapsedTimer loading;
     loading.start();
     suggester.setEnabled(true);

@@ -4,6 +4,7 @@
 #include "wordscanner.h"
 
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -14,6 +15,12 @@ namespace spelling {
 namespace {
 
 // Latin letters that look like Cyrillic ones.
+// How much being common outweighs being near: the commonest word gains this
+// many edits over one never seen.
+constexpr double commonness = 2.0;
+// A word in the other script: the whole word typed in the wrong layout.
+constexpr double otherScriptPenalty = 0.5;
+
 constexpr std::pair<char16_t, char16_t> lookAlikes[] = {
     {u'a', u'а'}, {u'e', u'е'}, {u'o', u'о'}, {u'p', u'р'}, {u'c', u'с'}, {u'y', u'у'},
     {u'x', u'х'}, {u'k', u'к'}, {u'm', u'м'}, {u't', u'т'}, {u'b', u'в'}, {u'h', u'н'},
@@ -179,6 +186,66 @@ QStringList learnerCandidates(QStringView typed)
     }
     result.removeDuplicates();
     result.removeAll(typed.toString());
+    return result;
+}
+
+std::vector<Correction> soundRewrites(QStringView typed)
+{
+    struct Rewrite {
+        QStringView from;
+        QStringView to;
+        bool atEnd;
+    };
+    static constexpr Rewrite rewrites[] = {
+        {u"цца", u"тся", true},  {u"цца", u"ться", true}, {u"ццо", u"тся", true}, {u"ццо", u"ться", true},
+        {u"ца", u"тся", true},   {u"ца", u"ться", true},  {u"тса", u"тся", true}, {u"тса", u"ться", true},
+        {u"щщ", u"жч", false},  {u"щщ", u"сч", false},   {u"щ", u"сч", false},    {u"щ", u"зч", false},
+    };
+    std::vector<Correction> result;
+    const QString lowered = typed.toString().toLower();
+    for (const Rewrite &rewrite : rewrites) {
+        if (rewrite.atEnd) {
+            if (lowered.endsWith(rewrite.from))
+                result.push_back({typed.left(typed.size() - rewrite.from.size()).toString() + rewrite.to.toString(), -1, 0.5});
+            continue;
+        }
+        for (qsizetype at = lowered.indexOf(rewrite.from); at >= 0; at = lowered.indexOf(rewrite.from, at + 1)) {
+            QString variant = typed.toString();
+            variant.replace(at, rewrite.from.size(), rewrite.to.toString());
+            result.push_back({variant, -1, 0.5});
+        }
+    }
+    return result;
+}
+
+QStringList rankCorrections(QStringView typed, const std::vector<Correction> &corrections, int count)
+{
+    std::vector<std::pair<double, QString>> ranked;
+    QSet<QString> seen;
+    const bool typedYo = typed.contains(u'ё', Qt::CaseInsensitive);
+    const WordScript typedScript = mainScript(typed);
+    for (const Correction &correction : corrections) {
+        if (correction.word == typed || correction.word.isEmpty() || seen.contains(correction.word))
+            continue;
+        seen.insert(correction.word);
+        const int weight = std::max(correction.weight, 0);
+        const double distance = correction.distance >= 0 ? correction.distance : learnerDistance(typed, correction.word);
+        double score = distance - commonness * weight / 63.0;
+        // Written without ё, the word is offered so first, then with it.
+        if (!typedYo && correction.word.contains(u'ё', Qt::CaseInsensitive))
+            score += 0.06;
+        // The whole word in the other layout is likelier when nothing near is.
+        if (scriptOf(correction.word) != typedScript)
+            score += otherScriptPenalty;
+        ranked.emplace_back(score, correction.word);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList result;
+    for (const auto &[score, word] : ranked) {
+        if (result.size() == count)
+            break;
+        result << word;
+    }
     return result;
 }
 

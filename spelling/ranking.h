@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
 namespace spelling {
 
 // How far `candidate` is from what was typed, counting the slips learners
@@ -17,6 +19,22 @@ double learnerDistance(QStringView typed, QStringView candidate);
 // the library's own suggestions: vowel and ё slips, and the word or its
 // stray letters in the other layout.
 QStringList learnerCandidates(QStringView typed);
+
+// A correction found with how common it is (FormIndex weight; -1: unknown).
+struct Correction {
+    QString word;
+    int weight = -1;
+    // How far from what was typed, when learnerDistance would not say.
+    double distance = -1;
+};
+
+// What a word typed by ear may have meant: -ца/-цца for -тся/-ться,
+// щ for сч, each with the slip's cost in edits.
+std::vector<Correction> soundRewrites(QStringView typed);
+
+// The corrections, likeliest first: near in learnerDistance, common in
+// the texts; without duplicates or the typed word itself, at most `count`.
+QStringList rankCorrections(QStringView typed, const std::vector<Correction> &corrections, int count);
 
 // The candidates, closest first (ties keep their order), without
 // duplicates or the typed word itself, at most `count`.

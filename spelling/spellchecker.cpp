@@ -15,6 +15,11 @@ struct SpellChecker::Loaded {
     QString wordListProblem;
 };
 
+struct SpellChecker::Forms {
+    std::shared_ptr<const wordforms::FormIndex> russian;
+    std::shared_ptr<const wordforms::FormIndex> english;
+};
+
 SpellChecker::SpellChecker(QObject *parent)
     : QObject(parent)
 {
@@ -25,6 +30,8 @@ SpellChecker::~SpellChecker()
     // A load still running finishes on its own; its result is dropped.
     if (m_loading)
         m_loading->disconnect(this);
+    if (m_loadingForms)
+        m_loadingForms->disconnect(this);
 }
 
 void SpellChecker::setEnabled(bool on)
@@ -73,6 +80,7 @@ void SpellChecker::takeLoaded()
     watcher->deleteLater();
     m_speller = std::move(loaded->speller);
     m_wordList = std::move(loaded->wordList);
+    startLoadingForms();
     emit wordsChanged();
     QStringList problems = m_speller->problems();
     if (!loaded->wordListProblem.isEmpty())
@@ -81,11 +89,41 @@ void SpellChecker::takeLoaded()
         emit problemFound(problems.join(QStringLiteral(".\n\n")));
 }
 
-void SpellChecker::waitUntilLoaded()
+void SpellChecker::startLoadingForms()
+{
+    if (!m_formsSource)
+        return;
+    m_loadingForms = new QFutureWatcher<std::shared_ptr<Forms>>(this);
+    connect(m_loadingForms, &QFutureWatcherBase::finished, this, &SpellChecker::takeForms);
+    m_loadingForms->setFuture(QtConcurrent::run([source = m_formsSource] {
+        auto forms = std::make_shared<Forms>();
+        forms->russian = source(Language::Russian);
+        forms->english = source(Language::English);
+        return forms;
+    }));
+}
+
+void SpellChecker::takeForms()
+{
+    if (!m_loadingForms)
+        return;
+    QFutureWatcher<std::shared_ptr<Forms>> *watcher = std::exchange(m_loadingForms, nullptr);
+    watcher->disconnect(this);
+    const std::shared_ptr<Forms> forms = watcher->result();
+    watcher->deleteLater();
+    m_speller->setFormIndex(Language::Russian, forms->russian);
+    m_speller->setFormIndex(Language::English, forms->english);
+}
+
+void SpellChecker::waitUntilLoaded(bool forms)
 {
     if (m_loading) {
         m_loading->waitForFinished();
         takeLoaded();
+    }
+    if (forms && m_loadingForms) {
+        m_loadingForms->waitForFinished();
+        takeForms();
     }
 }
 

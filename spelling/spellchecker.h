@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 template <typename T>
@@ -25,6 +26,13 @@ public:
     explicit SpellChecker(QObject *parent = nullptr);
     ~SpellChecker() override;
 
+    // Where corrections find every form of a language's words; asked on a
+    // worker thread once the dictionaries are in (the first time, making
+    // the index takes seconds; until then the dictionaries' own search
+    // corrects). Set before checking is first switched on.
+    using FormsSource = std::function<std::shared_ptr<const wordforms::FormIndex>(Language)>;
+    void setFormsSource(FormsSource source) { m_formsSource = std::move(source); }
+
     // Turns checking on or off. Turning it on throws Error naming each
     // dictionary that is missing; the languages that have one are checked.
     void setEnabled(bool on);
@@ -32,8 +40,8 @@ public:
     // On, with the dictionaries loaded: words are being checked.
     bool isActive() const { return m_enabled && m_speller; }
     // Waits for the dictionaries if they are still loading (tests and
-    // benchmarks).
-    void waitUntilLoaded();
+    // benchmarks), and for the word forms when `forms`.
+    void waitUntilLoaded(bool forms = false);
 
     bool isKnown(QStringView word, WordScript script) const;
     QStringList suggestions(QStringView word, WordScript script) const;
@@ -54,13 +62,18 @@ signals:
 
 private:
     struct Loaded;
+    struct Forms;
     void startLoading(const QStringList &folders);
     void takeLoaded();
+    void startLoadingForms();
+    void takeForms();
 
     bool m_enabled = false;
     std::unique_ptr<Speller> m_speller;
     std::unique_ptr<UserWordList> m_wordList;
     QFutureWatcher<std::shared_ptr<Loaded>> *m_loading = nullptr;
+    FormsSource m_formsSource;
+    QFutureWatcher<std::shared_ptr<Forms>> *m_loadingForms = nullptr;
 };
 
 } // namespace spelling

@@ -2,6 +2,7 @@
 
 #include "dictionary.h"
 #include "dictionaryfinder.h"
+#include "formindex.h"
 #include "wordscanner.h"
 
 #include <QHash>
@@ -29,6 +30,10 @@ public:
     bool isKnown(QStringView word, WordScript script);
     // At most `count` spellings, closest first.
     QStringList suggestions(QStringView word, WordScript script, int count = 5);
+    // Every form of the language's words with counts: corrections come from
+    // it (within two edits, two words run together) rather than from the
+    // dictionary's own search, which is twenty times slower.
+    void setFormIndex(Language language, std::shared_ptr<const wordforms::FormIndex> index);
 
     // Words known from now on, in any capitalisation the dictionaries would
     // allow: as written, with a capital first letter, in capitals.
@@ -41,6 +46,8 @@ private:
 
     std::unique_ptr<Dictionary> m_russian;
     std::unique_ptr<Dictionary> m_english;
+    std::shared_ptr<const wordforms::FormIndex> m_russianForms;
+    std::shared_ptr<const wordforms::FormIndex> m_englishForms;
     QList<Language> m_missing;
     QStringList m_problems;
     QSet<QString> m_accepted;

@@ -18,6 +18,8 @@ constexpr double learnedPairWeight = 500000;
 // Beginning with the letters typed: the model's commonest this many, then
 // the ones the pairs and the user add.
 constexpr int modelCandidates = 50;
+// Forms of the words, the heaviest this many.
+constexpr int formCandidates = 20;
 
 QString simpleUpper(QStringView text)
 {
@@ -29,7 +31,8 @@ QString simpleUpper(QStringView text)
 
 } // namespace
 
-QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context, int count)
+QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context, int count,
+                         const wordforms::FormIndex *forms)
 {
     if (!context.offers)
         return {};
@@ -50,6 +53,15 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         if (learned) {
             for (const ScoredWord &w : learned->startingWith(prefix))
                 add(w, w.score * learnedWordWeight);
+        }
+        if (forms) {
+            // Every form of the words, by count: the ones the texts never
+            // show ("пишу", "здравствуйте") by a share of their word's.
+            for (const wordforms::IndexedForm &form : forms->startingWith(context.begun, formCandidates)) {
+                const QString key = foldedWord(form.text);
+                if (!scores.contains(key))
+                    add({form.text, key, 0}, wordforms::FormIndex::countOf(form.weight));
+            }
         }
         if (!previous.isEmpty()) {
             // What usually follows the word before, among the words begun so.

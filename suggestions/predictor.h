@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formindex.h"
 #include "learnedwords.h"
 #include "wordcontext.h"
 #include "wordmodel.h"
@@ -10,10 +11,11 @@ namespace suggestions {
 
 // Up to `count` words for a context, likeliest first: words beginning with
 // the letters typed (the model's counts, the pair with the word before,
-// the user's own words and pairs weighing most), or after a space the
-// words likeliest to follow. Either source may be missing.
+// the user's own words and pairs weighing most, then every form of the
+// language's words by its count, or its word's), or after a space the
+// words likeliest to follow. Any source may be missing.
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context,
-                         int count = 5);
+                         int count = 5, const wordforms::FormIndex *forms = nullptr);
 
 // A candidate in the case the word was begun in: all capitals under Caps
 // Lock or when two or more capitals were typed, a capital first letter when

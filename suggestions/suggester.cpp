@@ -1,6 +1,7 @@
 #include "suggester.h"
 
 #include "dictionaryfinder.h"
+#include "formcache.h"
 #include "modelfiles.h"
 #include "predictor.h"
 #include "speller.h"
@@ -24,11 +25,14 @@ constexpr int saveEvery = 20;
 
 struct Suggester::Loaded {
     std::unique_ptr<WordModel> model;
+    std::shared_ptr<const wordforms::FormIndex> russianForms;
+    std::shared_ptr<const wordforms::FormIndex> englishForms;
 };
 
-Suggester::Suggester(QStringList dataFolders, const QString &learnedPath, QObject *parent)
+Suggester::Suggester(QStringList dataFolders, const QString &learnedPath, const QString &cacheFolder, QObject *parent)
     : QObject(parent)
     , m_dataFolders(std::move(dataFolders))
+    , m_cacheFolder(cacheFolder)
     , m_learned(learnedPath)
 {
     m_learned.load();
@@ -49,24 +53,35 @@ void Suggester::setEnabled(bool on)
         return;
     m_loading = new QFutureWatcher<std::shared_ptr<Loaded>>(this);
     connect(m_loading, &QFutureWatcherBase::finished, this, &Suggester::takeLoaded);
-    m_loading->setFuture(QtConcurrent::run([folders = m_dataFolders] {
+    m_loading->setFuture(QtConcurrent::run([folders = m_dataFolders, cacheFolder = m_cacheFolder] {
         auto loaded = std::make_shared<Loaded>();
         loaded->model = std::make_unique<WordModel>();
         const std::vector<ModelSource> sources = findModelSources(folders);
         for (const ModelSource &source : sources)
             loadModelSource(*loaded->model, source);
-        // Only words the dictionaries know: a misspelling is never offered.
         const QStringList dictionaries = spelling::dictionaryFolders();
+        // Every form of the words, counted by the texts before they are
+        // filtered (made once, then read in place).
+        if (!cacheFolder.isEmpty() && !sources.empty()) {
+            loaded->russianForms = preparedForms(spelling::Language::Russian, folders, dictionaries, cacheFolder,
+                                                 loaded->model.get());
+            loaded->englishForms = preparedForms(spelling::Language::English, folders, dictionaries, cacheFolder,
+                                                 loaded->model.get());
+        }
+        // Only words the dictionaries know: a misspelling is never offered.
         {
             spelling::Speller speller(dictionaries); // gone before the dictionaries' words come in
             loaded->model->filter(
                 [&speller](const QString &word) { return speller.isKnown(word, spelling::scriptOf(word)); });
         }
-        // The dictionaries' own words too, as rare ones beside the counted: a
-        // word no count knows is still offered once enough of it is typed.
+        // Without the forms, the dictionaries' own words, as rare ones beside
+        // the counted: a word no count knows is still offered once enough of
+        // it is typed.
         for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
+            const bool indexed = language == spelling::Language::Russian ? bool(loaded->russianForms)
+                                                                         : bool(loaded->englishForms);
             const auto files = spelling::findDictionary(language, dictionaries);
-            if (files && !sources.empty())
+            if (files && !sources.empty() && !indexed)
                 addDictionaryWords(*loaded->model, files->words, files->affix);
         }
         loaded->model->finish();
@@ -83,7 +98,10 @@ void Suggester::takeLoaded()
         return;
     QFutureWatcher<std::shared_ptr<Loaded>> *watcher = std::exchange(m_loading, nullptr);
     watcher->disconnect(this);
-    m_model = std::move(watcher->result()->model);
+    const std::shared_ptr<Loaded> loaded = watcher->result();
+    m_model = std::move(loaded->model);
+    m_russianForms = loaded->russianForms;
+    m_englishForms = loaded->englishForms;
     watcher->deleteLater();
     emit modelsLoaded();
 }
@@ -98,7 +116,9 @@ void Suggester::waitUntilLoaded()
 
 QStringList Suggester::candidates(const WordContext &context, int count) const
 {
-    return predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count);
+    const bool latin = context.begun.isEmpty() ? context.latin : context.begun.front().script() == QChar::Script_Latin;
+    return predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count,
+                        latin ? m_englishForms.get() : m_russianForms.get());
 }
 
 void Suggester::learn(const QString &word, const QString &previous)

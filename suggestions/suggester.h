@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formindex.h"
 #include "learnedwords.h"
 #include "wordcontext.h"
 #include "wordmodel.h"
@@ -24,8 +25,10 @@ class Suggester : public QObject
 
 public:
     // `dataFolders`: where the models are looked for; `learnedPath`: the
-    // user's words (empty: nothing is learned or kept).
-    Suggester(QStringList dataFolders, const QString &learnedPath, QObject *parent = nullptr);
+    // user's words (empty: nothing is learned or kept); `cacheFolder`: where
+    // every form of the words is indexed (empty: not used).
+    Suggester(QStringList dataFolders, const QString &learnedPath, const QString &cacheFolder = QString(),
+              QObject *parent = nullptr);
     ~Suggester() override;
 
     void setEnabled(bool on);
@@ -55,8 +58,11 @@ private:
     void takeLoaded();
 
     QStringList m_dataFolders;
+    QString m_cacheFolder;
     LearnedWords m_learned;
     std::unique_ptr<WordModel> m_model;
+    std::shared_ptr<const wordforms::FormIndex> m_russianForms;
+    std::shared_ptr<const wordforms::FormIndex> m_englishForms;
     QFutureWatcher<std::shared_ptr<Loaded>> *m_loading = nullptr;
     bool m_enabled = false;
     bool m_learning = true;

@@ -124,6 +124,16 @@ QString WordModel::shownForm(QStringView folded) const
     return entry ? shownOf(*entry) : QString();
 }
 
+double WordModel::countOf(QStringView folded) const
+{
+    if (!m_building.isEmpty()) {
+        const auto building = m_building.constFind(folded.toString());
+        return building == m_building.cend() ? 0 : building->count;
+    }
+    const Entry *entry = find(folded);
+    return entry ? entry->count : 0;
+}
+
 std::vector<ScoredWord> WordModel::startingWith(QStringView foldedPrefix, int count) const
 {
     if (foldedPrefix.isEmpty() && count <= int(m_commonest.size())) {

@@ -57,6 +57,9 @@ public:
     std::vector<ScoredWord> following(QStringView foldedPrevious) const;
     // The form of a word as shown, by its folded form; empty when unknown.
     QString shownForm(QStringView folded) const;
+    // How often the word is written (per ten million words); 0 when unknown.
+    // Answers while words are still being added too.
+    double countOf(QStringView folded) const;
 
 private:
     struct Building {

@@ -157,10 +157,12 @@ QString AffixExpander::applied(const Rule &rule, const QString &word)
     return rule.add + word.mid(rule.strip.size());
 }
 
-void AffixExpander::expand(const std::function<void(const QString &)> &form) const
+void AffixExpander::expandByWord(const std::function<void(const std::vector<QString> &)> &word) const
 {
+    std::vector<QString> forms;
     for (const Stem &stem : m_stems) {
-        form(stem.word);
+        forms.clear();
+        forms.push_back(stem.word);
         std::vector<QString> prefixed; // with a prefix that combines
         for (QChar flagName : stem.flags) {
             const auto flag = m_flags.constFind(flagName);
@@ -170,7 +172,7 @@ void AffixExpander::expand(const std::function<void(const QString &)> &form) con
                 if (!matches(rule, stem.word))
                     continue;
                 const QString made = applied(rule, stem.word);
-                form(made);
+                forms.push_back(made);
                 if (!rule.suffix && rule.cross)
                     prefixed.push_back(made);
             }
@@ -183,11 +185,20 @@ void AffixExpander::expand(const std::function<void(const QString &)> &form) con
                     continue;
                 for (const Rule &rule : flag->rules) {
                     if (rule.suffix && rule.cross && matches(rule, stem.word))
-                        form(applied(rule, withPrefix));
+                        forms.push_back(applied(rule, withPrefix));
                 }
             }
         }
+        word(forms);
     }
+}
+
+void AffixExpander::expand(const std::function<void(const QString &)> &form) const
+{
+    expandByWord([&form](const std::vector<QString> &forms) {
+        for (const QString &made : forms)
+            form(made);
+    });
 }
 
 std::vector<QString> AffixExpander::allForms() const

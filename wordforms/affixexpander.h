@@ -27,6 +27,9 @@ public:
     // Calls `form` once for each form made, stems included (a form may come
     // more than once, from two stems or two rules).
     void expand(const std::function<void(const QString &)> &form) const;
+    // Calls `word` once for each stem with the forms made from it, the stem
+    // first: the forms of one word.
+    void expandByWord(const std::function<void(const std::vector<QString> &)> &word) const;
     // Every form once, sorted.
     std::vector<QString> allForms() const;
 

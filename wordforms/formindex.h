@@ -1,55 +1,93 @@
 #pragma once
 
-#include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace wordforms {
 
-// A sorted list of word forms kept in a file and read in place: sorted by
-// the folded form (case ignored), front-coded in blocks of 32 (each form
-// stores only what differs from the one before), with a table of where
-// each block begins. Opening maps the file; nothing is built or parsed.
+// A form to index with how often it is written (per ten million words; a
+// share of its word's count for a form never seen).
+struct FormInput {
+    QString form;
+    double count = 0;
+};
+
+struct IndexedForm {
+    QString text;   // as written: "москва" found as "Москва"
+    int weight = 0; // 0 … FormIndex::maxWeight, from the count
+};
+
+// Word forms in a file read in place: a minimal automaton over the forms in
+// lower case (shared beginnings and shared endings stored once), each form
+// numbered by its place in sorted order, with a byte per form for its
+// weight and whether it is written with a capital. Opening maps the file;
+// nothing is built or parsed. Lookups, beginnings and near spellings walk
+// the automaton.
 class FormIndex
 {
 public:
+    static constexpr int maxWeight = 63;
+    static int weightOf(double count);
+    static double countOf(int weight);
+
     FormIndex();
     ~FormIndex();
     FormIndex(const FormIndex &) = delete;
     FormIndex &operator=(const FormIndex &) = delete;
 
-    // Writes `forms` (any order; repeats dropped) to `path`, replacing it
+    // Writes the forms (any order; a form in two cases is kept in the one
+    // lower case allows, with the larger count) to `path`, replacing it
     // whole. Throws Error.
-    static void write(const QString &path, std::vector<QString> forms);
+    static void write(const QString &path, std::vector<FormInput> forms);
 
     // Maps the file; false when it is missing or not an index.
     bool open(const QString &path);
     bool isOpen() const { return m_data != nullptr; }
-    qsizetype size() const { return m_count; }
+    qsizetype size() const { return m_words; }
+    // Bytes of the file.
+    qint64 fileSize() const { return m_length; }
 
-    // Up to `limit` forms beginning with `prefix`, case ignored, in order.
-    QStringList startingWith(QStringView prefix, int limit) const;
-    bool contains(QStringView form) const;
+    // The form as written and its weight, case ignored.
+    std::optional<IndexedForm> find(QStringView form) const;
+    bool contains(QStringView form) const { return find(form).has_value(); }
+    // The `limit` heaviest forms beginning with `prefix` (case ignored),
+    // heaviest first, shorter first among equals; the first `scanLimit` forms
+    // in order are looked at.
+    std::vector<IndexedForm> startingWith(QStringView prefix, int limit, int scanLimit = 20000) const;
+    // Each form within `maxEdits` edits of `word` (a letter added, dropped or
+    // changed, two neighbours swapped), case ignored, with its edits.
+    void near(QStringView word, int maxEdits, const std::function<void(const IndexedForm &, int)> &found) const;
 
 private:
-    QByteArray blockFirst(quint32 block) const;
-    template <typename Visit>
-    void scanBlock(quint32 block, Visit &&visit) const;
+    struct Walk;
+    quint8 code(QChar c) const;
+    bool isFinal(quint32 state) const;
+    quint32 below(quint32 state) const;
+    quint32 edgeBegin(quint32 state) const;
+    quint32 edgeEnd(quint32 state) const;
+    quint32 target(quint32 edge) const;
+    quint8 label(quint32 edge) const;
+    std::optional<IndexedForm> formAt(const std::vector<quint8> &codes, quint32 number) const;
 
     std::unique_ptr<QFile> m_file;
     const uchar *m_data = nullptr;
     qint64 m_length = 0;
-    quint32 m_count = 0;
-    quint32 m_blocks = 0;
-    const uchar *m_offsets = nullptr; // m_blocks little-endian quint32, from the data's start
-    const uchar *m_body = nullptr;
+    quint32 m_letters = 0;
+    quint32 m_states = 0;
+    quint32 m_edges = 0;
+    quint32 m_words = 0;
+    const uchar *m_alphabet = nullptr;
+    const uchar *m_firstEdge = nullptr;
+    const uchar *m_below = nullptr;
+    const uchar *m_targets = nullptr;
+    const uchar *m_labels = nullptr;
+    const uchar *m_wordData = nullptr;
 };
-
-// The key forms are sorted by: the form case-folded, as UTF-8.
-QByteArray foldedKey(QStringView form);
 
 } // namespace wordforms

@@ -1,6 +1,6 @@
 // Any bytes as an index file of word forms (a cache on disk can be cut
 // short or overwritten): opening refuses it or answers, never reading past
-// its end, and never more forms than asked for.
+// its end, never more forms than asked for, and every walk ends.
 
 #include "formindex.h"
 #include "fuzztext.h"
@@ -22,9 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!index.open(path))
         return 0;
     for (const QString &prefix : {QString(), QStringLiteral("a"), QStringLiteral("за"), QStringLiteral("\xff")}) {
-        const QStringList found = index.startingWith(prefix, 7);
+        const std::vector<wordforms::IndexedForm> found = index.startingWith(prefix, 7, 500);
         FUZZ_CHECK(found.size() <= 7);
     }
-    index.contains(QStringLiteral("заказ"));
+    index.find(QStringLiteral("заказ"));
+    int near = 0;
+    index.near(QStringLiteral("заказ"), 2, [&near](const wordforms::IndexedForm &form, int edits) {
+        FUZZ_CHECK(edits <= 2 && !form.text.isEmpty());
+        ++near;
+    });
     return 0;
 }

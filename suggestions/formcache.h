@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dictionaryfinder.h"
+#include "formindex.h"
+#include "wordmodel.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace suggestions {
+
+// Where prepared files go: $XDG_CACHE_HOME/Pellavine (~/.cache/Pellavine).
+QString defaultCacheFolder();
+
+// Every form of a language's Hunspell dictionary with counts from the model
+// texts, as an index file in `cacheFolder` named after what it was made
+// from (the dictionary's and the texts' paths, sizes and times), so a
+// changed package makes a new one. Made there when missing (seconds: run
+// it off the window's thread), opened in place otherwise; one index is
+// shared by every caller. `counts`: the texts already counted, or null to
+// count them here when the index must be made. Null when the language has
+// no dictionary or the index can be neither read nor made.
+std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language language, const QStringList &dataFolders,
+                                                          const QStringList &dictionaryFolders,
+                                                          const QString &cacheFolder,
+                                                          const WordModel *counts = nullptr);
+
+} // namespace suggestions
