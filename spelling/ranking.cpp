@@ -3,8 +3,8 @@
 #include "physicallayout.h"
 #include "wordscanner.h"
 
+#include <QHash>
 #include <QList>
-#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -195,8 +195,10 @@ std::vector<Correction> soundRewrites(QStringView typed)
         QStringView from;
         QStringView to;
         bool atEnd;
+        double cost = 0.3;
     };
     static constexpr Rewrite rewrites[] = {
+        {u"тся", u"ться", true, 0.2}, {u"ться", u"тся", true, 0.2},
         {u"цца", u"тся", true},  {u"цца", u"ться", true}, {u"ццо", u"тся", true}, {u"ццо", u"ться", true},
         {u"ца", u"тся", true},   {u"ца", u"ться", true},  {u"тса", u"тся", true}, {u"тса", u"ться", true},
         {u"щщ", u"жч", false},  {u"щщ", u"сч", false},   {u"щ", u"сч", false},    {u"щ", u"зч", false},
@@ -206,13 +208,13 @@ std::vector<Correction> soundRewrites(QStringView typed)
     for (const Rewrite &rewrite : rewrites) {
         if (rewrite.atEnd) {
             if (lowered.endsWith(rewrite.from))
-                result.push_back({typed.left(typed.size() - rewrite.from.size()).toString() + rewrite.to.toString(), -1, 0.5});
+                result.push_back({typed.left(typed.size() - rewrite.from.size()).toString() + rewrite.to.toString(), -1, rewrite.cost});
             continue;
         }
         for (qsizetype at = lowered.indexOf(rewrite.from); at >= 0; at = lowered.indexOf(rewrite.from, at + 1)) {
             QString variant = typed.toString();
             variant.replace(at, rewrite.from.size(), rewrite.to.toString());
-            result.push_back({variant, -1, 0.5});
+            result.push_back({variant, -1, rewrite.cost});
         }
     }
     return result;
@@ -220,14 +222,14 @@ std::vector<Correction> soundRewrites(QStringView typed)
 
 QStringList rankCorrections(QStringView typed, const std::vector<Correction> &corrections, int count)
 {
+    // Each word once, at its best: found near and by a rule, the rule's cost.
     std::vector<std::pair<double, QString>> ranked;
-    QSet<QString> seen;
+    QHash<QString, std::size_t> placeOf;
     const bool typedYo = typed.contains(u'ё', Qt::CaseInsensitive);
     const WordScript typedScript = mainScript(typed);
     for (const Correction &correction : corrections) {
-        if (correction.word == typed || correction.word.isEmpty() || seen.contains(correction.word))
+        if (correction.word == typed || correction.word.isEmpty())
             continue;
-        seen.insert(correction.word);
         const int weight = std::max(correction.weight, 0);
         const double distance = correction.distance >= 0 ? correction.distance : learnerDistance(typed, correction.word);
         double score = distance - commonness * weight / 63.0;
@@ -237,7 +239,13 @@ QStringList rankCorrections(QStringView typed, const std::vector<Correction> &co
         // The whole word in the other layout is likelier when nothing near is.
         if (scriptOf(correction.word) != typedScript)
             score += otherScriptPenalty;
-        ranked.emplace_back(score, correction.word);
+        const auto known = placeOf.constFind(correction.word);
+        if (known == placeOf.cend()) {
+            placeOf.insert(correction.word, ranked.size());
+            ranked.emplace_back(score, correction.word);
+        } else if (score < ranked[*known].first) {
+            ranked[*known].first = score;
+        }
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList result;

@@ -28,8 +28,8 @@ struct Correction {
     double distance = -1;
 };
 
-// What a word typed by ear may have meant: -ца/-цца for -тся/-ться,
-// щ for сч, each with the slip's cost in edits.
+// What a word typed by ear may have meant: -тся for -ться and back,
+// -ца/-цца for either, щ for сч, each with the slip's cost in edits.
 std::vector<Correction> soundRewrites(QStringView typed);
 
 // The corrections, likeliest first: near in learnerDistance, common in

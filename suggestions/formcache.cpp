@@ -17,7 +17,7 @@ namespace suggestions {
 namespace {
 
 // Changes whenever what goes into the index or its file changes.
-constexpr char formatVersion[] = "forms 2";
+constexpr char formatVersion[] = "forms 3";
 
 QString cacheName(spelling::Language language, const spelling::DictionaryFiles &files,
                   const std::vector<ModelSource> &sources)

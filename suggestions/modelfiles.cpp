@@ -1,5 +1,8 @@
 #include "modelfiles.h"
 
+#include "dictdfile.h"
+#include "error.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -23,6 +26,41 @@ bool isWordCharacter(QChar c)
 bool isSentenceEnd(QChar c)
 {
     return c == u'.' || c == u'!' || c == u'?' || c == u'\n';
+}
+
+// The Russian words of a dictionary's articles, and the pairs in its
+// examples ("я жду"), where only a space stands between two words.
+QString loadDictionaryWords(WordModel &model, const QString &text)
+{
+    QHash<QString, double> words;
+    QHash<QString, QHash<QString, double>> pairs;
+    double total = 0;
+    QStringView previous;
+    qsizetype afterPrevious = 0;
+    for (QStringView word : wordsOfText(text)) {
+        if (word.front().script() != QChar::Script_Cyrillic) {
+            previous = {};
+            continue;
+        }
+        const qsizetype start = word.data() - text.constData();
+        words[word.toString()] += 1;
+        ++total;
+        // A pair only within an example: nothing but a space between.
+        if (!previous.isEmpty() && start - afterPrevious == 1 && text.at(afterPrevious) == u' ')
+            pairs[previous.toString()][word.toString()] += 1;
+        previous = word;
+        afterPrevious = start + word.size();
+    }
+    if (total == 0)
+        return QStringLiteral("no Russian words in it");
+    const double scale = perTenMillion / total;
+    for (auto it = words.cbegin(); it != words.cend(); ++it)
+        model.addWord(it.key(), it.value() * scale);
+    for (auto first = pairs.cbegin(); first != pairs.cend(); ++first) {
+        for (auto second = first->cbegin(); second != first->cend(); ++second)
+            model.addPair(first.key(), second.key(), second.value() * scale);
+    }
+    return {};
 }
 
 QString loadText(WordModel &model, const QString &text)
@@ -49,8 +87,9 @@ QString loadText(WordModel &model, const QString &text)
     if (total == 0)
         return QStringLiteral("no words in it");
     const double scale = perTenMillion / total;
+    // A word seen once in a small text says little: each count less half.
     for (auto it = words.cbegin(); it != words.cend(); ++it)
-        model.addWord(it.key(), it.value() * scale);
+        model.addWord(it.key(), (it.value() - 0.5) * scale);
     for (auto first = pairs.cbegin(); first != pairs.cend(); ++first) {
         for (auto second = first->cbegin(); second != first->cend(); ++second)
             model.addPair(first.key(), second.key(), second.value() * scale);
@@ -164,6 +203,7 @@ std::vector<ModelSource> findModelSources(const QStringList &dataFolders)
         {"/dasher/training_english_GB.txt", ModelSource::Kind::Text},
         {"/onboard/models/ru_RU.lm", ModelSource::Kind::Counts},
         {"/onboard/models/en_US.lm", ModelSource::Kind::Counts},
+        {"/dictd/mueller7.dict.dz", ModelSource::Kind::Dictionary},
     };
     std::vector<ModelSource> sources;
     for (const auto &[name, kind] : names) {
@@ -180,6 +220,14 @@ std::vector<ModelSource> findModelSources(const QStringList &dataFolders)
 
 QString loadModelSource(WordModel &model, const ModelSource &source)
 {
+    if (source.kind == ModelSource::Kind::Dictionary) {
+        try {
+            const QString problem = loadDictionaryWords(model, QString::fromUtf8(lookup::DictdFile::readArticles(source.path)));
+            return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
+        } catch (const Error &error) {
+            return error.message();
+        }
+    }
     QFile file(source.path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("%1: %2").arg(source.path, file.errorString());

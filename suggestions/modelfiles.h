@@ -16,9 +16,14 @@ namespace suggestions {
 //  - onboard-data's language models (`onboard/models/ru_RU.lm`,
 //    `onboard/models/en_US.lm`): counts of words (and a few pairs) from a
 //    larger text, in the ARPA n-gram format.
+//  - mueller7-dict's English–Russian dictionary (`dictd/mueller7.dict.dz`):
+//    the Russian words of its articles, and pairs only where a space alone
+//    stands between (its examples; its lists of translations have commas).
+//    The only source of ours with the forms of letters and talk: "пишу",
+//    "жду", "здравствуйте" come in its examples and none of the texts.
 // Each is looked for in the data folders; every one found is used.
 struct ModelSource {
-    enum class Kind { Text, Counts };
+    enum class Kind { Text, Counts, Dictionary };
     QString path;
     Kind kind = Kind::Text;
 };

@@ -1,5 +1,7 @@
 #include "predictor.h"
 
+#include "agreement.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -106,7 +108,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         if (prefix.isEmpty() && !it->first.isEmpty()
             && (it->first.front().script() == QChar::Script_Latin) != context.latin)
             continue;
-        ranked.push_back(it.value());
+        ranked.emplace_back(it->first, it->second * (previous.isEmpty() ? 1 : agreementFactor(previous, it.key())));
     }
     const auto better = [](const auto &a, const auto &b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;

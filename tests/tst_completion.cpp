@@ -1,0 +1,116 @@
+// Completion and corrections from every form of the words, on the installed
+// dictionaries and texts (the index the test fixture made, or made here):
+// forms no text has, the word before, case; a correction for each kind of
+// slip.
+#include "dictionaryfinder.h"
+#include "formcache.h"
+#include "modelfiles.h"
+#include "predictor.h"
+#include "speller.h"
+#include "suggester.h"
+#include "wordcontext.h"
+
+#include <QTest>
+
+using namespace suggestions;
+
+class CompletionTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Suggester> m_suggester;
+    std::unique_ptr<spelling::Speller> m_speller;
+
+private slots:
+    void initTestCase()
+    {
+        if (findModelSources(defaultDataFolders()).empty())
+            QFAIL("dasher-data and onboard-data must be installed (scripts/install-deps.sh)");
+        m_suggester = std::make_unique<Suggester>(defaultDataFolders(), QString(), defaultCacheFolder());
+        m_suggester->setEnabled(true);
+        m_suggester->waitUntilLoaded();
+        m_speller = std::make_unique<spelling::Speller>(spelling::dictionaryFolders());
+        for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
+            auto forms = preparedForms(language, defaultDataFolders(), spelling::dictionaryFolders(),
+                                       defaultCacheFolder());
+            QVERIFY(forms);
+            m_speller->setFormIndex(language, forms);
+        }
+    }
+
+    void completion_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("notOffered");
+        QTest::newRow("a greeting no text has") << u"Здравству"_qs << u"Здравствуйте"_qs << QString();
+        QTest::newRow("a form no text has") << u"Я пиш"_qs << u"пишу"_qs << QString();
+        QTest::newRow("a short one") << u"Я жд"_qs << u"жду"_qs << QString();
+        QTest::newRow("a whole word goes on") << u"номер вашего заказ"_qs << u"заказа"_qs << QString();
+        QTest::newRow("the case after a word") << u"нет отве"_qs << u"ответа"_qs << QString();
+        QTest::newRow("the case after a preposition") << u"живу в Моск"_qs << u"Москве"_qs << QString();
+        QTest::newRow("the person after a pronoun") << u"они пиш"_qs << u"пишут"_qs << QString();
+        QTest::newRow("lower case stays lower") << u"мы пи"_qs << QString() << u"Пи"_qs;
+        QTest::newRow("a name keeps its capital") << u"в Моск"_qs << u"Москва"_qs << QString();
+        QTest::newRow("a name begun in lower case") << u"в моск"_qs << u"Москва"_qs << QString();
+        QTest::newRow("English forms") << u"I was writi"_qs << u"writing"_qs << QString();
+    }
+
+    // What is offered when the caret stands after `before`: `offered` among
+    // the five, no word beginning with `notOffered`.
+    void completion()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, offered);
+        QFETCH(QString, notOffered);
+        // In the case the word was begun in, as the strip shows them.
+        const WordContext context = wordContextBefore(before);
+        QStringList words;
+        for (const QString &word : m_suggester->candidates(context))
+            words << casedLike(word, context.begun, false);
+        if (!offered.isEmpty())
+            QVERIFY2(words.contains(offered), qPrintable(words.join(u", ")));
+        if (!notOffered.isEmpty()) {
+            for (const QString &word : words)
+                QVERIFY2(!word.startsWith(notOffered), qPrintable(words.join(u", ")));
+        }
+    }
+
+    void corrections_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("ЙЦУКЕН neighbour") << u"спасмбо"_qs << u"спасибо"_qs;
+        QTest::newRow("phonetic layout slip") << u"хорошл"_qs << u"хорошо"_qs;
+        QTest::newRow("е for ё") << u"ещо"_qs << u"ещё"_qs;
+        QTest::newRow("и for ы") << u"рибы"_qs << u"рыбы"_qs;
+        QTest::newRow("a doubled letter dropped") << u"оформленый"_qs << u"оформленный"_qs;
+        QTest::newRow("a doubled letter added") << u"карандашш"_qs << u"карандаш"_qs;
+        QTest::newRow("ь left out") << u"обьявление"_qs << u"объявление"_qs;
+        QTest::newRow("-тся for -ться") << u"надеятся"_qs << u"надеяться"_qs;
+        QTest::newRow("-ться for -тся") << u"кажеться"_qs << u"кажется"_qs;
+        QTest::newRow("-ца by ear") << u"нравица"_qs << u"нравится"_qs;
+        QTest::newRow("щ by ear") << u"щастье"_qs << u"счастье"_qs;
+        QTest::newRow("two words run together") << u"какбудто"_qs << u"как будто"_qs;
+        QTest::newRow("a hyphen left out") << u"ктото"_qs << u"кто-то"_qs;
+        QTest::newRow("a letter held down") << u"оооочень"_qs << u"очень"_qs;
+        QTest::newRow("two edits") << u"превет"_qs << u"привет"_qs;
+        QTest::newRow("a capital kept") << u"Превет"_qs << u"Привет"_qs;
+        QTest::newRow("the wrong layout") << u"ghbdtn"_qs << u"привет"_qs;
+        QTest::newRow("English") << u"recieve"_qs << u"receive"_qs;
+    }
+
+    void corrections()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        const spelling::WordScript script = spelling::mainScript(typed);
+        QVERIFY(!m_speller->isKnown(typed, script));
+        const QStringList offered = m_speller->suggestions(typed, script);
+        QVERIFY2(!offered.isEmpty() && offered.front() == first, qPrintable(offered.join(u", ")));
+    }
+};
+
+QTEST_GUILESS_MAIN(CompletionTest)
+#include "tst_completion.moc"
