@@ -19,14 +19,12 @@ namespace {
 // Changes whenever what goes into the index or its file changes.
 constexpr char formatVersion[] = "forms 3";
 
-QString cacheName(spelling::Language language, const spelling::DictionaryFiles &files,
-                  const std::vector<ModelSource> &sources)
+// A file name saying what it was made from: the files' paths, sizes and
+// times, and the format's version.
+QString cacheName(const QString &prefix, const QStringList &inputs, const QString &suffix)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArrayView(formatVersion));
-    QStringList inputs{files.affix, files.words};
-    for (const ModelSource &source : sources)
-        inputs << source.path;
     for (const QString &path : inputs) {
         const QFileInfo info(path);
         hash.addData(QStringLiteral("%1\n%2\n%3\n")
@@ -35,8 +33,24 @@ QString cacheName(spelling::Language language, const spelling::DictionaryFiles &
                          .arg(info.lastModified().toMSecsSinceEpoch())
                          .toUtf8());
     }
-    const QString prefix = language == spelling::Language::Russian ? QStringLiteral("forms-ru-") : QStringLiteral("forms-en-");
-    return prefix + QString::fromLatin1(hash.result().toHex().left(16)) + QStringLiteral(".idx");
+    return prefix + QString::fromLatin1(hash.result().toHex().left(16)) + suffix;
+}
+
+QStringList sourcePaths(const std::vector<ModelSource> &sources)
+{
+    QStringList paths;
+    for (const ModelSource &source : sources)
+        paths << source.path;
+    return paths;
+}
+
+// Files made from older packages go.
+void removeOthers(const QString &folder, const QString &prefix, const QString &suffix, const QString &kept)
+{
+    for (const QString &old : QDir(folder).entryList({prefix + u'*' + suffix}, QDir::Files)) {
+        if (old != kept)
+            QFile::remove(QDir(folder).filePath(old));
+    }
 }
 
 std::mutex preparing;
@@ -64,7 +78,8 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
     if (!files)
         return nullptr;
     const std::vector<ModelSource> sources = findModelSources(dataFolders);
-    const QString name = cacheName(language, *files, sources);
+    const QString prefix = language == spelling::Language::Russian ? QStringLiteral("forms-ru-") : QStringLiteral("forms-en-");
+    const QString name = cacheName(prefix, QStringList{files->affix, files->words} + sourcePaths(sources), u".idx"_qs);
     const QString path = QDir(cacheFolder).filePath(name);
 
     // One caller makes it; the others wait and share what it made.
@@ -90,15 +105,35 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
         }
         if (!index->open(path))
             return nullptr;
-        // Indexes made from older packages go.
-        const QString prefix = name.left(name.indexOf(u'-', 6) + 1);
-        for (const QString &old : QDir(cacheFolder).entryList({prefix + QStringLiteral("*.idx")}, QDir::Files)) {
-            if (old != name)
-                QFile::remove(QDir(cacheFolder).filePath(old));
-        }
+        removeOthers(cacheFolder, prefix, u".idx"_qs, name);
     }
     opened[path] = index;
     return index;
+}
+
+std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                                         const QString &cacheFolder, const std::function<std::unique_ptr<WordModel>()> &build)
+{
+    QStringList inputs = sourcePaths(findModelSources(dataFolders));
+    for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
+        if (const auto files = spelling::findDictionary(language, dictionaryFolders))
+            inputs << files->affix << files->words;
+    }
+    const QString prefix = QStringLiteral("words-");
+    const QString name = cacheName(prefix, inputs, u".model"_qs);
+    const QString path = QDir(cacheFolder).filePath(name);
+    auto model = std::make_unique<WordModel>();
+    if (model->load(path))
+        return model;
+    model = build();
+    try {
+        QDir().mkpath(cacheFolder);
+        model->save(path);
+        removeOthers(cacheFolder, prefix, u".model"_qs, name);
+    } catch (const Error &) {
+        // Made again next time.
+    }
+    return model;
 }
 
 } // namespace suggestions

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace suggestions {
@@ -26,5 +27,12 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
                                                           const QStringList &dictionaryFolders,
                                                           const QString &cacheFolder,
                                                           const WordModel *counts = nullptr);
+
+// The word counts, filtered and packed, from a file in `cacheFolder` named
+// after what they were made from; made by `build` (seconds) and kept there
+// when the file is missing, out of date or damaged.
+std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                                         const QString &cacheFolder,
+                                         const std::function<std::unique_ptr<WordModel>()> &build);
 
 } // namespace suggestions

@@ -55,41 +55,60 @@ void Suggester::setEnabled(bool on)
     connect(m_loading, &QFutureWatcherBase::finished, this, &Suggester::takeLoaded);
     m_loading->setFuture(QtConcurrent::run([folders = m_dataFolders, cacheFolder = m_cacheFolder] {
         auto loaded = std::make_shared<Loaded>();
-        loaded->model = std::make_unique<WordModel>();
-        const std::vector<ModelSource> sources = findModelSources(folders);
-        for (const ModelSource &source : sources)
-            loadModelSource(*loaded->model, source);
         const QStringList dictionaries = spelling::dictionaryFolders();
-        // Every form of the words, counted by the texts before they are
-        // filtered (made once, then read in place).
-        if (!cacheFolder.isEmpty() && !sources.empty()) {
-            loaded->russianForms = preparedForms(spelling::Language::Russian, folders, dictionaries, cacheFolder,
-                                                 loaded->model.get());
-            loaded->englishForms = preparedForms(spelling::Language::English, folders, dictionaries, cacheFolder,
-                                                 loaded->model.get());
+        if (cacheFolder.isEmpty()) {
+            loaded->model = buildModel(folders, dictionaries, cacheFolder, nullptr);
+            return loaded;
         }
-        // Only words the dictionaries know: a misspelling is never offered.
-        {
-            spelling::Speller speller(dictionaries); // gone before the dictionaries' words come in
-            loaded->model->filter(
-                [&speller](const QString &word) { return speller.isKnown(word, spelling::scriptOf(word)); });
+        // Read back as made before (a fraction of a second); made and kept
+        // the first time, or when a package changed.
+        loaded->model = preparedModel(folders, dictionaries, cacheFolder, [&] {
+            return buildModel(folders, dictionaries, cacheFolder, loaded.get());
+        });
+        if (!findModelSources(folders).empty()) {
+            for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
+                auto &forms = language == spelling::Language::Russian ? loaded->russianForms : loaded->englishForms;
+                if (!forms)
+                    forms = preparedForms(language, folders, dictionaries, cacheFolder, loaded->model.get());
+            }
         }
-        // Without the forms, the dictionaries' own words, as rare ones beside
-        // the counted: a word no count knows is still offered once enough of
-        // it is typed.
-        for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
-            const bool indexed = language == spelling::Language::Russian ? bool(loaded->russianForms)
-                                                                         : bool(loaded->englishForms);
-            const auto files = spelling::findDictionary(language, dictionaries);
-            if (files && !sources.empty() && !indexed)
-                addDictionaryWords(*loaded->model, files->words, files->affix);
-        }
-        loaded->model->finish();
-#ifdef __GLIBC__
-        malloc_trim(0); // what building took goes back to the system
-#endif
         return loaded;
     }));
+}
+
+std::unique_ptr<WordModel> Suggester::buildModel(const QStringList &folders, const QStringList &dictionaries,
+                                                 const QString &cacheFolder, Loaded *loaded)
+{
+    auto model = std::make_unique<WordModel>();
+    const std::vector<ModelSource> sources = findModelSources(folders);
+    for (const ModelSource &source : sources)
+        loadModelSource(*model, source);
+    // Every form of the words, counted by the texts before they are
+    // filtered (made once, then read in place).
+    if (loaded && !cacheFolder.isEmpty() && !sources.empty()) {
+        loaded->russianForms =
+            preparedForms(spelling::Language::Russian, folders, dictionaries, cacheFolder, model.get());
+        loaded->englishForms =
+            preparedForms(spelling::Language::English, folders, dictionaries, cacheFolder, model.get());
+    }
+    // Only words the dictionaries know: a misspelling is never offered.
+    {
+        spelling::Speller speller(dictionaries); // gone before the dictionaries' words come in
+        model->filter([&speller](const QString &word) { return speller.isKnown(word, spelling::scriptOf(word)); });
+    }
+    // Without the forms, the dictionaries' own words, as rare ones beside
+    // the counted: a word no count knows is still offered once enough of it
+    // is typed.
+    for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
+        const auto files = spelling::findDictionary(language, dictionaries);
+        if (files && !sources.empty() && cacheFolder.isEmpty())
+            addDictionaryWords(*model, files->words, files->affix);
+    }
+    model->finish();
+#ifdef __GLIBC__
+    malloc_trim(0); // what building took goes back to the system
+#endif
+    return model;
 }
 
 void Suggester::takeLoaded()

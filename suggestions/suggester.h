@@ -56,6 +56,10 @@ signals:
 private:
     struct Loaded;
     void takeLoaded();
+    // The counts from the texts, filtered; with `loaded`, the forms' indexes
+    // made on the way from the counts before filtering.
+    static std::unique_ptr<WordModel> buildModel(const QStringList &folders, const QStringList &dictionaries,
+                                                 const QString &cacheFolder, Loaded *loaded);
 
     QStringList m_dataFolders;
     QString m_cacheFolder;

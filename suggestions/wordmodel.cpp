@@ -1,6 +1,12 @@
 #include "wordmodel.h"
 
+#include "error.h"
+
+#include <QFile>
+#include <QSaveFile>
+
 #include <algorithm>
+#include <cstring>
 
 namespace suggestions {
 
@@ -9,6 +15,37 @@ namespace {
 // The followers kept for each word: enough for any begun word to find its
 // likely ones, few enough that a key never waits for them.
 constexpr std::size_t followersKept = 300;
+
+constexpr char fileMagic[8] = {'P', 'L', 'V', 'W', 'O', 'R', 'D', '1'};
+
+struct FileHeader {
+    char magic[8];
+    quint32 entrySize;
+    quint32 entries;
+    quint32 followers;
+    quint32 commonest;
+    quint32 textLength;
+    quint32 reserved;
+    quint64 pairCount;
+};
+
+template <typename T>
+void append(QByteArray &out, const std::vector<T> &items)
+{
+    out.append(reinterpret_cast<const char *>(items.data()), qsizetype(items.size() * sizeof(T)));
+}
+
+template <typename T>
+bool take(const QByteArray &in, qsizetype &at, std::vector<T> &items, quint32 count)
+{
+    const qsizetype bytes = qsizetype(count) * qsizetype(sizeof(T));
+    if (bytes > in.size() - at)
+        return false;
+    items.resize(count);
+    std::memcpy(static_cast<void *>(items.data()), in.constData() + at, std::size_t(bytes));
+    at += bytes;
+    return true;
+}
 
 } // namespace
 
@@ -99,6 +136,77 @@ void WordModel::finish()
     m_text.squeeze();
     m_entries.shrink_to_fit();
     m_followers.shrink_to_fit();
+}
+
+void WordModel::save(const QString &path) const
+{
+    FileHeader header{};
+    std::memcpy(header.magic, fileMagic, sizeof fileMagic);
+    header.entrySize = sizeof(Entry);
+    header.entries = quint32(m_entries.size());
+    header.followers = quint32(m_followers.size());
+    header.commonest = quint32(m_commonest.size());
+    header.textLength = quint32(m_text.size());
+    header.pairCount = quint64(m_pairCount);
+    QByteArray out(reinterpret_cast<const char *>(&header), sizeof header);
+    append(out, m_entries);
+    append(out, m_followers);
+    append(out, m_commonest);
+    out.append(reinterpret_cast<const char *>(m_text.constData()), m_text.size() * 2);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+        throw Error(QStringLiteral("Could not keep the word counts in \"%1\".").arg(path), file.errorString());
+}
+
+bool WordModel::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray in = file.readAll();
+    FileHeader header;
+    if (in.size() < qsizetype(sizeof header))
+        return false;
+    std::memcpy(&header, in.constData(), sizeof header);
+    if (std::memcmp(header.magic, fileMagic, sizeof fileMagic) != 0 || header.entrySize != sizeof(Entry))
+        return false;
+    qsizetype at = sizeof header;
+    std::vector<Entry> entries;
+    std::vector<Follower> followers;
+    std::vector<qint32> commonest;
+    if (!take(in, at, entries, header.entries) || !take(in, at, followers, header.followers)
+        || !take(in, at, commonest, header.commonest) || in.size() - at != qsizetype(header.textLength) * 2)
+        return false;
+    const qint64 textLength = header.textLength;
+    const auto within = [textLength](qint64 start, qint64 length) {
+        return start >= 0 && length >= 0 && start + length <= textLength;
+    };
+    for (const Entry &entry : entries) {
+        if (!within(entry.key, entry.keyLength) || (entry.shown >= 0 && !within(entry.shown, entry.shownLength))
+            || entry.firstFollower < 0 || qint64(entry.firstFollower) + entry.followerCount > qint64(followers.size()))
+            return false;
+    }
+    for (const Follower &follower : followers) {
+        if (follower.entry < 0 || std::size_t(follower.entry) >= entries.size())
+            return false;
+    }
+    for (qint32 index : commonest) {
+        if (index < 0 || std::size_t(index) >= entries.size())
+            return false;
+    }
+    m_text = QString(reinterpret_cast<const QChar *>(in.constData() + at), header.textLength);
+    m_entries = std::move(entries);
+    m_followers = std::move(followers);
+    m_commonest = std::move(commonest);
+    m_pairCount = qsizetype(header.pairCount);
+    // Lookups need the keys in order.
+    for (std::size_t i = 1; i < m_entries.size(); ++i) {
+        if (!(keyOf(m_entries[i - 1]) < keyOf(m_entries[i]))) {
+            *this = WordModel();
+            return false;
+        }
+    }
+    return true;
 }
 
 QString WordModel::shownOf(const Entry &entry) const

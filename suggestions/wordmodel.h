@@ -47,6 +47,12 @@ public:
     }
     void finish();
 
+    // A finished model kept in a file and read back whole (a cache: a
+    // file that does not add up is refused, and the model is left empty).
+    // save() throws Error.
+    void save(const QString &path) const;
+    bool load(const QString &path);
+
     bool isEmpty() const { return m_entries.empty(); }
     qsizetype wordCount() const { return qsizetype(m_entries.size()); }
     qsizetype pairCount() const { return m_pairCount; }

@@ -31,6 +31,7 @@ private slots:
     void ranking_data();
     void ranking();
     void filteredWordsAreNeverOffered();
+    void modelKeptAndReadBack();
     void countsFileAndText();
     void learnedWordsKeepOnDisk();
     void learnable_data();
@@ -144,6 +145,51 @@ void WordSuggestionsTest::filteredWordsAreNeverOffered()
     QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"пре"_qs)), QStringList());
     QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"пр"_qs)), QStringList{u"привет"_qs});
     QVERIFY(!predictWords(&model, nullptr, wordContextBefore(u"скажи "_qs)).contains(u"превед"_qs));
+}
+
+// The packed counts kept in a file answer as the model did; a file cut
+// short or pointing outside itself is refused and leaves nothing.
+void WordSuggestionsTest::modelKeptAndReadBack()
+{
+    WordModel model;
+    model.addWord(u"Москва"_qs, 300);
+    model.addWord(u"мост"_qs, 200);
+    model.addWord(u"ещё"_qs, 900);
+    model.addPair(u"в"_qs, u"Москва"_qs, 40);
+    model.addWord(u"в"_qs, 5000);
+    model.finish();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"words.model"_qs);
+    model.save(path);
+    WordModel read;
+    QVERIFY(read.load(path));
+    for (const QString &before : {u"мо"_qs, u"в "_qs, u"еще"_qs, QString()})
+        QCOMPARE(predictWords(&read, nullptr, wordContextBefore(before)),
+                 predictWords(&model, nullptr, wordContextBefore(before)));
+    QCOMPARE(read.shownForm(u"москва"_qs), u"Москва"_qs);
+    QCOMPARE(read.pairCount(), model.pairCount());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const auto refused = [&](const QByteArray &changed) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        out.write(changed);
+        out.close();
+        WordModel damaged;
+        return !damaged.load(path) && damaged.isEmpty();
+    };
+    QVERIFY(refused(bytes.left(bytes.size() - 2)));
+    QByteArray outside = bytes;
+    outside[40] = char(0x7f); // the first word's key far past the text
+    outside[43] = char(0x7f);
+    QVERIFY(refused(outside));
+    QVERIFY(refused(QByteArray("PLVWORD1")));
+    WordModel missing;
+    QVERIFY(!missing.load(dir.filePath(u"none.model"_qs)));
 }
 
 // Onboard's counts and a plain text, as the models come from Debian.
