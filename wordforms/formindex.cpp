@@ -20,6 +20,9 @@ constexpr qint64 headerSize = 8 + 4 * 4;
 constexpr quint32 finalBit = 0x80000000u;
 // No form is longer; walks stop there whatever a file says.
 constexpr int maxLength = 64;
+// Steps a search for near forms may take: some twenty times what the
+// longest search over the Russian forms takes (about 22,000).
+constexpr qint64 nearBudget = 500'000;
 
 enum Case : quint8 { Lower = 0, Capital = 1, Upper = 2 };
 constexpr int caseShift = 6;
@@ -381,8 +384,11 @@ std::optional<IndexedForm> FormIndex::formAt(const std::vector<quint8> &codes, q
 // A step along an edge: the state reached and the number of the first form
 // at or below it. Edges that do not lead onwards (only in a damaged file)
 // are not followed, so every walk ends.
+// A walk also ends after `budget` steps: a damaged file may hold
+// exponentially many paths.
 struct FormIndex::Walk {
     const FormIndex &index;
+    mutable qint64 budget = 0;
 
     template <typename Visit>
     void edges(quint32 state, quint32 number, Visit &&visit) const
@@ -392,7 +398,7 @@ struct FormIndex::Walk {
             const quint32 to = index.target(e);
             if (to <= state || to >= index.m_states)
                 continue;
-            if (!visit(index.label(e), to, at))
+            if (--budget < 0 || !visit(index.label(e), to, at))
                 return;
             at += index.below(to);
         }
@@ -403,7 +409,7 @@ std::optional<IndexedForm> FormIndex::find(QStringView form) const
 {
     if (!m_data || form.isEmpty() || form.size() > maxLength)
         return std::nullopt;
-    const Walk walk{*this};
+    const Walk walk{*this, qint64(maxLength) * 256};
     quint32 state = 0, number = 0;
     std::vector<quint8> codes;
     for (QChar c : form) {
@@ -433,7 +439,8 @@ std::vector<IndexedForm> FormIndex::startingWith(QStringView prefix, int limit, 
     std::vector<IndexedForm> best;
     if (!m_data || limit <= 0 || prefix.size() > maxLength)
         return best;
-    const Walk walk{*this};
+    // Far more steps than the forms looked at take in a sound file.
+    const Walk walk{*this, qint64(maxLength) * 256 + qint64(scanLimit) * 64};
     quint32 state = 0, number = 0;
     std::vector<quint8> codes;
     for (QChar c : prefix) {
@@ -509,7 +516,7 @@ void FormIndex::near(QStringView word, int maxEdits, const std::function<void(co
     for (std::size_t j = 0; j <= n; ++j)
         rows[j] = int(j);
     std::vector<quint8> path;
-    const Walk walk{*this};
+    const Walk walk{*this, nearBudget};
     const std::function<void(quint32, quint32)> visit = [&](quint32 from, quint32 first) {
         const std::size_t depth = path.size();
         if (depth + 1 >= std::size_t(maxLength) || depth >= n + std::size_t(maxEdits))
