@@ -185,30 +185,31 @@ void FormIndex::write(const QString &path, std::vector<FormInput> forms)
         double count = 0;
         Case kind = Capital;
     };
-    std::vector<Entry> entries;
-    entries.reserve(forms.size());
+    // Made in place from the inputs (a million and more of them), so their
+    // text is never held twice.
+    std::vector<Entry> merged;
+    merged.reserve(forms.size());
     for (FormInput &input : forms) {
         if (input.form.isEmpty() || input.form.size() > maxLength)
             continue;
         QString lower = lowered(input.form);
         const Case kind = caseOf(input.form, lower);
-        entries.push_back({std::move(lower), input.count, kind});
+        input.form = QString();
+        merged.push_back({std::move(lower), input.count, kind});
     }
-    forms.clear();
-    forms.shrink_to_fit();
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.lower < b.lower; });
-    std::vector<Entry> merged;
-    merged.reserve(entries.size());
-    for (Entry &entry : entries) {
-        if (!merged.empty() && merged.back().lower == entry.lower) {
-            merged.back().count = std::max(merged.back().count, entry.count);
-            merged.back().kind = std::min(merged.back().kind, entry.kind);
-        } else {
-            merged.push_back(std::move(entry));
+    forms = std::vector<FormInput>();
+    std::sort(merged.begin(), merged.end(), [](const Entry &a, const Entry &b) { return a.lower < b.lower; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        if (kept > 0 && merged[kept - 1].lower == merged[i].lower) {
+            merged[kept - 1].count = std::max(merged[kept - 1].count, merged[i].count);
+            merged[kept - 1].kind = std::min(merged[kept - 1].kind, merged[i].kind);
+        } else if (kept++ != i) {
+            merged[kept - 1] = std::move(merged[i]);
         }
     }
-    entries.clear();
-    entries.shrink_to_fit();
+    merged.resize(kept);
+    merged.shrink_to_fit();
 
     // Letters numbered from 1 in their order, so the forms' order holds.
     std::vector<bool> used(0x10000, false);
