@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "keptbytes.h"
+#include "xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,14 +54,7 @@ KeptFolder::KeptFolder(QString folder)
 
 QString KeptFolder::defaultFolder()
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/Pellavine");
-#else
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-#endif
+    return stateFolder();
 }
 
 QString KeptFolder::pathOf(const QString &id) const

@@ -1,6 +1,7 @@
 #include "statefile.h"
 
 #include "inilines.h"
+#include "xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,14 +70,7 @@ QByteArray StateFile::read() const
 
 QString StateFile::defaultPath()
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/Pellavine/state");
-#else
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/state");
-#endif
+    return stateFolder() + QStringLiteral("/state");
 }
 
 bool StateFile::setValue(StateKey key, const QString &value)

@@ -3,6 +3,7 @@
 #include "countedforms.h"
 #include "error.h"
 #include "modelfiles.h"
+#include "xdgfolders.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -60,14 +61,7 @@ std::map<QString, std::weak_ptr<const wordforms::FormIndex>> opened;
 
 QString defaultCacheFolder()
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.cache");
-    return base + QStringLiteral("/Pellavine");
-#else
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-#endif
+    return cacheFolder();
 }
 
 std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language language, const QStringList &dataFolders,

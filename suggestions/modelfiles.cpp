@@ -28,42 +28,21 @@ bool isSentenceEnd(QChar c)
     return c == u'.' || c == u'!' || c == u'?' || c == u'\n';
 }
 
-// The Russian words of a dictionary's articles, and the pairs in its
-// examples ("я жду"), where only a space stands between two words.
-QString loadDictionaryWords(WordModel &model, const QString &text)
-{
-    QHash<QString, double> words;
-    QHash<QString, QHash<QString, double>> pairs;
-    double total = 0;
-    QStringView previous;
-    qsizetype afterPrevious = 0;
-    for (QStringView word : wordsOfText(text)) {
-        if (word.front().script() != QChar::Script_Cyrillic) {
-            previous = {};
-            continue;
-        }
-        const qsizetype start = word.data() - text.constData();
-        words[word.toString()] += 1;
-        ++total;
-        // A pair only within an example: nothing but a space between.
-        if (!previous.isEmpty() && start - afterPrevious == 1 && text.at(afterPrevious) == u' ')
-            pairs[previous.toString()][word.toString()] += 1;
-        previous = word;
-        afterPrevious = start + word.size();
-    }
-    if (total == 0)
-        return QStringLiteral("no Russian words in it");
-    const double scale = perTenMillion / total;
-    for (auto it = words.cbegin(); it != words.cend(); ++it)
-        model.addWord(it.key(), it.value() * scale);
-    for (auto first = pairs.cbegin(); first != pairs.cend(); ++first) {
-        for (auto second = first->cbegin(); second != first->cend(); ++second)
-            model.addPair(first.key(), second.key(), second.value() * scale);
-    }
-    return {};
-}
+// How a text is counted: a plain text's words and the pairs within a
+// sentence; a dictionary's Russian words and the pairs in its examples
+// ("я жду"), where only a space stands between two words (its lists of
+// translations have commas).
+struct Counting {
+    bool russianOnly = false;
+    bool pairsAcrossASpaceOnly = false;
+    // A word seen once in a small text says little: each count less this.
+    double discount = 0.5;
+};
 
-QString loadText(WordModel &model, const QString &text)
+constexpr Counting plainText;
+constexpr Counting dictionaryText{true, true, 0};
+
+QString loadText(WordModel &model, const QString &text, const Counting &how)
 {
     // Counted, then scaled so a small text weighs as much as a large one.
     QHash<QString, double> words;
@@ -72,24 +51,28 @@ QString loadText(WordModel &model, const QString &text)
     QStringView previous;
     qsizetype afterPrevious = 0;
     for (QStringView word : wordsOfText(text)) {
+        if (how.russianOnly && word.front().script() != QChar::Script_Cyrillic) {
+            previous = {};
+            continue;
+        }
         const qsizetype start = word.data() - text.constData();
         words[word.toString()] += 1;
         ++total;
         if (!previous.isEmpty()) {
-            // A pair only within a sentence.
             const QStringView between = QStringView(text).sliced(afterPrevious, start - afterPrevious);
-            if (std::none_of(between.begin(), between.end(), isSentenceEnd))
+            const bool paired = how.pairsAcrossASpaceOnly ? between == u" "
+                                                          : std::none_of(between.begin(), between.end(), isSentenceEnd);
+            if (paired)
                 pairs[previous.toString()][word.toString()] += 1;
         }
         previous = word;
         afterPrevious = start + word.size();
     }
     if (total == 0)
-        return QStringLiteral("no words in it");
+        return how.russianOnly ? QStringLiteral("no Russian words in it") : QStringLiteral("no words in it");
     const double scale = perTenMillion / total;
-    // A word seen once in a small text says little: each count less half.
     for (auto it = words.cbegin(); it != words.cend(); ++it)
-        model.addWord(it.key(), (it.value() - 0.5) * scale);
+        model.addWord(it.key(), (it.value() - how.discount) * scale);
     for (auto first = pairs.cbegin(); first != pairs.cend(); ++first) {
         for (auto second = first->cbegin(); second != first->cend(); ++second)
             model.addPair(first.key(), second.key(), second.value() * scale);
@@ -222,7 +205,8 @@ QString loadModelSource(WordModel &model, const ModelSource &source)
 {
     if (source.kind == ModelSource::Kind::Dictionary) {
         try {
-            const QString problem = loadDictionaryWords(model, QString::fromUtf8(lookup::DictdFile::readArticles(source.path)));
+            const QString problem =
+                loadText(model, QString::fromUtf8(lookup::DictdFile::readArticles(source.path)), dictionaryText);
             return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
         } catch (const Error &error) {
             return error.message();
@@ -234,7 +218,7 @@ QString loadModelSource(WordModel &model, const ModelSource &source)
     if (file.size() > largestSource)
         return QStringLiteral("%1: larger than 64 MB").arg(source.path);
     const QString text = QString::fromUtf8(file.readAll());
-    const QString problem = source.kind == ModelSource::Kind::Text ? loadText(model, text) : loadCounts(model, text);
+    const QString problem = source.kind == ModelSource::Kind::Text ? loadText(model, text, plainText) : loadCounts(model, text);
     return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
 }
 

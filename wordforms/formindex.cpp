@@ -406,17 +406,13 @@ struct FormIndex::Walk {
     }
 };
 
-std::optional<IndexedForm> FormIndex::find(QStringView form) const
+bool FormIndex::descend(const Walk &walk, QStringView letters, quint32 &state, quint32 &number,
+                        std::vector<quint8> &codes) const
 {
-    if (!m_data || form.isEmpty() || form.size() > maxLength)
-        return std::nullopt;
-    const Walk walk{*this, qint64(maxLength) * 256};
-    quint32 state = 0, number = 0;
-    std::vector<quint8> codes;
-    for (QChar c : form) {
+    for (QChar c : letters) {
         const quint8 wanted = code(c);
         if (!wanted)
-            return std::nullopt;
+            return false;
         bool moved = false;
         walk.edges(state, number, [&](quint8 letter, quint32 to, quint32 at) {
             if (letter != wanted)
@@ -427,10 +423,20 @@ std::optional<IndexedForm> FormIndex::find(QStringView form) const
             return false;
         });
         if (!moved)
-            return std::nullopt;
+            return false;
         codes.push_back(wanted);
     }
-    if (!isFinal(state))
+    return true;
+}
+
+std::optional<IndexedForm> FormIndex::find(QStringView form) const
+{
+    if (!m_data || form.isEmpty() || form.size() > maxLength)
+        return std::nullopt;
+    const Walk walk{*this, qint64(maxLength) * 256};
+    quint32 state = 0, number = 0;
+    std::vector<quint8> codes;
+    if (!descend(walk, form, state, number, codes) || !isFinal(state))
         return std::nullopt;
     return formAt(codes, number);
 }
@@ -444,23 +450,8 @@ std::vector<IndexedForm> FormIndex::startingWith(QStringView prefix, int limit, 
     const Walk walk{*this, qint64(maxLength) * 256 + qint64(scanLimit) * 64};
     quint32 state = 0, number = 0;
     std::vector<quint8> codes;
-    for (QChar c : prefix) {
-        const quint8 wanted = code(c);
-        bool moved = false;
-        if (wanted) {
-            walk.edges(state, number, [&](quint8 letter, quint32 to, quint32 at) {
-                if (letter != wanted)
-                    return letter < wanted;
-                state = to;
-                number = at;
-                moved = true;
-                return false;
-            });
-        }
-        if (!moved)
-            return best;
-        codes.push_back(wanted);
-    }
+    if (!descend(walk, prefix, state, number, codes))
+        return best;
     // Forms in order below the prefix; the heaviest kept.
     struct Found {
         std::vector<quint8> codes;

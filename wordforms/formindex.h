@@ -74,6 +74,9 @@ private:
     quint32 target(quint32 edge) const;
     quint8 label(quint32 edge) const;
     std::optional<IndexedForm> formAt(const std::vector<quint8> &codes, quint32 number) const;
+    // Follows `letters` from `state`; false where no form goes on so.
+    bool descend(const Walk &walk, QStringView letters, quint32 &state, quint32 &number,
+                 std::vector<quint8> &codes) const;
 
     std::unique_ptr<QFile> m_file;
     const uchar *m_data = nullptr;
