@@ -48,7 +48,7 @@ QByteArray sampleFile()
 void switchSpellingOn(MainWindow &w)
 {
     w.findChild<QAction *>(QStringLiteral("CheckSpelling"))->trigger();
-    w.spellChecker()->waitUntilLoaded();
+    w.spellChecker()->waitUntilLoaded(true); // the forms' index too: corrections come from it
 }
 
 std::unique_ptr<MainWindow> window(bool spelling)
