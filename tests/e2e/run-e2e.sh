@@ -29,6 +29,8 @@ fi
 export QT_QPA_PLATFORM=xcb
 # Remembered modes of its own, so nothing the user chose changes the run.
 export XDG_STATE_HOME="$out/state"
+# What is made from the packages: the suites' (ctest), else a folder of its own.
+export XDG_CACHE_HOME="${XDG_CACHE_HOME:-$out/cache}"
 fail() {
     echo "e2e: $*" >&2
     import -window root "$out/failure.png" 2>/dev/null || true
