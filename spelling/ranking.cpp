@@ -208,7 +208,8 @@ std::vector<Correction> soundRewrites(QStringView typed)
     for (const Rewrite &rewrite : rewrites) {
         if (rewrite.atEnd) {
             if (lowered.endsWith(rewrite.from))
-                result.push_back({typed.left(typed.size() - rewrite.from.size()).toString() + rewrite.to.toString(), -1, rewrite.cost});
+                const QString stem = typed.left(typed.size() - rewrite.from.size()).toString();
+                result.push_back({stem + rewrite.to.toString(), -1, rewrite.cost});
             continue;
         }
         for (qsizetype at = lowered.indexOf(rewrite.from); at >= 0; at = lowered.indexOf(rewrite.from, at + 1)) {
@@ -231,7 +232,8 @@ QStringList rankCorrections(QStringView typed, const std::vector<Correction> &co
         if (correction.word == typed || correction.word.isEmpty())
             continue;
         const int weight = std::max(correction.weight, 0);
-        const double distance = correction.distance >= 0 ? correction.distance : learnerDistance(typed, correction.word);
+        const double distance =
+            correction.distance >= 0 ? correction.distance : learnerDistance(typed, correction.word);
         double score = distance - commonness * weight / 63.0;
         // Written without ё, the word is offered so first, then with it.
         if (!typedYo && correction.word.contains(u'ё', Qt::CaseInsensitive))

@@ -59,6 +59,8 @@ QStringList yoSpellings(const QString &word)
 constexpr int maxCorrectionEdits = 2;
 // Two words for one are less likely than one by this much weight.
 constexpr int splitPenalty = 12;
+// A letter held down, however long.
+constexpr double heldLetterCost = 0.3;
 // A space or a hyphen left out: half an edit.
 constexpr double splitDistance = 0.5;
 // Both halves at least this common (about 100 in ten million words).
@@ -92,7 +94,7 @@ QString withoutRepeats(const QString &word, int most)
 // Words of one letter that stand alone.
 bool isOneLetterWord(QStringView word)
 {
-    static const QString words = QStringLiteral("авикосуяaі");
+    static const QString words = QStringLiteral("авикосуяai");
     return word.size() == 1 && words.contains(word.front().toLower());
 }
 
@@ -208,8 +210,9 @@ QStringList Speller::suggestions(QStringView word, WordScript script, int count)
 {
     const QString typed = normalizedWord(word);
     const WordScript main = script == WordScript::Mixed ? mainScript(typed) : script;
-    const wordforms::FormIndex *forms =
-        main == WordScript::Cyrillic ? m_russianForms.get() : main == WordScript::Latin ? m_englishForms.get() : nullptr;
+    const wordforms::FormIndex *forms = main == WordScript::Cyrillic ? m_russianForms.get()
+                                        : main == WordScript::Latin  ? m_englishForms.get()
+                                                                     : nullptr;
     std::vector<Correction> corrections;
     for (const QString &candidate : learnerCandidates(typed)) {
         Dictionary *dictionary = dictionaryFor(scriptOf(candidate));
@@ -229,7 +232,8 @@ QStringList Speller::suggestions(QStringView word, WordScript script, int count)
         if (once != typed) {
             for (const QString &shorter : {once, withoutRepeats(typed, 2)}) {
                 forms->near(shorter, 1, [&](const wordforms::IndexedForm &form, int) {
-                    corrections.push_back({casedAs(form.text, typed), form.weight, learnerDistance(shorter, form.text) + 0.3});
+                    const double distance = learnerDistance(shorter, form.text) + heldLetterCost;
+                    corrections.push_back({casedAs(form.text, typed), form.weight, distance});
                 });
             }
         }

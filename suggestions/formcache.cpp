@@ -72,7 +72,8 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
     if (!files)
         return nullptr;
     const std::vector<ModelSource> sources = findModelSources(dataFolders);
-    const QString prefix = language == spelling::Language::Russian ? QStringLiteral("forms-ru-") : QStringLiteral("forms-en-");
+    const QString prefix =
+        language == spelling::Language::Russian ? QStringLiteral("forms-ru-") : QStringLiteral("forms-en-");
     const QString name = cacheName(prefix, QStringList{files->affix, files->words} + sourcePaths(sources), u".idx"_qs);
     const QString path = QDir(cacheFolder).filePath(name);
 
@@ -106,7 +107,8 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
 }
 
 std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const QStringList &dictionaryFolders,
-                                         const QString &cacheFolder, const std::function<std::unique_ptr<WordModel>()> &build)
+                                         const QString &cacheFolder,
+                                         const std::function<std::unique_ptr<WordModel>()> &build)
 {
     QStringList inputs = sourcePaths(findModelSources(dataFolders));
     for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {

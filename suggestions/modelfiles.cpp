@@ -218,7 +218,8 @@ QString loadModelSource(WordModel &model, const ModelSource &source)
     if (file.size() > largestSource)
         return QStringLiteral("%1: larger than 64 MB").arg(source.path);
     const QString text = QString::fromUtf8(file.readAll());
-    const QString problem = source.kind == ModelSource::Kind::Text ? loadText(model, text, plainText) : loadCounts(model, text);
+    const QString problem =
+        source.kind == ModelSource::Kind::Text ? loadText(model, text, plainText) : loadCounts(model, text);
     return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
 }
 

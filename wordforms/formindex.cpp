@@ -233,7 +233,8 @@ void FormIndex::write(const QString &path, std::vector<FormInput> forms)
     for (const Entry &entry : merged) {
         codes.clear();
         for (QChar c : entry.lower)
-            codes.push_back(quint8(std::lower_bound(alphabet.begin(), alphabet.end(), c.unicode()) - alphabet.begin() + 1));
+            codes.push_back(
+                quint8(std::lower_bound(alphabet.begin(), alphabet.end(), c.unicode()) - alphabet.begin() + 1));
         builder.add(codes);
         wordData += char(quint8(weightOf(entry.count)) | quint8(entry.kind << caseShift));
     }
