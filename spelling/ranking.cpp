@@ -207,9 +207,10 @@ std::vector<Correction> soundRewrites(QStringView typed)
     const QString lowered = typed.toString().toLower();
     for (const Rewrite &rewrite : rewrites) {
         if (rewrite.atEnd) {
-            if (lowered.endsWith(rewrite.from))
+            if (lowered.endsWith(rewrite.from)) {
                 const QString stem = typed.left(typed.size() - rewrite.from.size()).toString();
                 result.push_back({stem + rewrite.to.toString(), -1, rewrite.cost});
+            }
             continue;
         }
         for (qsizetype at = lowered.indexOf(rewrite.from); at >= 0; at = lowered.indexOf(rewrite.from, at + 1)) {
