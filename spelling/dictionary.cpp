@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <mutex>
+
 #include <hunspell/hunspell.hxx>
 
 namespace spelling {
@@ -13,7 +15,15 @@ namespace {
 // Hunspell rejects longer words anyway; suggestions for them take long.
 constexpr qsizetype longestWord = 100;
 
+std::mutex hunspellLifetimes;
+
 } // namespace
+
+void HunspellDeleter::operator()(Hunspell *hunspell) const
+{
+    const std::lock_guard lock(hunspellLifetimes);
+    delete hunspell;
+}
 
 Dictionary::Dictionary(const DictionaryFiles &files)
 {
@@ -22,8 +32,11 @@ Dictionary::Dictionary(const DictionaryFiles &files)
         if (!file.open(QIODevice::ReadOnly))
             throw Error(QStringLiteral("Cannot read the spelling dictionary \"%1\". %2").arg(path, file.errorString()));
     }
-    m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(files.affix).constData(),
-                                            QFile::encodeName(files.words).constData());
+    {
+        const std::lock_guard lock(hunspellLifetimes);
+        m_hunspell.reset(
+            new Hunspell(QFile::encodeName(files.affix).constData(), QFile::encodeName(files.words).constData()));
+    }
     const QString encoding = QString::fromStdString(m_hunspell->get_dict_encoding());
     m_utf8 = encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
     if (!m_utf8) {

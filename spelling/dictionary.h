@@ -11,6 +11,13 @@ class Hunspell;
 
 namespace spelling {
 
+// Deletes a Hunspell while no other is made or deleted: the library counts
+// its users of a shared table without a lock, so two threads doing so at
+// once leak or free it twice.
+struct HunspellDeleter {
+    void operator()(Hunspell *hunspell) const;
+};
+
 // One Hunspell dictionary, spoken to in QString whatever encoding its
 // files use. Not for use from two threads at once. (Hunspell rather than
 // Nuspell: its suggestions come in about half the time on the Russian
@@ -36,7 +43,7 @@ private:
     std::string encode(const QString &word) const;
     QStringList decoded(const std::vector<std::string> &words) const;
 
-    std::unique_ptr<Hunspell> m_hunspell;
+    std::unique_ptr<Hunspell, HunspellDeleter> m_hunspell;
     bool m_utf8 = true;
     mutable QStringEncoder m_encoder;
     mutable QStringDecoder m_decoder;
