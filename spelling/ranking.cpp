@@ -260,25 +260,4 @@ QStringList rankCorrections(QStringView typed, const std::vector<Correction> &co
     return result;
 }
 
-QStringList rankSuggestions(QStringView typed, const QStringList &candidates, int count)
-{
-    std::vector<std::pair<double, QString>> ranked;
-    QStringList seen;
-    for (const QString &candidate : candidates) {
-        if (candidate == typed || seen.contains(candidate) || candidate.isEmpty())
-            continue;
-        seen << candidate;
-        ranked.emplace_back(learnerDistance(typed, candidate), candidate);
-    }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    QStringList result;
-    for (const auto &[distance, candidate] : ranked) {
-        if (result.size() == count)
-            break;
-        result << candidate;
-    }
-    return result;
-}
-
 } // namespace spelling

@@ -36,8 +36,4 @@ std::vector<Correction> soundRewrites(QStringView typed);
 // the texts; without duplicates or the typed word itself, at most `count`.
 QStringList rankCorrections(QStringView typed, const std::vector<Correction> &corrections, int count);
 
-// The candidates, closest first (ties keep their order), without
-// duplicates or the typed word itself, at most `count`.
-QStringList rankSuggestions(QStringView typed, const QStringList &candidates, int count);
-
 } // namespace spelling

@@ -166,6 +166,13 @@ Dictionary *Speller::dictionaryFor(WordScript script) const
     return script == WordScript::Cyrillic ? m_russian.get() : script == WordScript::Latin ? m_english.get() : nullptr;
 }
 
+const wordforms::FormIndex *Speller::formsFor(WordScript script) const
+{
+    return script == WordScript::Cyrillic ? m_russianForms.get()
+         : script == WordScript::Latin    ? m_englishForms.get()
+                                          : nullptr;
+}
+
 bool Speller::isAccepted(const QString &word) const
 {
     return m_accepted.contains(word) || m_accepted.contains(withLowerFirst(word))
@@ -210,15 +217,12 @@ QStringList Speller::suggestions(QStringView word, WordScript script, int count)
 {
     const QString typed = normalizedWord(word);
     const WordScript main = script == WordScript::Mixed ? mainScript(typed) : script;
-    const wordforms::FormIndex *forms = main == WordScript::Cyrillic ? m_russianForms.get()
-                                        : main == WordScript::Latin  ? m_englishForms.get()
-                                                                     : nullptr;
+    const wordforms::FormIndex *forms = formsFor(main);
     std::vector<Correction> corrections;
     for (const QString &candidate : learnerCandidates(typed)) {
         Dictionary *dictionary = dictionaryFor(scriptOf(candidate));
         if (dictionary && dictionary->knows(candidate)) {
-            const wordforms::FormIndex *own = scriptOf(candidate) == WordScript::Cyrillic ? m_russianForms.get()
-                                                                                          : m_englishForms.get();
+            const wordforms::FormIndex *own = formsFor(scriptOf(candidate));
             const auto found = own ? own->find(candidate) : std::nullopt;
             corrections.push_back({candidate, found ? found->weight : -1});
         }

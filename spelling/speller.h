@@ -41,6 +41,7 @@ public:
 
 private:
     Dictionary *dictionaryFor(WordScript script) const;
+    const wordforms::FormIndex *formsFor(WordScript script) const;
     bool isAccepted(const QString &word) const;
     bool lookUp(const QString &word, WordScript script) const;
 
