@@ -29,6 +29,8 @@ void ClientArea::setStrip(QWidget *strip)
 
 void ClientArea::setStripShown(bool shown)
 {
+    if (m_stripShown == shown)
+        return;
     m_stripShown = shown;
     if (m_strip)
         m_strip->setVisible(shown);
@@ -36,6 +38,7 @@ void ClientArea::setStripShown(bool shown)
         place(shell::resizablePlacement(size(), m_stripShown));
     else
         setFixed(m_placement.keyScale);
+    emit stripShownChanged();
 }
 
 void ClientArea::setFixed(double scale)

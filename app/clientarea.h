@@ -37,6 +37,8 @@ public:
 signals:
     // The keys and the text area have new places and scale.
     void placed();
+    // The strip was shown or hidden.
+    void stripShownChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

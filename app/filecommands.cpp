@@ -1,18 +1,43 @@
 #include "filecommands.h"
 
 #include "busycursor.h"
+#include "commands.h"
 #include "filedialogs.h"
+#include "noticebar.h"
+#include "partcontext.h"
 #include "statefile.h"
 #include "textarea.h"
 #include "textfile.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 
 using shell::StateKey;
 
 namespace {
+
+const StateKey saveFormatKey{"saveFormat"};   // the Save dialog's entry chosen last
+const StateKey lastFolderKey{"lastFolder"};   // the folder of the file opened or saved last
+
+struct EncodingItem {
+    const char *name;
+    const char16_t *caption;
+    char accessKey;
+    files::ChosenEncoding encoding;
+};
+constexpr EncodingItem encodingItems[] = {
+    {"ReopenUtf8", u"UTF-8", 'U', files::ChosenEncoding::Utf8},
+    {"ReopenWindows1251", u"Windows-1251", 'W', files::ChosenEncoding::Windows1251},
+    {"ReopenKoi8R", u"KOI8-R", 'K', files::ChosenEncoding::Koi8R},
+    {"ReopenCp866", u"CP866 (DOS)", 'C', files::ChosenEncoding::Cp866},
+    {"ReopenIso8859_5", u"ISO 8859-5", 'I', files::ChosenEncoding::Iso8859_5},
+    {"ReopenMacCyrillic", u"Mac Cyrillic", 'M', files::ChosenEncoding::MacCyrillic},
+    {"ReopenUtf16Le", u"UTF-16 LE", '1', files::ChosenEncoding::Utf16LittleEndian},
+    {"ReopenUtf16Be", u"UTF-16 BE", 'B', files::ChosenEncoding::Utf16BigEndian},
+};
 
 // The Save entry that writes a file back as it was read: its mark and its
 // line breaks; a legacy Cyrillic file is offered as UTF-8.
@@ -55,24 +80,51 @@ QString noticeFor(const files::DecodedText &decoded)
 
 } // namespace
 
-FileCommands::FileCommands(QWidget *window, TextArea *text, shell::StateFile &state)
-    : m_window(window)
-    , m_text(text)
-    , m_state(state)
+FileCommands::FileCommands(PartContext &context)
+    : QObject(context.window)
+    , m_context(context)
+    , m_window(context.window)
+    , m_text(context.text)
+    , m_state(context.state)
 {
     connect(m_text, &TextArea::changed, this, [this] { m_changedSinceRead = true; });
+    Commands &commands = context.commands;
+    commands.add({.name = "Open1", .menu = "File1", .place = 10, .caption = u"Open", .shortcut = "Ctrl+O"},
+                 [this] { open(); });
+    // The file last opened, read again as the encoding chosen.
+    m_reopen = commands.add({.name = "ReopenWithEncoding", .menu = "File1", .place = 20,
+                             .caption = u"Reopen With Encoding", .submenu = true, .accessKey = 'W'});
+    for (const EncodingItem &item : encodingItems) {
+        commands.add({.name = item.name, .menu = "ReopenWithEncoding", .caption = item.caption,
+                      .accessKey = item.accessKey},
+                     [this, encoding = item.encoding] { reopenAs(encoding); });
+    }
+    commands.add({.name = "Save1", .menu = "File1", .place = 30, .caption = u"Save", .shortcut = "Ctrl+S"},
+                 [this] { save(); });
+    fileChanged();
+}
+
+void FileCommands::tell(const QString &message)
+{
+    m_context.notice->tell(message);
+}
+
+void FileCommands::fileChanged()
+{
+    // Reopen With Encoding needs a file to read again.
+    m_reopen->setEnabled(m_origin.has_value());
 }
 
 QString FileCommands::folderToOpenFrom() const
 {
     // The executable's folder is a system folder and holds no texts.
-    const QString last = m_state.value(StateKey::LastFolder);
+    const QString last = m_state.value(lastFolderKey);
     return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
 }
 
 void FileCommands::rememberFolderOf(const QString &path)
 {
-    m_state.setValue(StateKey::LastFolder, QFileInfo(path).absolutePath());
+    m_state.setValue(lastFolderKey, QFileInfo(path).absolutePath());
 }
 
 void FileCommands::open()
@@ -114,28 +166,26 @@ void FileCommands::load(const QString &path, std::optional<files::ChosenEncoding
     std::optional<QString> shown = files::textToShow(decoded.text, m_text->textWithLf());
     decoded.text = QString(); // the text area takes the one copy over
     if (shown) {
-        if (beforeReplacing)
-            beforeReplacing();
+        emit replacing();
         if (asOneEdit)
             m_text->replaceAllTextAsOneEdit(*shown);
         else
             m_text->replaceAllText(std::move(*shown));
-        if (afterReplacing)
-            afterReplacing(QFileInfo(path).absoluteFilePath());
+        emit replaced(QFileInfo(path).absoluteFilePath());
     }
     m_text->setSelStart(0);
     m_origin = Origin{QFileInfo(path).absoluteFilePath(), formatOf(decoded)};
     m_changedSinceRead = false;
     rememberFolderOf(path);
-    emit notice(noticeFor(decoded));
-    emit fileChanged();
+    tell(noticeFor(decoded));
+    fileChanged();
 }
 
 void FileCommands::save()
 {
     using files::SaveFormat;
     const SaveFormat remembered =
-        files::saveFormatFromName(m_state.value(StateKey::SaveFormat)).value_or(SaveFormat::Utf16);
+        files::saveFormatFromName(m_state.value(saveFormatKey)).value_or(SaveFormat::Utf16);
     // A text from a file is saved where it came from, as it was read; a new
     // one in the working folder, in the entry chosen last.
     const SaveFormat offered = m_origin ? m_origin->format : remembered;
@@ -143,20 +193,20 @@ void FileCommands::save()
     if (!choice)
         return;
     if (choice->format != offered && choice->format != remembered)
-        m_state.setValue(StateKey::SaveFormat, files::saveFormatInfo(choice->format).nameText());
+        m_state.setValue(saveFormatKey, files::saveFormatInfo(choice->format).nameText());
     BusyCursor busy;
     const QString text = m_text->text();
     files::saveTextFile(choice->path, text, choice->format);
     rememberFolderOf(choice->path);
     m_origin = Origin{QFileInfo(choice->path).absoluteFilePath(), choice->format};
     m_changedSinceRead = false;
-    emit fileChanged();
+    fileChanged();
     if (const qsizetype lost = files::keptBytesLost(text, choice->format); lost > 0)
-        emit notice(QStringLiteral("Saved as \"%1\", which cannot hold bytes that are not UTF-8: %2 written as "
+        tell(QStringLiteral("Saved as \"%1\", which cannot hold bytes that are not UTF-8: %2 written as "
                                    "\u201C\uFFFD\u201D. Save as \"%3\" to keep them.")
                         .arg(files::saveFormatInfo(choice->format).captionText(),
                              lost == 1 ? QStringLiteral("1 was") : QStringLiteral("%1 were").arg(lost),
                              files::saveFormatInfo(SaveFormat::Utf8).captionText()));
     else
-        emit notice(QString());
+        tell({});
 }

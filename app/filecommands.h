@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+struct PartContext;
+class QAction;
 class QWidget;
 class TextArea;
 namespace shell {
@@ -25,8 +27,7 @@ class FileCommands : public QObject
     Q_OBJECT
 
 public:
-    // `window` owns the dialogs.
-    FileCommands(QWidget *window, TextArea *text, shell::StateFile &state);
+    explicit FileCommands(PartContext &context);
 
     void open();
     void openPath(const QString &path);
@@ -38,15 +39,11 @@ public:
     // The file the text came from (opened or saved), or empty.
     QString filePath() const { return m_origin ? m_origin->path : QString(); }
 
+signals:
     // Around every replacement of the text by a file: the text there before
     // is kept first; the file's text is on disk as it is.
-    std::function<void()> beforeReplacing;
-    std::function<void(const QString &path)> afterReplacing;
-
-signals:
-    // Something to tell over the text; an empty message takes the last away.
-    void notice(const QString &message);
-    void fileChanged();
+    void replacing();
+    void replaced(const QString &path);
 
 private:
     struct Origin {
@@ -58,9 +55,15 @@ private:
     QString folderToOpenFrom() const;
     void rememberFolderOf(const QString &path);
 
+    // Something to tell over the text; an empty message takes the last away.
+    void tell(const QString &message);
+    void fileChanged();
+
+    PartContext &m_context;
     QWidget *m_window;
     TextArea *m_text;
     shell::StateFile &m_state;
     std::optional<Origin> m_origin;
     bool m_changedSinceRead = false;
+    QAction *m_reopen = nullptr;
 };

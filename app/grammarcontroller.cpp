@@ -1,24 +1,38 @@
 #include "grammarcontroller.h"
 
-#include "accesskeys.h"
+#include "commands.h"
+#include "currentsettings.h"
 #include "errorreport.h"
+#include "noticebar.h"
+#include "partcontext.h"
 #include "libretranslate.h"
 #include "statefile.h"
 #include "textarea.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 
 using shell::StateKey;
 
-GrammarController::GrammarController(QWidget *window, TextArea *text, shell::StateFile &state, QObject *parent)
-    : QObject(parent)
-    , m_window(window)
-    , m_text(text)
-    , m_state(state)
+namespace {
+
+const StateKey checkGrammarKey{"checkGrammar"};
+const StateKey ignoredRulesKey{"grammarIgnoredRules"}; // the rules Ignore This Rule hid, separated by ","
+const StateKey consentKey{"grammarConsent"}; // the service address the user agreed to send text to
+
+} // namespace
+
+GrammarController::GrammarController(PartContext &context)
+    : QObject(context.window)
+    , m_context(context)
+    , m_window(context.window)
+    , m_text(context.text)
+    , m_state(context.state)
     , m_client(new grammar::GrammarClient(this))
 {
+    TextArea *text = m_text;
     m_checker = new grammar::GrammarChecker(
         m_client,
         {[text](int from, int to) { return text->text({from, to}); }, [text] { return text->visibleRange(); },
@@ -28,33 +42,54 @@ GrammarController::GrammarController(QWidget *window, TextArea *text, shell::Sta
             [text](const QList<TextRange> &marks) { text->setMarks(TextArea::MarkStyle::Grammar, marks); });
     connect(text, &TextArea::changed, m_checker, &grammar::GrammarChecker::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_checker, &grammar::GrammarChecker::viewChanged);
-    connect(m_client, &grammar::GrammarClient::unreachable, this, &GrammarController::status);
-    connect(m_client, &grammar::GrammarClient::reachable, this, [this] { emit status({}); });
-    const QString ignored = m_state.value(StateKey::GrammarIgnoredRules);
+    NoticeBar *notice = context.notice;
+    connect(m_client, &grammar::GrammarClient::unreachable, notice, &NoticeBar::tell);
+    connect(m_client, &grammar::GrammarClient::reachable, notice, [notice] { notice->tell({}); });
+    const QString ignored = m_state.value(ignoredRulesKey);
     m_checker->setIgnoredRules(ignored.split(u',', Qt::SkipEmptyParts));
+    connect(&context.settings, &CurrentSettings::changed, this, &GrammarController::followSettings);
+
+    Commands &commands = context.commands;
+    commands.add({.name = "LanguageSeparator3", .menu = "Language1", .place = 90, .caption = u"-"});
+    // Told once the window is up: it may ask first, or report a setting.
+    commands.addSwitch({.name = "CheckGrammar", .menu = "Language1", .place = 100, .caption = u"Check Grammar",
+                        .checkable = true, .accessKey = 'G', .remembered = checkGrammarKey},
+                       {.apply =
+                            [this](bool on, bool) {
+                                try {
+                                    return setEnabled(on);
+                                } catch (...) {
+                                    m_context.commands.switchOff(checkGrammarKey);
+                                    throw;
+                                }
+                            },
+                        .whenShown = true});
+    commands.addCorrections(20, [this](QMenu &menu, int position) { return menuItems(menu, position); }, {'H'});
 }
 
-void GrammarController::applySettings(const translate::Settings &settings)
+void GrammarController::followSettings()
 {
-    m_settings = settings;
     if (!m_checker->isEnabled())
         return;
     m_checker->setEnabled(false);
-    emit status({});
+    m_context.notice->tell({});
+    // With the new address, asking first where it goes elsewhere.
+    m_context.commands.setOn(checkGrammarKey, true);
 }
 
 bool GrammarController::setEnabled(bool on)
 {
     if (!on) {
         m_checker->setEnabled(false);
-        emit status({});
+        m_context.notice->tell({});
         return true;
     }
-    const QUrl endpoint = translate::checkedGrammarEndpoint(m_settings);
-    translate::checkGrammarAccount(m_settings);
+    const translate::Settings &settings = m_context.settings.get();
+    const QUrl endpoint = translate::checkedGrammarEndpoint(settings);
+    translate::checkGrammarAccount(settings);
     if (!userAgrees(endpoint))
         return false;
-    m_client->setAccount({endpoint, m_settings.grammarUsername, m_settings.grammarApiKey, m_settings.grammarMotherTongue});
+    m_client->setAccount({endpoint, settings.grammarUsername, settings.grammarApiKey, settings.grammarMotherTongue});
     m_checker->setEnabled(true);
     return true;
 }
@@ -63,8 +98,8 @@ bool GrammarController::userAgrees(const QUrl &endpoint)
 {
     if (translate::isOnThisMachine(endpoint.host()))
         return true;
-    const QString address = m_settings.grammarServerUrl.trimmed();
-    if (m_state.value(StateKey::GrammarConsent) == address)
+    const QString address = m_context.settings.get().grammarServerUrl.trimmed();
+    if (m_state.value(consentKey) == address)
         return true;
     QMessageBox question(QMessageBox::Question, QStringLiteral("Check Grammar"),
                          QStringLiteral("Check Grammar sends the text on screen, and what you type while it is on, "
@@ -76,16 +111,16 @@ bool GrammarController::userAgrees(const QUrl &endpoint)
     question.setFont(m_window->font());
     if (question.exec() != QMessageBox::Yes)
         return false;
-    m_state.setValue(StateKey::GrammarConsent, address);
+    m_state.setValue(consentKey, address);
     return true;
 }
 
 void GrammarController::ignoreRule(const QString &rule)
 {
-    QStringList rules = m_state.value(StateKey::GrammarIgnoredRules).split(u',', Qt::SkipEmptyParts);
+    QStringList rules = m_state.value(ignoredRulesKey).split(u',', Qt::SkipEmptyParts);
     if (!rules.contains(rule))
         rules << rule;
-    m_state.setValue(StateKey::GrammarIgnoredRules, rules.join(u','));
+    m_state.setValue(ignoredRulesKey, rules.join(u','));
     m_checker->setIgnoredRules(rules);
 }
 
@@ -124,12 +159,8 @@ QList<QAction *> GrammarController::menuItems(QMenu &menu, int position)
     QAction *said = item(QStringLiteral("GrammarMessage"), message.left(120));
     said->setEnabled(false);
     items << said;
-    QStringList usual;
-    for (const QAction *action : menu.actions())
-        usual << action->text();
     const QString rule = placed->finding.ruleId;
-    QAction *ignore = item(QStringLiteral("IgnoreGrammarRule"),
-                           withAccessKeys({QStringLiteral("Ignore This Rule")}, accessKeysIn(usual)).front());
+    QAction *ignore = item(QStringLiteral("IgnoreGrammarRule"), Commands::withKey(QStringLiteral("Ignore This Rule"), 'H'));
     connect(ignore, &QAction::triggered, this, [this, rule] { ignoreRule(rule); });
     ignore->setEnabled(!rule.isEmpty());
     auto *separator = item(QStringLiteral("GrammarSeparator"), QString());

@@ -1,13 +1,17 @@
 #include "keyboardcontroller.h"
 
+#include "commands.h"
 #include "editingkeys.h"
+#include "errorreport.h"
 #include "keyhints.h"
+#include "partcontext.h"
 #include "symbolkeys.h"
 #include "textarea.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMouseEvent>
 
 using keyboard::Key;
@@ -16,14 +20,56 @@ using keyboard::KeyKind;
 using keyboard::PhysicalLayout;
 using shell::StateKey;
 
-KeyboardController::KeyboardController(TextArea *text, const KeyboardWidgets &widgets, shell::StateFile &state,
-                                       QObject *parent)
-    : QObject(parent)
-    , m_text(text)
+namespace {
+
+const StateKey physicalKeyboardKey{"physicalKeyboard"}; // the physical keyboard's mode
+const StateKey lastRussianKeyboardKey{"lastRussianKeyboard"}; // the Russian mode Ctrl+Shift+K switches to
+
+struct LayoutChoice {
+    const char *name;
+    const char16_t *caption;
+    PhysicalLayout layout;
+};
+constexpr LayoutChoice layoutChoices[] = {
+    {"KeyboardLatin", u"Latin (as printed on your keys)", PhysicalLayout::Latin},
+    {"KeyboardJcuken", u"Russian ЙЦУКЕН", PhysicalLayout::Jcuken},
+    {"KeyboardPhoneticYawert", u"Russian Phonetic (YaWerT)", PhysicalLayout::PhoneticYawert},
+    {"KeyboardPhoneticWindows", u"Russian Phonetic (Windows)", PhysicalLayout::PhoneticWindows},
+    {"KeyboardTransliteration", u"Russian Transliteration", PhysicalLayout::Transliteration},
+};
+
+} // namespace
+
+KeyboardController::KeyboardController(PartContext &context, const KeyboardWidgets &widgets)
+    : QObject(context.window)
+    , m_text(context.text)
     , m_keys(widgets.keys)
     , m_layoutIndicator(widgets.layoutIndicator)
-    , m_state(state)
+    , m_state(context.state)
+    , m_context(context)
 {
+    Commands &commands = context.commands;
+    commands.add({.name = "PhysicalKeyboard", .menu = "Options1", .place = 30, .caption = u"Physical Keyboard",
+                  .submenu = true});
+    for (const LayoutChoice &choice : layoutChoices) {
+        QAction *item = commands.add({.name = choice.name, .menu = "PhysicalKeyboard", .caption = choice.caption,
+                                      .checkable = true, .radio = true},
+                                     [this, layout = choice.layout] { chooseLayout(layout); });
+        m_layoutItems.push_back({choice.layout, choice.caption, item});
+    }
+    commands.add({.name = "KeyboardSeparator1", .menu = "PhysicalKeyboard", .caption = u"-"});
+    commands.add({.name = "SwitchLatinRussian", .menu = "PhysicalKeyboard", .caption = u"Switch Latin / Russian",
+                  .shortcut = "Ctrl+Shift+K"},
+                 [this] { switchLatinRussian(); });
+    // A command ends a transliteration's combination.
+    connect(&commands, &Commands::aboutToRun, this, &KeyboardController::endCombination);
+    for (KeyButton *button : m_keys) {
+        if (!button)
+            continue; // a panel
+        const Key &key = button->key();
+        connect(button, &QPushButton::clicked, this, [this, &key] { ErrorReport::run([&] { clicked(key); }); });
+    }
+
     m_text->setKeyHooks({[this](const QKeyEvent &event) { return physicalKeyPressed(event); },
                          [this](const QKeyEvent &event) { physicalKeyReleased(event); }});
     connect(m_text, &TextArea::caretMoved, this, [this] {
@@ -37,6 +83,26 @@ KeyboardController::KeyboardController(TextArea *text, const KeyboardWidgets &wi
     // The panel that shows the mode switches it when clicked, as Ctrl+Shift+K does.
     m_layoutIndicator->installEventFilter(this);
     m_layoutIndicator->setCursor(Qt::PointingHandCursor);
+    restoreLayout();
+}
+
+void KeyboardController::clicked(const Key &key)
+{
+    if (key.kind == KeyKind::Command) {
+        m_context.commands.run(key.command);
+        if (key.focus == FocusAfter::TextArea)
+            m_text->setFocus();
+        return;
+    }
+    // What the key types, known before the click uses up a Shift.
+    char16_t typedCharacter = 0;
+    if (key.kind == KeyKind::Letter || key.kind == KeyKind::Character)
+        typedCharacter = m_case.characterFor(key);
+    else if (key.kind == KeyKind::DirectCharacter)
+        typedCharacter = key.character;
+    keyClicked(key);
+    if (typedCharacter)
+        emit typed(QString(QChar(typedCharacter)));
 }
 
 bool KeyboardController::eventFilter(QObject *watched, QEvent *event)
@@ -50,23 +116,18 @@ bool KeyboardController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void KeyboardController::addLayoutItem(const shell::CommandRow *row, QAction *item)
-{
-    m_layoutItems.emplace_back(row, item);
-}
-
 void KeyboardController::restoreLayout()
 {
-    if (const auto last = keyboard::layoutFromName(m_state.value(StateKey::LastRussianKeyboard)))
+    if (const auto last = keyboard::layoutFromName(m_state.value(lastRussianKeyboardKey)))
         m_lastRussian = *last == PhysicalLayout::Latin ? m_lastRussian : *last;
-    setLayout(keyboard::layoutFromName(m_state.value(StateKey::PhysicalKeyboard)).value_or(PhysicalLayout::Latin));
+    setLayout(keyboard::layoutFromName(m_state.value(physicalKeyboardKey)).value_or(PhysicalLayout::Latin));
 }
 
 void KeyboardController::chooseLayout(PhysicalLayout layout)
 {
     setLayout(layout);
-    m_state.setValue(StateKey::PhysicalKeyboard, keyboard::layoutName(layout));
-    m_state.setValue(StateKey::LastRussianKeyboard, keyboard::layoutName(m_lastRussian));
+    m_state.setValue(physicalKeyboardKey, keyboard::layoutName(layout));
+    m_state.setValue(lastRussianKeyboardKey, keyboard::layoutName(m_lastRussian));
 }
 
 void KeyboardController::switchLatinRussian()
@@ -85,10 +146,10 @@ void KeyboardController::setLayout(PhysicalLayout layout)
         m_lastRussian = layout;
     showKeyHints();
     QString caption;
-    for (const auto &[row, action] : m_layoutItems) {
-        if (row->layout == layout) {
-            action->setChecked(true);
-            caption = row->captionText();
+    for (const LayoutItem &item : m_layoutItems) {
+        if (item.layout == layout) {
+            item.action->setChecked(true);
+            caption = QString::fromUtf16(item.caption);
         }
     }
     m_layoutIndicator->setText(latin ? QStringLiteral("EN") : QStringLiteral("RU"));

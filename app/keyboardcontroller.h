@@ -8,7 +8,6 @@
 // right after a taken word goes before the space the word brought.
 
 #include "casestate.h"
-#include "commandtable.h"
 #include "keyboardarea.h"
 #include "physicaltyping.h"
 #include "statefile.h"
@@ -18,6 +17,7 @@
 
 #include <vector>
 
+struct PartContext;
 class QAbstractButton;
 class QAction;
 class QKeyEvent;
@@ -32,16 +32,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
-    KeyboardController(TextArea *text, const KeyboardWidgets &widgets, shell::StateFile &state,
-                       QObject *parent = nullptr);
+    // Declares Window > Physical Keyboard and runs the on-screen keys: a
+    // command key runs its command, the others type.
+    KeyboardController(PartContext &context, const KeyboardWidgets &widgets);
 
     const keyboard::CaseState &caseState() const { return m_case; }
     keyboard::PhysicalLayout physicalLayout() const { return m_physicalTyping.layout(); }
 
-    // An item of Window > Physical Keyboard, checked while its layout is used.
-    void addLayoutItem(const shell::CommandRow *row, QAction *item);
-    // The remembered layout, shown and used.
-    void restoreLayout();
     // Shows, uses and remembers a layout; the switch goes between Latin
     // and the last Russian one.
     void chooseLayout(keyboard::PhysicalLayout layout);
@@ -61,8 +58,13 @@ public:
 signals:
     // The case keys changed: what is shown in their case follows.
     void caseChanged();
+    // An on-screen key typed a character.
+    void typed(const QString &character);
 
 private:
+    void clicked(const keyboard::Key &key);
+    // The remembered layout, shown and used.
+    void restoreLayout();
     bool physicalKeyPressed(const QKeyEvent &event);
     void physicalKeyReleased(const QKeyEvent &event);
     void setLayout(keyboard::PhysicalLayout layout);
@@ -82,7 +84,13 @@ private:
     keyboard::CaseState m_case;
     keyboard::PhysicalTyping m_physicalTyping;
     keyboard::PhysicalLayout m_lastRussian = keyboard::PhysicalLayout::Jcuken;
-    std::vector<std::pair<const shell::CommandRow *, QAction *>> m_layoutItems;
+    struct LayoutItem {
+        keyboard::PhysicalLayout layout;
+        const char16_t *caption;
+        QAction *action;
+    };
+    std::vector<LayoutItem> m_layoutItems; // checked while their layout is used
+    PartContext &m_context;
     QHash<int, QAbstractButton *> m_heldKeys; // scan code -> on-screen key drawn pressed
     bool m_typingPhysicalKey = false;
     int m_automaticSpace = -1; // after a taken word: where its own space ends

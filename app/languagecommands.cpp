@@ -1,11 +1,14 @@
 #include "languagecommands.h"
 
-#include "commandtable.h"
+#include "commands.h"
 #include "dictionary.h"
 #include "dictionaryfinder.h"
 #include "dictdfile.h"
 #include "error.h"
 #include "errorreport.h"
+#include "keyboardcontroller.h"
+#include "noticebar.h"
+#include "partcontext.h"
 #include "articleview.h"
 #include "busycursor.h"
 #include "lookupwindow.h"
@@ -18,6 +21,7 @@
 #include "wordlookup.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace {
@@ -67,12 +71,16 @@ LanguageCommands::Sources LanguageCommands::Sources::installed()
     return sources;
 }
 
-LanguageCommands::LanguageCommands(QWidget *window, TextArea *text, QObject *parent)
-    : QObject(parent)
-    , m_window(window)
-    , m_text(text)
+LanguageCommands::LanguageCommands(PartContext &context, KeyboardController *keyboard)
+    : QObject(context.window)
+    , m_window(context.window)
+    , m_text(context.text)
+    , m_commands(context.commands)
+    , m_notice(context.notice)
     , m_speaker(new speech::Speaker(QString(), this)) // its program comes with the sources
 {
+    declare(context.commands);
+    connect(keyboard, &KeyboardController::typed, this, &LanguageCommands::keyTyped);
     connect(m_speaker, &speech::Speaker::speakingChanged, this, &LanguageCommands::speakingChanged);
     connect(m_speaker, &speech::Speaker::failed, this, [this](const QString &message) {
         // Once: keys said one by one would bring one report each.
@@ -97,9 +105,80 @@ void LanguageCommands::setSources(const Sources &sources)
     showAvailability();
 }
 
-void LanguageCommands::addItem(const shell::CommandRow &row, QAction *action)
+void LanguageCommands::declare(Commands &commands)
 {
-    m_items.push_back({&row, action});
+    // Help for writing Russian one is unsure of: hear it, see its stress,
+    // look it up. Each item names the package it needs when that is missing.
+    commands.add({.name = "Language1", .menu = "MainMenu1", .place = 50, .caption = u"Language", .submenu = true,
+                  .accessKey = 'L'});
+    // The same items in the context menu act on the word clicked.
+    commands.add({.name = "PopupLanguageSeparator", .menu = "PopupMenu1", .place = 150, .caption = u"-"});
+    commands.add({.name = "PopupLanguage", .menu = "PopupMenu1", .place = 160, .caption = u"Language", .submenu = true});
+    enum class Kind { Separator, Command, Stop, SpeakKeys };
+    struct Declared {
+        const char *name;
+        const char *popupName; // its twin in the context menu
+        const char16_t *caption;
+        const char *shortcut;
+        char accessKey;
+        Needs needs;
+        Kind kind;
+        void (LanguageCommands::*run)(From) = nullptr;
+    };
+    const Declared declared[] = {
+        {"ReadAloud", "PopupReadAloud", u"Read Aloud", "Ctrl+R", 'R', Needs::Speech, Kind::Command,
+         &LanguageCommands::readAloud},
+        {"StopReading", "PopupStopReading", u"Stop Reading", "Esc", 'S', Needs::Speech, Kind::Stop},
+        {"SpeakKeys", "PopupSpeakKeys", u"Speak Keys", nullptr, 'K', Needs::Speech, Kind::SpeakKeys},
+        {"LanguageSeparator1", nullptr, u"-", nullptr, 0, Needs::Nothing, Kind::Separator},
+        {"PlaceStressMarks", "PopupPlaceStressMarks", u"Place Stress Marks", nullptr, 'P', Needs::Stress,
+         Kind::Command, &LanguageCommands::placeStressMarks},
+        {"RemoveStressMarks", "PopupRemoveStressMarks", u"Remove Stress Marks", nullptr, 'M', Needs::Nothing,
+         Kind::Command, &LanguageCommands::removeStressMarks},
+        {"LanguageSeparator2", nullptr, u"-", nullptr, 0, Needs::Nothing, Kind::Separator},
+        {"LookUp", "PopupLookUp", u"Look Up", "Ctrl+L", 'L', Needs::Dictionary, Kind::Command,
+         &LanguageCommands::lookUp},
+    };
+    int place = 0;
+    for (const Declared &d : declared) {
+        place += 10;
+        if (d.kind == Kind::Separator) {
+            commands.add({.name = d.name, .menu = "Language1", .place = place, .caption = d.caption});
+            continue;
+        }
+        for (const bool popup : {false, true}) {
+            const shell::MenuItem item{.name = popup ? d.popupName : d.name,
+                                       .menu = popup ? "PopupLanguage" : "Language1",
+                                       .place = place,
+                                       .caption = d.caption,
+                                       .shortcut = popup ? nullptr : d.shortcut,
+                                       .checkable = d.kind == Kind::SpeakKeys,
+                                       .accessKey = d.accessKey,
+                                       .remembered = d.kind == Kind::SpeakKeys
+                                           ? std::optional(shell::StateKey{"speakKeys"})
+                                           : std::nullopt};
+            const From from = popup ? From::MenuPosition : From::Caret;
+            QAction *action = nullptr;
+            switch (d.kind) {
+            case Kind::Command:
+                action = commands.add(item, [this, run = d.run, from] { (this->*run)(from); });
+                break;
+            case Kind::Stop:
+                action = commands.add(item, [this] { stopReading(); });
+                break;
+            case Kind::SpeakKeys:
+                action = commands.addSwitch(item, {.apply = [this](bool on, bool) {
+                                                       m_speakKeys = on;
+                                                       return true;
+                                                   }});
+                break;
+            case Kind::Separator:
+                break;
+            }
+            m_items.push_back({d.needs, action, d.kind == Kind::Stop});
+        }
+    }
+    commands.addCorrections(30, [this](QMenu &menu, int position) { return homographItems(menu, position); });
     showAvailability();
 }
 
@@ -107,27 +186,25 @@ void LanguageCommands::showAvailability()
 {
     for (const Item &item : m_items) {
         QString missing;
-        switch (item.row->command) {
-        case Command::ReadAloud:
-        case Command::StopReading:
-        case Command::SpeakKeys:
+        switch (item.needs) {
+        case Needs::Nothing:
+            break;
+        case Needs::Speech:
             if (m_sources.speechProgram.isEmpty())
                 missing = missingPackage("espeak-ng", "speech");
             break;
-        case Command::PlaceStressMarks:
+        case Needs::Stress:
             if (m_sources.stressArticles.isEmpty())
                 missing = missingPackage("mueller7accent-dict", "Russian words with their stress");
             break;
-        case Command::LookUp:
+        case Needs::Dictionary:
             if (m_sources.lookUpIndex.isEmpty())
                 missing = missingPackage("mueller7-dict", "English\u2013Russian dictionary");
-            break;
-        default:
             break;
         }
         item.action->setToolTip(missing);
         bool enabled = missing.isEmpty();
-        if (item.row->command == Command::StopReading)
+        if (item.whileSpeaking)
             enabled = enabled && m_speaker->isSpeaking();
         item.action->setEnabled(enabled);
     }
@@ -138,29 +215,30 @@ void LanguageCommands::speakingChanged(bool)
     showAvailability();
 }
 
-TextRange LanguageCommands::target(const shell::CommandRow &row, Target kind) const
+TextRange LanguageCommands::target(From from, Target kind) const
 {
     const TextRange selection = m_text->selection();
     if (!selection.isEmpty())
         return selection;
-    const bool fromMenu = qstrcmp(row.parent, "PopupMenu1") == 0 && m_menuPosition >= 0;
-    const int position = std::min(fromMenu ? m_menuPosition : m_text->caretPosition(), m_text->length());
-    const int from = std::max(0, position - reach);
-    const QString around = m_text->text({from, std::min(m_text->length(), position + reach)});
+    const int menuPosition = m_commands.contextPosition();
+    const bool fromMenu = from == From::MenuPosition && menuPosition >= 0;
+    const int position = std::min(fromMenu ? menuPosition : m_text->caretPosition(), m_text->length());
+    const int start = std::max(0, position - reach);
+    const QString around = m_text->text({start, std::min(m_text->length(), position + reach)});
     std::pair<qsizetype, qsizetype> found;
     if (kind == Target::Sentence) {
-        found = speech::sentenceAround(around, position - from);
+        found = speech::sentenceAround(around, position - start);
     } else {
-        found = wordAround(around, position - from);
+        found = wordAround(around, position - start);
     }
-    return {from + int(found.first), from + int(found.second)};
+    return {start + int(found.first), start + int(found.second)};
 }
 
-void LanguageCommands::readAloud(const shell::CommandRow &row)
+void LanguageCommands::readAloud(From from)
 {
     if (m_sources.speechProgram.isEmpty())
         return;
-    const TextRange range = target(row, Target::Sentence);
+    const TextRange range = target(from, Target::Sentence);
     m_speechFailureShown = false;
     m_speaker->speak(m_text->text(range));
 }
@@ -214,9 +292,9 @@ stress::StressMarker &LanguageCommands::marker()
     return *m_marker;
 }
 
-QString LanguageCommands::rewrite(const shell::CommandRow &row, const std::function<QString(const QString &)> &change)
+QString LanguageCommands::rewrite(From from, const std::function<QString(const QString &)> &change)
 {
-    const TextRange range = target(row, Target::Word);
+    const TextRange range = target(from, Target::Word);
     if (range.isEmpty())
         return {};
     const bool selected = !m_text->selection().isEmpty();
@@ -228,15 +306,15 @@ QString LanguageCommands::rewrite(const shell::CommandRow &row, const std::funct
     return after == before && !selected ? before : QString();
 }
 
-void LanguageCommands::placeStressMarks(const shell::CommandRow &row)
+void LanguageCommands::placeStressMarks(From from)
 {
     if (m_sources.stressArticles.isEmpty())
         return;
     stress::StressMarker &stresses = marker();
-    const QString unchanged = rewrite(row, [&stresses](const QString &text) { return stresses.placeMarks(text); });
+    const QString unchanged = rewrite(from, [&stresses](const QString &text) { return stresses.placeMarks(text); });
     // Nothing placed on the word at the caret: say why.
     if (unchanged.isEmpty()) {
-        emit notice({});
+        m_notice->tell({});
         return;
     }
     const QString word = stress::StressMarker::removeMarks(unchanged);
@@ -245,16 +323,16 @@ void LanguageCommands::placeStressMarks(const shell::CommandRow &row)
         QStringList forms;
         for (int letter : stress.alternatives)
             forms << stress::StressMarker::markedAt(word, letter);
-        emit notice(QStringLiteral("\u201C%1\u201D is stressed either way: %2. Right-click it to choose.")
+        m_notice->tell(QStringLiteral("\u201C%1\u201D is stressed either way: %2. Right-click it to choose.")
                         .arg(word, forms.join(QLatin1String(" or "))));
     } else if (stress.kind == stress::WordStress::Kind::Unknown && !unchanged.contains(stress::stressMark)) {
-        emit notice(QStringLiteral("The stress of \u201C%1\u201D is not known here; it is left unmarked.").arg(word));
+        m_notice->tell(QStringLiteral("The stress of \u201C%1\u201D is not known here; it is left unmarked.").arg(word));
     }
 }
 
-void LanguageCommands::removeStressMarks(const shell::CommandRow &row)
+void LanguageCommands::removeStressMarks(From from)
 {
-    rewrite(row, [](const QString &text) { return stress::StressMarker::removeMarks(text); });
+    rewrite(from, [](const QString &text) { return stress::StressMarker::removeMarks(text); });
 }
 
 void LanguageCommands::replaceKeepingPlace(TextRange range, const QString &before, const QString &after, bool selected,
@@ -287,11 +365,11 @@ lookup::WordLookup &LanguageCommands::wordLookup()
     return *m_lookup;
 }
 
-void LanguageCommands::lookUp(const shell::CommandRow &row)
+void LanguageCommands::lookUp(From from)
 {
     if (m_sources.lookUpIndex.isEmpty())
         return;
-    const TextRange range = target(row, Target::Word);
+    const TextRange range = target(from, Target::Word);
     const QString word = m_text->text(range).simplified();
     if (word.isEmpty())
         return;
@@ -317,9 +395,8 @@ void LanguageCommands::lookUp(const shell::CommandRow &row)
     m_lookUpWindow->activateWindow();
 }
 
-QList<QAction *> LanguageCommands::menuItems(QMenu &menu, int position)
+QList<QAction *> LanguageCommands::homographItems(QMenu &menu, int position)
 {
-    m_menuPosition = position;
     // Only once the stress dictionary is in use: a right click never waits
     // for it to load.
     if (!m_marker || position < 0)

@@ -18,13 +18,14 @@
 #include <memory>
 #include <vector>
 
+struct PartContext;
+class Commands;
+class KeyboardController;
+class NoticeBar;
 class QAction;
 class QMenu;
 class QWidget;
 class TextArea;
-namespace shell {
-struct CommandRow;
-}
 namespace speech {
 class Speaker;
 }
@@ -54,45 +55,42 @@ public:
         static Sources installed();
     };
 
-    LanguageCommands(QWidget *window, TextArea *text, QObject *parent = nullptr);
+    // Declares the Language menu, its twin in the context menu and the
+    // stresses of a homograph among the context menu's corrections; says
+    // the keys `keyboard` types when Speak Keys is on.
+    LanguageCommands(PartContext &context, KeyboardController *keyboard);
     ~LanguageCommands() override;
 
     void setSources(const Sources &sources);
     const Sources &sources() const { return m_sources; }
-    // A Language item, greyed with a tooltip where its package is missing.
-    void addItem(const shell::CommandRow &row, QAction *action);
 
-    void readAloud(const shell::CommandRow &row);
+    // What the items act on: the selection, else what is around the caret,
+    // or, for the context menu's items, around the place it was opened at.
+    enum class From { Caret, MenuPosition };
+    void readAloud(From from);
     void stopReading();
-    void setSpeakKeys(bool on) { m_speakKeys = on; }
     // An on-screen key typed `character`: said, when Speak Keys is on.
     void keyTyped(const QString &character);
-    void placeStressMarks(const shell::CommandRow &row);
-    void removeStressMarks(const shell::CommandRow &row);
-    void lookUp(const shell::CommandRow &row);
-
-    // For the context menu opening at `position`: the stresses of a word
-    // the dictionary stresses two ways. The position is kept: the menu's
-    // Language items act on the word clicked.
-    QList<QAction *> menuItems(QMenu &menu, int position);
+    void placeStressMarks(From from);
+    void removeStressMarks(From from);
+    void lookUp(From from);
 
     speech::Speaker *speaker() const { return m_speaker; }
     LookUpWindow *lookUpWindow() const { return m_lookUpWindow; }
 
-signals:
-    // Something to tell over the text (a word left unmarked, and why);
-    // empty: nothing any more.
-    void notice(const QString &message);
-
 private:
+    // What an item needs installed.
+    enum class Needs { Nothing, Speech, Stress, Dictionary };
+    void declare(Commands &commands);
+    // For the context menu opening at `position`: the stresses of a word
+    // the dictionary stresses two ways.
+    QList<QAction *> homographItems(QMenu &menu, int position);
     enum class Target { Sentence, Word, Stretch };
-    // The selection, or else what is around the caret (or the place the
-    // context menu was opened at, for its items).
-    TextRange target(const shell::CommandRow &row, Target kind) const;
+    TextRange target(From from, Target kind) const;
     void showAvailability();
     // The target (selection or word) changed by `change` as one edit. The
     // word's text when nothing changed and nothing was selected, else empty.
-    QString rewrite(const shell::CommandRow &row, const std::function<QString(const QString &)> &change);
+    QString rewrite(From from, const std::function<QString(const QString &)> &change);
     // One edit; the selection stays over the new text, a caret before the
     // same letter.
     void replaceKeepingPlace(TextRange range, const QString &before, const QString &after, bool selected, int caret);
@@ -103,14 +101,16 @@ private:
 
     QWidget *m_window;
     TextArea *m_text;
+    Commands &m_commands;
+    NoticeBar *m_notice;
     Sources m_sources;
     speech::Speaker *m_speaker;
     bool m_speakKeys = false;
     bool m_speechFailureShown = false;
-    int m_menuPosition = -1;
     struct Item {
-        const shell::CommandRow *row;
+        Needs needs;
         QAction *action;
+        bool whileSpeaking = false; // Stop Reading
     };
     std::vector<Item> m_items;
     std::unique_ptr<spelling::Dictionary> m_russianWords;

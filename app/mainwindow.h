@@ -1,56 +1,49 @@
 #pragma once
 
-// The main window: it builds the window and wires its pieces together. The text
-// area (editor/) is the one document. The on-screen keys come from the key
-// table (keyboard/) and the menus and shortcuts from the command table
-// (shell/); both are made in loops. Every command runs through perform(),
-// which looks its handler up in one table (registerCommands()) and runs it
-// inside ErrorReport::run, so an error that leaves a command is shown in
-// one place; the switches the state file remembers carry their key in the
-// command table and go through one routine (showSwitch()/chooseSwitch()).
-// Its pieces, each an object of its own:
-//  - KeyboardController: the typing keys, the case keys, physical keys in
-//    the chosen Russian mode (keyboard/PhysicalTyping), the mode panel;
-//  - SuggestionController: the strip of word suggestions and symbols;
+// The main window: the text area (editor/), the on-screen keys below it
+// (keyboard/, made from the key table in a loop) and the menus. It makes
+// the parts and lays them out; each part declares its own menu items,
+// switches, context-menu section and state keys to Commands, which builds
+// the menus and runs every command inside ErrorReport::run. The parts:
+//  - WindowCommands: File, Edit, Window and Help, Exit, Always On Top,
+//    Settings…, About;
+//  - EditingCommands: the Edit menu, the usual context menu items, the
+//    clipboard keys, Undo History, Clear All;
+//  - FileCommands: Open, Reopen With Encoding, Save;
 //  - TextKeeping: texts kept between runs and File > Recent Texts;
-//  - WindowSizing: the window's size and the text's size;
-//  - FileCommands: Open and Save; TranslationCommands: online and web
-//    translation and the Help menu's links;
-//  - LanguageCommands: the Language menu (speech, stress marks, Look Up);
-//    GrammarController: its Check Grammar (grammar/).
-// Spelling (spelling/) checks the words on screen and marks the unknown
-// ones through the text area's marks; its suggestions extend the context
-// menu. The logic lives in the toolkit-free libraries: files/ reads and
-// writes text files, phrases/ holds the phrases, translate/ talks to the
-// translation service and builds web links.
+//  - KeyboardController: the on-screen and physical keys, the case keys,
+//    Window > Physical Keyboard;
+//  - SpellingController, SuggestionController, WindowSizing,
+//    PhraseCommands, TranslationCommands, ConversionCommands,
+//    LanguageCommands (speech, stress marks, Look Up) and GrammarController.
+// The logic lives in the toolkit-free libraries beside app/.
 
-#include "commandtable.h"
-#include "keyboardcontroller.h"
-#include "httpsget.h"
-#include "keyboardarea.h"
-#include "menus.h"
-#include "settings.h"
 #include "statefile.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
-
-#include <functional>
-#include <memory>
 
 class ClientArea;
-class FileCommands;
+class Commands;
+class CurrentSettings;
 class GrammarController;
+class KeyboardController;
 class LanguageCommands;
 class NoticeBar;
+class SpellingController;
 class SuggestionController;
-class TextKeeping;
-class TranslationCommands;
-class WindowSizing;
-class QCloseEvent;
-class QMessageBox;
 class TextArea;
+class TextKeeping;
+class WindowCommands;
+class WindowSizing;
+struct HttpsGetOptions;
+struct PartContext;
+namespace keyboard {
+class CaseState;
+enum class PhysicalLayout;
+}
+namespace keeping {
+class TextKeeper;
+}
 namespace spelling {
 class SpellChecker;
 class SpellingMarks;
@@ -58,9 +51,8 @@ class SpellingMarks;
 namespace suggestions {
 class Suggester;
 }
-namespace keeping {
-class TextKeeper;
-struct KeptText;
+namespace translate {
+struct Settings;
 }
 
 class MainWindow : public QMainWindow
@@ -74,25 +66,20 @@ public:
     ~MainWindow() override;
 
     TextArea *textArea() const { return m_textArea; }
+    Commands *commands() const { return m_commands; }
     void setSettings(const translate::Settings &settings);
     // A translation waits with the user's input held back but Escape, which
     // cancels it, unless `options` bring a wait of their own.
     void setNetworkOptions(const HttpsGetOptions &options);
     bool staysOnTop() const;
-    const keyboard::CaseState &caseState() const { return m_keyboard->caseState(); }
-    keyboard::PhysicalLayout physicalLayout() const { return m_keyboard->physicalLayout(); }
-    spelling::SpellChecker *spellChecker() const { return m_spellChecker; }
-    spelling::SpellingMarks *spellingMarks() const { return m_spellingMarks; }
+    const keyboard::CaseState &caseState() const;
+    keyboard::PhysicalLayout physicalLayout() const;
+    spelling::SpellChecker *spellChecker() const;
+    spelling::SpellingMarks *spellingMarks() const;
     suggestions::Suggester *suggester() const;
     keeping::TextKeeper *textKeeper() const;
     LanguageCommands *language() const { return m_language; }
     GrammarController *grammar() const { return m_grammar; }
-
-    // Runs one command of the command table; the row carries its data
-    // (direction, phrase). Keys pass FocusAfter::TextArea.
-    void perform(const shell::CommandRow &row, FocusAfter focus = FocusAfter::Stay);
-    // Whether a command has its handler.
-    bool handles(Command command) const;
 
     // Opens a file named on the command line as File > Open would; an
     // error goes to the error report.
@@ -104,65 +91,22 @@ protected:
 
 private:
     static QIcon applicationIcon();
-    // What each command does, in one table (perform() looks it up).
-    void registerCommands();
-    void connectKeys();
-    void connectMenus();
-    void connectSpelling();
-    // Texts kept between runs, in the folder of the state file (TextKeeping).
-    void connectKeeping(const QString &statePath);
-    // Word suggestions and the symbol keys (SuggestionController).
-    void connectSuggestions();
-    // A command key runs its command; the others type (KeyboardController).
-    void keyClicked(const keyboard::Key &key);
-    // Fix Keyboard Layout and the transliterations: the selection, or the
-    // word before the caret, as one edit.
-    void repairText(QString (*convert)(QStringView));
 
-    void askToClearAll();
-    void connectFiles();
-    void insertPhrase(int row);
-    void setStaysOnTop(bool on);
-    void showAbout();
-    void openSettings();
-    // The switches the state file remembers (Check Spelling, Word
-    // Suggestions, Resizable Window, Undo History), one routine for all:
-    // showSwitch() shows and uses the remembered state, chooseSwitch() the
-    // state its item was just toggled to, and remembers it.
-    void showSwitch(Command command);
-    void chooseSwitch(const shell::CommandRow &row);
-    void applySwitch(Command command, bool on);
-    // A switch turned back off (the user declined, or it could not start).
-    void switchOff(Command command);
-
-    ClientArea *m_clientArea = nullptr;
-    KeyboardController *m_keyboard = nullptr;
-    SuggestionController *m_suggestions = nullptr;
-    TextArea *m_textArea = nullptr;
-    KeyButtons m_keys{};
     shell::StateFile m_state;
-    std::unique_ptr<FileCommands> m_files;
-    NoticeBar *m_notice = nullptr; // over the text: what to know about the file opened
-    std::unique_ptr<TranslationCommands> m_translation;
-    LanguageCommands *m_language = nullptr;
-    GrammarController *m_grammar = nullptr;
-    Menus m_menus;
-    QAction *m_alwaysOnTop = nullptr;
-    QAction *m_redoItem = nullptr;
-    struct SwitchItem {
-        const shell::CommandRow *row = nullptr;
-        QAction *action = nullptr;
-    };
-    // A switch may stand in the menu bar and in the context menu.
-    QHash<Command, QList<SwitchItem>> m_switches;
-    QHash<Command, std::function<void(const shell::CommandRow &)>> m_commands;
-    QList<QAction *> m_repairItems; // enabled while there is text
-    spelling::SpellChecker *m_spellChecker = nullptr;
-    spelling::SpellingMarks *m_spellingMarks = nullptr;
+    CurrentSettings *m_settings = nullptr;
+    ClientArea *m_clientArea = nullptr;
+    TextArea *m_textArea = nullptr;
+    NoticeBar *m_notice = nullptr; // over the text: what to know about it
+    Commands *m_commands = nullptr;
+    std::unique_ptr<PartContext> m_context;
+    WindowCommands *m_windowCommands = nullptr;
+    class FileCommands *m_files = nullptr;
+    KeyboardController *m_keyboard = nullptr;
+    SpellingController *m_spelling = nullptr;
+    SuggestionController *m_suggestions = nullptr;
     TextKeeping *m_keeping = nullptr;
     WindowSizing *m_sizing = nullptr;
-    QPointer<QMessageBox> m_clearQuestion;
+    LanguageCommands *m_language = nullptr;
+    GrammarController *m_grammar = nullptr;
     bool m_iconAsked = false;
-    translate::Settings m_settings;
-    HttpsGetOptions m_network;
 };

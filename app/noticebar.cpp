@@ -40,6 +40,14 @@ void NoticeBar::showMessage(const QString &message)
     show();
 }
 
+void NoticeBar::tell(const QString &message)
+{
+    if (message.isEmpty())
+        hide();
+    else
+        showMessage(message);
+}
+
 QString NoticeBar::message() const
 {
     return isVisible() ? m_label->text() : QString();

@@ -16,6 +16,8 @@ public:
     explicit NoticeBar(QWidget *parent = nullptr);
 
     void showMessage(const QString &message);
+    // Shows the message, or hides the bar for an empty one.
+    void tell(const QString &message);
     QString message() const;
 
 private:

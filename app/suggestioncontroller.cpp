@@ -1,6 +1,11 @@
 #include "suggestioncontroller.h"
 
 #include "clientarea.h"
+#include "commands.h"
+#include "currentsettings.h"
+#include "learnedwords.h"
+#include "partcontext.h"
+#include "statefile.h"
 #include "error.h"
 #include "errorreport.h"
 #include "formcache.h"
@@ -14,6 +19,7 @@
 #include "wordcontext.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,16 +39,26 @@ suggestions::WordContext contextAtCaret(const TextArea &text)
 
 } // namespace
 
-SuggestionController::SuggestionController(TextArea *text, KeyboardController *keyboard, ClientArea *clientArea,
-                                           QWidget *window, const QString &learnedPath, bool learning)
-    : QObject(window)
-    , m_text(text)
+SuggestionController::SuggestionController(PartContext &context, KeyboardController *keyboard, ClientArea *clientArea)
+    : QObject(context.window)
+    , m_text(context.text)
     , m_keyboard(keyboard)
     , m_clientArea(clientArea)
 {
+    // The user's words live beside the word list.
+    const QString learnedPath =
+        context.state.path().isEmpty() ? QString() : suggestions::LearnedWords::defaultPath();
     m_suggester = new suggestions::Suggester(suggestions::defaultDataFolders(), learnedPath,
                                              suggestions::defaultCacheFolder(), this);
-    m_suggester->setLearning(learning);
+    m_suggester->setLearning(context.settings.get().keepsTexts());
+    context.commands.addSwitch({.name = "WordSuggestions", .menu = "Options1", .place = 50,
+                                .caption = u"Word Suggestions", .checkable = true,
+                                .remembered = shell::StateKey{"wordSuggestions"}},
+                               {.apply = [this](bool on, bool) {
+                                   setEnabled(on);
+                                   return true;
+                               }});
+    QWidget *window = context.window;
     if (const QString problem = m_suggester->learnedWordsProblem(); !problem.isEmpty()) {
         // Told once, when the window is up.
         QTimer::singleShot(0, this, [problem] { ErrorReport::report(std::make_exception_ptr(Error(problem))); });
@@ -85,10 +101,7 @@ void SuggestionController::setEnabled(bool on)
     for (QAction *take : m_takeCandidate)
         take->setEnabled(on);
     m_suggester->setEnabled(on);
-    if (m_clientArea->isStripShown() != on) {
-        m_clientArea->setStripShown(on);
-        emit stripToggled();
-    }
+    m_clientArea->setStripShown(on);
     showCandidates();
 }
 

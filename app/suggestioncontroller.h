@@ -9,6 +9,7 @@
 
 #include <vector>
 
+struct PartContext;
 class ClientArea;
 class KeyboardController;
 class QAction;
@@ -24,18 +25,14 @@ class SuggestionController : public QObject
     Q_OBJECT
 
 public:
-    // `window` takes the Ctrl+1 … Ctrl+5 actions; `learnedPath` empty learns nothing.
-    SuggestionController(TextArea *text, KeyboardController *keyboard, ClientArea *clientArea, QWidget *window,
-                         const QString &learnedPath, bool learning);
+    // Declares Window > Word Suggestions; the window takes the Ctrl+1 …
+    // Ctrl+5 actions. A window that remembers nothing learns nothing either.
+    SuggestionController(PartContext &context, KeyboardController *keyboard, ClientArea *clientArea);
 
     suggestions::Suggester *suggester() const { return m_suggester; }
     // The switch: the strip shown (made the first time) and candidates offered.
     void setEnabled(bool on);
     void showCandidates();
-
-signals:
-    // The strip was shown or hidden: the window's size follows.
-    void stripToggled();
 
 private:
     void takeCandidate(int index);

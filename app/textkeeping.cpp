@@ -1,6 +1,11 @@
 #include "textkeeping.h"
 
+#include "commands.h"
+#include "currentsettings.h"
+#include "editingcommands.h"
 #include "error.h"
+#include "filecommands.h"
+#include "partcontext.h"
 #include "errorreport.h"
 #include "keptfolder.h"
 #include "statefile.h"
@@ -12,27 +17,59 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 
 using shell::StateKey;
 
-TextKeeping::TextKeeping(TextArea *text, QMenu *recentMenu, shell::StateFile &state, const QString &folder,
-                         QWidget *window)
-    : QObject(window)
-    , m_text(text)
-    , m_recentMenu(recentMenu)
-    , m_state(state)
-    , m_window(window)
+namespace {
+
+// When a window last ended with an empty text (ISO 8601, UTC).
+const StateKey emptyEndedAtKey{"emptyEndedAt"};
+
+} // namespace
+
+TextKeeping::TextKeeping(PartContext &context, FileCommands *files, EditingCommands *editing)
+    : QObject(context.window)
+    , m_context(context)
+    , m_text(context.text)
+    , m_state(context.state)
+    , m_window(context.window)
 {
+    TextArea *text = m_text;
+    const QString folder = m_state.path().isEmpty() ? QString() : QFileInfo(m_state.path()).path();
     m_keeper = new keeping::TextKeeper(folder, [text] { return text->snapshot(); }, this);
     connect(text, &TextArea::changed, m_keeper, [this] { m_keeper->textChanged(); });
     connect(m_keeper, &keeping::TextKeeper::problemFound, this,
             [](const QString &message) { ErrorReport::report(std::make_exception_ptr(Error(message))); });
     // The desktop session ending asks first; so does SIGTERM, through close().
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keepNow(); });
-    if (m_recentMenu)
-        connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { ErrorReport::run([this] { fillRecentTexts(); }); });
+    Commands &commands = context.commands;
+    commands.add({.name = "FileSeparator1", .menu = "File1", .place = 40, .caption = u"-"});
+    // The kept texts are listed above the separator when the submenu opens.
+    commands.add({.name = "RecentTexts", .menu = "File1", .place = 50, .caption = u"Recent Texts", .submenu = true});
+    commands.add({.name = "RecentSeparator", .menu = "RecentTexts", .caption = u"-"});
+    commands.add({.name = "ForgetRecentTexts", .menu = "RecentTexts", .caption = u"Forget Recent Texts"},
+                 [this] { forgetRecentTexts(); });
+    m_recentMenu = commands.submenu("RecentTexts");
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { ErrorReport::run([this] { fillRecentTexts(); }); });
+
+    // A text about to be replaced by a file is kept first, and the file's
+    // text is kept only once it changes; what was cleared stays in Recent Texts.
+    connect(files, &FileCommands::replacing, this, &TextKeeping::keepBeforeReplacing);
+    connect(files, &FileCommands::replaced, this, [this](const QString &path) { replaced(path); });
+    connect(editing, &EditingCommands::clearing, this, &TextKeeping::keepBeforeReplacing);
+    connect(editing, &EditingCommands::cleared, this, [this] { replaced(); });
+    connect(&context.settings, &CurrentSettings::changed, this, &TextKeeping::followSettings);
+    applySetting(context.settings.get().keepsTexts());
+    if (m_keeper->isEnabled())
+        showKeptTextHint();
+}
+
+void TextKeeping::followSettings()
+{
+    applySetting(m_context.settings.get().keepsTexts());
 }
 
 void TextKeeping::applySetting(bool on)
@@ -54,7 +91,7 @@ void TextKeeping::showKeptTextHint()
     // Told, not asked: where the newest kept text is, unless a window has
     // ended with an empty text since it was kept.
     const QDateTime newest = m_keeper->folder().newest();
-    const QDateTime emptyEnded = QDateTime::fromString(m_state.value(StateKey::EmptyEndedAt), Qt::ISODate);
+    const QDateTime emptyEnded = QDateTime::fromString(m_state.value(emptyEndedAtKey), Qt::ISODate);
     if (!newest.isValid() || (emptyEnded.isValid() && emptyEnded >= newest))
         return;
     m_text->setHint(QStringLiteral("Your text from %1 is kept: File > Recent Texts")
@@ -69,7 +106,7 @@ void TextKeeping::keepNow()
     if (m_suggester)
         m_suggester->saveLearned();
     if (m_keeper->isEnabled() && m_text->isEmpty())
-        m_state.setValue(StateKey::EmptyEndedAt, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+        m_state.setValue(emptyEndedAtKey, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
 }
 
 void TextKeeping::keepBeforeReplacing()

@@ -8,6 +8,9 @@
 #include <QList>
 #include <QObject>
 
+struct PartContext;
+class EditingCommands;
+class FileCommands;
 class QAction;
 class QMenu;
 class QWidget;
@@ -28,8 +31,9 @@ class TextKeeping : public QObject
     Q_OBJECT
 
 public:
-    // Texts are kept in `folder` (empty: nowhere); `window` owns the questions.
-    TextKeeping(TextArea *text, QMenu *recentMenu, shell::StateFile &state, const QString &folder, QWidget *window);
+    // Texts are kept in the folder of the state file (none: nowhere); a
+    // text replaced by a file or cleared is kept first.
+    TextKeeping(PartContext &context, FileCommands *files, EditingCommands *editing);
 
     keeping::TextKeeper *keeper() const { return m_keeper; }
     // The words learned from typing are kept, and forgotten, with the texts.
@@ -53,10 +57,12 @@ public:
 
 private:
     void fillRecentTexts();
+    void followSettings();
     void restoreKeptText(const keeping::KeptText &kept);
 
+    PartContext &m_context;
     TextArea *m_text;
-    QMenu *m_recentMenu;
+    QMenu *m_recentMenu = nullptr;
     shell::StateFile &m_state;
     QWidget *m_window;
     keeping::TextKeeper *m_keeper = nullptr;

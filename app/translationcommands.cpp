@@ -1,52 +1,68 @@
 #include "translationcommands.h"
 
-#include "accesskeys.h"
 #include "busycursor.h"
-#include "commandtable.h"
+#include "commands.h"
+#include "currentsettings.h"
 #include "error.h"
 #include "onlinetranslation.h"
+#include "partcontext.h"
 #include "services.h"
 #include "textarea.h"
 #include "urlopener.h"
 
 #include <QAction>
-#include <QMenu>
+#include <QMainWindow>
 
-TranslationCommands::TranslationCommands(const translate::Settings &settings, const HttpsGetOptions &network,
-                                         TextArea *text, std::function<void()> openSettings)
-    : m_settings(settings)
-    , m_network(network)
-    , m_text(text)
+using translate::Direction;
+
+TranslationCommands::TranslationCommands(PartContext &context, std::function<void()> openSettings)
+    : QObject(context.window)
+    , m_context(context)
+    , m_text(context.text)
     , m_openSettings(std::move(openSettings))
 {
-}
+    Commands &commands = context.commands;
+    const char *popup = "PopupMenu1";
+    // Captioned after the service the settings choose (showServiceNames()).
+    m_onlineItems = {
+        {Direction::EnglishToRussian, commands.add({.name = "T1", .menu = popup, .place = 70},
+                                                   [this] { translateOnline(Direction::EnglishToRussian); })},
+        {Direction::RussianToEnglish, commands.add({.name = "T2", .menu = popup, .place = 80},
+                                                   [this] { translateOnline(Direction::RussianToEnglish); })},
+    };
+    commands.add({.name = "TER1", .menu = popup, .place = 90,
+                  .caption = u"Translate English to Russian on Google(Web Browser)"},
+                 [this] { openWebTranslation(Direction::EnglishToRussian); });
+    commands.add({.name = "TRE1", .menu = popup, .place = 100,
+                  .caption = u"Translate Russian to English on Google(Web Browser)"},
+                 [this] { openWebTranslation(Direction::RussianToEnglish); });
 
-void TranslationCommands::addOnlineItem(const shell::CommandRow *row, QAction *item, QMenu *menu)
-{
-    m_onlineItems.emplace_back(row, item);
-    m_menu = menu;
+    const auto link = [this](const char *name, const QString translate::Settings::*address) {
+        return [this, name, address] { openSettingsAddress(name, m_context.settings.get().*address); };
+    };
+    commands.add({.name = "L1", .menu = "About1", .place = 10, .caption = u"Professional Russian Translation"},
+                 link("proTranslationUrl", &translate::Settings::proTranslationUrl));
+    commands.add({.name = "N6", .menu = "About1", .place = 20, .caption = u"-"});
+    commands.add({.name = "H1", .menu = "About1", .place = 30, .caption = u"Visit Homepage"},
+                 link("homepageUrl", &translate::Settings::homepageUrl));
+    commands.add({.name = "D3", .menu = "About1", .place = 40, .caption = u"Donate"},
+                 link("donateUrl", &translate::Settings::donateUrl));
+    showServiceNames();
+    connect(&context.settings, &CurrentSettings::changed, this, &TranslationCommands::showServiceNames);
 }
 
 void TranslationCommands::showServiceNames()
 {
-    const translate::Service *chosen = translate::findService(m_settings.translateService);
+    const translate::Service *chosen = translate::findService(m_context.settings.get().translateService);
     const translate::Service &service = chosen ? *chosen : translate::services().front();
-    for (const auto &[row, action] : m_onlineItems) {
-        // The same access key as before: the caption differs only after it.
-        QStringList siblings;
-        for (const QAction *other : m_menu->actions()) {
-            if (other != action)
-                siblings << other->text();
-        }
-        const QString caption = translate::onlineTranslationCaption(row->direction, service);
-        action->setText(withAccessKeys({caption}, accessKeysIn(siblings)).constFirst());
-    }
+    for (const auto &[direction, action] : m_onlineItems)
+        m_context.commands.setCaption(action, translate::onlineTranslationCaption(direction, service));
 }
 
 void TranslationCommands::translateOnline(translate::Direction direction)
 {
     try {
-        translate::checkServiceSettings(m_settings);
+        translate::checkServiceSettings(m_context.settings.get());
     } catch (Error &unusable) {
         // No service to use yet: offer the window where one is set up.
         unusable.offering(QStringLiteral("Open Settings\u2026"), m_openSettings);
@@ -55,7 +71,8 @@ void TranslationCommands::translateOnline(translate::Direction direction)
     QString translation;
     {
         BusyCursor busy;
-        translation = translate::translateOnline(m_settings, direction, m_text->selText(), m_network);
+        translation = translate::translateOnline(m_context.settings.get(), direction, m_text->selText(),
+                                                 m_context.settings.network());
     }
     if (!translation.isEmpty())
         m_text->setSelText(translation);
@@ -63,11 +80,12 @@ void TranslationCommands::translateOnline(translate::Direction direction)
 
 void TranslationCommands::openWebTranslation(translate::Direction direction)
 {
-    const QString host = translate::checkedHost(m_settings, "webTranslateHost", m_settings.webTranslateHost);
+    const translate::Settings &settings = m_context.settings.get();
+    const QString host = translate::checkedHost(settings, "webTranslateHost", settings.webTranslateHost);
     UrlOpener::open(translate::webTranslationLink(host, direction, m_text->selText()));
 }
 
 void TranslationCommands::openSettingsAddress(const char *name, const QString &address)
 {
-    UrlOpener::open(translate::checkedWebAddress(m_settings, name, address));
+    UrlOpener::open(translate::checkedWebAddress(m_context.settings.get(), name, address));
 }

@@ -9,29 +9,24 @@
 #include "weblink.h"
 
 #include <QList>
+#include <QObject>
 
 #include <functional>
 #include <utility>
 #include <vector>
 
+struct PartContext;
 class QAction;
-class QMenu;
 class TextArea;
-namespace shell {
-struct CommandRow;
-}
 
-class TranslationCommands
+class TranslationCommands : public QObject
 {
-public:
-    // `settings` and `network` are the window's, read at each use;
-    // `openSettings` is offered when no service is set up.
-    TranslationCommands(const translate::Settings &settings, const HttpsGetOptions &network, TextArea *text,
-                        std::function<void()> openSettings);
+    Q_OBJECT
 
-    // An online item of `menu`, captioned after the chosen service.
-    void addOnlineItem(const shell::CommandRow *row, QAction *item, QMenu *menu);
-    void showServiceNames();
+public:
+    // Declares the context menu's translations and the Help menu's links;
+    // `openSettings` is offered when no service is set up.
+    TranslationCommands(PartContext &context, std::function<void()> openSettings);
 
     void translateOnline(translate::Direction direction);
     void openWebTranslation(translate::Direction direction);
@@ -39,10 +34,11 @@ public:
     void openSettingsAddress(const char *name, const QString &address);
 
 private:
-    const translate::Settings &m_settings;
-    const HttpsGetOptions &m_network;
+    // The online items' captions name the chosen service.
+    void showServiceNames();
+
+    PartContext &m_context;
     TextArea *m_text;
     std::function<void()> m_openSettings;
-    QMenu *m_menu = nullptr;
-    std::vector<std::pair<const shell::CommandRow *, QAction *>> m_onlineItems;
+    std::vector<std::pair<translate::Direction, QAction *>> m_onlineItems;
 };

@@ -1,6 +1,8 @@
 #include "windowsizing.h"
 
 #include "clientarea.h"
+#include "commands.h"
+#include "partcontext.h"
 #include "formfont.h"
 #include "statefile.h"
 #include "textarea.h"
@@ -17,6 +19,14 @@
 
 using shell::StateKey;
 
+namespace {
+
+const StateKey resizableWindowKey{"resizableWindow"};
+const StateKey windowGeometryKey{"windowGeometry"}; // the resizable window's size and place (saveGeometry, base64)
+const StateKey textSizeKey{"textSize"};             // the text area's points
+
+} // namespace
+
 void setWindowFlagInPlace(QWidget *window, Qt::WindowType flag, bool on)
 {
     Qt::WindowFlags flags = window->windowFlags();
@@ -26,16 +36,42 @@ void setWindowFlagInPlace(QWidget *window, Qt::WindowType flag, bool on)
         native->setFlags(flags);
 }
 
-WindowSizing::WindowSizing(QMainWindow *window, ClientArea *clientArea, TextArea *text, shell::StateFile &state)
-    : QObject(window)
-    , m_window(window)
+WindowSizing::WindowSizing(PartContext &context, ClientArea *clientArea)
+    : QObject(context.window)
+    , m_window(context.window)
     , m_clientArea(clientArea)
-    , m_text(text)
-    , m_state(state)
+    , m_text(context.text)
+    , m_state(context.state)
 {
+    Commands &commands = context.commands;
+    commands.addSwitch({.name = "ResizableWindow", .menu = "Options1", .place = 60, .caption = u"Resizable Window",
+                        .checkable = true, .remembered = resizableWindowKey},
+                       {.apply = [this](bool on, bool chosen) {
+                           // Its size and place are remembered as it goes either way.
+                           if (chosen && !on)
+                               rememberGeometry();
+                           setResizable(on);
+                           if (chosen && on)
+                               rememberGeometry();
+                           return true;
+                       }});
+    commands.add({.name = "TextSize", .menu = "Options1", .place = 70, .caption = u"Text Size", .submenu = true});
+    commands.add({.name = "TextLarger", .menu = "TextSize", .caption = u"Larger", .shortcut = "Ctrl++; Ctrl+="},
+                 [this] { stepTextSize(1); });
+    commands.add({.name = "TextSmaller", .menu = "TextSize", .caption = u"Smaller", .shortcut = "Ctrl+-"},
+                 [this] { stepTextSize(-1); });
+    commands.add({.name = "TextDefault", .menu = "TextSize", .caption = u"Default", .shortcut = "Ctrl+0"},
+                 [this] { chooseTextSize(shell::defaultTextSize); });
+    // The strip of suggestions makes the designed window taller.
+    connect(m_clientArea, &ClientArea::stripShownChanged, this, [this] {
+        if (!m_clientArea->isResizable()) {
+            m_window->layout()->activate();
+            fitToScreen();
+        }
+    });
     // The text's size, remembered; Ctrl with the wheel over the text too.
     bool known = false;
-    const double remembered = m_state.value(StateKey::TextSize).toDouble(&known);
+    const double remembered = m_state.value(textSizeKey).toDouble(&known);
     m_textSize = known ? shell::steppedTextSize(remembered, 0) : shell::defaultTextSize;
     connect(m_text, &TextArea::textSizeStepRequested, this, [this](int steps) { stepTextSize(steps); });
     connect(m_clientArea, &ClientArea::placed, this, &WindowSizing::applyTextFont);
@@ -80,7 +116,7 @@ void WindowSizing::chooseTextSize(double points)
         return;
     m_textSize = points;
     applyTextFont();
-    m_state.setValue(StateKey::TextSize, QString::number(points));
+    m_state.setValue(textSizeKey, QString::number(points));
 }
 
 void WindowSizing::setResizable(bool on)
@@ -92,7 +128,7 @@ void WindowSizing::setResizable(bool on)
         m_window->setMinimumSize(QSize(0, 0));
         m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setWindowFlagInPlace(m_window, Qt::WindowMaximizeButtonHint, true);
-        const QByteArray geometry = QByteArray::fromBase64(m_state.value(StateKey::WindowGeometry).toLatin1());
+        const QByteArray geometry = QByteArray::fromBase64(m_state.value(windowGeometryKey).toLatin1());
         if (geometry.isEmpty() || !m_window->restoreGeometry(geometry))
             m_window->resize(m_window->sizeHint());
     } else {
@@ -110,7 +146,7 @@ void WindowSizing::setResizable(bool on)
 void WindowSizing::rememberGeometry()
 {
     if (m_clientArea->isResizable())
-        m_state.setValue(StateKey::WindowGeometry, QString::fromLatin1(m_window->saveGeometry().toBase64()));
+        m_state.setValue(windowGeometryKey, QString::fromLatin1(m_window->saveGeometry().toBase64()));
 }
 
 double WindowSizing::fitScale() const

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <Qt>
 
+struct PartContext;
 class ClientArea;
 class QMainWindow;
 class QWidget;
@@ -26,7 +27,8 @@ class WindowSizing : public QObject
     Q_OBJECT
 
 public:
-    WindowSizing(QMainWindow *window, ClientArea *clientArea, TextArea *text, shell::StateFile &state);
+    // Declares Window > Resizable Window and Text Size.
+    WindowSizing(PartContext &context, ClientArea *clientArea);
 
     // The window was shown: fitted to its screen from now on.
     void windowShown();

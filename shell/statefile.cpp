@@ -12,33 +12,6 @@
 
 namespace shell {
 
-namespace {
-
-constexpr const char *keyNames[] = {
-    "physicalKeyboard",
-    "lastRussianKeyboard",
-    "checkSpelling",
-    "saveFormat",
-    "lastFolder",
-    "emptyEndedAt",
-    "resizableWindow",
-    "windowGeometry",
-    "textSize",
-    "wordSuggestions",
-    "undoHistory",
-    "speakKeys",
-    "checkGrammar",
-    "grammarIgnoredRules",
-    "grammarConsent",
-};
-
-} // namespace
-
-QString StateFile::name(StateKey key)
-{
-    return QString::fromLatin1(keyNames[std::size_t(key)]);
-}
-
 bool StateFile::isOn(StateKey key, bool fallback) const
 {
     const QString v = value(key);

@@ -6,23 +6,11 @@
 
 namespace shell {
 
-// Every choice the state file keeps, each named once (statefile.cpp).
-enum class StateKey {
-    PhysicalKeyboard,    // the physical keyboard's mode
-    LastRussianKeyboard, // the Russian mode Ctrl+Shift+K switches to
-    CheckSpelling,       // "on" or "off"
-    SaveFormat,          // the Save dialog's entry chosen last
-    LastFolder,          // the folder of the file opened or saved last
-    EmptyEndedAt,        // when a window last ended with an empty text (ISO 8601, UTC)
-    ResizableWindow,     // "on" or "off"
-    WindowGeometry,      // the resizable window's size and place (Qt's saveGeometry, base64)
-    TextSize,            // the text area's points
-    WordSuggestions,     // "on" or "off"
-    UndoHistory,         // "on" or "off"
-    SpeakKeys,           // "on" or "off"
-    CheckGrammar,        // "on" or "off"
-    GrammarIgnoredRules, // the rules Ignore This Rule hid, separated by ","
-    GrammarConsent,      // the grammar service address the user agreed to send text to
+// A choice the state file keeps, by the name the file spells it with. Each
+// part names the keys it keeps beside the code that uses them.
+struct StateKey {
+    const char *name;
+    bool operator==(const StateKey &other) const { return qstrcmp(name, other.name) == 0; }
 };
 
 // Choices the program remembers between runs (modes, switches), kept apart
@@ -49,8 +37,7 @@ public:
     bool isOn(StateKey key, bool fallback = false) const;
     bool setOn(StateKey key, bool on);
 
-    // The key as the file spells it.
-    static QString name(StateKey key);
+    static QString name(StateKey key) { return QString::fromLatin1(key.name); }
 
     QString path() const { return m_path; }
 

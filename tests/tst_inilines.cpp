@@ -78,16 +78,16 @@ void IniLinesTest::stateFileKeepsOtherLinesAndWindows()
     }
     using shell::StateKey;
     shell::StateFile first(path), second(path);
-    QVERIFY(first.setValue(StateKey::PhysicalKeyboard, "jcuken"));
-    QVERIFY(second.setOn(StateKey::CheckSpelling, true));
-    QVERIFY(first.setValue(StateKey::LastRussianKeyboard, "jcuken"));
+    QVERIFY(first.setValue(StateKey{"physicalKeyboard"}, "jcuken"));
+    QVERIFY(second.setOn(StateKey{"checkSpelling"}, true));
+    QVERIFY(first.setValue(StateKey{"lastRussianKeyboard"}, "jcuken"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), "# my notes\n" + longLine
                                  + "physicalKeyboard=jcuken\ncheckSpelling=on\nlastRussianKeyboard=jcuken\n");
     shell::StateFile third(path);
-    QCOMPARE(third.value(StateKey::PhysicalKeyboard), QString("jcuken"));
-    QVERIFY(third.isOn(StateKey::CheckSpelling));
+    QCOMPARE(third.value(StateKey{"physicalKeyboard"}), QString("jcuken"));
+    QVERIFY(third.isOn(StateKey{"checkSpelling"}));
 }
 
 QTEST_GUILESS_MAIN(IniLinesTest)

@@ -1,3 +1,5 @@
+#include "keytable.h"
+#include "commands.h"
 #include "windowdriver.h"
 
 #include <QMenu>
@@ -162,15 +164,30 @@ void MainWindowTest::rightClickShowsTheContextMenu()
     QStringList captions;
     for (QAction *action : popup->actions())
         captions << withoutAccessKey(action->text());
-    QCOMPARE(captions.size(), 21);
+    QCOMPARE(captions.size(), 16);
     QCOMPARE(captions.first(), QString("Copy"));
     QCOMPARE(captions.at(9), QString("Translate Russian to English on Google(Web Browser)"));
-    // The repairs of the selection come after the usual items, then the
-    // Language menu's items.
+    // The usual items keep the keys they always had.
+    QStringList texts;
+    for (QAction *action : popup->actions().mid(0, 10))
+        texts << action->text();
+    QCOMPARE(texts, (QStringList{"&Copy", "C&ut", "&Paste", "&Select All", "Upp&ercase", "&Lowercase",
+                                 "&Translate English to Russian(Yandex)", "T&ranslate Russian to English(Yandex)",
+                                 "Tr&anslate English to Russian on Google(Web Browser)",
+                                 "Tra&nslate Russian to English on Google(Web Browser)"}));
+    // The conversions of the selection come after them, then the Language
+    // menu's items in a submenu.
     QCOMPARE(captions.mid(10, 4), (QStringList{"", "Fix Keyboard Layout", "Transliterate to Cyrillic", "Transliterate to Latin"}));
     QVERIFY(popup->actions().at(10)->isSeparator());
-    QCOMPARE(captions.mid(14), (QStringList{"", "Read Aloud", "Stop Reading", "Place Stress Marks", "Remove Stress Marks",
-                                            "Look Up", "Speak Keys"}));
+    QVERIFY(popup->actions().at(14)->isSeparator());
+    QCOMPARE(popup->actions().at(15)->text(), QString("Lan&guage"));
+    QMenu *language = popup->actions().at(15)->menu();
+    QVERIFY(language);
+    QStringList languageItems;
+    for (QAction *action : language->actions())
+        languageItems << action->text();
+    QCOMPARE(languageItems, (QStringList{"&Read Aloud", "&Stop Reading", "Speak &Keys", "&Place Stress Marks",
+                                         "Remove Stress &Marks", "&Look Up"}));
     QCOMPARE(QApplication::focusWidget(), textArea);
     popup->close();
 }
@@ -226,17 +243,44 @@ void MainWindowTest::textAreaFallsBackForAnyCharacter()
     QVERIFY(!(textArea->font().styleStrategy() & QFont::NoFontMerging));
 }
 
-// Every item of the menus and every command key runs something.
+// Every item of the menus and every command key runs something; every
+// item stands in a menu, once.
 void MainWindowTest::everyCommandHasItsHandler()
 {
     auto window = shownWindow();
-    for (const shell::CommandRow &row : shell::commandTable()) {
-        if (row.command != Command::None)
-            QVERIFY2(window->handles(row.command), row.name);
+    QSet<QString> names;
+    QSet<QKeySequence> shortcuts;
+    QSet<QString> remembered;
+    for (const Commands::Declared &declared : window->commands()->declared()) {
+        const shell::MenuItem &item = *declared.item;
+        QVERIFY2(!names.contains(item.objectName()), item.name);
+        names.insert(item.objectName());
+        if (!item.submenu && !item.isSeparator())
+            QVERIFY2(declared.runs, item.name);
+        QVERIFY2(declared.action->associatedObjects().size() >= 1, item.name); // it stands in a menu
+        // A switch the state file remembers is a checkable item with a key
+        // of its own; only its twin in the context menu shares it.
+        if (item.remembered) {
+            QVERIFY2(item.checkable && !item.radio, item.name);
+            const QString key = shell::StateFile::name(*item.remembered);
+            QVERIFY2(!remembered.contains(key) || QByteArray(item.name).startsWith("Popup"), item.name);
+            remembered.insert(key);
+        }
+        // A window shortcut works everywhere, so it may not be taken twice.
+        for (const QKeySequence &keys : declared.action->shortcuts()) {
+            QVERIFY2(!shortcuts.contains(keys), item.name);
+            shortcuts.insert(keys);
+        }
     }
+    // items, Reopen With Encoding and its encodings, phrase submenus, phrases,
+    // the Language menu and its items, their twins in the context menu
+    QCOMPARE(names.size(), 58 + 9 + 3 + 33 + 11 + 8);
+    QCOMPARE(shortcuts.size(), 19);
+    QCOMPARE(remembered, (QSet<QString>{"checkSpelling", "wordSuggestions", "resizableWindow", "undoHistory",
+                                        "speakKeys", "checkGrammar"}));
     for (const keyboard::Key &key : keyboard::keyTable()) {
         if (key.kind == keyboard::KeyKind::Command)
-            QVERIFY2(window->handles(key.command), key.name);
+            QVERIFY2(window->commands()->handles(key.command), key.name);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "aboutplacement.h"
 #include "accesskeys.h"
-#include "commandtable.h"
-#include "phrasetable.h"
+#include "menuarrangement.h"
 
 #include <QKeySequence>
 #include <QSet>
@@ -17,10 +16,8 @@ private slots:
     void keysAlreadyTakenAreAvoided();
     void strip_data();
     void strip();
-    void everyItemStandsInAMenu();
-    void shortcutsNeverCollide();
-    void rememberedSwitchesAreCheckable();
-    void phraseItemsPointAtTheirPhrase();
+    void arrangedByPlaceThenAsDeclared();
+    void ownAndReservedKeysAreTakenFirst();
     void aboutPlacement_data();
     void aboutPlacement();
     void aboutPlacementCountsTheFrameToCome();
@@ -71,75 +68,48 @@ void ShellTest::strip()
     QTEST(withoutAccessKey(text), "caption");
 }
 
-void ShellTest::everyItemStandsInAMenu()
+// Parts that share a menu meet by place; within a place, items stand as declared.
+void ShellTest::arrangedByPlaceThenAsDeclared()
 {
-    QSet<QString> menus{"MainMenu1", "PopupMenu1"}, names;
-    for (const shell::CommandRow &row : shell::commandTable()) {
-        if (row.command == Command::None && !row.isSeparator())
-            menus.insert(row.objectName());
-        QVERIFY2(!names.contains(row.objectName()), row.name);
-        names.insert(row.objectName());
-    }
-    for (const shell::CommandRow &row : shell::commandTable())
-        QVERIFY2(menus.contains(QString::fromLatin1(row.parent)), row.name);
-    // items, Reopen With Encoding and its encodings, phrase submenus, phrases,
-    // the Language menu and its items, their twins in the context menu
-    QCOMPARE(names.size(), qsizetype(58 + 9 + 3 + 33 + 11 + 7));
+    using shell::MenuItem;
+    const MenuItem items[] = {
+        {.name = "Exit", .menu = "File", .place = 90, .caption = u"Exit"},
+        {.name = "Open", .menu = "File", .place = 10, .caption = u"Open"},
+        {.name = "Sep", .menu = "File", .place = 40, .caption = u"-"},
+        {.name = "Recent", .menu = "File", .place = 40, .caption = u"Recent"},
+        {.name = "Copy", .menu = "Edit", .caption = u"Copy"},
+    };
+    std::vector<const MenuItem *> pointers;
+    for (const MenuItem &item : items)
+        pointers.push_back(&item);
+    const std::vector<shell::ArrangedMenu> menus = shell::arrangeMenus(pointers);
+    QCOMPARE(menus.size(), std::size_t(2));
+    QStringList file;
+    for (const shell::ArrangedItem &item : menus.at(0).items)
+        file << item.text;
+    QCOMPARE(file, (QStringList{"&Open", "", "&Recent", "&Exit"}));
 }
 
-// A window shortcut works everywhere, so it may not be taken twice, nor be
-// one of the text area's own.
-void ShellTest::shortcutsNeverCollide()
+// An item's own key and the keys kept for items that come and go are taken
+// first; the others take the first free letter in menu order.
+void ShellTest::ownAndReservedKeysAreTakenFirst()
 {
-    QSet<QKeySequence> taken;
-    for (const shell::CommandRow &row : shell::commandTable()) {
-        if (!row.shortcut)
-            continue;
-        const QList<QKeySequence> list =
-            QKeySequence::listFromString(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
-        QVERIFY2(!list.isEmpty(), row.shortcut);
-        for (const QKeySequence &keys : list) {
-            QVERIFY2(!keys.isEmpty() && keys.count() == 1, row.shortcut);
-            QVERIFY2(!taken.contains(keys), row.shortcut);
-            taken.insert(keys);
-        }
-    }
-    QCOMPARE(taken.size(), 19);
-}
-
-// A switch the state file remembers is a checkable item with a key of its
-// own; only its twin in the context menu shares it.
-void ShellTest::rememberedSwitchesAreCheckable()
-{
-    QHash<QString, const shell::CommandRow *> keys;
-    for (const shell::CommandRow &row : shell::commandTable()) {
-        if (!row.remembered)
-            continue;
-        QVERIFY2(row.checkable && !row.radio, row.name);
-        const QString key = shell::StateFile::name(*row.remembered);
-        if (const shell::CommandRow *first = keys.value(key)) {
-            QVERIFY2(qstrcmp(row.parent, "PopupMenu1") == 0 && row.command == first->command, row.name);
-            continue;
-        }
-        keys.insert(key, &row);
-    }
-    QCOMPARE(QSet<QString>(keys.keyBegin(), keys.keyEnd()),
-             (QSet<QString>{"checkSpelling", "wordSuggestions", "resizableWindow", "undoHistory", "speakKeys",
-                            "checkGrammar"}));
-}
-
-void ShellTest::phraseItemsPointAtTheirPhrase()
-{
-    int phrases = 0;
-    for (const shell::CommandRow &row : shell::commandTable()) {
-        if (row.command != Command::InsertPhrase)
-            continue;
-        ++phrases;
-        const phrases::Phrase &phrase = phrases::phraseTable()[std::size_t(row.phraseRow)];
-        QCOMPARE(row.name, phrase.name);
-        QCOMPARE(row.parent, phrase.group);
-    }
-    QCOMPARE(phrases, 33);
+    using shell::MenuItem;
+    const MenuItem items[] = {
+        {.name = "a", .menu = "Popup", .caption = u"Copy"},
+        {.name = "b", .menu = "Popup", .caption = u"Add"},
+        {.name = "c", .menu = "Popup", .caption = u"Cyrillic", .accessKey = 'y'},
+        {.name = "d", .menu = "Popup", .caption = u"Idea"},
+    };
+    std::vector<const MenuItem *> pointers;
+    for (const MenuItem &item : items)
+        pointers.push_back(&item);
+    const shell::ReservedKey reserved[] = {{"Popup", 'D'}, {"Other", 'I'}};
+    const std::vector<shell::ArrangedMenu> menus = shell::arrangeMenus(pointers, reserved);
+    QStringList texts;
+    for (const shell::ArrangedItem &item : menus.at(0).items)
+        texts << item.text;
+    QCOMPARE(texts, (QStringList{"&Copy", "&Add", "C&yrillic", "&Idea"}));
 }
 
 void ShellTest::aboutPlacement_data()

@@ -3,7 +3,13 @@
 // Small helpers for driving the real main window in tests.
 
 #include "accesskeys.h"
+#include "casestate.h"
+#include "commands.h"
 #include "errorreport.h"
+#include "httpsget.h"
+#include "keyboardarea.h"
+#include "transliteration.h"
+#include "settings.h"
 #include "mainwindow.h"
 #include "physicallayout.h"
 #include "textarea.h"
@@ -11,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QPushButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>

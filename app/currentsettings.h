@@ -1,0 +1,46 @@
+#pragma once
+
+#include "httpsget.h"
+#include "inputblock.h"
+#include "settings.h"
+
+#include <QObject>
+
+// The settings the window works with, read at each use; changed() tells
+// the parts that follow them (translation, grammar, keeping texts).
+class CurrentSettings : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CurrentSettings(QObject *parent)
+        : QObject(parent)
+        , m_settings(translate::Settings::load())
+    {
+        setNetwork({});
+    }
+
+    const translate::Settings &get() const { return m_settings; }
+    void set(const translate::Settings &settings)
+    {
+        m_settings = settings;
+        emit changed();
+    }
+
+    // How requests wait: a translation holds the user's input back but
+    // Escape, which cancels it, unless the options bring a wait of their own.
+    const HttpsGetOptions &network() const { return m_network; }
+    void setNetwork(const HttpsGetOptions &options)
+    {
+        m_network = options;
+        if (!m_network.wait)
+            m_network.wait = waitBlockingInput;
+    }
+
+signals:
+    void changed();
+
+private:
+    translate::Settings m_settings;
+    HttpsGetOptions m_network;
+};

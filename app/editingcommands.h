@@ -1,0 +1,34 @@
+#pragma once
+
+// The editing commands: the Edit menu, the context menu's usual items, the
+// on-screen clipboard keys, Undo and Redo with the remembered Undo
+// History, Clear All with its question, and the case of the selection.
+
+#include <QObject>
+#include <QPointer>
+
+struct PartContext;
+class QAction;
+class QMessageBox;
+class TextArea;
+
+class EditingCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EditingCommands(PartContext &context);
+
+signals:
+    // Clear All was answered Yes: the text is about to go, and has gone.
+    void clearing();
+    void cleared();
+
+private:
+    void askToClearAll();
+
+    PartContext &m_context;
+    TextArea *m_text;
+    QAction *m_redo = nullptr;
+    QPointer<QMessageBox> m_clearQuestion;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+// The Common Phrases menu: a submenu per group, an item per phrase, each
+// inserting its Russian phrase at the caret.
+
+#include <QObject>
+
+struct PartContext;
+
+class PhraseCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PhraseCommands(PartContext &context);
+};

@@ -1,0 +1,89 @@
+#include "windowcommands.h"
+
+#include "aboutbox.h"
+#include "clipboardkeeping.h"
+#include "commands.h"
+#include "currentsettings.h"
+#include "partcontext.h"
+#include "settingsdialog.h"
+#include "windowsizing.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMainWindow>
+
+#include <cstdlib>
+
+WindowCommands::WindowCommands(PartContext &context)
+    : QObject(context.window)
+    , m_context(context)
+    , m_window(context.window)
+{
+    Commands &commands = context.commands;
+    const char *bar = "MainMenu1";
+    commands.add({.name = "File1", .menu = bar, .place = 10, .caption = u"File", .submenu = true});
+    commands.add({.name = "Edit1", .menu = bar, .place = 20, .caption = u"Edit", .submenu = true});
+    commands.add({.name = "Options1", .menu = bar, .place = 30, .caption = u"Window", .submenu = true});
+    commands.add({.name = "About1", .menu = bar, .place = 60, .caption = u"Help", .submenu = true});
+
+    commands.add({.name = "Exit1", .menu = "File1", .place = 90, .caption = u"Exit ", .shortcut = "Alt+F4"},
+                 [this] { exit(); });
+    // The item toggles its own check mark; the window follows it.
+    m_alwaysOnTop = commands.add({.name = "AlwaysOnTop1", .menu = "Options1", .place = 10,
+                                  .caption = u"Always On Top", .shortcut = "Ctrl+T", .checkable = true},
+                                 [this] { setStaysOnTop(m_alwaysOnTop->isChecked()); });
+    commands.add({.name = "WindowSeparator1", .menu = "Options1", .place = 20, .caption = u"-"});
+    commands.add({.name = "WindowSeparator2", .menu = "Options1", .place = 80, .caption = u"-"});
+    commands.add({.name = "Settings1", .menu = "Options1", .place = 90, .caption = u"Settings\u2026"},
+                 [this] { openSettings(); });
+    commands.add({.name = "N7", .menu = "About1", .place = 50, .caption = u"-"});
+    commands.add({.name = "A1", .menu = "About1", .place = 60, .caption = u"About"}, [this] { showAbout(); });
+}
+
+void WindowCommands::exit()
+{
+    // Ends at once: no question, no clean-up, exit code 0. What must
+    // outlive the program is kept first; the window goes, and the copied
+    // text is passed on.
+    emit ending();
+    m_window->hide();
+    QGuiApplication::sync();
+    keepClipboardAfterExit();
+    std::_Exit(0);
+}
+
+bool WindowCommands::staysOnTop() const
+{
+    return m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void WindowCommands::setStaysOnTop(bool on)
+{
+    setWindowFlagInPlace(m_window, Qt::WindowStaysOnTopHint, on); // into or out of the topmost band
+}
+
+void WindowCommands::openSettings()
+{
+    CurrentSettings &settings = m_context.settings;
+    SettingsDialog dialog(settings.get(), settings.network(), m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const translate::Settings chosen = dialog.settings();
+    translate::saveSettings(chosen, settings.get().filePath, &settings.get());
+    settings.set(chosen); // at once, no restart
+}
+
+void WindowCommands::showAbout()
+{
+    const bool wasOnTop = staysOnTop();
+    if (wasOnTop)
+        setStaysOnTop(false);
+    {
+        AboutBox about;
+        about.setWindowIcon(m_window->windowIcon());
+        about.placeOver(m_window);
+        about.exec();
+    }
+    if (wasOnTop)
+        setStaysOnTop(true);
+}
