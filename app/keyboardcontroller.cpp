@@ -62,7 +62,7 @@ KeyboardController::KeyboardController(PartContext &context, const KeyboardWidge
                   .shortcut = "Ctrl+Shift+K"},
                  [this] { switchLatinRussian(); });
     // A command ends a transliteration's combination.
-    connect(&commands, &Commands::aboutToRun, this, &KeyboardController::endCombination);
+    connect(&commands, &Commands::aboutToRun, this, [this] { m_session.endCombination(); });
     for (KeyButton *button : m_keys) {
         if (!button)
             continue; // a panel
@@ -72,14 +72,11 @@ KeyboardController::KeyboardController(PartContext &context, const KeyboardWidge
 
     m_text->setKeyHooks({[this](const QKeyEvent &event) { return physicalKeyPressed(event); },
                          [this](const QKeyEvent &event) { physicalKeyReleased(event); }});
-    connect(m_text, &TextArea::caretMoved, this, [this] {
-        // Any caret move that is not our own typing ends a transliteration combination.
-        if (!m_typingPhysicalKey)
-            m_physicalTyping.endCombination();
-        if (m_text->caretPosition() != m_automaticSpace)
-            m_automaticSpace = -1;
+    connect(m_text, &TextArea::caretMoved, this, [this] { m_session.caretMoved(m_text->caretPosition()); });
+    connect(m_text, &TextArea::changed, this, [this](int position, int removed, int added) {
+        m_session.textChanged(position, removed, added, m_text->isTypingChange());
     });
-    m_case.reset();
+    m_session.caseState().reset();
     // The panel that shows the mode switches it when clicked, as Ctrl+Shift+K does.
     m_layoutIndicator->installEventFilter(this);
     m_layoutIndicator->setCursor(Qt::PointingHandCursor);
@@ -94,15 +91,37 @@ void KeyboardController::clicked(const Key &key)
             m_text->setFocus();
         return;
     }
-    // What the key types, known before the click uses up a Shift.
-    char16_t typedCharacter = 0;
-    if (key.kind == KeyKind::Letter || key.kind == KeyKind::Character)
-        typedCharacter = m_case.characterFor(key);
-    else if (key.kind == KeyKind::DirectCharacter)
-        typedCharacter = key.character;
     keyClicked(key);
-    if (typedCharacter)
-        emit typed(QString(QChar(typedCharacter)));
+}
+
+keyboard::TypingPlace KeyboardController::place() const
+{
+    const TextRange selection = m_text->selection();
+    const int caret = m_text->caretPosition();
+    const QString before = m_text->text({caret - 1, caret});
+    return {selection.start, selection.end, before.isEmpty() ? QChar() : before.at(0)};
+}
+
+void KeyboardController::apply(const keyboard::TypedEdit &edit)
+{
+    using Kind = keyboard::TypedEdit::Kind;
+    const int caret = m_text->caretPosition();
+    switch (edit.kind) {
+    case Kind::KeyTyping:
+        if (edit.replaceBefore > 0)
+            m_text->select(caret - edit.replaceBefore, caret);
+        m_text->setSelText(edit.text, TextArea::HistoryStep::Typing);
+        break;
+    case Kind::Typing:
+        m_text->typeText(edit.text, edit.replaceBefore);
+        break;
+    case Kind::OneEdit: {
+        const TextRange selection = m_text->selection();
+        const TextRange range = selection.isEmpty() ? TextRange{caret - edit.replaceBefore, caret} : selection;
+        m_text->replaceRangeAsOneEdit(range, edit.text);
+        break;
+    }
+    }
 }
 
 bool KeyboardController::eventFilter(QObject *watched, QEvent *event)
@@ -137,7 +156,7 @@ void KeyboardController::switchLatinRussian()
 
 void KeyboardController::setLayout(PhysicalLayout layout)
 {
-    m_physicalTyping.setLayout(layout);
+    m_session.physical().setLayout(layout);
     for (QAbstractButton *key : std::as_const(m_heldKeys))
         key->setDown(false);
     m_heldKeys.clear();
@@ -171,123 +190,80 @@ void KeyboardController::showKeyHints()
 void KeyboardController::keyClicked(const Key &key)
 {
     switch (key.kind) {
-    case KeyKind::Letter:
-    case KeyKind::Character:
-        return typeCharacter(m_case.characterFor(key));
-    case KeyKind::DirectCharacter:
-        if (!typeBeforeAutomaticSpace(key.character, UndoRecorded::No))
-            m_text->setSelText(QString(QChar(key.character)), TextArea::HistoryStep::Typing);
-        m_text->setFocus();
-        return;
     case KeyKind::Shift:
-        m_case.shiftClicked();
+        m_session.caseState().shiftClicked();
         return showCaseCaptions();
     case KeyKind::CapsLock:
-        m_case.capsLockClicked();
+        m_session.caseState().capsLockClicked();
         return showCaseCaptions();
-    case KeyKind::Editing:
-        // A line break after a taken word takes the place of its space.
-        if (key.editing == keyboard::EditingKey::Enter && followsAutomaticSpace())
-            m_text->typeText(QStringLiteral("\r\n"), 1);
-        else
-            pressEditingKey(*m_text, key.editing);
-        m_text->setFocus();
-        return;
     case KeyKind::Command:
     case KeyKind::Panel:
         return;
+    default:
+        break;
     }
+    const bool shiftWasOn = m_session.caseState().shiftOn;
+    if (const std::optional<keyboard::TypedEdit> edit = m_session.keyClicked(key, place())) {
+        apply(*edit);
+        if (edit->character)
+            emit typed(QString(QChar(edit->character)));
+    } else if (key.kind == KeyKind::Editing) {
+        pressEditingKey(*m_text, key.editing);
+    }
+    m_text->setFocus();
+    if (shiftWasOn != bool(m_session.caseState().shiftOn))
+        showCaseCaptions();
 }
 
 void KeyboardController::typeCharacter(char16_t character)
 {
-    if (!typeBeforeAutomaticSpace(character, UndoRecorded::No))
-        m_text->setSelText(QString(QChar(character)), TextArea::HistoryStep::Typing);
+    const bool shiftWasOn = m_session.caseState().shiftOn;
+    apply(m_session.characterClicked(character, place()));
     m_text->setFocus();
-    if (m_case.shiftOn)
-        characterWritten();
-}
-
-void KeyboardController::wordTaken()
-{
-    m_automaticSpace = m_text->caretPosition();
-}
-
-void KeyboardController::characterWritten()
-{
-    if (!m_case.shiftOn)
-        return;
-    m_case.characterWritten();
-    showCaseCaptions();
-}
-
-bool KeyboardController::typeBeforeAutomaticSpace(char16_t character, UndoRecorded recorded)
-{
-    // After a taken word, a closing mark goes before its space: "мир, ".
-    const int caret = m_text->caretPosition();
-    if (!keyboard::closesAWord(character) || caret != m_automaticSpace || !m_text->selection().isEmpty()
-        || m_text->text({caret - 1, caret}) != QLatin1String(" "))
-        return false;
-    const QString typed = QString(QChar(character)) + u' ';
-    if (recorded == UndoRecorded::Yes) {
-        m_text->typeText(typed, 1);
-    } else {
-        m_text->select(caret - 1, caret);
-        m_text->setSelText(typed, TextArea::HistoryStep::Typing);
+    if (shiftWasOn) {
+        m_session.caseState().characterWritten();
+        showCaseCaptions();
     }
-    m_automaticSpace = m_text->caretPosition();
-    return true;
+}
+
+void KeyboardController::takeWord(const QString &word, int begunLength)
+{
+    const bool shiftWasOn = m_session.caseState().shiftOn;
+    apply(m_session.wordTaken(word, begunLength, place()));
+    if (shiftWasOn)
+        showCaseCaptions();
 }
 
 void KeyboardController::showCaseCaptions()
 {
-    const QString shift = m_case.shiftCaption();
+    const keyboard::CaseState &caseState = m_session.caseState();
+    const QString shift = caseState.shiftCaption();
     m_keys[std::size_t(KeyId::LeftShift)]->setText(shift);
     m_keys[std::size_t(KeyId::RightShift)]->setText(shift);
-    m_keys[std::size_t(KeyId::CapsLock)]->setText(m_case.capsLockCaption());
-    m_keys[std::size_t(KeyId::LeftShift)]->setToggledOn(m_case.shiftOn);
-    m_keys[std::size_t(KeyId::RightShift)]->setToggledOn(m_case.shiftOn);
-    m_keys[std::size_t(KeyId::CapsLock)]->setToggledOn(m_case.capsLockOn);
+    m_keys[std::size_t(KeyId::CapsLock)]->setText(caseState.capsLockCaption());
+    m_keys[std::size_t(KeyId::LeftShift)]->setToggledOn(caseState.shiftOn);
+    m_keys[std::size_t(KeyId::RightShift)]->setToggledOn(caseState.shiftOn);
+    m_keys[std::size_t(KeyId::CapsLock)]->setToggledOn(caseState.capsLockOn);
     emit caseChanged();
-}
-
-bool KeyboardController::followsAutomaticSpace() const
-{
-    const int caret = m_text->caretPosition();
-    return caret == m_automaticSpace && m_text->selection().isEmpty()
-        && m_text->text({caret - 1, caret}) == QLatin1String(" ");
 }
 
 bool KeyboardController::physicalKeyPressed(const QKeyEvent &event)
 {
-    if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
-        && !(event.modifiers() & ~Qt::KeypadModifier) && followsAutomaticSpace()) {
-        m_text->typeText(QStringLiteral("\r\n"), 1);
-        return true;
-    }
-    if (event.text().size() == 1 && typeBeforeAutomaticSpace(event.text().at(0).unicode(), UndoRecorded::Yes))
-        return true;
+    const bool plainEnter =
+        (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && !(event.modifiers() & ~Qt::KeypadModifier);
     const keyboard::PhysicalKeyPress press{
         event.text(), int(event.nativeScanCode()), bool(event.modifiers() & Qt::ShiftModifier),
         bool(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier))};
-    const bool shiftWasOn = m_case.shiftOn;
-    const std::optional<keyboard::PhysicalTyping::Typed> typed = m_physicalTyping.keyPressed(press, m_case);
-    if (!typed)
+    const bool shiftWasOn = m_session.caseState().shiftOn;
+    char16_t letter = 0;
+    const std::optional<keyboard::TypedEdit> edit = m_session.physicalKey(press, plainEnter, place(), &letter);
+    if (!edit)
         return false;
-    m_typingPhysicalKey = true;
-    // A Russian mode's mark ("?" on Shift+7 in ЙЦУКЕН) after a taken word
-    // goes before its space, as the on-screen keys' does.
-    if (typed->replaceBefore == 0 && typed->text.size() == 1
-        && typeBeforeAutomaticSpace(typed->text.at(0).unicode(), UndoRecorded::Yes)) {
-        m_typingPhysicalKey = false;
-        return true;
-    }
-    m_text->typeText(typed->text, typed->replaceBefore); // typing, as Undo sees it
-    m_typingPhysicalKey = false;
-    if (shiftWasOn != bool(m_case.shiftOn))
+    apply(*edit); // typing, as Undo sees it
+    if (shiftWasOn != bool(m_session.caseState().shiftOn))
         showCaseCaptions();
     // The letter's on-screen key is drawn pressed while the key is held.
-    const Key *key = typed->letter ? keyboard::letterKey(typed->letter) : nullptr;
+    const Key *key = letter ? keyboard::letterKey(letter) : nullptr;
     if (key && press.scanCode != 0) {
         QAbstractButton *button = m_keys[std::size_t(key->id)];
         if (QAbstractButton *previous = m_heldKeys.value(press.scanCode); previous && previous != button)

@@ -7,10 +7,9 @@
 // remembered in the state file, and the rule that a closing mark typed
 // right after a taken word goes before the space the word brought.
 
-#include "casestate.h"
 #include "keyboardarea.h"
-#include "physicaltyping.h"
 #include "statefile.h"
+#include "typingsession.h"
 
 #include <QHash>
 #include <QObject>
@@ -36,24 +35,21 @@ public:
     // command key runs its command, the others type.
     KeyboardController(PartContext &context, const KeyboardWidgets &widgets);
 
-    const keyboard::CaseState &caseState() const { return m_case; }
-    keyboard::PhysicalLayout physicalLayout() const { return m_physicalTyping.layout(); }
+    const keyboard::CaseState &caseState() const { return m_session.caseState(); }
+    keyboard::PhysicalLayout physicalLayout() const { return m_session.physical().layout(); }
+    keyboard::TypingSession &session() { return m_session; }
 
     // Shows, uses and remembers a layout; the switch goes between Latin
     // and the last Russian one.
     void chooseLayout(keyboard::PhysicalLayout layout);
     void switchLatinRussian();
 
-    // An on-screen key that types or edits (not a command key).
-    void keyClicked(const keyboard::Key &key);
     // Types one character as an on-screen key does.
     void typeCharacter(char16_t character);
-    // A word was taken with its own space, which ends at the caret.
-    void wordTaken();
-    // A pending Shift is used up, as by a letter.
-    void characterWritten();
-    // A command or a click ends a transliteration's combination.
-    void endCombination() { m_physicalTyping.endCombination(); }
+    // Takes a suggested word for the `begunLength` letters before the caret.
+    void takeWord(const QString &word, int begunLength);
+    // Where typing goes now.
+    keyboard::TypingPlace place() const;
 
 signals:
     // The case keys changed: what is shown in their case follows.
@@ -63,6 +59,10 @@ signals:
 
 private:
     void clicked(const keyboard::Key &key);
+    // An on-screen key that types or edits (not a command key).
+    void keyClicked(const keyboard::Key &key);
+    // Makes an edit of the session's.
+    void apply(const keyboard::TypedEdit &edit);
     // The remembered layout, shown and used.
     void restoreLayout();
     bool physicalKeyPressed(const QKeyEvent &event);
@@ -70,19 +70,12 @@ private:
     void setLayout(keyboard::PhysicalLayout layout);
     void showCaseCaptions();
     void showKeyHints();
-    // Typed as the key that typed it is: a physical key is recorded
-    // typing, an on-screen key is not recorded by the single-level Undo.
-    enum class UndoRecorded { No, Yes };
-    bool typeBeforeAutomaticSpace(char16_t character, UndoRecorded recorded);
-    // The caret stands right after the space a taken word brought.
-    bool followsAutomaticSpace() const;
 
     TextArea *m_text;
     KeyButtons m_keys;
     QLabel *m_layoutIndicator;
     shell::StateFile &m_state;
-    keyboard::CaseState m_case;
-    keyboard::PhysicalTyping m_physicalTyping;
+    keyboard::TypingSession m_session;
     keyboard::PhysicalLayout m_lastRussian = keyboard::PhysicalLayout::Jcuken;
     struct LayoutItem {
         keyboard::PhysicalLayout layout;
@@ -92,6 +85,4 @@ private:
     std::vector<LayoutItem> m_layoutItems; // checked while their layout is used
     PartContext &m_context;
     QHash<int, QAbstractButton *> m_heldKeys; // scan code -> on-screen key drawn pressed
-    bool m_typingPhysicalKey = false;
-    int m_automaticSpace = -1; // after a taken word: where its own space ends
 };

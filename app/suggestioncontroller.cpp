@@ -65,10 +65,8 @@ SuggestionController::SuggestionController(PartContext &context, KeyboardControl
     }
     connect(m_suggester, &suggestions::Suggester::modelsLoaded, this, &SuggestionController::showCandidates);
     connect(m_text, &TextArea::caretMoved, this, &SuggestionController::showCandidates);
-    connect(m_text, &TextArea::changed, this, [this](int position, int removed, int added) {
-        learnTypedWord(position, removed, added);
-        followTyping(position, removed, added);
-    });
+    // After the keyboard has followed the change: it knows what was typed.
+    connect(m_text, &TextArea::changed, this, &SuggestionController::learnTypedWord);
     // Shown in the case they would go in.
     connect(m_keyboard, &KeyboardController::caseChanged, this, &SuggestionController::showCandidates);
     // Ctrl+1 … Ctrl+5 take the first to fifth, wherever the focus is.
@@ -128,13 +126,10 @@ void SuggestionController::takeCandidate(int index)
     if (word.isEmpty() || !m_suggester->isEnabled())
         return;
     const suggestions::WordContext context = contextAtCaret(*m_text);
-    const int caret = m_text->caretPosition();
     // The word begun gives way to the whole word and a space: one edit.
-    m_text->replaceRangeAsOneEdit({int(context.begunStart), caret}, word + u' ');
-    m_keyboard->wordTaken();
+    m_keyboard->takeWord(word, m_text->caretPosition() - int(context.begunStart));
     m_suggester->learn(word, context.previous);
     m_text->setFocus();
-    m_keyboard->characterWritten(); // a pending Shift used up as a letter key would
     showCandidates();
 }
 
@@ -156,22 +151,6 @@ void SuggestionController::typeSymbol(char16_t character)
     m_text->setSelStart(caret + 1);
 }
 
-void SuggestionController::followTyping(int position, int removed, int added)
-{
-    if (!m_text->isTypingChange()) {
-        m_typedFrom = m_typedTo = -1; // pasted, dropped, opened, undone
-        return;
-    }
-    // Typing that ends where the typed stretch ends goes on with it (a
-    // letter, Backspace, a transliteration replacing the letters before).
-    if (m_typedTo >= 0 && position >= m_typedFrom && position + removed == m_typedTo) {
-        m_typedTo = position + added;
-        return;
-    }
-    m_typedFrom = position;
-    m_typedTo = position + added;
-}
-
 void SuggestionController::learnTypedWord(int position, int removed, int added)
 {
     // Typing ends a word with a space, a mark or a line break: that word is
@@ -190,7 +169,7 @@ void SuggestionController::learnTypedWord(int position, int removed, int added)
     if (ended.begun.isEmpty())
         return;
     const int wordStart = position - int(ended.begun.size());
-    if (m_typedTo != position || wordStart < m_typedFrom)
+    if (!m_keyboard->session().wasTyped(wordStart, position))
         return;
     // A piece of a longer token ("Tr0ub4dor", "abc123"): a password or a
     // code, not a word.

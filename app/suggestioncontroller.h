@@ -38,7 +38,6 @@ private:
     void takeCandidate(int index);
     void typeSymbol(char16_t character);
     void learnTypedWord(int position, int removed, int added);
-    void followTyping(int position, int removed, int added);
 
     TextArea *m_text;
     KeyboardController *m_keyboard;
@@ -46,8 +45,4 @@ private:
     suggestions::Suggester *m_suggester = nullptr;
     SuggestionStrip *m_strip = nullptr;
     std::vector<QAction *> m_takeCandidate; // Ctrl+1 … Ctrl+5
-    // The stretch typed key by key just before the caret, [from, to): only
-    // words all of whose letters lie in it are learned.
-    int m_typedFrom = -1;
-    int m_typedTo = -1;
 };

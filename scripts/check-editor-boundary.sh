@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 pattern='\bQ(PlainTextEdit|TextEdit|TextDocument|TextCursor|TextBlock|TextLayout|TextLine|TextFragment|TextFormat|TextCharFormat)\b|<QText|<QPlainText'
 leaks=$(grep -rlE "$pattern" --include='*.h' --include='*.cpp' . \
     | grep -v -E '^\./(editor|build[^/]*)/' \
-    | grep -v -E '^\./tests/tst_(textarea|linebreaking|textview)\.cpp$|^\./bench/(floorwindow\.h|bench_textarea\.cpp)$' || true)
+    | grep -v -E '^\./tests/editor/tst_(textarea|linebreaking|textview)\.cpp$|^\./bench/(floorwindow\.h|bench_textarea\.cpp)$' || true)
 if [ -n "$leaks" ]; then
     echo "Qt's text classes used outside editor/; speak to the text area's interface instead:"
     echo "$leaks"

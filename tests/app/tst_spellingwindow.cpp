@@ -47,7 +47,7 @@ QPoint pointOnWord(TextArea *textArea, int start, int length)
 
 } // namespace
 
-class SpellingTest : public QObject
+class SpellingWindowTest : public QObject
 {
     Q_OBJECT
 
@@ -490,5 +490,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SpellingTest)
-#include "tst_spelling.moc"
+QTEST_MAIN(SpellingWindowTest)
+#include "tst_spellingwindow.moc"

@@ -24,7 +24,7 @@
 
 using keyboard::PhysicalLayout;
 
-class SuggestionsTest : public QObject
+class SuggestionsWindowTest : public QObject
 {
     Q_OBJECT
 
@@ -91,7 +91,7 @@ void typeOnKeys(MainWindow &window, const QString &text)
 
 } // namespace
 
-void SuggestionsTest::init()
+void SuggestionsWindowTest::init()
 {
     // The models are the tests' own; the user's words go to a folder of the test's.
     qputenv("XDG_DATA_DIRS", QByteArray(PELLAVINE_TEST_DATA) + "/models");
@@ -99,7 +99,7 @@ void SuggestionsTest::init()
     QFile::remove(learnedPath());
 }
 
-void SuggestionsTest::aSentenceStartsCapitalIsNotLearned_data()
+void SuggestionsWindowTest::aSentenceStartsCapitalIsNotLearned_data()
 {
     QTest::addColumn<QStringList>("typed"); // "previous word" pairs; "" for a sentence start
     QTest::addColumn<QString>("begun");
@@ -114,7 +114,7 @@ void SuggestionsTest::aSentenceStartsCapitalIsNotLearned_data()
         << QStringList{u"мой|шмырдяк"_qs, u"|Шмырдяк"_qs} << u"шмы"_qs << u"шмырдяк"_qs;
 }
 
-void SuggestionsTest::aSentenceStartsCapitalIsNotLearned()
+void SuggestionsWindowTest::aSentenceStartsCapitalIsNotLearned()
 {
     QFETCH(QStringList, typed);
     QFETCH(QString, begun);
@@ -131,12 +131,12 @@ void SuggestionsTest::aSentenceStartsCapitalIsNotLearned()
     QTEST(offered.front(), "offered");
 }
 
-void SuggestionsTest::cleanup()
+void SuggestionsWindowTest::cleanup()
 {
     QFile::remove(m_state.filePath("Pellavine/state"));
 }
 
-std::unique_ptr<MainWindow> SuggestionsTest::windowWithSuggestions()
+std::unique_ptr<MainWindow> SuggestionsWindowTest::windowWithSuggestions()
 {
     auto window = shownWindow(m_state.filePath("Pellavine/state"));
     QAction *item = actionOf(*window, "WordSuggestions");
@@ -149,7 +149,7 @@ std::unique_ptr<MainWindow> SuggestionsTest::windowWithSuggestions()
 
 // Off at first; on, the strip stands between the text area and the keys,
 // which keep their places below it, and the window grows by its height.
-void SuggestionsTest::stripSitsBetweenTextAndKeys()
+void SuggestionsWindowTest::stripSitsBetweenTextAndKeys()
 {
     auto window = shownWindow(m_state.filePath("Pellavine/state"));
     QVERIFY(!actionOf(*window, "WordSuggestions")->isChecked());
@@ -177,7 +177,7 @@ void SuggestionsTest::stripSitsBetweenTextAndKeys()
     QCOMPARE(keyOf(*again, "Button2")->geometry(), QRect(16, 136, 41, 41));
 }
 
-void SuggestionsTest::candidates_data()
+void SuggestionsWindowTest::candidates_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("first");
@@ -187,7 +187,7 @@ void SuggestionsTest::candidates_data()
     QTest::newRow("a name keeps its capital") << u"мос"_qs << QStringList{u"Москва"_qs};
 }
 
-void SuggestionsTest::candidates()
+void SuggestionsWindowTest::candidates()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, first);
@@ -198,7 +198,7 @@ void SuggestionsTest::candidates()
     QVERIFY(shownCandidates(*window).size() <= 5);
 }
 
-void SuggestionsTest::takingReplacesTheWordAsOneEdit_data()
+void SuggestionsWindowTest::takingReplacesTheWordAsOneEdit_data()
 {
     QTest::addColumn<QString>("steps"); // typed on keys; "1" Ctrl+1, "c1" a click on the first, "C" Caps Lock, "S" Shift
     QTest::addColumn<QString>("text");
@@ -210,7 +210,7 @@ void SuggestionsTest::takingReplacesTheWordAsOneEdit_data()
     QTest::newRow("a pending Shift makes the first a capital") << u"S 1"_qs << u"Письмо |"_qs;
 }
 
-void SuggestionsTest::takingReplacesTheWordAsOneEdit()
+void SuggestionsWindowTest::takingReplacesTheWordAsOneEdit()
 {
     QFETCH(QString, steps);
     auto window = windowWithSuggestions();
@@ -254,7 +254,7 @@ void SuggestionsTest::takingReplacesTheWordAsOneEdit()
 }
 
 // Not only the on-screen keys: a physical key and a caret move update them.
-void SuggestionsTest::candidatesFollowPhysicalKeysAndTheCaret()
+void SuggestionsWindowTest::candidatesFollowPhysicalKeysAndTheCaret()
 {
     auto window = windowWithSuggestions();
     TextArea *textArea = textAreaOf(*window);
@@ -273,7 +273,7 @@ void SuggestionsTest::candidatesFollowPhysicalKeysAndTheCaret()
 }
 
 // After a taken word its space moves behind a comma or a full stop.
-void SuggestionsTest::aClosingMarkGoesBeforeTheSpace()
+void SuggestionsWindowTest::aClosingMarkGoesBeforeTheSpace()
 {
     auto window = windowWithSuggestions();
     typeOnKeys(*window, u"При"_qs);
@@ -290,7 +290,7 @@ void SuggestionsTest::aClosingMarkGoesBeforeTheSpace()
 
 // A line break takes the place of a taken word's space; a Russian mode's
 // mark from the physical keyboard goes before it, as the keys' marks do.
-void SuggestionsTest::aBreakOrAMarkAfterATakenWord_data()
+void SuggestionsWindowTest::aBreakOrAMarkAfterATakenWord_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("after");
@@ -300,7 +300,7 @@ void SuggestionsTest::aBreakOrAMarkAfterATakenWord_data()
     QTest::newRow(") in ЙЦУКЕН (Shift+0)") << "jcuken )" << u"Привет) |"_qs;
 }
 
-void SuggestionsTest::aBreakOrAMarkAfterATakenWord()
+void SuggestionsWindowTest::aBreakOrAMarkAfterATakenWord()
 {
     QFETCH(QString, how);
     auto window = windowWithSuggestions();
@@ -322,7 +322,7 @@ void SuggestionsTest::aBreakOrAMarkAfterATakenWord()
     QTEST(textState(textArea), "after");
 }
 
-void SuggestionsTest::everySymbolKeyTypesItsCharacter()
+void SuggestionsWindowTest::everySymbolKeyTypesItsCharacter()
 {
     auto window = windowWithSuggestions();
     TextArea *textArea = textAreaOf(*window);
@@ -344,7 +344,7 @@ void SuggestionsTest::everySymbolKeyTypesItsCharacter()
 
 // U+0301 after the vowel before the caret; the caret stays after the word,
 // and spelling still knows the word.
-void SuggestionsTest::stressMarkAfterTheVowel()
+void SuggestionsWindowTest::stressMarkAfterTheVowel()
 {
     auto window = windowWithSuggestions();
     TextArea *textArea = textAreaOf(*window);
@@ -366,7 +366,7 @@ void SuggestionsTest::stressMarkAfterTheVowel()
 
 // A word typed to its end is learned: offered the next time, also after a
 // restart; Forget Recent Texts forgets it.
-void SuggestionsTest::learnsTypedWordsAndForgetsThem()
+void SuggestionsWindowTest::learnsTypedWordsAndForgetsThem()
 {
     {
         auto window = windowWithSuggestions();
@@ -394,7 +394,7 @@ void SuggestionsTest::learnsTypedWordsAndForgetsThem()
     QVERIFY(!shownCandidates(*window).contains(u"зюкабра"_qs));
 }
 
-void SuggestionsTest::learnsNothingWhenKeepingIsOff()
+void SuggestionsWindowTest::learnsNothingWhenKeepingIsOff()
 {
     auto window = windowWithSuggestions();
     translate::Settings settings;
@@ -412,7 +412,7 @@ void SuggestionsTest::learnsNothingWhenKeepingIsOff()
 
 // Only a word each of whose letters was typed here is learned: not one
 // pasted (or finished by typing), nor a piece of a token with digits.
-void SuggestionsTest::learnsOnlyWordsTypedHere_data()
+void SuggestionsWindowTest::learnsOnlyWordsTypedHere_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("typed");
@@ -426,7 +426,7 @@ void SuggestionsTest::learnsOnlyWordsTypedHere_data()
     QTest::newRow("typed after a pasted space") << "x " << "word " << "word" << true;
 }
 
-void SuggestionsTest::learnsOnlyWordsTypedHere()
+void SuggestionsWindowTest::learnsOnlyWordsTypedHere()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, typed);
@@ -446,7 +446,7 @@ void SuggestionsTest::learnsOnlyWordsTypedHere()
 }
 
 // Without the models' data the symbols and the user's own words remain.
-void SuggestionsTest::withoutModelsSymbolsAndOwnWordsRemain()
+void SuggestionsWindowTest::withoutModelsSymbolsAndOwnWordsRemain()
 {
     QTemporaryDir nothing;
     qputenv("XDG_DATA_DIRS", QFile::encodeName(nothing.path()));
@@ -461,7 +461,7 @@ void SuggestionsTest::withoutModelsSymbolsAndOwnWordsRemain()
     QVERIFY(textAreaOf(*window)->text().endsWith(u"пи№"_qs));
 }
 
-void SuggestionsTest::keysShowTheLatinKeyOfEachMode_data()
+void SuggestionsWindowTest::keysShowTheLatinKeyOfEachMode_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("layout");
@@ -472,7 +472,7 @@ void SuggestionsTest::keysShowTheLatinKeyOfEachMode_data()
     QTest::newRow("transliteration") << "KeyboardTransliteration" << int(PhysicalLayout::Transliteration);
 }
 
-void SuggestionsTest::keysShowTheLatinKeyOfEachMode()
+void SuggestionsWindowTest::keysShowTheLatinKeyOfEachMode()
 {
     QFETCH(QString, item);
     QFETCH(int, layout);
@@ -512,5 +512,5 @@ void SuggestionsTest::keysShowTheLatinKeyOfEachMode()
         QCOMPARE(window->findChild<KeyButton *>("Button19")->hint(), QString("a")); // Ф
 }
 
-QTEST_MAIN(SuggestionsTest)
-#include "tst_suggestions.moc"
+QTEST_MAIN(SuggestionsWindowTest)
+#include "tst_suggestionswindow.moc"

@@ -2,7 +2,6 @@
 #include "accesskeys.h"
 #include "menuarrangement.h"
 
-#include <QKeySequence>
 #include <QSet>
 #include <QTest>
 
