@@ -33,13 +33,25 @@ GrammarController::GrammarController(PartContext &context)
     , m_client(new grammar::GrammarClient(this))
 {
     TextArea *text = m_text;
+    using Layer = grammar::GrammarChecker::Layer;
+    const auto style = [](Layer layer) {
+        switch (layer) {
+        case Layer::Findings:
+            return TextArea::MarkStyle::Grammar;
+        case Layer::Checked:
+            return TextArea::MarkStyle::CheckedStretch;
+        case Layer::Pending:
+            break;
+        }
+        return TextArea::MarkStyle::PendingStretch;
+    };
     m_checker = new grammar::GrammarChecker(
         m_client,
         {[text](int from, int to) { return text->text({from, to}); }, [text] { return text->visibleRange(); },
-         [text] { return text->length(); }},
+         [text] { return text->length(); },
+         [text, style](Layer layer) { return text->markedRanges(style(layer)); },
+         [text, style](Layer layer, const QList<MarkedRange> &marks) { text->setMarkedRanges(style(layer), marks); }},
         this);
-    connect(m_checker, &grammar::GrammarChecker::marksChanged, text,
-            [text](const QList<TextRange> &marks) { text->setMarks(TextArea::MarkStyle::Grammar, marks); });
     connect(text, &TextArea::changed, m_checker, &grammar::GrammarChecker::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_checker, &grammar::GrammarChecker::viewChanged);
     NoticeBar *notice = context.notice;

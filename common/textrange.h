@@ -20,3 +20,27 @@ struct TextRange {
 
     friend bool operator==(TextRange, TextRange) = default;
 };
+
+// A range a feature marks, with a datum of its own (what it found there).
+// The text area moves it with the text; an edit that touches it takes it
+// away, as what was found there no longer holds.
+struct MarkedRange {
+    TextRange range;
+    int data = 0;
+
+    friend bool operator==(const MarkedRange &, const MarkedRange &) = default;
+};
+
+// The one rule by which a mark follows an edit that replaced [from, to)
+// with `added` characters: one the edit touches or overlaps goes (false),
+// one after it moves with the text.
+inline bool markFollowsEdit(int &start, int &end, int from, int to, int added)
+{
+    if (start <= to && end >= from)
+        return false;
+    if (start > to) {
+        start += added - (to - from);
+        end += added - (to - from);
+    }
+    return true;
+}

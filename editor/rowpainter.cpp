@@ -56,8 +56,8 @@ void paintRow(QPainter &painter, QTextLayout &layout, const RowCache::Row &row, 
     const QTextLine line = layout.lineAt(0);
     if (decorations.marks) {
         for (const TextDocument::Mark &mark : *decorations.marks) {
-            if (mark.end <= row.start || mark.start >= row.end)
-                continue;
+            if (mark.style > 1 || mark.end <= row.start || mark.start >= row.end)
+                continue; // the stretches features keep for themselves are not drawn
             const qreal a = line.cursorToX(std::max(mark.start, row.start) - row.start);
             const qreal b = line.cursorToX(std::min(mark.end, row.end) - row.start);
             drawWave(painter, origin.x() + std::min(a, b), origin.x() + std::max(a, b),

@@ -131,11 +131,17 @@ public:
     // Where a caret at `position` is drawn, in this widget's coordinates.
     QRect caretRect(int position) const;
 
-    // Marks drawn over ranges of the text, one set per style, owned by the
-    // feature that sets them. They move with the text as it is edited and
-    // are never part of it: saving, copying and Undo do not see them.
-    enum class MarkStyle { Misspelling, Grammar }; // a red wave, a blue one
+    // Marks over ranges of the text, one set per style, owned by the
+    // feature that sets them, each with a datum of the feature's own. They
+    // move with the text as it is edited, an edit that touches one takes
+    // it away, and they are never part of the text: saving, copying and
+    // Undo do not see them. Misspelling and Grammar are drawn (a red wave,
+    // a blue one); the stretches a feature has checked or awaits an answer
+    // for are not.
+    enum class MarkStyle { Misspelling, Grammar, CheckedStretch, PendingStretch };
+    void setMarkedRanges(MarkStyle style, const QList<MarkedRange> &marks);
     void setMarks(MarkStyle style, const QList<TextRange> &ranges);
+    QList<MarkedRange> markedRanges(MarkStyle style) const;
     QList<TextRange> marks(MarkStyle style) const;
 
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }

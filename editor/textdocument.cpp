@@ -1,5 +1,7 @@
 #include "textdocument.h"
 
+#include "textrange.h"
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -26,19 +28,20 @@ void TextDocument::apply(int from, int to, const QString &text)
     const int removed = to - from;
     m_store.replace(from, to, text);
 
-    // Marks move with the text, as a cursor of Qt's text classes does.
-    const auto moved = [&](int position) {
-        if (position < from)
-            return position;
-        if (position < to)
-            return from + added;
-        return position + added - removed;
-    };
-    for (Mark &mark : m_marks) {
-        mark.start = moved(mark.start);
-        mark.end = std::max(mark.start, moved(mark.end));
+    // Marks after the edit move with the text; one the edit touches goes,
+    // as what was found there no longer holds.
+    bool marksGone = false;
+    for (auto mark = m_marks.begin(); mark != m_marks.end();) {
+        if (markFollowsEdit(mark->start, mark->end, from, to, added)) {
+            ++mark;
+        } else {
+            mark = m_marks.erase(mark);
+            marksGone = true;
+        }
     }
     emit changed(from, removed, added, removedBreaks, addedBreaks);
+    if (marksGone)
+        emit marksChanged();
 }
 
 bool TextDocument::replace(int from, int to, const QString &text, Kind kind, Selection before)
@@ -90,22 +93,23 @@ std::optional<TextDocument::Selection> TextDocument::redo()
     return step(m_history.nextRedo());
 }
 
-void TextDocument::setMarks(int style, const QList<std::pair<int, int>> &ranges)
+void TextDocument::setMarks(int style, QList<Mark> marks)
 {
     m_marks.removeIf([style](const Mark &mark) { return mark.style == style; });
-    for (const auto &[start, end] : ranges)
-        m_marks.append({start, end, style});
+    for (Mark &mark : marks)
+        mark.style = style;
+    m_marks.append(marks);
     emit marksChanged();
 }
 
-QList<std::pair<int, int>> TextDocument::marks(int style) const
+QList<TextDocument::Mark> TextDocument::marks(int style) const
 {
-    QList<std::pair<int, int>> ranges;
+    QList<Mark> marks;
     for (const Mark &mark : m_marks) {
         if (mark.style == style)
-            ranges.append({mark.start, mark.end});
+            marks.append(mark);
     }
-    return ranges;
+    return marks;
 }
 
 int TextDocument::nextCharacter(int position) const

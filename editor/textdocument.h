@@ -30,7 +30,10 @@ public:
     struct Mark {
         int start;
         int end;
-        int style;
+        int style = 0;
+        int data = 0; // the feature's own
+
+        friend bool operator==(const Mark &, const Mark &) = default;
     };
     using Kind = UndoHistory::Kind;
 
@@ -61,8 +64,10 @@ public:
     std::optional<Selection> undo();
     std::optional<Selection> redo();
 
-    void setMarks(int style, const QList<std::pair<int, int>> &ranges);
-    QList<std::pair<int, int>> marks(int style) const;
+    // Marks of one style, set anew. They move with the text; an edit that
+    // touches or overlaps one takes it away.
+    void setMarks(int style, QList<Mark> marks);
+    QList<Mark> marks(int style) const;
     const QList<Mark> &allMarks() const { return m_marks; }
 
     // Places in the text: by grapheme cluster, by word, the word at a place.

@@ -37,14 +37,15 @@ void GrammarChecker::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    m_findings.clear();
+    for (Layer layer : {Layer::Findings, Layer::Checked, Layer::Pending})
+        m_access.setMarks(layer, {});
+    m_found.clear();
     m_checked.clear();
     m_sent.clear();
     m_waiting.clear();
     m_client->clear();
     m_pause.stop();
     m_view.stop();
-    publish();
     if (on)
         checkVisible();
 }
@@ -53,65 +54,55 @@ void GrammarChecker::setIgnoredRules(const QStringList &rules)
 {
     m_ignored = QSet<QString>(rules.begin(), rules.end());
     m_client->setDisabledRules(rules);
-    const qsizetype before = m_findings.size();
-    m_findings.removeIf([this](const Placed &p) { return m_ignored.contains(p.finding.ruleId); });
-    if (m_findings.size() != before)
-        publish();
+    QList<MarkedRange> kept = marks(Layer::Findings);
+    const qsizetype before = kept.size();
+    kept.removeIf([this](const MarkedRange &mark) { return m_ignored.contains(m_found.value(mark.data).ruleId); });
+    if (kept.size() != before)
+        setFindings(kept);
+}
+
+QList<GrammarChecker::Placed> GrammarChecker::findings() const
+{
+    QList<Placed> placed;
+    for (const MarkedRange &mark : marks(Layer::Findings))
+        placed.append({mark.range, m_found.value(mark.data)});
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed &a, const Placed &b) { return a.range.start < b.range.start; });
+    return placed;
 }
 
 std::optional<GrammarChecker::Placed> GrammarChecker::findingAt(int position) const
 {
-    for (const Placed &placed : m_findings) {
+    for (const Placed &placed : findings()) {
         if (placed.range.contains(position) || (placed.range.isEmpty() && placed.range.start == position))
             return placed;
     }
     return std::nullopt;
 }
 
-bool GrammarChecker::intersectsEdit(TextRange range, int position, int removed)
+int GrammarChecker::remember(const Finding &finding)
 {
-    // Touching the edit counts: typing at a finding's end changes its word.
-    return range.start <= position + removed && range.end >= position;
+    const int mark = m_nextMark++;
+    m_found.insert(mark, finding);
+    return mark;
 }
 
-void GrammarChecker::textChanged(int position, int removed, int added)
+void GrammarChecker::setFindings(const QList<MarkedRange> &findings)
 {
-    if (!m_enabled)
-        return;
-    const int shift = added - removed;
-    bool changed = false;
-    for (qsizetype i = m_findings.size() - 1; i >= 0; --i) {
-        TextRange &range = m_findings[i].range;
-        if (range.end < position)
-            continue;
-        if (intersectsEdit(range, position, removed)) {
-            m_findings.removeAt(i);
-            changed = true;
-        } else {
-            range.start += shift;
-            range.end += shift;
-            changed = changed || shift != 0;
-        }
-    }
-    QMap<int, QString> checked;
-    for (auto it = m_checked.cbegin(); it != m_checked.cend(); ++it) {
-        const TextRange range{it.key(), it.key() + int(it.value().size())};
-        if (range.end < position)
-            checked.insert(it.key(), it.value());
-        else if (range.start > position + removed)
-            checked.insert(it.key() + shift, it.value());
-        // else: edited, checked again after the pause
-    }
-    m_checked = checked;
-    for (QList<Sent> &pieces : m_sent) {
-        for (Sent &sent : pieces) {
-            if (sent.start > position + removed)
-                sent.start += shift;
-        }
-    }
-    if (changed)
-        publish();
-    m_pause.start();
+    // What no mark holds any more (edited away, replaced) is forgotten.
+    QSet<int> held;
+    for (const MarkedRange &mark : findings)
+        held.insert(mark.data);
+    m_found.removeIf([&held](const auto &entry) { return !held.contains(entry.key()); });
+    // The same marks again would only repaint the view.
+    if (findings != marks(Layer::Findings))
+        m_access.setMarks(Layer::Findings, findings);
+}
+
+void GrammarChecker::textChanged()
+{
+    if (m_enabled)
+        m_pause.start();
 }
 
 void GrammarChecker::viewChanged()
@@ -161,6 +152,7 @@ void GrammarChecker::sendWaiting()
 {
     QList<Sent> batch;
     QString text;
+    QList<MarkedRange> pending = marks(Layer::Pending);
     const auto send = [&] {
         if (batch.isEmpty())
             return;
@@ -176,27 +168,43 @@ void GrammarChecker::sendWaiting()
         if (!text.isEmpty())
             text += QLatin1String("\n\n");
         piece.inRequest = int(text.size());
+        piece.mark = m_nextMark++;
+        pending.append({{piece.start, piece.start + int(piece.text.size())}, piece.mark});
         text += piece.text;
         batch << piece;
     }
     send();
     m_waiting.clear();
+    m_access.setMarks(Layer::Pending, pending);
 }
 
 void GrammarChecker::checkUnit(int start, const QString &text)
 {
-    if (const auto last = m_checked.constFind(start); last != m_checked.cend() && *last == text)
-        return;
-    m_checked.insert(start, text);
-    // What was found here before goes; the typography rules answer now.
     const TextRange unit{start, start + int(text.size())};
-    m_findings.removeIf([unit](const Placed &p) { return p.range.intersects(unit) || p.range.start == unit.start; });
+    QList<MarkedRange> checked = marks(Layer::Checked);
+    for (const MarkedRange &mark : std::as_const(checked)) {
+        if (mark.range == unit && m_checked.value(mark.data) == text)
+            return;
+    }
+    checked.removeIf([unit](const MarkedRange &mark) { return mark.range.intersects(unit) || mark.range.start == unit.start; });
+    const int mark = m_nextMark++;
+    checked.append({unit, mark});
+    m_checked.insert(mark, text);
+    QSet<int> held;
+    for (const MarkedRange &m : std::as_const(checked))
+        held.insert(m.data);
+    m_checked.removeIf([&held](const auto &entry) { return !held.contains(entry.key()); });
+    m_access.setMarks(Layer::Checked, checked);
+
+    // What was found here before goes; the typography rules answer now.
+    QList<MarkedRange> findings = marks(Layer::Findings);
+    findings.removeIf([unit](const MarkedRange &m) { return m.range.intersects(unit) || m.range.start == unit.start; });
     const bool russian = languageFor(text) == QLatin1String("ru-RU");
     for (const Finding &finding : checkTypography(text, russian)) {
         if (!m_ignored.contains(finding.ruleId))
-            m_findings.append({{start + finding.offset, start + finding.end()}, finding});
+            findings.append({{start + finding.offset, start + finding.end()}, remember(finding)});
     }
-    publish();
+    setFindings(findings);
     const QList<int> pieces = pieceStarts(text);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const int pieceStart = pieces[i];
@@ -217,9 +225,17 @@ void GrammarChecker::received(quint64 tag, const QList<Finding> &findings)
     m_sent.erase(it);
     if (!m_enabled)
         return;
+    QList<MarkedRange> pending = marks(Layer::Pending);
+    QList<MarkedRange> placed = marks(Layer::Findings);
     for (const Sent &sent : pieces) {
-        // Still the text that was sent, where it was sent from?
-        if (m_access.text(sent.start, sent.start + int(sent.text.size())) != sent.text)
+        // Still the text that was sent? An edit took its mark away.
+        const auto mark = std::find_if(pending.cbegin(), pending.cend(),
+                                       [&sent](const MarkedRange &m) { return m.data == sent.mark; });
+        if (mark == pending.cend())
+            continue;
+        const int start = mark->range.start;
+        pending.erase(mark);
+        if (m_access.text(start, start + int(sent.text.size())) != sent.text)
             continue;
         for (const Finding &finding : findings) {
             // Findings across the blank line between two pieces belong to neither.
@@ -227,30 +243,16 @@ void GrammarChecker::received(quint64 tag, const QList<Finding> &findings)
                 continue;
             if (m_ignored.contains(finding.ruleId))
                 continue;
-            const int offset = sent.start + finding.offset - sent.inRequest;
+            const int offset = start + finding.offset - sent.inRequest;
             const TextRange range{offset, offset + finding.length};
-            const bool known = std::any_of(m_findings.cbegin(), m_findings.cend(),
-                                           [range](const Placed &p) { return p.range == range; });
+            const bool known = std::any_of(placed.cbegin(), placed.cend(),
+                                           [range](const MarkedRange &m) { return m.range == range; });
             if (!known)
-                m_findings.append({range, finding});
+                placed.append({range, remember(finding)});
         }
     }
-    std::sort(m_findings.begin(), m_findings.end(),
-              [](const Placed &a, const Placed &b) { return a.range.start < b.range.start; });
-    publish();
-}
-
-void GrammarChecker::publish()
-{
-    QList<TextRange> marks;
-    marks.reserve(m_findings.size());
-    for (const Placed &placed : std::as_const(m_findings))
-        marks << placed.range;
-    // The same marks again would only repaint the view.
-    if (marks == m_published)
-        return;
-    m_published = marks;
-    emit marksChanged(marks);
+    m_access.setMarks(Layer::Pending, pending);
+    setFindings(placed);
 }
 
 } // namespace grammar

@@ -25,18 +25,23 @@ class GrammarClient;
 // a long one goes in pieces. The typography rules answer at once, the
 // service later; an answer for text that has changed since is dropped.
 // Pieces go together in one request up to the service's limit.
-// Findings move with the text and go when their stretch is edited.
+// Findings, the paragraphs checked and the pieces awaiting an answer are
+// marks of the text's: they move with it, and go when their stretch is
+// edited.
 class GrammarChecker : public QObject
 {
     Q_OBJECT
 
 public:
     // How the checker sees the text (offsets as the text area counts them,
-    // a line break as CR LF).
+    // a line break as CR LF) and keeps its marks on it.
+    enum class Layer { Findings, Checked, Pending };
     struct Access {
         std::function<QString(int from, int to)> text;
         std::function<TextRange()> visibleRange;
         std::function<int()> length;
+        std::function<QList<MarkedRange>(Layer)> marks;
+        std::function<void(Layer, const QList<MarkedRange> &)> setMarks;
     };
     struct Placed {
         TextRange range;
@@ -52,18 +57,15 @@ public:
     // The pause after the last change before a paragraph is checked again.
     void setPause(int ms) { m_pause.setInterval(ms); }
 
-    const QList<Placed> &findings() const { return m_findings; }
+    // In the order they stand.
+    QList<Placed> findings() const;
     std::optional<Placed> findingAt(int position) const;
 
-    // From the text area.
-    void textChanged(int position, int removed, int added);
+    // From the text area: what was edited is checked again after a pause.
+    void textChanged();
     void viewChanged();
     // Checks what is on screen now (what the pause and the view wait for).
     void checkVisible();
-
-signals:
-    // The findings' ranges, for the text area's marks.
-    void marksChanged(const QList<TextRange> &marks);
 
 private:
     // A piece of the text on its way: several go in one request, a blank
@@ -72,20 +74,23 @@ private:
         int start; // where the piece began in the text
         QString text;
         int inRequest = 0; // where it stands in the request's text
+        int mark = 0;      // its Pending mark
     };
     void received(quint64 tag, const QList<Finding> &findings);
     void checkUnit(int start, const QString &text);
     void sendWaiting();
-    void publish();
-    static bool intersectsEdit(TextRange range, int position, int removed);
+    // Marks of a layer, and their data that no mark holds any more forgotten.
+    QList<MarkedRange> marks(Layer layer) const { return m_access.marks(layer); }
+    void setFindings(const QList<MarkedRange> &marks);
+    int remember(const Finding &finding);
 
     GrammarClient *m_client;
     Access m_access;
     bool m_enabled = false;
     QSet<QString> m_ignored;
-    QList<Placed> m_findings;
-    QList<TextRange> m_published; // the marks last handed out
-    QMap<int, QString> m_checked; // start -> the text last checked there
+    QHash<int, Finding> m_found;    // a Findings mark's datum -> what was found there
+    QHash<int, QString> m_checked;  // a Checked mark's datum -> the text checked there
+    int m_nextMark = 1;
     QHash<quint64, QList<Sent>> m_sent;
     QList<Sent> m_waiting; // pieces for the next request
     quint64 m_nextTag = 1;

@@ -293,17 +293,23 @@ void TextDocumentTest::marksMoveWithTheText()
 {
     TextDocument doc;
     doc.assign("один два три");
-    doc.setMarks(0, {{5, 8}, {9, 12}});
+    doc.setMarks(0, {{5, 8, 0, 7}, {9, 12, 0, 8}});
+    doc.setMarks(2, {{0, 4, 0, 1}});
     QSignalSpy changed(&doc, &TextDocument::changed);
-    doc.replace(0, 0, "ноль ", Kind::Typing, {});
+    doc.replace(6, 6, "x", Kind::Typing, {});
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(doc.marks(0), (QList<std::pair<int, int>>{{10, 13}, {14, 17}}));
-    // An edit inside a mark shrinks it to the edge of the new text.
-    doc.replace(15, 16, "", Kind::Typing, {});
-    QCOMPARE(doc.marks(0).at(1), (std::pair<int, int>{14, 16}));
-    doc.undo();
-    doc.assign({});
+    // The mark edited goes, the one after moves with its datum; another
+    // style's marks follow the same rule.
+    QCOMPARE(doc.marks(0), (QList<TextDocument::Mark>{{10, 13, 0, 8}}));
+    QCOMPARE(doc.marks(2), (QList<TextDocument::Mark>{{0, 4, 2, 1}}));
+    // Typing right at a mark's end touches it: its word changes.
+    doc.replace(13, 13, "a", Kind::Typing, {});
     QVERIFY(doc.marks(0).isEmpty());
+    doc.replace(0, 0, "z ", Kind::Typing, {});
+    QVERIFY(doc.marks(2).isEmpty());
+    doc.setMarks(1, {{3, 5, 0, 9}});
+    doc.assign({});
+    QVERIFY(doc.marks(1).isEmpty());
 }
 
 void TextDocumentTest::crLfRangesMatchAPlainConversion()

@@ -44,22 +44,34 @@ QString described(const std::vector<Finding> &findings)
     return out.join(u' ');
 }
 
-// A text the checker reads, edited as the text area would report it.
+// A text the checker reads and marks, edited as the text area would
+// report it, its marks following the edit as the text area's do.
 struct TextModel {
     QString text;
     TextRange visible{0, 1 << 30};
     GrammarChecker *checker = nullptr;
+    QHash<GrammarChecker::Layer, QList<MarkedRange>> marks;
 
     GrammarChecker::Access access()
     {
         return {[this](int from, int to) { return text.mid(from, to - from); },
                 [this] { return TextRange{visible.start, std::min(visible.end, int(text.size()))}; },
-                [this] { return int(text.size()); }};
+                [this] { return int(text.size()); },
+                [this](GrammarChecker::Layer layer) { return marks.value(layer); },
+                [this](GrammarChecker::Layer layer, const QList<MarkedRange> &set) { marks.insert(layer, set); }};
     }
     void replace(int from, int removed, const QString &added)
     {
         text.replace(from, removed, added);
-        checker->textChanged(from, removed, int(added.size()));
+        for (QList<MarkedRange> &layer : marks) {
+            QList<MarkedRange> kept;
+            for (MarkedRange mark : std::as_const(layer)) {
+                if (markFollowsEdit(mark.range.start, mark.range.end, from, from + removed, int(added.size())))
+                    kept.append(mark);
+            }
+            layer = kept;
+        }
+        checker->textChanged();
     }
 };
 
