@@ -227,7 +227,7 @@ TextRange LanguageCommands::target(From from, Target kind) const
     const QString around = m_text->text({start, std::min(m_text->length(), position + reach)});
     std::pair<qsizetype, qsizetype> found;
     if (kind == Target::Sentence) {
-        found = speech::sentenceAround(around, position - start);
+        found = sentenceAround(around, position - start);
     } else {
         found = wordAround(around, position - start);
     }

@@ -1,4 +1,5 @@
 #include "suggestioncontroller.h"
+#include "textunits.h"
 
 #include "clientarea.h"
 #include "commands.h"
@@ -160,7 +161,7 @@ void SuggestionController::learnTypedWord(int position, int removed, int added)
     if (!m_suggester || !m_suggester->isEnabled() || added < 1 || added > 2 || !m_text->isTypingChange())
         return;
     const QString inserted = m_text->text({position, position + added});
-    if (inserted.isEmpty() || suggestions::isWordCharacter(inserted.front()) || inserted.front().isNumber()
+    if (inserted.isEmpty() || isLetterOrMark(inserted.front()) || inserted.front().isNumber()
         || inserted.front() == u'-' || inserted.front() == u'\'' || (added == 2 && inserted != QLatin1String("\r\n")))
         return;
     const int from = std::max(0, position - contextLength);

@@ -7,6 +7,7 @@
 //   bench_typing [--strict-yo] FILE   (UTF-8 text; line breaks are Enter)
 
 #include "formcache.h"
+#include "textunits.h"
 #include "measure.h"
 #include "modelfiles.h"
 #include "predictor.h"
@@ -93,7 +94,7 @@ Result typeText(const QString &text, suggestions::Suggester *suggester)
         // A word: letters, typed one by one until a candidate is the word.
         if (suggester && c.isLetter()) {
             qsizetype end = i;
-            while (end < text.size() && (suggestions::isWordCharacter(text[end])
+            while (end < text.size() && (isLetterOrMark(text[end])
                                          || ((text[end] == u'-' || text[end] == u'\'') && end + 1 < text.size()
                                              && text[end + 1].isLetter())))
                 ++end;

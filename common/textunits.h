@@ -19,6 +19,80 @@ inline bool endsSentence(QChar c)
     return c == u'.' || c == u'!' || c == u'?' || c == u'\u2026';
 }
 
+// A sentence's end or a line's: what a word before it does not lead on from.
+inline bool endsSentenceOrLine(QChar c)
+{
+    return endsSentence(c) || c == u'\n' || c == u'\r';
+}
+
+// A line or paragraph break of any kind.
+inline bool isBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+// What a word to suggest, count or learn is made of: letters with their
+// combining marks.
+inline bool isLetterOrMark(QChar c)
+{
+    return c.isLetter() || c.isMark();
+}
+
+// What the caret steps over as one word and Undo groups as one: letters,
+// digits and marks.
+inline bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark();
+}
+
+// A run of the text spelling looks at as one: a word's characters, "_"
+// and the soft hyphen (digits and "_" make it a token not to check).
+inline bool isTokenCharacter(QChar c)
+{
+    return isWordCharacter(c) || c == u'_' || c == u'\u00AD';
+}
+
+// Where a sentence around `position` starts, looking back no further than
+// `floor`: after a break, or after the space that follows a sentence's mark.
+inline qsizetype sentenceStart(QStringView text, qsizetype position, qsizetype floor = 0)
+{
+    qsizetype start = position;
+    while (start > floor) {
+        const QChar before = text[start - 1];
+        if (isBreak(before))
+            break;
+        if (before.isSpace() && start >= 2 && endsSentence(text[start - 2]))
+            break;
+        --start;
+    }
+    return start;
+}
+
+// Where the sentence going on at `position` ends, looking no further than
+// `ceiling`: after its mark (when a space or the end follows), or at a break.
+inline qsizetype sentenceEnd(QStringView text, qsizetype position, qsizetype ceiling)
+{
+    qsizetype end = position;
+    while (end < ceiling && !isBreak(text[end])) {
+        if (endsSentence(text[end]) && (end + 1 == text.size() || text[end + 1].isSpace()))
+            return end + 1;
+        ++end;
+    }
+    return end;
+}
+
+// The sentence at `position`, [start, end); a caret right after a
+// sentence's mark (and any closing quote and spaces) is in that sentence.
+inline std::pair<qsizetype, qsizetype> sentenceAround(QStringView text, qsizetype position)
+{
+    position = std::clamp<qsizetype>(position, 0, text.size());
+    qsizetype at = position;
+    while (at > 0 && (at == text.size() || text[at].isSpace()) && !isBreak(text[at - 1])
+           && (text[at - 1].isSpace() || endsSentence(text[at - 1]) || text[at - 1] == u'"' || text[at - 1] == u'\u00BB'))
+        --at;
+    return {sentenceStart(text, at), sentenceEnd(text, at, text.size())};
+}
+
 // The word at or just before `position`: letters with their combining
 // marks, and a hyphen or an apostrophe between two letters ("по-русски",
 // "don't"). [start, end), empty at `position` where there is none.

@@ -1,4 +1,5 @@
 #include "textdocument.h"
+#include "textunits.h"
 
 #include "textrange.h"
 
@@ -8,9 +9,10 @@
 
 namespace {
 
-bool isWordCharacter(char16_t c)
+// Ctrl+arrows step over letters, digits, marks and "_" as one word.
+bool inWord(char16_t c)
 {
-    return QChar::isLetterOrNumber(c) || QChar::category(c) == QChar::Mark_NonSpacing || c == u'_';
+    return isTokenCharacter(QChar(c));
 }
 
 } // namespace
@@ -156,9 +158,9 @@ int TextDocument::nextWordStart(int position) const
         return size;
     if (m_store.at(position) == u'\n')
         return position + 1;
-    while (position < size && isWordCharacter(m_store.at(position)))
+    while (position < size && inWord(m_store.at(position)))
         ++position;
-    while (position < size && !isWordCharacter(m_store.at(position)) && m_store.at(position) != u'\n')
+    while (position < size && !inWord(m_store.at(position)) && m_store.at(position) != u'\n')
         ++position;
     return position;
 }
@@ -169,9 +171,9 @@ int TextDocument::previousWordStart(int position) const
         return 0;
     if (m_store.at(position - 1) == u'\n')
         return position - 1;
-    while (position > 0 && !isWordCharacter(m_store.at(position - 1)) && m_store.at(position - 1) != u'\n')
+    while (position > 0 && !inWord(m_store.at(position - 1)) && m_store.at(position - 1) != u'\n')
         --position;
-    while (position > 0 && isWordCharacter(m_store.at(position - 1)))
+    while (position > 0 && inWord(m_store.at(position - 1)))
         --position;
     return position;
 }
@@ -180,10 +182,10 @@ std::pair<int, int> TextDocument::wordAt(int position) const
 {
     int from = position, to = position;
     const int size = m_store.size();
-    if (position < size && isWordCharacter(m_store.at(position))) {
-        while (from > 0 && isWordCharacter(m_store.at(from - 1)))
+    if (position < size && inWord(m_store.at(position))) {
+        while (from > 0 && inWord(m_store.at(from - 1)))
             --from;
-        while (to < size && isWordCharacter(m_store.at(to)))
+        while (to < size && inWord(m_store.at(to)))
             ++to;
     } else if (position < size && m_store.at(position) != u'\n') {
         to = nextCharacter(position);

@@ -1,4 +1,5 @@
 #include "undohistory.h"
+#include "textunits.h"
 
 #include <QChar>
 
@@ -12,11 +13,6 @@ bool isInsertion(const Edit &edit)
 bool isDeletion(const Edit &edit)
 {
     return edit.inserted.isEmpty() && !edit.removed.isEmpty();
-}
-
-bool isWordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c.isMark();
 }
 
 // Typing that replaces the end of what `last` typed, as a transliteration

@@ -136,10 +136,9 @@ void GrammarChecker::checkVisible()
             // Only the screen's stretch of a long paragraph, whole sentences.
             unitStart = std::max<qsizetype>(start, screenStart - 2000);
             unitEnd = std::min<qsizetype>(end, screenEnd + 2000);
-            while (unitStart > start && !(around[unitStart - 1].isSpace() && unitStart >= 2 && endsSentence(around[unitStart - 2])))
-                --unitStart;
-            while (unitEnd < end && !(endsSentence(around[unitEnd - 1]) && around[unitEnd].isSpace()))
-                ++unitEnd;
+            unitStart = std::max(start, sentenceStart(around, unitStart, start));
+            if (unitEnd > unitStart && !(endsSentence(around[unitEnd - 1]) && unitEnd < end && around[unitEnd].isSpace()))
+                unitEnd = sentenceEnd(around, unitEnd, end);
         }
         if (unitEnd > unitStart)
             checkUnit(from + int(unitStart), around.mid(unitStart, unitEnd - unitStart));

@@ -1,14 +1,13 @@
 #include "grammarclient.h"
 
 #include "error.h"
-#include "httpsget.h"
 #include "libretranslate.h"
+#include "securerequest.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 
 namespace grammar {
 
@@ -128,38 +127,39 @@ void GrammarClient::sendNext()
     request.apiKey = m_account.apiKey;
     request.disabledRules = m_disabledRules;
 
-    QNetworkRequest http(m_account.endpoint);
+    const network::Limits limits{m_options.timeoutMs, m_options.totalTimeoutMs, m_options.mostReplyBytes,
+                                 m_options.extraCaCertificates};
+    QNetworkRequest http = network::secureRequest(m_account.endpoint, limits);
     http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     http.setRawHeader("Accept", "application/json");
-    http.setTransferTimeout(m_options.timeoutMs);
-    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (m_account.endpoint.scheme() == QLatin1String("https")) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setProtocol(QSsl::TlsV1_2OrLater);
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        if (!m_options.extraCaCertificates.isEmpty())
-            tls.addCaCertificates(m_options.extraCaCertificates);
-        http.setSslConfiguration(tls);
-    }
     // Made when first needed: the window starts without it.
-    if (!m_network) {
-        m_network = new QNetworkAccessManager(this);
-        m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        m_network->setCookieJar(nullptr);
-    }
+    if (!m_network)
+        m_network = network::newManager(this);
     QNetworkReply *reply = m_network->post(http, checkRequestBody(request));
     m_reply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+    // A reply that drips or never ends is given up, and tried again later.
+    auto *bounds = new network::ReplyLimits(reply, limits);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, bounds] { finished(reply, *bounds); });
 }
 
-void GrammarClient::finished(QNetworkReply *reply)
+void GrammarClient::finished(QNetworkReply *reply, const network::ReplyLimits &bounds)
 {
     reply->deleteLater();
     if (reply != m_reply)
         return;
     m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString host = hostAndPort(m_account.endpoint);
+    const QString host = network::hostAndPort(m_account.endpoint);
+    if (bounds.timedOut()) {
+        retryLater(QStringLiteral("%1: no complete answer within %2 seconds").arg(host).arg(m_options.totalTimeoutMs / 1000));
+        return;
+    }
+    if (bounds.tooLarge()) {
+        retryLater(QStringLiteral("%1: its answer was larger than %2 MB")
+                       .arg(host)
+                       .arg(m_options.mostReplyBytes / (1024 * 1024)));
+        return;
+    }
     if (status == 429 || status >= 500) {
         retryLater(QStringLiteral("%1 answered HTTP %2%3")
                        .arg(host)

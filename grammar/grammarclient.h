@@ -14,6 +14,9 @@
 #include <deque>
 
 class QNetworkAccessManager;
+namespace network {
+class ReplyLimits;
+}
 
 
 namespace grammar {
@@ -36,10 +39,12 @@ public:
         QString motherTongue;
     };
     struct Options {
-        int timeoutMs = 10000;
+        int timeoutMs = 10000;      // no data for this long
+        int totalTimeoutMs = 30000; // the whole exchange
+        qint64 mostReplyBytes = 8 * 1024 * 1024;
         int firstRetryMs = 2000;
         // Trusted beside the system's roots; tests bring their own authority.
-        QList<QSslCertificate> extraCaCertificates;
+        QList<QSslCertificate> extraCaCertificates = {};
     };
 
     explicit GrammarClient(QObject *parent = nullptr);
@@ -70,7 +75,7 @@ private:
         QString text;
     };
     void sendNext();
-    void finished(QNetworkReply *reply);
+    void finished(QNetworkReply *reply, const network::ReplyLimits &bounds);
     void retryLater(const QString &why);
     // How long until one more request of `characters` fits the limits.
     int waitForLimits(int characters) const;

@@ -31,43 +31,6 @@ QString speakableText(QStringView text)
     return out.trimmed();
 }
 
-namespace {
-
-bool isBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-}
-
-} // namespace
-
-std::pair<qsizetype, qsizetype> sentenceAround(QStringView text, qsizetype position)
-{
-    position = std::clamp<qsizetype>(position, 0, text.size());
-    // A caret right after a sentence's mark reads that sentence.
-    qsizetype at = position;
-    while (at > 0 && (at == text.size() || text[at].isSpace()) && !isBreak(text[at - 1])
-           && (text[at - 1].isSpace() || endsSentence(text[at - 1]) || text[at - 1] == u'"' || text[at - 1] == u'\u00BB'))
-        --at;
-    qsizetype start = at;
-    while (start > 0) {
-        const QChar before = text[start - 1];
-        if (isBreak(before))
-            break;
-        if (before.isSpace() && start >= 2 && endsSentence(text[start - 2]))
-            break;
-        --start;
-    }
-    qsizetype end = at;
-    while (end < text.size() && !isBreak(text[end])) {
-        if (endsSentence(text[end]) && (end + 1 == text.size() || text[end + 1].isSpace())) {
-            ++end;
-            break;
-        }
-        ++end;
-    }
-    return {start, end};
-}
-
 Speaker::Speaker(QObject *parent)
     : Speaker(findProgram(), parent)
 {

@@ -17,9 +17,6 @@ Voice voiceFor(QStringView text);
 // use, taken out; line breaks as spaces.
 QString speakableText(QStringView text);
 
-// The sentence holding `position`: from after the last ". ", "! ", "? ",
-// "… " or line break before it to its own end mark (or line break). [start, end)
-std::pair<qsizetype, qsizetype> sentenceAround(QStringView text, qsizetype position);
 
 // Says text aloud with espeak-ng, run as a program of its own: it needs no
 // speech service running, its Russian voice comes with it, and a stop is

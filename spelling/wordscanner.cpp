@@ -1,4 +1,5 @@
 #include "wordscanner.h"
+#include "textunits.h"
 
 #include <utility>
 
@@ -14,13 +15,6 @@ bool isApostrophe(QChar c)
 bool isHyphen(QChar c)
 {
     return c == u'-' || c == u'\u2010';
-}
-
-// Characters that belong to a word: letters with their marks, the soft
-// hyphen, and digits and "_", which make a word not one to check.
-bool isWordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c.isMark() || c == u'_' || c == u'\u00AD';
 }
 
 bool isAddress(QStringView chunk)
@@ -46,7 +40,7 @@ void scanChunk(QStringView text, qsizetype from, qsizetype to, std::vector<Word>
         bool cyrillic = false, latin = false, other = false;
         while (i < to) {
             const QChar c = text[i];
-            if (isWordCharacter(c)) {
+            if (isTokenCharacter(c)) {
                 if (c.isLetter()) {
                     ++letters;
                     const QChar::Script script = c.script();

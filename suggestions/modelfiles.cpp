@@ -1,4 +1,5 @@
 #include "modelfiles.h"
+#include "textunits.h"
 
 #include "dictdfile.h"
 #include "error.h"
@@ -17,16 +18,6 @@ namespace {
 
 constexpr double perTenMillion = 1e7;
 constexpr qint64 largestSource = 64 * 1024 * 1024;
-
-bool isWordCharacter(QChar c)
-{
-    return c.isLetter() || c.isMark();
-}
-
-bool isSentenceEnd(QChar c)
-{
-    return c == u'.' || c == u'!' || c == u'?' || c == u'\n';
-}
 
 // How a text is counted: a plain text's words and the pairs within a
 // sentence; a dictionary's Russian words and the pairs in its examples
@@ -61,7 +52,7 @@ QString loadText(WordModel &model, const QString &text, const Counting &how)
         if (!previous.isEmpty()) {
             const QStringView between = QStringView(text).sliced(afterPrevious, start - afterPrevious);
             const bool paired = how.pairsAcrossASpaceOnly ? between == u" "
-                                                          : std::none_of(between.begin(), between.end(), isSentenceEnd);
+                                                          : std::none_of(between.begin(), between.end(), endsSentenceOrLine);
             if (paired)
                 pairs[previous.toString()][word.toString()] += 1;
         }
@@ -131,7 +122,7 @@ std::vector<QStringView> wordsOfText(QStringView text)
         }
         const qsizetype start = i;
         while (i < text.size()) {
-            if (isWordCharacter(text[i])) {
+            if (isLetterOrMark(text[i])) {
                 ++i;
             } else if ((text[i] == u'-' || text[i] == u'\'') && i + 1 < text.size() && text[i + 1].isLetter()) {
                 i += 2;

@@ -1,13 +1,9 @@
 #include "wordcontext.h"
+#include "textunits.h"
 
 namespace suggestions {
 
 namespace {
-
-bool isSentenceEnd(QChar c)
-{
-    return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u'\r' || c == u'\u2026';
-}
 
 bool opensSomething(QChar c)
 {
@@ -21,7 +17,7 @@ qsizetype wordStart(QStringView text, qsizetype end)
     qsizetype start = end;
     while (start > 0) {
         const QChar c = text[start - 1];
-        if (isWordCharacter(c)) {
+        if (isLetterOrMark(c)) {
             --start;
         } else if ((c == u'-' || c == u'\'') && start > 1 && start < end && text[start - 2].isLetter()) {
             --start;
@@ -36,11 +32,6 @@ qsizetype wordStart(QStringView text, qsizetype end)
 }
 
 } // namespace
-
-bool isWordCharacter(QChar c)
-{
-    return c.isLetter() || c.isMark();
-}
 
 WordContext wordContextBefore(QStringView text)
 {
@@ -60,8 +51,8 @@ WordContext wordContextBefore(QStringView text)
         context.offers = before.isSpace() || opensSomething(before);
     }
     // Back over what separates the words, stopping at a sentence's end.
-    while (at > 0 && !isWordCharacter(text[at - 1])) {
-        if (isSentenceEnd(text[at - 1]))
+    while (at > 0 && !isLetterOrMark(text[at - 1])) {
+        if (endsSentenceOrLine(text[at - 1]))
             return context;
         --at;
     }

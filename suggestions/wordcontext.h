@@ -23,8 +23,5 @@ struct WordContext {
 // From the text before the caret (a few hundred characters are enough).
 WordContext wordContextBefore(QStringView beforeCaret);
 
-// A word character: a letter or a combining mark (a stress mark); a
-// hyphen or an apostrophe between letters belongs to the word.
-bool isWordCharacter(QChar c);
 
 } // namespace suggestions

@@ -1,15 +1,14 @@
 #include "httpsget.h"
 
 #include "error.h"
+#include "securerequest.h"
 #include "servicetext.h"
-#include "version.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSslConfiguration>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
@@ -70,7 +69,7 @@ QString failureMessage(QNetworkReply::NetworkError error, const QString &host, c
 
 QString hostAndPort(const QUrl &url)
 {
-    return url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
+    return network::hostAndPort(url);
 }
 
 namespace {
@@ -80,24 +79,12 @@ namespace {
 HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOptions &options, QStringView secret)
 {
     const QString host = hostAndPort(url);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    const network::Limits limits{options.transferTimeoutMs, options.totalTimeoutMs, options.mostReplyBytes,
+                                 options.extraCaCertificates};
+    QNetworkRequest request = network::secureRequest(url, limits);
     request.setRawHeader("Accept", postBody ? "application/json" : "text/html, */*");
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Pellavine/" PELLAVINE_VERSION));
     if (postBody)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setTransferTimeout(options.transferTimeoutMs);
-
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::TlsV1_2OrLater);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!options.extraCaCertificates.isEmpty())
-        tls.addCaCertificates(options.extraCaCertificates);
-    request.setSslConfiguration(tls);
 
     // A manager of its own: no connection, session or cookie outlives the command.
     QNetworkAccessManager manager;
@@ -122,15 +109,8 @@ HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOp
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectTimer, &QTimer::stop);
     connectTimer.start(options.connectTimeoutMs);
     // The whole exchange: a reply that drips in never stalls long enough
-    // for the transfer time-out.
-    bool deadlinePassed = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
-        deadlinePassed = true;
-        reply->abort();
-    });
-    deadline.start(options.totalTimeoutMs);
+    // for the transfer time-out; nor may it grow without end.
+    const network::ReplyLimits *bounds = new network::ReplyLimits(reply, limits);
 
     bool cancelled = false;
     QEventLoop loop;
@@ -146,12 +126,15 @@ HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOp
         }
     }
     connectTimer.stop();
-    deadline.stop();
 
     const std::unique_ptr<QNetworkReply> owned(reply);
     if (cancelled)
         throw Cancelled();
-    if (deadlinePassed)
+    if (bounds->tooLarge())
+        throw Error(QStringLiteral("The translation service at %1 sent a reply larger than %2 MB")
+                        .arg(host)
+                        .arg(options.mostReplyBytes / (1024 * 1024)));
+    if (bounds->timedOut())
         throw Error(QStringLiteral("The translation service at %1 did not finish its reply within %2 seconds")
                         .arg(host)
                         .arg(options.totalTimeoutMs / 1000));

@@ -18,8 +18,9 @@ struct HttpsGetOptions {
     int transferTimeoutMs = 30000;
     // The whole exchange, however the data trickles in.
     int totalTimeoutMs = 60000;
+    qint64 mostReplyBytes = 16 * 1024 * 1024;
     // Trusted beside the system's roots; tests bring their own authority.
-    QList<QSslCertificate> extraCaCertificates;
+    QList<QSslCertificate> extraCaCertificates = {};
     // How the exchange is waited for: `loop` runs until the reply is in, and
     // `cancel` ends it at once (Cancelled is thrown). Without it the loop
     // runs taking no user input at all.

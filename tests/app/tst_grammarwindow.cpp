@@ -53,7 +53,7 @@ private:
         settings.grammarApiKey = "SECRETKEY123456";
         settings.filePath = m_dir.filePath("settings.ini");
         window->setSettings(settings);
-        window->grammar()->client()->setOptions({1000, 50, {}});
+        window->grammar()->client()->setOptions({.timeoutMs = 1000, .firstRetryMs = 50});
         window->grammar()->checker()->setPause(50);
         return window;
     }

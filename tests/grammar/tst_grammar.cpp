@@ -336,7 +336,7 @@ private slots:
         auto server = std::make_unique<TestHttpServer>();
         const quint16 port = server->port();
         GrammarClient client;
-        client.setOptions({1000, 50, {}});
+        client.setOptions({.timeoutMs = 1000, .firstRetryMs = 50});
         client.setAccount({QUrl(QStringLiteral("http://127.0.0.1:%1/v2/check").arg(port)), "me", "SECRETKEY123", {}});
         if (fault == "refused")
             server.reset(); // nothing listens there any more
@@ -394,14 +394,14 @@ private slots:
         const QUrl endpoint(QStringLiteral("https://127.0.0.1:%1/v2/check").arg(server.port()));
         {
             GrammarClient trusting;
-            trusting.setOptions({5000, 50, {certificates.authority}});
+            trusting.setOptions({.timeoutMs = 5000, .firstRetryMs = 50, .extraCaCertificates = {certificates.authority}});
             trusting.setAccount({endpoint, {}, {}, {}});
             QSignalSpy checked(&trusting, &GrammarClient::checked);
             trusting.check(1, u"Текст."_qs);
             QVERIFY(checked.wait(5000));
         }
         GrammarClient strict;
-        strict.setOptions({5000, 60000, {}});
+        strict.setOptions({.timeoutMs = 5000, .firstRetryMs = 60000});
         strict.setAccount({endpoint, {}, {}, {}});
         QSignalSpy unreachable(&strict, &GrammarClient::unreachable);
         strict.check(1, u"Текст."_qs);

@@ -3,6 +3,7 @@
 // seen.
 
 #include "speaker.h"
+#include "textunits.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -67,7 +68,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, position);
-        const auto [start, end] = speech::sentenceAround(text, position);
+        const auto [start, end] = ::sentenceAround(text, position);
         QTEST(text.mid(start, end - start), "sentence");
     }
 
