@@ -257,14 +257,13 @@ void LanguageCommands::keyTyped(const QString &character)
 spelling::Dictionary *LanguageCommands::hunspell(bool russian)
 {
     bool &tried = russian ? m_russianWordsTried : m_englishWordsTried;
-    std::unique_ptr<spelling::Dictionary> &words = russian ? m_russianWords : m_englishWords;
+    std::shared_ptr<spelling::Dictionary> &words = russian ? m_russianWords : m_englishWords;
     if (!tried) {
         tried = true;
-        const auto files = spelling::findDictionary(russian ? spelling::Language::Russian : spelling::Language::English,
-                                                    spelling::dictionaryFolders());
         try {
-            if (files)
-                words = std::make_unique<spelling::Dictionary>(*files);
+            // The one Check Spelling uses, when it is loaded.
+            words = spelling::sharedDictionary(russian ? spelling::Language::Russian : spelling::Language::English,
+                                               spelling::dictionaryFolders());
         } catch (const Error &) {
             // Without it the answers are narrower, not wrong.
         }

@@ -113,8 +113,8 @@ private:
         bool whileSpeaking = false; // Stop Reading
     };
     std::vector<Item> m_items;
-    std::unique_ptr<spelling::Dictionary> m_russianWords;
-    std::unique_ptr<spelling::Dictionary> m_englishWords;
+    std::shared_ptr<spelling::Dictionary> m_russianWords;
+    std::shared_ptr<spelling::Dictionary> m_englishWords;
     bool m_russianWordsTried = false;
     bool m_englishWordsTried = false;
     std::unique_ptr<stress::StressDictionary> m_stressDictionary;

@@ -28,6 +28,12 @@ inline QString stateFolder()
     return programFolder("XDG_STATE_HOME", ".local/state", QStandardPaths::AppLocalDataLocation);
 }
 
+// $XDG_DATA_HOME/Pellavine: the user's own words and the words learned.
+inline QString dataFolder()
+{
+    return programFolder("XDG_DATA_HOME", ".local/share", QStandardPaths::AppLocalDataLocation);
+}
+
 // $XDG_CACHE_HOME/Pellavine: what is made from the installed packages.
 inline QString cacheFolder()
 {

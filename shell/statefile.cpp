@@ -1,13 +1,13 @@
 #include "statefile.h"
 
 #include "inilines.h"
+#include "privatefile.h"
 #include "xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace shell {
@@ -49,7 +49,8 @@ QString StateFile::defaultPath()
 bool StateFile::setValue(StateKey key, const QString &value)
 {
     m_values.insert(name(key), value);
-    if (m_path.isEmpty() || !QDir().mkpath(QFileInfo(m_path).path()))
+    // The folder holds the kept texts too: the user's alone.
+    if (m_path.isEmpty() || !privatefile::makeFolder(QFileInfo(m_path).path()))
         return false;
     // Another window writes its own choices to the same file: one at a
     // time, each changing only its own key in the file as it is now.
@@ -58,8 +59,7 @@ bool StateFile::setValue(StateKey key, const QString &value)
     if (!lock.tryLock(2000))
         return false;
     const QByteArray bytes = withIniValues(read(), {{name(key), value}});
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!privatefile::write(m_path, bytes).isEmpty())
         return false;
     m_values = iniValues(bytes);
     return true;

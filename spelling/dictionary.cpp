@@ -3,8 +3,7 @@
 #include "error.h"
 
 #include <QFile>
-
-#include <mutex>
+#include <QHash>
 
 #include <hunspell/hunspell.hxx>
 
@@ -61,6 +60,8 @@ std::string Dictionary::encode(const QString &word) const
 
 bool Dictionary::knows(const QString &word) const
 {
+    // The encoder and the library keep state of their own.
+    const std::lock_guard lock(m_inUse);
     if (word.size() > longestWord)
         return false;
     const std::string encoded = encode(word);
@@ -69,6 +70,8 @@ bool Dictionary::knows(const QString &word) const
 
 QStringList Dictionary::suggest(const QString &word) const
 {
+    // The encoder and the library keep state of their own.
+    const std::lock_guard lock(m_inUse);
     if (word.size() > longestWord)
         return {};
     const std::string encoded = encode(word);
@@ -79,6 +82,8 @@ QStringList Dictionary::suggest(const QString &word) const
 
 QStringList Dictionary::stems(const QString &word) const
 {
+    // The encoder and the library keep state of their own.
+    const std::lock_guard lock(m_inUse);
     if (word.size() > longestWord)
         return {};
     const std::string encoded = encode(word);
@@ -97,6 +102,27 @@ QStringList Dictionary::decoded(const std::vector<std::string> &words) const
         result << (m_utf8 ? QString::fromUtf8(bytes) : m_decoder.decode(bytes));
     }
     return result;
+}
+
+} // namespace spelling
+
+namespace spelling {
+
+std::shared_ptr<Dictionary> sharedDictionary(Language language, const QStringList &folders)
+{
+    const std::optional<DictionaryFiles> files = findDictionary(language, folders);
+    if (!files)
+        return nullptr;
+    static std::mutex loading;
+    static QHash<QString, std::weak_ptr<Dictionary>> loaded;
+    const std::lock_guard lock(loading);
+    std::weak_ptr<Dictionary> &slot = loaded[files->affix + u'\n' + files->words];
+    std::shared_ptr<Dictionary> dictionary = slot.lock();
+    if (!dictionary) {
+        dictionary = std::make_shared<Dictionary>(*files);
+        slot = dictionary;
+    }
+    return dictionary;
 }
 
 } // namespace spelling

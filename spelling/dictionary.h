@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 class Hunspell;
 
@@ -19,7 +20,7 @@ struct HunspellDeleter {
 };
 
 // One Hunspell dictionary, spoken to in QString whatever encoding its
-// files use. Not for use from two threads at once. (Hunspell rather than
+// files use; one thread at a time speaks to it. (Hunspell rather than
 // Nuspell: its suggestions come in about half the time on the Russian
 // dictionary, and the context menu waits for them.)
 class Dictionary
@@ -44,9 +45,15 @@ private:
     QStringList decoded(const std::vector<std::string> &words) const;
 
     std::unique_ptr<Hunspell, HunspellDeleter> m_hunspell;
+    mutable std::mutex m_inUse;
     bool m_utf8 = true;
     mutable QStringEncoder m_encoder;
     mutable QStringDecoder m_decoder;
 };
+
+// The installed dictionary of a language as found in `folders`, loaded once
+// for every part of the program that asks while one holds it; null when
+// none is installed. Throws Error as Dictionary's constructor does.
+std::shared_ptr<Dictionary> sharedDictionary(Language language, const QStringList &folders);
 
 } // namespace spelling

@@ -151,7 +151,7 @@ Speller::Speller(const QStringList &folders)
             continue;
         }
         try {
-            (language == Language::Russian ? m_russian : m_english) = std::make_unique<Dictionary>(*files);
+            (language == Language::Russian ? m_russian : m_english) = sharedDictionary(language, folders);
         } catch (const Error &error) {
             m_missing << language;
             m_problems << error.message();

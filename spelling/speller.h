@@ -45,8 +45,8 @@ private:
     bool isAccepted(const QString &word) const;
     bool lookUp(const QString &word, WordScript script) const;
 
-    std::unique_ptr<Dictionary> m_russian;
-    std::unique_ptr<Dictionary> m_english;
+    std::shared_ptr<Dictionary> m_russian;
+    std::shared_ptr<Dictionary> m_english;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;
     std::shared_ptr<const wordforms::FormIndex> m_englishForms;
     QList<Language> m_missing;

@@ -1,12 +1,13 @@
 #include "wordlist.h"
 
 #include "error.h"
+#include "privatefile.h"
+#include "xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -38,8 +39,7 @@ UserWordList::UserWordList(QString path)
 
 QString UserWordList::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Pellavine/words.txt");
+    return dataFolder() + QStringLiteral("/words.txt");
 }
 
 QString UserWordList::load()
@@ -116,7 +116,7 @@ void UserWordList::add(const QString &word)
     // it was read: the word goes to the file as it is now, and nothing
     // anyone else wrote is lost. The lock keeps two windows from writing
     // at the same moment.
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    privatefile::makeFolder(QFileInfo(m_path).absolutePath());
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
     const bool locked = lock.tryLock(5000);
@@ -140,10 +140,8 @@ void UserWordList::add(const QString &word)
         contents += '\n';
     contents += word.toUtf8() + '\n';
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
-        throw Error(QStringLiteral("Cannot add \"%1\" to your word list \"%2\". %3")
-                        .arg(word, m_path, file.errorString()));
+    if (const QString problem = privatefile::write(m_path, contents); !problem.isEmpty())
+        throw Error(QStringLiteral("Cannot add \"%1\" to your word list \"%2\". %3").arg(word, m_path, problem));
     m_contents = contents;
 }
 

@@ -2,6 +2,8 @@
 
 #include "privatefile.h"
 
+#include "xdgfolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,8 +45,7 @@ LearnedWords::LearnedWords(QString path)
 
 QString LearnedWords::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Pellavine/learned-words.txt");
+    return dataFolder() + QStringLiteral("/learned-words.txt");
 }
 
 void LearnedWords::load()
