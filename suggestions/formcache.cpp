@@ -2,6 +2,7 @@
 
 #include "countedforms.h"
 #include "error.h"
+#include "formindexwriter.h"
 #include "modelfiles.h"
 #include "xdgfolders.h"
 
@@ -18,7 +19,7 @@ namespace suggestions {
 namespace {
 
 // Changes whenever what goes into the index or its file changes.
-constexpr char formatVersion[] = "forms 3";
+constexpr char formatVersion[] = "forms 4";
 
 // A file name saying what it was made from: the files' paths, sizes and
 // times, and the format's version.
@@ -94,7 +95,7 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
             std::vector<wordforms::FormInput> forms = wordforms::countedForms(
                 expander, [counts](const QString &form) { return counts->countOf(foldedWord(form)); });
             QDir().mkpath(cacheFolder);
-            wordforms::FormIndex::write(path, std::move(forms));
+            wordforms::writeFormIndex(path, std::move(forms));
         } catch (const Error &) {
             return nullptr; // corrections fall back on the dictionary's own
         }

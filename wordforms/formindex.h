@@ -41,13 +41,12 @@ public:
     FormIndex(const FormIndex &) = delete;
     FormIndex &operator=(const FormIndex &) = delete;
 
-    // Writes the forms (any order; a form in two cases is kept in the one
-    // lower case allows, with the larger count) to `path`, replacing it
-    // whole. Throws Error.
-    static void write(const QString &path, std::vector<FormInput> forms);
-
-    // Maps the file; false when it is missing or not an index.
-    bool open(const QString &path);
+    // Maps the file; false when it is missing, not an index, or changed
+    // since it was made (its checksum does not match). The writer is
+    // formindexwriter.h. Every walk keeps within the file whatever it
+    // holds: a crafted file can carry a right checksum (the fuzzer skips it).
+    enum class Check { Whole, StructureOnly };
+    bool open(const QString &path, Check check = Check::Whole);
     bool isOpen() const { return m_data != nullptr; }
     qsizetype size() const { return m_words; }
     // Bytes of the file.

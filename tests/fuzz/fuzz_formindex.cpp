@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
     wordforms::FormIndex index;
-    if (!index.open(path))
+    if (!index.open(path, wordforms::FormIndex::Check::StructureOnly))
         return 0;
     for (const QString &prefix : {QString(), QStringLiteral("a"), QStringLiteral("за"), QStringLiteral("\xff")}) {
         const std::vector<wordforms::IndexedForm> found = index.startingWith(prefix, 7, 500);

@@ -7,6 +7,7 @@
 #include "dictionaryfinder.h"
 #include "error.h"
 #include "formindex.h"
+#include "formindexwriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -96,7 +97,7 @@ private slots:
         std::vector<FormInput> inputs;
         for (const QString &form : forms)
             inputs.push_back({form, 0});
-        FormIndex::write(path, std::move(inputs));
+        writeFormIndex(path, std::move(inputs));
         FormIndex index;
         QVERIFY(index.open(path));
         QVERIFY(index.size() > 100000);
@@ -131,7 +132,7 @@ private slots:
         for (int i = 0; i < 100; ++i)
             forms.push_back({u"слово"_qs + QString::number(i).rightJustified(3, u'0'), 0});
         const QString path = m_dir.filePath("small.idx");
-        FormIndex::write(path, forms);
+        writeFormIndex(path, forms);
         FormIndex index;
         QVERIFY(index.open(path));
         QCOMPARE(index.size(), qsizetype(106)); // the repeat dropped
@@ -160,7 +161,7 @@ private slots:
     {
         QFETCH(QString, asked);
         const QString path = m_dir.filePath("cases.idx");
-        FormIndex::write(path, {{u"Москва"_qs, 300}, {u"Мир"_qs, 40}, {u"мир"_qs, 5000}, {u"СССР"_qs, 40},
+        writeFormIndex(path, {{u"Москва"_qs, 300}, {u"Мир"_qs, 40}, {u"мир"_qs, 5000}, {u"СССР"_qs, 40},
                                 {u"всё"_qs, 9000}, {u"все"_qs, 8000}, {u"ёлки"_qs, 0}});
         FormIndex index;
         QVERIFY(index.open(path));
@@ -189,7 +190,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, edits);
         const QString path = m_dir.filePath("near.idx");
-        FormIndex::write(path, {{u"молоко"_qs, 1}, {u"здравствуйте"_qs, 1}, {u"пишу"_qs, 1}, {u"плюс"_qs, 1},
+        writeFormIndex(path, {{u"молоко"_qs, 1}, {u"здравствуйте"_qs, 1}, {u"пишу"_qs, 1}, {u"плюс"_qs, 1},
                                 {u"Москва"_qs, 1}, {u"жду"_qs, 1}, {u"ждут"_qs, 1}});
         FormIndex index;
         QVERIFY(index.open(path));
@@ -206,7 +207,7 @@ private slots:
         std::vector<FormInput> forms;
         for (int i = 0; i < 1000; ++i)
             forms.push_back({QString::number(i * 7919), double(i)});
-        FormIndex::write(path, forms);
+        writeFormIndex(path, forms);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QByteArray bytes = file.readAll();
@@ -215,14 +216,23 @@ private slots:
         file.close();
         FormIndex cut;
         QVERIFY(!cut.open(path));
-        // Garbage after the header: answers stay within the file and end.
+        // One byte changed past the header: the checksum refuses it.
+        QByteArray changed = bytes;
+        changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 1);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(changed);
+        file.close();
+        FormIndex oneByte;
+        QVERIFY(!oneByte.open(path));
+        // Garbage after the header that a checksum would not catch (a
+        // crafted file): answers stay within the file and end.
         for (qsizetype i = 40; i < bytes.size(); i += 3)
             bytes[i] = char(0xff - bytes[i]);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
         FormIndex garbled;
-        QVERIFY(garbled.open(path));
+        QVERIFY(garbled.open(path, FormIndex::Check::StructureOnly));
         QVERIFY(garbled.startingWith(u"1"_qs, 10).size() <= 10);
         garbled.near(u"1234"_qs, 2, [](const IndexedForm &, int) {});
         garbled.find(u"7919"_qs);
