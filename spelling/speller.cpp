@@ -1,6 +1,8 @@
 #include "speller.h"
 
 #include "error.h"
+#include "candidates.h"
+#include "learnerdistance.h"
 #include "ranking.h"
 
 namespace spelling {
@@ -18,127 +20,8 @@ QString withLowerFirst(const QString &word)
     return result;
 }
 
-bool isAllUpper(const QString &word)
-{
-    return word.toUpper() == word && word.toLower() != word;
-}
-
-// The word with some of its е written ё: every choice for up to four of
-// them, one at a time beyond that.
-QStringList yoSpellings(const QString &word)
-{
-    QList<qsizetype> places;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        if (word.at(i) == u'е' || word.at(i) == u'Е')
-            places << i;
-    }
-    QStringList result;
-    if (places.isEmpty())
-        return result;
-    auto yo = [](QChar c) { return c == u'е' ? QChar(u'ё') : QChar(u'Ё'); };
-    if (places.size() > 4) {
-        for (qsizetype place : places) {
-            QString variant = word;
-            variant[place] = yo(word.at(place));
-            result << variant;
-        }
-        return result;
-    }
-    for (unsigned mask = 1; mask < (1u << places.size()); ++mask) {
-        QString variant = word;
-        for (qsizetype bit = 0; bit < places.size(); ++bit) {
-            if (mask & (1u << bit))
-                variant[places[bit]] = yo(word.at(places[bit]));
-        }
-        result << variant;
-    }
-    return result;
-}
-
 // Corrections are looked for this many edits away, as most slips are.
 constexpr int maxCorrectionEdits = 2;
-// Two words for one are less likely than one by this much weight.
-constexpr int splitPenalty = 12;
-// A letter held down, however long.
-constexpr double heldLetterCost = 0.3;
-// A space or a hyphen left out: half an edit.
-constexpr double splitDistance = 0.5;
-// Both halves at least this common (about 100 in ten million words).
-constexpr int splitLeast = 20;
-
-// A form found in lower case, written as the word was typed: a capital
-// first letter, or all in capitals.
-QString casedAs(const QString &form, const QString &typed)
-{
-    if (typed.size() > 1 && isAllUpper(typed))
-        return form.toUpper();
-    if (!typed.isEmpty() && typed.front().isUpper() && !form.isEmpty() && form.front().isLower())
-        return form.front().toUpper() + form.mid(1);
-    return form;
-}
-
-// The word with every run of three or more of a letter cut to `most`.
-QString withoutRepeats(const QString &word, int most)
-{
-    QString result;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        qsizetype run = i;
-        while (run < word.size() && word.at(run).toLower() == word.at(i).toLower())
-            ++run;
-        result += word.mid(i, run - i >= 3 ? most : run - i);
-        i = run - 1;
-    }
-    return result;
-}
-
-// Words of one letter that stand alone.
-bool isOneLetterWord(QStringView word)
-{
-    static const QString words = QStringLiteral("авикосуяai");
-    return word.size() == 1 && words.contains(word.front().toLower());
-}
-
-// Whether two Russian words are written with a hyphen between them: a
-// particle after ("кто-то", "где-нибудь"), по- before an adverb in -ому/-ему
-// ("по-моему"), из-за and из-под.
-bool joinedByHyphen(QStringView left, QStringView right)
-{
-    static const QStringList particles{u"то"_qs, u"либо"_qs, u"нибудь"_qs, u"таки"_qs, u"ка"_qs};
-    if (particles.contains(right.toString().toLower()))
-        return true;
-    const QString first = left.toString().toLower();
-    const QString second = right.toString().toLower();
-    return (first == u"по" && (second.endsWith(u"ому") || second.endsWith(u"ему") || second.endsWith(u"ски")))
-        || (first == u"из" && (second == u"за" || second == u"под"))
-        || first == u"кое" || first == u"вице" || first == u"экс";
-}
-
-// Two words run together ("какбудто"), or one written without its hyphen
-// ("ктото"): each place where both halves are words, counted as common as
-// the rarer half and less common than either.
-std::vector<Correction> splitWords(const wordforms::FormIndex &forms, const QString &typed)
-{
-    std::vector<Correction> result;
-    for (qsizetype at = 1; at < typed.size(); ++at) {
-        const QStringView first = QStringView(typed).left(at);
-        const QStringView second = QStringView(typed).sliced(at);
-        if ((first.size() == 1 && !isOneLetterWord(first)) || (second.size() == 1 && !isOneLetterWord(second)))
-            continue;
-        const auto left = forms.find(first);
-        if (!left)
-            continue;
-        const auto right = forms.find(second);
-        if (!right)
-            continue;
-        // Rare halves are mostly the dictionary's odd words ("es", "ожила").
-        if (std::min(left->weight, right->weight) < splitLeast)
-            continue;
-        const QChar between = joinedByHyphen(first, second) ? u'-' : u' ';
-        result.push_back({casedAs(left->text, first.toString()) + between + right->text,
-                          std::max(0, std::min(left->weight, right->weight) - splitPenalty), splitDistance});
-    }
-    return result;
-}
 
 } // namespace
 
@@ -231,16 +114,8 @@ QStringList Speller::suggestions(QStringView word, WordScript script, int count)
         forms->near(typed, maxCorrectionEdits, [&](const wordforms::IndexedForm &form, int) {
             corrections.push_back({casedAs(form.text, typed), form.weight});
         });
-        // A letter held down ("оооочень"): looked for once and twice.
-        const QString once = withoutRepeats(typed, 1);
-        if (once != typed) {
-            for (const QString &shorter : {once, withoutRepeats(typed, 2)}) {
-                forms->near(shorter, 1, [&](const wordforms::IndexedForm &form, int) {
-                    const double distance = learnerDistance(shorter, form.text) + heldLetterCost;
-                    corrections.push_back({casedAs(form.text, typed), form.weight, distance});
-                });
-            }
-        }
+        for (const Correction &held : heldLetterCorrections(*forms, typed))
+            corrections.push_back(held);
         for (const Correction &split : splitWords(*forms, typed))
             corrections.push_back(split);
         for (Correction &rewrite : soundRewrites(typed)) {

@@ -3,6 +3,7 @@
 
 #include "dictionaryfinder.h"
 #include "error.h"
+#include "learnerdistance.h"
 #include "ranking.h"
 #include "speller.h"
 #include "wordlist.h"
