@@ -37,6 +37,38 @@ fail() {
     exit 1
 }
 
+# Runs the command until it succeeds, every 50 ms for up to SECONDS: every
+# wait below is for something to be so, never for a fixed time.
+wait_until() {
+    tries=$(($1 * 20))
+    shift
+    while ! "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.05
+    done
+}
+not() {
+    ! "$@"
+}
+# The program's windows on screen (menus and dialogs count).
+windows_shown() {
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l
+}
+more_windows_than() {
+    [ "$(windows_shown)" -gt "$1" ]
+}
+# Opens a menu with its access keys ("alt+w"), then waits for it.
+open_menu() {
+    before=$(windows_shown)
+    xdotool key --clearmodifiers "$1"
+    wait_until 10 more_windows_than "$before" || fail "no menu opened with $1"
+}
+# A key inside an open menu: its submenu opens, or the menus close.
+menu_key() {
+    xdotool key "$1"
+}
+
 # Every caption must fit its key with the fonts of a real X11 session too.
 "$layout_test" everyCaptionFitsItsKey hasFixedClientAreaAndNoMaximise || fail "window checks failed on xcb"
 
@@ -50,8 +82,15 @@ start_app() {
     shift
     "$app" "$@" &
     pid=$!
-    wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pellavine 3\.0$' | head -n 1)
+    wid=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Pellavine 3\.0$' | head -n 1)
     [ -n "$wid" ] || fail "no window $what"
+}
+# The window has the keyboard (a window just shown may take it back once).
+has_focus() {
+    xdotool windowfocus --sync "$wid" && [ "$(xdotool getwindowfocus)" = "$wid" ]
+}
+focus_app() {
+    wait_until 10 has_focus || fail "the window did not take the keyboard"
 }
 
 cd "$out"
@@ -66,7 +105,6 @@ key() {
     [ -n "$place" ] || fail "no key $1 in the key table"
     set -- $place
     xdotool mousemove --window "$wid" $(($1 + $3 / 2)) $((menubar + $2 + $4 / 2)) click 1
-    sleep 0.2
 }
 key ShiftLeft
 key Button27  # П
@@ -78,12 +116,10 @@ key Button40  # т
 key KeySpace
 
 # Common Phrases > Greetings and Conversation > Hello, by the access keys.
-xdotool key --clearmodifiers alt+c
-sleep 0.4
-xdotool key g
-sleep 0.4
-xdotool key h
-sleep 0.4
+open_menu alt+c
+menu_key g
+menu_key h
+wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the phrase menu stayed open"
 
 import -window root "$out/e2e-window.png"
 
@@ -91,17 +127,14 @@ import -window root "$out/e2e-window.png"
 # (the name it offers is typed over).
 save_as() {
     xdotool key --clearmodifiers ctrl+s
-    timeout 20 xdotool search --sync --onlyvisible --name '^Save your text or word file$' >/dev/null ||
-        fail "no save dialog"
-    sleep 0.5
+    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save your text or word file$' | head -n 1)
+    [ -n "$dialog" ] || fail "no save dialog"
+    xdotool windowfocus --sync "$dialog"
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 50 "$1"
     xdotool key Return
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        [ -f "$out/$1.txt" ] && break
-        sleep 0.3
-    done
-    [ -f "$out/$1.txt" ] || fail "the save dialog wrote no $1.txt"
+    wait_until 10 test -f "$out/$1.txt" || fail "the save dialog wrote no $1.txt"
+    wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the save dialog stayed open"
 }
 # Compares NAME.txt with BYTES (printf escapes).
 file_is() {
@@ -119,11 +152,7 @@ save_as_and_compare e2e 'Привет Здравствуйте'
 
 # Waits for the program to end and checks its exit code.
 ended() {
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.2
-    done
-    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "still running 20 s after $1"; }
+    wait_until 20 not kill -0 "$pid" || { kill "$pid"; fail "still running 20 s after $1"; }
     code=0
     wait "$pid" || code=$?
     [ "$code" -eq 0 ] || fail "exit code $code after $1"
@@ -136,18 +165,29 @@ clipboard_is() {
     cmp "$out/clipboard.txt" "$out/clipboard-expected.txt" ||
         fail "clipboard after $2: $(od -An -c "$out/clipboard.txt" | head -n 3)"
 }
+clipboard_holds() {
+    timeout 10 xclip -o -selection clipboard >"$out/clipboard.txt" 2>/dev/null &&
+        cmp -s "$out/clipboard.txt" "$out/clipboard-expected.txt"
+}
+# Copy All, and once the clipboard has it, SIGTERM.
+copy_all_then_term() {
+    printf "$1" >"$out/clipboard-expected.txt"
+    key Button23  # Copy All
+    wait_until 10 clipboard_holds || fail "Copy All did not give $(od -An -c "$out/clipboard-expected.txt" | head -n 2)"
+    kill -TERM "$pid"
+}
 keeper_ends_when_another_program_copies() {
     printf 'other' | xclip -i -selection clipboard
-    for _ in $(seq 200); do
-        pgrep -f pellavine-clipboard-keeper >/dev/null || return 0
-        sleep 0.1
-    done
-    fail "the clipboard keeper still runs 20 s after another program took the clipboard ($1)"
+    wait_until 20 not pgrep -f pellavine-clipboard-keeper ||
+        fail "the clipboard keeper still runs 20 s after another program took the clipboard ($1)"
+}
+# A kept text holding TEXT is on disk.
+kept() {
+    grep -rqF "$1" "$XDG_STATE_HOME/Pellavine"
 }
 
 # Xvfb has no window manager to hand the focus back after the dialog.
-xdotool windowfocus --sync "$wid"
-sleep 0.3
+focus_app
 key Button47  # Enter
 key Button23  # Copy All
 xdotool key --clearmodifiers alt+F4
@@ -159,18 +199,14 @@ keeper_ends_when_another_program_copies "after Alt+F4"
 # U+2029 (E2 80 A9) must come back as it went in, not as a line break.
 printf '\357\273\277Да\342\200\251\n' >"$out/named.txt"
 start_app "for pellavine named.txt" "$out/named.txt"
-xdotool windowfocus --sync "$wid"
-sleep 0.5
+focus_app
 xdotool key --clearmodifiers ctrl+End shift+Return
 xdotool type --delay 50 "ok"
-sleep 0.3
 # Saved where it came from, as it was read: UTF-8 with its mark, LF breaks.
 save_as named-saved
 file_is named-saved '\357\273\277Да\342\200\251\n\nok'
-xdotool windowfocus --sync "$wid"
-sleep 0.3
-key Button23  # Copy All
-kill -TERM "$pid"
+focus_app
+copy_all_then_term 'Да\342\200\251\r\n\r\nok'
 ended "SIGTERM"
 clipboard_is 'Да\342\200\251\r\n\r\nok' "Copy All and SIGTERM"
 keeper_ends_when_another_program_copies "after SIGTERM"
@@ -179,8 +215,7 @@ keeper_ends_when_another_program_copies "after SIGTERM"
 # with the byte kept, saved unchanged as the same bytes.
 printf 'Здравствуйте, Анна!\n\227 Пишу вам.\n' >"$out/stray.txt"
 start_app "for a stray byte" "$out/stray.txt"
-xdotool windowfocus --sync "$wid"
-sleep 0.5
+focus_app
 import -window root "$out/stray.png"
 save_as stray-saved
 cmp "$out/stray.txt" "$out/stray-saved.txt" ||
@@ -191,7 +226,7 @@ ended "SIGTERM after a stray byte"
 # SIGTERM while the Clear All question waits: the program ends all the same.
 start_app "for SIGTERM with a question open"
 key ClearButton
-sleep 0.5
+wait_until 10 more_windows_than 1 || fail "no Clear All question"
 kill -TERM "$pid"
 ended "SIGTERM with the Clear All question open"
 
@@ -201,14 +236,11 @@ type_in_mode() {
     mkdir -p "$XDG_STATE_HOME/Pellavine"
     printf 'physicalKeyboard=%s\n' "$1" >"$XDG_STATE_HOME/Pellavine/state"
     start_app "in mode $1"
-    xdotool windowfocus --sync "$wid"
-    sleep 0.5
+    focus_app
     xdotool type --delay 60 "$2"
-    sleep 0.3
 }
 copy_all_and_end() {
-    key Button23  # Copy All
-    kill -TERM "$pid"
+    copy_all_then_term "$2"
     ended "SIGTERM in mode $1"
     clipboard_is "$2" "typing in mode $1"
     keeper_ends_when_another_program_copies "mode $1"
@@ -224,12 +256,14 @@ type_in_mode transliteration "Zdravstvujte, shhi i zhizn'"
 indicator() {
     import -window "$wid" -crop 36x21+620+$((menubar + 323)) +repage "$out/indicator-$1.png"
 }
+indicator_changed() {
+    indicator en
+    [ "$(compare -metric AE "$out/indicator-ru.png" "$out/indicator-en.png" null: 2>&1 || true)" != 0 ]
+}
+xdotool type --delay 60 "-"  # every key typed before is in once this one is
 indicator ru
-xdotool key --clearmodifiers ctrl+shift+k
-sleep 0.3
-indicator en
-[ "$(compare -metric AE "$out/indicator-ru.png" "$out/indicator-en.png" null: 2>&1 || true)" != 0 ] ||
-    fail "the indicator did not change with Ctrl+Shift+K"
+xdotool key --clearmodifiers BackSpace ctrl+shift+k
+wait_until 10 indicator_changed || fail "the indicator did not change with Ctrl+Shift+K"
 xdotool type --delay 60 " ok"
 copy_all_and_end transliteration 'Здравствуйте, щи и жизнь ok'
 rm -f "$XDG_STATE_HOME/Pellavine/state"
@@ -243,19 +277,20 @@ letter() {
     key "$name"
 }
 start_app "for spelling"
-xdotool windowfocus --sync "$wid"
-sleep 0.5
-xdotool key --clearmodifiers alt+w
-sleep 0.4
-xdotool key c
-sleep 0.4
+focus_app
+open_menu alt+w
+menu_key c
 for l in с а б а к а; do letter "$l"; done
-sleep 1
+# The word is marked: red under it.
+marked() {
+    import -window "$wid" -crop 60x8+18+$((menubar + 18)) +repage "$out/mark.png"
+    [ "$(convert "$out/mark.png" -fx '(r>0.7 && g<0.3 && b<0.3) ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:)" -gt 0 ]
+}
+wait_until 20 marked || fail "сабака was not marked"
 xdotool mousemove --window "$wid" 30 $((menubar + 16)) click 3
-sleep 0.6
+wait_until 10 more_windows_than 1 || fail "no context menu"
 import -window root "$out/spelling.png"
 xdotool key Down Return
-sleep 0.4
 copy_all_and_end spelling 'собака'
 grep -qx 'checkSpelling=on' "$XDG_STATE_HOME/Pellavine/state" || fail "Check Spelling was not remembered"
 rm -f "$XDG_STATE_HOME/Pellavine/state"
@@ -264,26 +299,29 @@ rm -f "$XDG_STATE_HOME/Pellavine/state"
 # the strip above the keys), a word begun on the on-screen keys, finished
 # with Ctrl+1: the whole word and a space.
 start_app "for word suggestions"
-xdotool windowfocus --sync "$wid"
-sleep 0.5
-xdotool key --clearmodifiers alt+w
-sleep 0.4
-xdotool key w
-sleep 3 # the word counts load on a worker thread
+focus_app
+plain_height=$(xdotool getwindowgeometry --shell "$wid" | sed -n 's/^HEIGHT=//p')
+open_menu alt+w
+menu_key w
+grown() {
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "$HEIGHT" -gt "$plain_height" ]
+}
+wait_until 10 grown || fail "the window did not grow by the strip"
 plain_menubar=$menubar
-eval "$(xdotool getwindowgeometry --shell "$wid")"
 menubar=$((HEIGHT - 380)) # the keys keep their place from the bottom
 for l in п и с; do letter "$l"; done
-sleep 0.5
+# Ctrl+1 takes the first word once the counts are in (a worker loads
+# them); before that it does nothing.
+word_taken() {
+    xdotool key --clearmodifiers ctrl+1
+    key Button23  # Copy All
+    timeout 10 xclip -o -selection clipboard >"$out/clipboard.txt" && grep -qx 'пис.\{2,\} ' "$out/clipboard.txt"
+}
 import -window root "$out/suggestions.png"
-xdotool key --clearmodifiers ctrl+1
-sleep 0.4
-key Button23  # Copy All
+wait_until 20 word_taken || fail "Ctrl+1 after п и с gave: $(od -An -c "$out/clipboard.txt" | head -n 3)"
 kill -TERM "$pid"
 ended "SIGTERM with word suggestions"
-timeout 10 xclip -o -selection clipboard >"$out/clipboard.txt" || fail "nothing on the clipboard after Ctrl+1"
-grep -qx 'пис.\{2,\} ' "$out/clipboard.txt" ||
-    fail "Ctrl+1 after п и с gave: $(od -An -c "$out/clipboard.txt" | head -n 3)"
 keeper_ends_when_another_program_copies "word suggestions"
 grep -qx 'wordSuggestions=on' "$XDG_STATE_HOME/Pellavine/state" || fail "Word Suggestions was not remembered"
 rm -f "$XDG_STATE_HOME/Pellavine/state"
@@ -294,26 +332,18 @@ menubar=$plain_menubar
 # closed with Escape.
 printf 'Я пишу письмо, castle' >"$out/language.txt"
 start_app "for the Language menu" "$out/language.txt"
-xdotool windowfocus --sync "$wid"
-sleep 0.5
+focus_app
 xdotool key --clearmodifiers ctrl+a
-xdotool key --clearmodifiers alt+l
-sleep 0.4
-xdotool key p
-sleep 2 # the stress dictionary loads on first use
+open_menu alt+l
+menu_key p
+# The stress dictionary loads on first use; the keys wait their turn.
 xdotool key --clearmodifiers ctrl+End ctrl+l
 lookup=$(timeout 20 xdotool search --sync --onlyvisible --name '^Look Up: castle$' | head -n 1)
 [ -n "$lookup" ] || fail "Ctrl+L showed no Look Up window for castle"
-sleep 0.5
 import -window root "$out/language.png"
 xdotool windowfocus --sync "$lookup" key Escape
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Look Up: ' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^Look Up: ' >/dev/null 2>&1 && fail "Escape did not close the Look Up window"
-xdotool windowfocus --sync "$wid"
-sleep 0.3
+wait_until 5 not xdotool search --onlyvisible --name '^Look Up: ' || fail "Escape did not close the Look Up window"
+focus_app
 copy_all_and_end language 'Я пишу́ письмо́, castle'
 
 # A 20 MB text without a single line break, as a pasted web page or an
@@ -321,15 +351,15 @@ copy_all_and_end language 'Я пишу́ письмо́, castle'
 # and Copy All gives all of it back.
 yes 'слово word' | head -c 20000000 | tr '\n' ' ' >"$out/one-paragraph.txt"
 start_app "for a 20 MB paragraph" "$out/one-paragraph.txt"
-xdotool windowfocus --sync "$wid"
-sleep 1
+focus_app
 xdotool key --clearmodifiers ctrl+End
 xdotool type --delay 50 "ok"
 xdotool key --clearmodifiers ctrl+Home
 xdotool type --delay 50 "A"
-sleep 0.5
 import -window root "$out/one-paragraph.png"
+{ printf 'A'; cat "$out/one-paragraph.txt"; printf 'ok'; } >"$out/clipboard-expected.txt"
 key Button23  # Copy All
+wait_until 30 clipboard_holds || fail "Copy All did not give the 20 MB paragraph"
 kill -TERM "$pid"
 ended "SIGTERM with a 20 MB paragraph"
 timeout 30 xclip -o -selection clipboard >"$out/clipboard.txt" || fail "nothing on the clipboard from the 20 MB paragraph"
@@ -349,11 +379,12 @@ scaled_key() {
     # The client area is WIDTH wide for 757 design pixels, the menu bar above it.
     xdotool mousemove --window "$wid" $(( ($1 + $3 / 2) * WIDTH / 757 )) \
         $(( HEIGHT - (380 - $2 - $4 / 2) * WIDTH / 757 )) click 1
-    sleep 0.2
 }
 scaled_key Button16  # а
 scaled_key Button47  # Enter
+printf 'а\r\n' >"$out/clipboard-expected.txt"
 scaled_key Button23  # Copy All
+wait_until 10 clipboard_holds || fail "Copy All at twice the scale"
 kill -TERM "$pid"
 ended "SIGTERM at twice the scale"
 clipboard_is 'а\r\n' "Enter at twice the scale"
@@ -362,84 +393,77 @@ keeper_ends_when_another_program_copies "at twice the scale"
 # Texts kept between runs, in a state folder of their own.
 export XDG_STATE_HOME="$out/keeping"
 restore_and_copy() {
-    # File > Recent Texts > N, then Copy All, then SIGTERM.
-    xdotool windowfocus --sync "$wid"
-    sleep 0.3
-    xdotool key --clearmodifiers alt+f
-    sleep 0.3
-    xdotool key r
-    sleep 0.3
-    xdotool key "$1"
-    sleep 0.4
-    key Button23  # Copy All
-    kill -TERM "$pid"
+    # File > Recent Texts > N, then Copy All, then SIGTERM once the
+    # clipboard holds TEXT.
+    focus_app
+    open_menu alt+f
+    menu_key r
+    wait_until 10 more_windows_than 2 || fail "no Recent Texts menu"
+    menu_key "$1"
+    wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the menus stayed open"
+    copy_all_then_term "$2"
     ended "SIGTERM after restoring"
 }
 # Typed on the on-screen keys, then SIGKILL: nothing of it is lost.
 start_app "to keep a text"
 for l in к о т; do letter "$l"; done
 key KeySpace
-sleep 1.5
+wait_until 10 kept 'кот ' || fail "the typed text was not kept"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 start_app "after SIGKILL"
-restore_and_copy 1
+restore_and_copy 1 'кот '
 clipboard_is 'кот ' "restoring the text kept before SIGKILL"
 keeper_ends_when_another_program_copies "after restoring"
 # Alt+F4 and SIGTERM right after the last key lose nothing either.
 for ending in alt+F4 TERM; do
     start_app "to end with $ending"
-    xdotool windowfocus --sync "$wid"
-    sleep 0.3
+    focus_app
     xdotool type --delay 30 "end-$ending"
     if [ "$ending" = TERM ]; then kill -TERM "$pid"; else xdotool key --clearmodifiers alt+F4; fi
     ended "$ending right after typing"
     start_app "after $ending"
-    restore_and_copy 1
+    restore_and_copy 1 "end-$ending"
     clipboard_is "end-$ending" "restoring the text typed before $ending"
     keeper_ends_when_another_program_copies "after $ending"
 done
 # Two programs killed: both texts come back.
 start_app "first of two"
 first=$pid
-xdotool windowfocus --sync "$wid"
-sleep 0.3
+focus_app
 xdotool type --delay 30 "window-one"
-"$app" &
-pid=$!
-sleep 2
-wid=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Pellavine 3\.0$' | head -n 1)
-[ -n "$wid" ] || fail "no second window"
-xdotool windowfocus --sync "$wid"
-sleep 0.3
+start_app "second of two"
+focus_app
 xdotool type --delay 30 "window-two"
-sleep 1.5
+wait_until 10 kept window-one || fail "the first program's text was not kept"
+wait_until 10 kept window-two || fail "the second program's text was not kept"
 kill -KILL "$first" "$pid"
 wait "$first" "$pid" 2>/dev/null || true
 start_app "after two were killed"
-restore_and_copy 1
+restore_and_copy 1 window-two
 clipboard_is "window-two" "the second program's text"
 start_app "after two were killed, again"
-restore_and_copy 2
+restore_and_copy 2 window-one
 clipboard_is "window-one" "the first program's text"
 keeper_ends_when_another_program_copies "after two programs"
 # File > Open over typed text: the typed text stays in Recent Texts, and the
 # file opened unchanged is not listed.
 printf 'from a file\n' >"$out/opened.txt"
 start_app "to open over typed text"
-xdotool windowfocus --sync "$wid"
-sleep 0.3
+focus_app
 xdotool type --delay 30 "typed-then-opened"
-sleep 1.5
 xdotool key --clearmodifiers ctrl+o
-sleep 1.5
+dialog=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Open' | head -n 1)
+[ -n "$dialog" ] || fail "no Open dialog"
+xdotool windowfocus --sync "$dialog"
 xdotool type --delay 30 "$out/opened.txt"
 xdotool key Return
-sleep 1
+wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the Open dialog stayed open"
+wait_until 10 kept typed-then-opened || fail "the text typed before File > Open was not kept"
 kill -TERM "$pid"
 ended "SIGTERM after File > Open"
 start_app "after File > Open"
-restore_and_copy 1
+restore_and_copy 1 typed-then-opened
 clipboard_is "typed-then-opened" "the text typed before File > Open"
 keeper_ends_when_another_program_copies "after File > Open"
 # Keeping off: no file anywhere under the home folder holds the text.
@@ -449,10 +473,8 @@ printf '[General]\nkeepTexts=false\n' >"$home/.config/Pellavine/pellavine.ini"
 (
     export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_STATE_HOME="$home/.local/state" XDG_DATA_HOME="$home/.local/share"
     start_app "with keeping off"
-    xdotool windowfocus --sync "$wid"
-    sleep 0.3
+    focus_app
     xdotool type --delay 30 "zq-private-zq"
-    sleep 1.5
     kill -TERM "$pid"
     ended "SIGTERM with keeping off"
 )
@@ -463,16 +485,17 @@ export XDG_STATE_HOME="$out/state"
 # needs a window manager to put frames around them.
 openbox >/dev/null 2>&1 &
 wm=$!
-sleep 1
+wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "openbox did not start"
 start_app "under openbox"
-xdotool windowfocus --sync "$wid"
-sleep 0.5
-xdotool key --clearmodifiers alt+h
-sleep 0.4
-xdotool key a
+focus_app
+open_menu alt+h
+menu_key a
 about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About$' | head -n 1)
 [ -n "$about" ] || fail "no About box"
-sleep 0.5
+framed() {
+    xprop -id "$about" _NET_FRAME_EXTENTS | grep -q '='
+}
+wait_until 10 framed || fail "the About box got no frame"
 # Twice the centre of a window's frame, from its client area and frame extents.
 frame_centre() {
     eval "$(xwininfo -id "$1" | awk -F: '{ gsub(/ /, "", $2) } /Absolute upper-left X/ { print "x=" $2 }
