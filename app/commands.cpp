@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "accesskeys.h"
 #include "errorreport.h"
 #include "statefile.h"
 #include "textarea.h"
@@ -206,12 +207,7 @@ void Commands::addCorrections(int place, Section section, std::initializer_list<
 
 QString Commands::withKey(const QString &caption, char key)
 {
-    QString text = caption;
-    text.replace(u'&', QLatin1String("&&"));
-    const qsizetype at = text.indexOf(QChar::fromLatin1(key), 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        text.insert(at, u'&');
-    return text;
+    return withAccessKey(caption, key);
 }
 
 QList<QAction *> Commands::corrections(int position)

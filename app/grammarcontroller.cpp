@@ -161,7 +161,7 @@ QList<QAction *> GrammarController::menuItems(QMenu &menu, int position)
         action->setFont(bold);
         connect(action, &QAction::triggered, m_text, [this, range, replacement] {
             ErrorReport::run([&] {
-                m_text->replaceRangeAsOneEdit(range, replacement);
+                m_text->correctRange(range, replacement);
             });
         });
         items << action;

@@ -419,7 +419,7 @@ QList<QAction *> LanguageCommands::homographItems(QMenu &menu, int position)
         bold.setBold(true);
         action->setFont(bold);
         connect(action, &QAction::triggered, m_text,
-                [this, range, form] { ErrorReport::run([&] { m_text->replaceRangeAsOneEdit(range, form); }); });
+                [this, range, form] { ErrorReport::run([&] { m_text->correctRange(range, form); }); });
         items << action;
     }
     auto *separator = new QAction(&menu);

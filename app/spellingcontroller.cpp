@@ -89,7 +89,7 @@ QList<QAction *> SpellingController::corrections(QMenu &menu, int position)
         action->setFont(bold);
         const TextRange range{word->start, word->end()};
         connect(action, &QAction::triggered, m_text, [this, range, suggestion] {
-            ErrorReport::run([&] { m_text->replaceRangeAsOneEdit(range, suggestion); });
+            ErrorReport::run([&] { m_text->correctRange(range, suggestion); });
         });
         items << action;
     }

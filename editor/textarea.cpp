@@ -184,6 +184,22 @@ void TextArea::replaceRangeAsOneEdit(TextRange range, const QString &text)
                     TextDocument::Kind::OwnEdit);
 }
 
+void TextArea::correctRange(TextRange range, const QString &text)
+{
+    const int anchor = m_view->store().offsetOf(m_view->anchor());
+    const int caret = caretPosition();
+    const int newEnd = range.start + int(text.size());
+    const auto moved = [&](int position) {
+        if (position <= range.start)
+            return position;
+        if (position >= range.end)
+            return position + newEnd - range.end;
+        return newEnd;
+    };
+    replaceRangeAsOneEdit(range, text);
+    select(moved(anchor), moved(caret));
+}
+
 void TextArea::typeText(const QString &text, int replaceBefore)
 {
     m_view->typeText(text, replaceBefore);

@@ -85,6 +85,11 @@ public:
     // Nothing happens without a selection; an empty range is an insertion.
     void replaceSelectionAsOneEdit(const QString &text);
     void replaceRangeAsOneEdit(TextRange range, const QString &text);
+    // A correction of a stretch, maybe away from where the writer types:
+    // one edit, after which the caret and the selection stay where they
+    // were, moved by the change in length when they lie after the stretch
+    // (inside it, they go to its new end).
+    void correctRange(TextRange range, const QString &text);
     // As typed on the keyboard: replaces the selection, or the
     // `replaceBefore` characters before the caret, and merges with the
     // typing next to it for Undo.

@@ -38,6 +38,17 @@ QStringList withAccessKeys(const QStringList &captions, QSet<QChar> taken)
     return result;
 }
 
+QString withAccessKey(QString caption, char key)
+{
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    qsizetype at = caption.indexOf(QChar::fromLatin1(key));
+    if (at < 0)
+        at = caption.indexOf(QChar::fromLatin1(key), 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        caption.insert(at, QLatin1Char('&'));
+    return caption;
+}
+
 QSet<QChar> accessKeysIn(const QStringList &texts)
 {
     QSet<QChar> keys;

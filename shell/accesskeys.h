@@ -10,6 +10,10 @@
 // already on the menu have.
 QStringList withAccessKeys(const QStringList &captions, QSet<QChar> taken = {});
 
+// The caption with `key` as its access key: the letter as given first
+// ("Speak &Keys"), else in either case. Literal "&" characters are doubled.
+QString withAccessKey(QString caption, char key);
+
 // The access keys (upper case) of texts that carry their markers.
 QSet<QChar> accessKeysIn(const QStringList &texts);
 

@@ -9,21 +9,6 @@
 
 namespace shell {
 
-namespace {
-
-QString markedAt(QString caption, char key)
-{
-    caption.replace(u'&', QLatin1String("&&"));
-    // The letter as given first ("Speak &Keys"), else in either case.
-    qsizetype at = caption.indexOf(QChar::fromLatin1(key));
-    if (at < 0)
-        at = caption.indexOf(QChar::fromLatin1(key), 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        caption.insert(at, u'&');
-    return caption;
-}
-
-} // namespace
 
 std::vector<ArrangedMenu> arrangeMenus(std::span<const MenuItem *const> items, std::span<const ReservedKey> reserved)
 {
@@ -56,7 +41,7 @@ std::vector<ArrangedMenu> arrangeMenus(std::span<const MenuItem *const> items, s
             if (item->isSeparator()) {
                 // A separator shows no text; some styles would draw its "-".
             } else if (item->accessKey) {
-                text = markedAt(item->captionText(), item->accessKey);
+                text = withAccessKey(item->captionText(), item->accessKey);
             } else {
                 text = withAccessKeys({item->captionText()}, taken).constFirst();
                 taken.unite(accessKeysIn({text}));

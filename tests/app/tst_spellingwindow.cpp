@@ -307,10 +307,16 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("after");
-        QTest::newRow("Russian vowel") << u"Это карова, да."_qs << u"карова"_qs << u"корова"_qs
-                                       << u"Это корова|, да."_qs;
-        QTest::newRow("wrong layout") << u"ghbdtn мир"_qs << u"ghbdtn"_qs << u"привет"_qs << u"привет| мир"_qs;
-        QTest::newRow("English on the second line") << u"мир\r\nrecieve"_qs << u"recieve"_qs << u"receive"_qs
+        // The caret stays where the writer was typing, moved by the change
+        // in length when it is after the word.
+        QTest::newRow("Russian vowel, caret after") << u"Это карова, да.|"_qs << u"карова"_qs << u"корова"_qs
+                                                    << u"Это корова, да.|"_qs;
+        QTest::newRow("typing goes on after the text") << u"Это карова, она живёт тут|"_qs << u"карова"_qs
+                                                       << u"корова"_qs << u"Это корова, она живёт тут|"_qs;
+        QTest::newRow("caret before the word") << u"|мир ghbdtn"_qs << u"ghbdtn"_qs << u"привет"_qs
+                                               << u"|мир привет"_qs;
+        QTest::newRow("caret in the word") << u"ghb|dtn мир"_qs << u"ghbdtn"_qs << u"привет"_qs << u"привет| мир"_qs;
+        QTest::newRow("English on the second line") << u"мир\r\nrecieve|"_qs << u"recieve"_qs << u"receive"_qs
                                                     << u"мир\r\nreceive|"_qs;
     }
 
@@ -323,7 +329,7 @@ private slots:
         TextArea *textArea = textAreaOf(*window);
         setTextState(textArea, text);
         window->spellingMarks()->recheckNow();
-        const int start = int(text.indexOf(word));
+        const int start = int(QString(text).remove(u'|').indexOf(word));
         QMenu *menu = popupMenuOf(*window);
         const QStringList usual = itemNames(menu);
 
@@ -344,7 +350,7 @@ private slots:
         QTRY_COMPARE(itemNames(menu), usual);
 
         actionOf(*window, "U1")->trigger();
-        QCOMPARE(textArea->text(), text);
+        QCOMPARE(textArea->text(), QString(text).remove(u'|'));
     }
 
     void usualMenuOffAMarkedWord_data()
@@ -398,9 +404,14 @@ private slots:
             QVERIFY2(!keys.contains(text.at(amp + 1).toUpper()), qPrintable(text));
             keys.insert(text.at(amp + 1).toUpper());
         }
-        QCOMPARE(withoutAccessKey(actionOf(*window, "AddToDictionary")->text()), QString("Add to Dictionary"));
-        QCOMPARE(withoutAccessKey(actionOf(*window, "IgnoreWord")->text()), QString("Ignore"));
-        menu->hide();
+        // The corrections come first and keep their own keys: D adds the word.
+        QCOMPARE(actionOf(*window, "AddToDictionary")->text(), QString("Add to &Dictionary"));
+        QCOMPARE(actionOf(*window, "IgnoreWord")->text(), QString("&Ignore"));
+        QCOMPARE(actionOf(*window, "C1")->text(), QString("&Copy"));
+        QTest::keyClick(menu, Qt::Key_D);
+        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(window->spellChecker()->isKnown(u"превет"_qs, spelling::WordScript::Cyrillic));
+        QVERIFY(marksAfterChecking(*window).isEmpty());
     }
 
     void shiftF10OffersSuggestionsForTheWordAtTheCaret()

@@ -25,6 +25,8 @@ private slots:
     void reportsWhatChanged_data();
     void reportsWhatChanged();
     void marksMoveWithTheText();
+    void correctionKeepsTheCaret_data();
+    void correctionKeepsTheCaret();
     void marksOfOneStyleLeaveTheOthers();
     void characterAtAndCaretRectAgree();
     void namedOperationsActAsTyped();
@@ -160,6 +162,51 @@ void TextAreaTest::marksMoveWithTheText()
     QCOMPARE(area.text(), QString("zero\r\none\r\ntwo three"));
     area.setMarks(TextArea::MarkStyle::Misspelling, {});
     QVERIFY(area.marks(TextArea::MarkStyle::Misspelling).isEmpty());
+}
+
+// A correction keeps the caret where the writer types; after the word it
+// moves by the change in length.
+void TextAreaTest::correctionKeepsTheCaret_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("caret after, longer") << "моя семя живёт|" << 4 << 8 << "семья" << "моя семья живёт|";
+    QTest::newRow("caret after, shorter") << "a bigg dog|" << 2 << 6 << "big" << "a big dog|";
+    QTest::newRow("caret before") << "|a bigg dog" << 2 << 6 << "big" << "|a big dog";
+    QTest::newRow("caret inside goes to its end") << "a bi|gg dog" << 2 << 6 << "big" << "a big| dog";
+    QTest::newRow("caret right after the word") << "a bigg| dog" << 2 << 6 << "big" << "a big| dog";
+    QTest::newRow("selection after moves whole") << "a bigg [dog]" << 2 << 6 << "big" << "a big [dog]";
+    QTest::newRow("across a line break") << "ab\r\ncd|" << 0 << 2 << "xyz" << "xyz\r\ncd|";
+}
+
+void TextAreaTest::correctionKeepsTheCaret()
+{
+    QFETCH(QString, before);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, replacement);
+    TextArea area;
+    const qsizetype caret = before.indexOf(u'|');
+    const qsizetype open = before.indexOf(u'[');
+    QString text = before;
+    text.remove(u'|').remove(u'[').remove(u']');
+    area.replaceAllText(text);
+    if (open >= 0)
+        area.select(int(open), int(before.indexOf(u']') - 1));
+    else
+        area.setSelStart(int(caret));
+    area.correctRange({from, to}, replacement);
+    const TextRange selected = area.selection();
+    const QString shown = area.text();
+    const QString state = selected.isEmpty()
+        ? shown.left(selected.start) + u'|' + shown.mid(selected.start)
+        : shown.left(selected.start) + u'[' + shown.mid(selected.start, selected.length()) + u']' + shown.mid(selected.end);
+    QTEST(state, "after");
+    area.undoLastEdit();
+    QCOMPARE(area.text(), text);
 }
 
 void TextAreaTest::marksOfOneStyleLeaveTheOthers()
