@@ -424,13 +424,14 @@ void TextView::documentChanged(int from, int removed, int added, int removedBrea
     // are, and only those from the row before it (which may now end
     // elsewhere) down are drawn again.
     const int oldTop = m_top;
+    // A top inside the stretch replaced stays as far into the new text (a
+    // long selection given its stress marks is not left behind).
     if (m_top > from)
-        m_top = m_top < from + removed ? from + added : m_top + added - removed;
+        m_top = m_top < from + removed ? from + std::min(m_top - from, added) : m_top + added - removed;
     m_top = rowAt(std::min(m_top, m_store.size())).start;
-    // Text gone from below the top (Undo of a long paste): the last rows
-    // fill the screen again.
-    const bool shrank = removed + removedBreaks > added + addedBreaks;
-    if (shrank && m_top > 0)
+    // Text gone or changed below the top (Undo of a long paste): the last
+    // rows fill the screen again.
+    if (m_top > 0)
         m_top = topThatFills(m_top);
     m_goalX = -1;
     m_mouse.forgetDropPosition();

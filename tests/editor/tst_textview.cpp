@@ -29,6 +29,8 @@ private slots:
     void inputMethodComposesThenCommits();
     void longParagraphStaysCheap();
     void wheelScrollsByRows();
+    void replacingTheScreensTextKeepsItFilled_data();
+    void replacingTheScreensTextKeepsItFilled();
 };
 
 namespace {
@@ -437,6 +439,38 @@ void TextViewTest::wheelScrollsByRows()
     QApplication::sendEvent(viewport, &down);
     // A notch is three rows.
     QCOMPARE(area.text(TextRange{area.visibleRange().start, area.visibleRange().start + 1}), QStringLiteral("3"));
+}
+
+// A selection longer than the screen replaced as one edit and selected again
+// (stress marks placed on it): the screen shows rows, not one and then
+// nothing, and the caret at its end.
+void TextViewTest::replacingTheScreensTextKeepsItFilled_data()
+{
+    QTest::addColumn<bool>("oneParagraph");
+    QTest::newRow("lines") << false;
+    QTest::newRow("one long paragraph") << true;
+}
+
+void TextViewTest::replacingTheScreensTextKeepsItFilled()
+{
+    QFETCH(bool, oneParagraph);
+    Shown shown;
+    TextArea &area = shown.area;
+    QStringList sentences;
+    for (int i = 0; i < 80; ++i)
+        sentences << QStringLiteral("Я пишу письмо номер %1.").arg(i);
+    const QString text = sentences.join(oneParagraph ? QStringLiteral(" ") : QStringLiteral("\r\n"));
+    area.replaceAllText(text);
+    const int from = int(text.indexOf(QStringLiteral("номер 40")));
+    area.select(from, int(text.size()));
+    const TextRange range = area.selection();
+    QString after = area.text(range);
+    after.replace(QStringLiteral("пишу"), QStringLiteral("пишу\u0301"));
+    area.replaceRangeAsOneEdit(range, after);
+    area.select(range.start, range.start + int(after.size()));
+    const TextRange visible = area.visibleRange();
+    QVERIFY2(visible.end - visible.start > 3 * 20, qPrintable(area.text(visible)));
+    QVERIFY(visible.start <= area.caretPosition() && area.caretPosition() <= visible.end);
 }
 
 QTEST_MAIN(TextViewTest)
