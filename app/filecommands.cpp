@@ -2,6 +2,7 @@
 
 #include "busycursor.h"
 #include "commands.h"
+#include "editingcommands.h"
 #include "filedialogs.h"
 #include "noticebar.h"
 #include "partcontext.h"
@@ -61,6 +62,29 @@ files::SaveFormat formatOf(const files::DecodedText &decoded)
     return decoded.crLfBreaks ? SaveFormat::Utf8WindowsBreaks : SaveFormat::Utf8;
 }
 
+// What Reopen With Encoding names the encoding a file was read in.
+std::optional<files::ChosenEncoding> chosenEncodingOf(const files::DecodedText &decoded)
+{
+    using files::ChosenEncoding;
+    using files::Encoding;
+    switch (decoded.encoding) {
+    case Encoding::Utf8:
+    case Encoding::Utf8WithoutMark:
+        return ChosenEncoding::Utf8;
+    case Encoding::Utf16LittleEndian:
+        return ChosenEncoding::Utf16LittleEndian;
+    case Encoding::Utf16BigEndian:
+        return ChosenEncoding::Utf16BigEndian;
+    case Encoding::Legacy:
+        return ChosenEncoding(int(ChosenEncoding::Windows1251) + int(decoded.legacy));
+    case Encoding::Ansi:
+    case Encoding::Utf32LittleEndian:
+    case Encoding::Utf32BigEndian:
+        break;
+    }
+    return std::nullopt;
+}
+
 QString noticeFor(const files::DecodedText &decoded)
 {
     QStringList parts;
@@ -80,7 +104,7 @@ QString noticeFor(const files::DecodedText &decoded)
 
 } // namespace
 
-FileCommands::FileCommands(PartContext &context)
+FileCommands::FileCommands(PartContext &context, EditingCommands *editing)
     : QObject(context.window)
     , m_context(context)
     , m_window(context.window)
@@ -94,13 +118,24 @@ FileCommands::FileCommands(PartContext &context)
     // The file last opened, read again as the encoding chosen.
     m_reopen = commands.add({.name = "ReopenWithEncoding", .menu = "File1", .place = 20,
                              .caption = u"Reopen With Encoding", .submenu = true, .accessKey = 'W'});
+    // The encoding the file was read in is checked.
     for (const EncodingItem &item : encodingItems) {
-        commands.add({.name = item.name, .menu = "ReopenWithEncoding", .caption = item.caption,
-                      .accessKey = item.accessKey},
-                     [this, encoding = item.encoding] { reopenAs(encoding); });
+        QAction *action = commands.add({.name = item.name, .menu = "ReopenWithEncoding", .caption = item.caption,
+                                        .checkable = true, .accessKey = item.accessKey},
+                                       [this, encoding = item.encoding] {
+                                           reopenAs(encoding);
+                                           fileChanged(); // the marks as they are, also after a No
+                                       });
+        m_encodingItems.emplace_back(item.encoding, action);
     }
     commands.add({.name = "Save1", .menu = "File1", .place = 30, .caption = u"Save", .shortcut = "Ctrl+S"},
                  [this] { save(); });
+    // A text cleared is a new one: saved under a new name, in the working folder.
+    connect(editing, &EditingCommands::cleared, this, [this] {
+        m_origin.reset();
+        m_changedSinceRead = false;
+        fileChanged();
+    });
     fileChanged();
 }
 
@@ -113,6 +148,8 @@ void FileCommands::fileChanged()
 {
     // Reopen With Encoding needs a file to read again.
     m_reopen->setEnabled(m_origin.has_value());
+    for (const auto &[encoding, action] : m_encodingItems)
+        action->setChecked(m_origin && m_origin->readAs == encoding);
 }
 
 QString FileCommands::folderToOpenFrom() const
@@ -174,7 +211,8 @@ void FileCommands::load(const QString &path, std::optional<files::ChosenEncoding
         emit replaced(QFileInfo(path).absoluteFilePath());
     }
     m_text->setSelStart(0);
-    m_origin = Origin{QFileInfo(path).absoluteFilePath(), formatOf(decoded)};
+    m_origin = Origin{QFileInfo(path).absoluteFilePath(), formatOf(decoded), files::formatAsRead(decoded),
+                      chosenEncodingOf(decoded)};
     m_changedSinceRead = false;
     rememberFolderOf(path);
     tell(noticeFor(decoded));
@@ -189,16 +227,29 @@ void FileCommands::save()
     // A text from a file is saved where it came from, as it was read; a new
     // one in the working folder, in the entry chosen last.
     const SaveFormat offered = m_origin ? m_origin->format : remembered;
-    const std::optional<SaveChoice> choice = askFileToSave(m_window, offered, filePath());
+    const std::optional<files::FileFormat> asRead = m_origin ? m_origin->asRead : std::nullopt;
+    const std::optional<SaveChoice> choice =
+        askFileToSave(m_window, offered, filePath(), asRead ? files::describeFormat(*asRead) : QString());
     if (!choice)
         return;
-    if (choice->format != offered && choice->format != remembered)
+    if (!choice->asRead && choice->format != offered && choice->format != remembered)
         m_state.setValue(saveFormatKey, files::saveFormatInfo(choice->format).nameText());
     BusyCursor busy;
     const QString text = m_text->text();
+    if (choice->asRead) {
+        files::saveTextFile(choice->path, text, *asRead);
+        rememberFolderOf(choice->path);
+        m_origin = Origin{QFileInfo(choice->path).absoluteFilePath(), offered, asRead, m_origin->readAs};
+        m_changedSinceRead = false;
+        fileChanged();
+        tell({});
+        return;
+    }
     files::saveTextFile(choice->path, text, choice->format);
     rememberFolderOf(choice->path);
-    m_origin = Origin{QFileInfo(choice->path).absoluteFilePath(), choice->format};
+    m_origin = Origin{QFileInfo(choice->path).absoluteFilePath(), choice->format, std::nullopt,
+                      files::isUtf8(choice->format) ? std::optional(files::ChosenEncoding::Utf8)
+                                                    : std::optional(files::ChosenEncoding::Utf16LittleEndian)};
     m_changedSinceRead = false;
     fileChanged();
     if (const qsizetype lost = files::keptBytesLost(text, choice->format); lost > 0)

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct PartContext;
 class QAction;
@@ -27,7 +28,8 @@ class FileCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit FileCommands(PartContext &context);
+    // A text cleared by `editing` is a new text: saved under a new name.
+    FileCommands(PartContext &context, class EditingCommands *editing);
 
     void open();
     void openPath(const QString &path);
@@ -49,6 +51,10 @@ private:
     struct Origin {
         QString path;
         files::SaveFormat format; // the Save entry that writes the file as it was read
+        // The file's own format, where no entry writes it so.
+        std::optional<files::FileFormat> asRead;
+        // The encoding it was read as, checked in Reopen With Encoding.
+        std::optional<files::ChosenEncoding> readAs;
     };
 
     void load(const QString &path, std::optional<files::ChosenEncoding> as, bool asOneEdit);
@@ -66,4 +72,5 @@ private:
     std::optional<Origin> m_origin;
     bool m_changedSinceRead = false;
     QAction *m_reopen = nullptr;
+    std::vector<std::pair<files::ChosenEncoding, QAction *>> m_encodingItems;
 };

@@ -28,7 +28,8 @@ std::optional<QString> askFileToOpen(QWidget *owner, const QString &folder)
     return chosenFile(dialog);
 }
 
-std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format, const QString &file)
+std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format, const QString &file,
+                                        const QString &asRead)
 {
     QFileDialog dialog(owner, QStringLiteral("Save your text or word file"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
@@ -38,8 +39,12 @@ std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format
     QStringList filters;
     for (const files::SaveFormatInfo &info : files::saveFormats())
         filters << info.captionText() + QStringLiteral(" (*.txt)");
+    const QString asReadCaption = QStringLiteral("As it was read: %1").arg(asRead);
+    const QString asReadFilter = asReadCaption + QStringLiteral(" (*.txt)");
+    if (!asRead.isEmpty())
+        filters << asReadFilter;
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.at(qsizetype(format)));
+    dialog.selectNameFilter(asRead.isEmpty() ? filters.at(qsizetype(format)) : asReadFilter);
     // A file without an extension (notes, README) is saved back as itself.
     const bool keepsNoExtension = !file.isEmpty() && QFileInfo(file).suffix().isEmpty();
     if (!keepsNoExtension)
@@ -57,8 +62,10 @@ std::optional<SaveChoice> askFileToSave(QWidget *owner, files::SaveFormat format
     if (QFileInfo(*path).suffix().isEmpty() && !keepsNoExtension)
         *path += QStringLiteral(".txt");
     // Without the details the dialog names the entry by its caption alone.
+    const QString selected = dialog.selectedNameFilter();
+    if (!asRead.isEmpty() && (selected == asReadFilter || selected == asReadCaption))
+        return SaveChoice{*path, format, true};
     for (const files::SaveFormatInfo &info : files::saveFormats()) {
-        const QString selected = dialog.selectedNameFilter();
         if (selected == info.captionText() || selected == info.captionText() + QStringLiteral(" (*.txt)"))
             format = info.format;
     }

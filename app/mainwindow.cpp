@@ -62,7 +62,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     PartContext &parts = *m_context;
     m_windowCommands = new WindowCommands(parts);
     auto *editing = new EditingCommands(parts);
-    m_files = new FileCommands(parts);
+    m_files = new FileCommands(parts, editing);
     m_keyboard = new KeyboardController(parts, keyboardWidgets);
     m_spelling = new SpellingController(parts);
     m_suggestions = new SuggestionController(parts, m_keyboard, m_clientArea);

@@ -6,6 +6,7 @@
 #include "windows1251.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -337,6 +338,144 @@ QByteArray encodeForSave(QStringView text, SaveFormat format)
     if (!text.isEmpty()) // an empty view may have no data pointer at all
         qToLittleEndian<quint16>(text.utf16(), text.size(), out + 2);
     return bytes;
+}
+
+namespace {
+
+const char *legacyName(LegacyEncoding encoding)
+{
+    switch (encoding) {
+    case LegacyEncoding::Windows1251:
+        return "windows-1251";
+    case LegacyEncoding::Koi8R:
+        return "KOI8-R";
+    case LegacyEncoding::Cp866:
+        return "IBM866";
+    case LegacyEncoding::Iso8859_5:
+        return "ISO-8859-5";
+    case LegacyEncoding::MacCyrillic:
+        return "x-mac-cyrillic";
+    }
+    return "windows-1251";
+}
+
+QString legacyCaption(LegacyEncoding encoding)
+{
+    switch (encoding) {
+    case LegacyEncoding::Windows1251:
+        return QStringLiteral("Windows-1251");
+    case LegacyEncoding::Koi8R:
+        return QStringLiteral("KOI8-R");
+    case LegacyEncoding::Cp866:
+        return QStringLiteral("CP866");
+    case LegacyEncoding::Iso8859_5:
+        return QStringLiteral("ISO 8859-5");
+    case LegacyEncoding::MacCyrillic:
+        return QStringLiteral("Mac Cyrillic");
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<FileFormat> formatAsRead(const DecodedText &decoded)
+{
+    switch (decoded.encoding) {
+    case Encoding::Utf16LittleEndian:
+        if (decoded.crLfBreaks)
+            return std::nullopt; // "Text file"
+        [[fallthrough]];
+    case Encoding::Utf16BigEndian:
+    case Encoding::Utf32LittleEndian:
+    case Encoding::Utf32BigEndian:
+    case Encoding::Legacy:
+        return FileFormat{decoded.encoding, decoded.legacy, decoded.crLfBreaks};
+    case Encoding::Utf8:
+    case Encoding::Ansi:
+    case Encoding::Utf8WithoutMark:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString describeFormat(const FileFormat &format)
+{
+    QString encoding;
+    switch (format.encoding) {
+    case Encoding::Utf16LittleEndian:
+        encoding = QStringLiteral("UTF-16");
+        break;
+    case Encoding::Utf16BigEndian:
+        encoding = QStringLiteral("UTF-16 big-endian");
+        break;
+    case Encoding::Utf32LittleEndian:
+        encoding = QStringLiteral("UTF-32");
+        break;
+    case Encoding::Utf32BigEndian:
+        encoding = QStringLiteral("UTF-32 big-endian");
+        break;
+    case Encoding::Legacy:
+        encoding = legacyCaption(format.legacy);
+        break;
+    default:
+        encoding = QStringLiteral("UTF-8");
+        break;
+    }
+    return encoding + (format.crLfBreaks ? QStringLiteral(", Windows line breaks") : QStringLiteral(", LF line breaks"));
+}
+
+QString encodingProblem(QStringView text, const FileFormat &format)
+{
+    if (format.encoding != Encoding::Legacy)
+        return {};
+    // A byte a character: what does not come back as itself was not held.
+    QStringEncoder encoder(legacyName(format.legacy));
+    const QByteArray bytes = encoder.encode(text);
+    const QString back = decodeLegacy(bytes, format.legacy);
+    qsizetype i = 0;
+    while (i < text.size() && i < back.size() && text.at(i) == back.at(i))
+        ++i;
+    if (i == text.size() && back.size() == text.size())
+        return {};
+    const qsizetype length = i + 1 < text.size() && text.at(i).isHighSurrogate() ? 2 : 1;
+    return QStringLiteral("Character %1 of the text (%2) cannot be written in %3; save it as \"%4\"")
+        .arg(i + 1)
+        .arg(text.sliced(std::min(i, text.size() - 1), std::min(length, text.size() - i)).toString(),
+             legacyCaption(format.legacy), saveFormatInfo(SaveFormat::Utf8).captionText());
+}
+
+QByteArray encodeAs(QStringView text, const FileFormat &format)
+{
+    QString withBreaks = format.crLfBreaks ? text.toString() : linebreaks::toLf(text);
+    if (format.encoding != Encoding::Legacy)
+        withBreaks = keptbytes::withReplacements(withBreaks);
+    switch (format.encoding) {
+    case Encoding::Legacy: {
+        QStringEncoder encoder(legacyName(format.legacy));
+        return encoder.encode(withBreaks);
+    }
+    case Encoding::Utf32LittleEndian:
+    case Encoding::Utf32BigEndian: {
+        QStringEncoder encoder(format.encoding == Encoding::Utf32LittleEndian ? QStringConverter::Utf32LE
+                                                                               : QStringConverter::Utf32BE,
+                               QStringConverter::Flag::WriteBom);
+        return encoder.encode(withBreaks);
+    }
+    default: {
+        const bool little = format.encoding == Encoding::Utf16LittleEndian;
+        QByteArray bytes(2 + withBreaks.size() * 2, Qt::Uninitialized);
+        uchar *out = reinterpret_cast<uchar *>(bytes.data());
+        out[0] = little ? 0xFF : 0xFE;
+        out[1] = little ? 0xFE : 0xFF;
+        if (!withBreaks.isEmpty()) {
+            if (little)
+                qToLittleEndian<quint16>(withBreaks.utf16(), withBreaks.size(), out + 2);
+            else
+                qToBigEndian<quint16>(withBreaks.utf16(), withBreaks.size(), out + 2);
+        }
+        return bytes;
+    }
+    }
 }
 
 } // namespace files

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 #include "cyrillicdetection.h"
 #include "saveformat.h"
 
@@ -70,5 +72,23 @@ QString normaliseLineBreaks(QStringView text, LineBreak lineBreak = LineBreak::C
 QByteArray encodeForSave(QStringView text, SaveFormat format = SaveFormat::Utf16);
 QString encodingProblem(QStringView text, SaveFormat format);
 qsizetype keptBytesLost(QStringView text, SaveFormat format);
+
+// How a file was read where none of the Save dialog's fixed formats writes
+// it so (UTF-16 with LF breaks or big-endian, UTF-32, a legacy Cyrillic
+// encoding): Save offers it as one more entry, and writes it back as it was.
+struct FileFormat {
+    Encoding encoding = Encoding::Utf16BigEndian; // with its mark; Legacy has none
+    LegacyEncoding legacy = LegacyEncoding::Windows1251;
+    bool crLfBreaks = true;
+    friend bool operator==(const FileFormat &, const FileFormat &) = default;
+};
+// Nothing when a fixed format writes the file as it was read.
+std::optional<FileFormat> formatAsRead(const DecodedText &decoded);
+// "UTF-16 big-endian, LF line breaks".
+QString describeFormat(const FileFormat &format);
+QByteArray encodeAs(QStringView text, const FileFormat &format);
+// The first character the format cannot hold, said for the user; empty
+// when it holds them all.
+QString encodingProblem(QStringView text, const FileFormat &format);
 
 } // namespace files

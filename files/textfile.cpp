@@ -93,4 +93,11 @@ void saveTextFile(const QString &path, QStringView text, SaveFormat format)
                         QByteArray::fromRawData(bytes.constData() + head, bytes.size() - head));
 }
 
+void saveTextFile(const QString &path, QStringView text, const FileFormat &format)
+{
+    if (const QString problem = encodingProblem(text, format); !problem.isEmpty())
+        throw Error(QStringLiteral("Cannot save \"%1\" as %2. %3").arg(fullPath(path), describeFormat(format), problem));
+    replaceFileContents(path, {}, encodeAs(text, format));
+}
+
 } // namespace files

@@ -24,6 +24,8 @@ DecodedText loadTextFile(const QString &path, LineBreak lineBreak = LineBreak::C
 // Throws Error, before anything is written, when the format cannot hold the
 // text (a lone surrogate in UTF-8).
 void saveTextFile(const QString &path, QStringView text, SaveFormat format = SaveFormat::Utf16);
+// The same, written back as the file was read.
+void saveTextFile(const QString &path, QStringView text, const FileFormat &format);
 
 // What opening a file puts in the text area, given the file's text and the
 // text there now (both with the same line breaks): nothing when they are

@@ -88,6 +88,10 @@ private slots:
     void strayBytesSavedAsUtf16AreTold();
     void saveStartsAtTheFile_data();
     void saveStartsAtTheFile();
+    void aFileIsWrittenBackAsItWasRead_data();
+    void aFileIsWrittenBackAsItWasRead();
+    void aCharacterTheEncodingCannotHoldIsSaid();
+    void clearAllStartsANewText();
     void reopenWithEncoding();
     void aFileWithoutExtensionIsSavedAsItself();
     void saveErrorIsReported();
@@ -407,8 +411,79 @@ void FileCommandsTest::saveStartsAtTheFile_data()
     QTest::newRow("UTF-8 with mark, LF") << QByteArray("\xEF\xBB\xBF\x61\n") << "UTF-8 text with mark";
     QTest::newRow("UTF-8 with mark, CR LF") << QByteArray("\xEF\xBB\xBF\x61\r\n")
                                             << "UTF-8 text with mark, Windows line breaks";
-    QTest::newRow("UTF-16") << hex("FF FE 61 00 0A 00") << "Text file";
-    QTest::newRow("KOI8-R, LF") << hex("F0 D2 C9 D7 C5 D4 2C 20 CD C9 D2 0A") << "UTF-8 text";
+    QTest::newRow("UTF-16, CR LF") << hex("FF FE 61 00 0D 00 0A 00") << "Text file";
+    QTest::newRow("UTF-16, LF") << hex("FF FE 61 00 0A 00") << "As it was read: UTF-16, LF line breaks";
+    // Where no fixed entry writes the file as it was read, its own format
+    // is offered.
+    QTest::newRow("KOI8-R, LF") << hex("F0 D2 C9 D7 C5 D4 2C 20 CD C9 D2 0A")
+                                << "As it was read: KOI8-R, LF line breaks";
+    QTest::newRow("UTF-16 BE, LF") << hex("FE FF 00 61 00 0A") << "As it was read: UTF-16 big-endian, LF line breaks";
+}
+
+// Opened and saved with the entry offered: the same bytes come back.
+void FileCommandsTest::aFileIsWrittenBackAsItWasRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("UTF-16 BE, LF") << hex("FE FF 04 1F 04 40 04 38 00 0A 00 61 00 0A");
+    QTest::newRow("UTF-16 BE, CR LF") << hex("FE FF 04 1F 00 0D 00 0A 00 61");
+    QTest::newRow("UTF-16 LE, LF") << hex("FF FE 1F 04 0A 00 61 00");
+    QTest::newRow("UTF-32 LE") << hex("FF FE 00 00 1F 04 00 00 0A 00 00 00");
+    QTest::newRow("KOI8-R, LF") << hex("F0 D2 C9 D7 C5 D4 2C 20 CD C9 D2 0A F0 D2 C9 D7 C5 D4 2C 20 CD C9 D2 0A");
+    QTest::newRow("Windows-1251, CR LF") << hex("CF F0 E8 E2 E5 F2 2C 20 EC E8 F0 0D 0A CF F0 E8 E2 E5 F2 0D 0A");
+}
+
+void FileCommandsTest::aFileIsWrittenBackAsItWasRead()
+{
+    QFETCH(QByteArray, bytes);
+    auto window = shownWindow();
+    const QString path = m_dir.filePath("as-read.txt");
+    writeFile(path, bytes);
+    window->openFromCommandLine(path);
+    chooseInFileDialog(path, &m_refusedNames, QString(), QMessageBox::Yes);
+    actionOf(*window, "Save1")->trigger();
+    QCOMPARE(readFile(path).toHex(' '), bytes.toHex(' '));
+    QVERIFY(m_report->messages.isEmpty());
+}
+
+// What a legacy encoding cannot hold is said before anything is written.
+void FileCommandsTest::aCharacterTheEncodingCannotHoldIsSaid()
+{
+    auto window = shownWindow();
+    const QString path = m_dir.filePath("cp1251.txt");
+    const QByteArray bytes = hex("CF F0 E8 E2 E5 F2 2C 20 EC E8 F0 0D 0A CF F0 E8 E2 E5 F2 0D 0A");
+    writeFile(path, bytes);
+    window->openFromCommandLine(path);
+    setTextState(textAreaOf(*window), u"Привет \u263A|"_qs);
+    chooseInFileDialog(path, &m_refusedNames, QString(), QMessageBox::Yes);
+    actionOf(*window, "Save1")->trigger();
+    QCOMPARE(readFile(path), bytes);
+    QCOMPARE(m_report->messages.size(), 1);
+    QVERIFY2(m_report->messages.front().contains(u"Windows-1251"), qPrintable(m_report->messages.front()));
+}
+
+// A text cleared is a new text: Save starts with no name, in the working
+// folder, in the entry chosen last.
+void FileCommandsTest::clearAllStartsANewText()
+{
+    auto window = shownWindow();
+    QVERIFY(QDir(m_dir.path()).mkpath("old"));
+    const QString path = m_dir.filePath("old/letter.txt");
+    writeFile(path, "a\n");
+    window->openFromCommandLine(path);
+    whenMessageBoxShows([](QMessageBox *question) { question->button(QMessageBox::Yes)->click(); });
+    clickKey(*window, "ClearButton");
+    QTRY_VERIFY(textAreaOf(*window)->text().isEmpty());
+    QString name = "unseen";
+    QString directory;
+    whenModalShows<QFileDialog>([&](QFileDialog *dialog) {
+        directory = dialog->directory().absolutePath();
+        name = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+        dialog->reject();
+    });
+    actionOf(*window, "Save1")->trigger();
+    QCOMPARE(name, QString());
+    QCOMPARE(directory, QDir::currentPath());
+    QVERIFY(!window->menuBar()->findChild<QMenu *>("ReopenWithEncoding")->menuAction()->isEnabled());
 }
 
 void FileCommandsTest::saveStartsAtTheFile()
@@ -445,8 +520,19 @@ void FileCommandsTest::reopenWithEncoding()
     window->openFromCommandLine(path);
     QVERIFY(reopenMenu->isEnabled());
     QCOMPARE(textArea->text(), u"рТЙЧЕФ"_qs);
+    // The encoding it was read in is checked, and only that one.
+    const auto checked = [&] {
+        QStringList names;
+        for (QAction *item : window->menuBar()->findChild<QMenu *>("ReopenWithEncoding")->actions()) {
+            if (item->isChecked())
+                names << item->objectName();
+        }
+        return names;
+    };
+    QCOMPARE(checked(), QStringList{"ReopenWindows1251"});
     actionOf(*window, "ReopenKoi8R")->trigger();
     QCOMPARE(textArea->text(), u"Привет"_qs);
+    QCOMPARE(checked(), QStringList{"ReopenKoi8R"});
     actionOf(*window, "U1")->trigger();
     QCOMPARE(textArea->text(), u"рТЙЧЕФ"_qs);
 
@@ -460,6 +546,7 @@ void FileCommandsTest::reopenWithEncoding()
     actionOf(*window, "ReopenCp866")->trigger();
     QVERIFY2(asked.contains("koi8.txt"), qPrintable(asked));
     QCOMPARE(textArea->text(), u"changed"_qs);
+    QCOMPARE(checked(), QStringList{"ReopenKoi8R"}); // No: nothing was read again
     whenMessageBoxShows([&](QMessageBox *question) { question->button(QMessageBox::Yes)->click(); });
     actionOf(*window, "ReopenUtf16Le")->trigger();
     QCOMPARE(textArea->text(), u"\uD2F0\uD7C9\uD4C5"_qs);
