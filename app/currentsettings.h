@@ -37,10 +37,23 @@ public:
             m_network.wait = waitBlockingInput;
     }
 
+    // The grammar rules the user chose to ignore (the grammar part keeps
+    // them; the Settings window lists them).
+    const QStringList &ignoredGrammarRules() const { return m_ignoredRules; }
+    void setIgnoredGrammarRules(const QStringList &rules)
+    {
+        if (rules == m_ignoredRules)
+            return;
+        m_ignoredRules = rules;
+        emit ignoredGrammarRulesChanged();
+    }
+
 signals:
     void changed();
+    void ignoredGrammarRulesChanged();
 
 private:
     translate::Settings m_settings;
     HttpsGetOptions m_network;
+    QStringList m_ignoredRules;
 };

@@ -1,5 +1,7 @@
 #include "filedialogs.h"
 
+#include "screenfit.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,6 +10,8 @@ namespace {
 
 std::optional<QString> chosenFile(QFileDialog &dialog)
 {
+    // Never larger than the screen: "Files of type" and the buttons in sight.
+    fitToScreen(&dialog, dialog.parentWidget());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

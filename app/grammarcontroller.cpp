@@ -57,9 +57,18 @@ GrammarController::GrammarController(PartContext &context)
     NoticeBar *notice = context.notice;
     connect(m_client, &grammar::GrammarClient::unreachable, notice, &NoticeBar::tell);
     connect(m_client, &grammar::GrammarClient::reachable, notice, [notice] { notice->tell({}); });
-    const QString ignored = m_state.value(ignoredRulesKey);
-    m_checker->setIgnoredRules(ignored.split(u',', Qt::SkipEmptyParts));
+    const QStringList ignored = m_state.value(ignoredRulesKey).split(u',', Qt::SkipEmptyParts);
+    m_checker->setIgnoredRules(ignored);
+    context.settings.setIgnoredGrammarRules(ignored);
     connect(&context.settings, &CurrentSettings::changed, this, &GrammarController::followSettings);
+    // Rules brought back in the Settings window are checked again.
+    connect(&context.settings, &CurrentSettings::ignoredGrammarRulesChanged, this, [this] {
+        const QStringList rules = m_context.settings.ignoredGrammarRules();
+        m_state.setValue(ignoredRulesKey, rules.join(u','));
+        m_checker->setIgnoredRules(rules);
+        if (m_checker->isEnabled())
+            m_checker->recheck();
+    });
 
     Commands &commands = context.commands;
     commands.add({.name = "LanguageSeparator3", .menu = "Language1", .place = 90, .caption = u"-"});
@@ -129,11 +138,10 @@ bool GrammarController::userAgrees(const QUrl &endpoint)
 
 void GrammarController::ignoreRule(const QString &rule)
 {
-    QStringList rules = m_state.value(ignoredRulesKey).split(u',', Qt::SkipEmptyParts);
+    QStringList rules = m_context.settings.ignoredGrammarRules();
     if (!rules.contains(rule))
         rules << rule;
-    m_state.setValue(ignoredRulesKey, rules.join(u','));
-    m_checker->setIgnoredRules(rules);
+    m_context.settings.setIgnoredGrammarRules(rules);
 }
 
 QList<QAction *> GrammarController::menuItems(QMenu &menu, int position)

@@ -2,8 +2,10 @@
 
 #include "busycursor.h"
 #include "error.h"
+#include "languagetool.h"
 #include "libretranslate.h"
 #include "onlinetranslation.h"
+#include "screenfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,16 +15,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsGetOptions &network, QWidget *parent)
+SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsGetOptions &network, QWidget *parent,
+                               const QStringList &ignoredGrammarRules)
     : QDialog(parent)
     , m_original(settings)
     , m_network(network)
+    , m_ignored(ignoredGrammarRules)
 {
     setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("Settings"));
+    // Everything but OK and Cancel scrolls where the screen is too small.
+    m_content = new QWidget;
     auto *form = new QFormLayout;
     // One row a setting; object names are the settings' own names.
     for (const translate::SettingField &field : translate::settingFields())
@@ -43,20 +52,88 @@ SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsG
     testRow->addStretch(1);
     form->addRow(QString(), testRow);
     form->addRow(m_testResult);
-    connect(test, &QPushButton::clicked, this, &SettingsDialog::testService);
+    m_grammarTestResult = new QLabel(this);
+    m_grammarTestResult->setObjectName(QStringLiteral("GrammarTestResult"));
+    m_grammarTestResult->setTextFormat(Qt::PlainText);
+    m_grammarTestResult->setWordWrap(true);
+    m_grammarTestResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_grammarTestResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(m_grammarTestResult);
+    connect(test, &QPushButton::clicked, this, [this] {
+        testService();
+        testGrammarService();
+    });
+    // The grammar rules Ignore This Rule hid, each with a way back.
+    auto *ignoredTitle = new QLabel(QStringLiteral("Grammar rules you ignore:"), this);
+    ignoredTitle->setObjectName(QStringLiteral("IgnoredRulesTitle"));
+    form->addRow(ignoredTitle);
+    m_ignoredRows = new QVBoxLayout;
+    form->addRow(m_ignoredRows);
+    showIgnoredRules();
+    m_content->setLayout(form);
 
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("SettingsScroll"));
+    m_scroll->setWidget(m_content);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addWidget(m_scroll, 1);
     layout->addWidget(m_buttons);
-    // The width the fields want, for good: a reason or a test result that
-    // appears wraps within it, and the height follows what is shown.
-    const int width = sizeHint().width();
+    // The width the fields want (or the screen's, where that is less), for
+    // good: a reason or a test result that appears wraps within it, and the
+    // height follows what is shown, up to the screen's.
+    int width = m_content->sizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width()
+              + layout->contentsMargins().left() + layout->contentsMargins().right();
+    if (QScreen *screen = parent ? parent->screen() : this->screen())
+        width = std::min(width, screen->availableGeometry().width() - 40);
     setMinimumWidth(width);
     setMaximumWidth(width);
     check();
+    fitToScreen(this, parent);
+}
+
+void SettingsDialog::showIgnoredRules()
+{
+    while (QLayoutItem *item = m_ignoredRows->takeAt(0)) {
+        if (QLayout *row = item->layout()) {
+            while (QLayoutItem *inner = row->takeAt(0)) {
+                delete inner->widget();
+                delete inner;
+            }
+        }
+        delete item->widget();
+        delete item;
+    }
+    if (m_ignored.isEmpty()) {
+        auto *none = new QLabel(QStringLiteral("(none)"), this);
+        none->setObjectName(QStringLiteral("NoIgnoredRules"));
+        m_ignoredRows->addWidget(none);
+    }
+    for (qsizetype i = 0; i < m_ignored.size(); ++i) {
+        const QString rule = m_ignored.at(i);
+        auto *row = new QHBoxLayout;
+        auto *name = new QLabel(rule, this);
+        name->setTextFormat(Qt::PlainText);
+        auto *back = new QPushButton(QStringLiteral("Check Again"), this);
+        back->setObjectName(QStringLiteral("CheckRuleAgain%1").arg(i + 1));
+        back->setAccessibleName(QStringLiteral("Check %1 again").arg(rule));
+        connect(back, &QPushButton::clicked, this, [this, rule] {
+            m_ignored.removeAll(rule);
+            // Once the click is over: the button goes with its row.
+            QMetaObject::invokeMethod(this, [this] {
+                showIgnoredRules();
+                fitHeight();
+            }, Qt::QueuedConnection);
+        });
+        row->addWidget(name, 1);
+        row->addWidget(back);
+        m_ignoredRows->addLayout(row);
+    }
 }
 
 void SettingsDialog::addField(QFormLayout *form, const translate::SettingField &field)
@@ -147,12 +224,57 @@ void SettingsDialog::check()
 
 void SettingsDialog::fitHeight()
 {
-    // As tall as what is shown: taller with a reason, back again without.
-    if (QLayout *own = layout()) {
-        own->activate();
-        const int height = own->hasHeightForWidth() ? own->totalHeightForWidth(width()) : own->totalSizeHint().height();
-        resize(width(), height);
+    // As tall as what is shown (taller with a reason, back again without),
+    // and no taller than the screen: the fields scroll, OK stays in sight.
+    QLayout *content = m_content->layout();
+    content->activate();
+    const int inner = width() - layout()->contentsMargins().left() - layout()->contentsMargins().right()
+                    - m_scroll->verticalScrollBar()->sizeHint().width();
+    const int contentHeight = content->hasHeightForWidth() ? content->totalHeightForWidth(inner)
+                                                           : content->totalSizeHint().height();
+    const QMargins margins = layout()->contentsMargins();
+    int height = contentHeight + m_buttons->sizeHint().height() + layout()->spacing() + margins.top() + margins.bottom();
+    if (QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
+        // The title bar and frame take some of it.
+        height = std::min(height, screen->availableGeometry().height() - 60);
     }
+    resize(width(), height);
+}
+
+void SettingsDialog::testGrammarService()
+{
+    const translate::Settings s = settings();
+    if (s.grammarServerUrl.trimmed().isEmpty()) {
+        m_grammarTestResult->setText(QStringLiteral("Grammar: no service is set; grammar is checked on this computer only."));
+        fitHeight();
+        return;
+    }
+    try {
+        const QUrl endpoint = translate::checkedGrammarEndpoint(s);
+        translate::checkGrammarAccount(s);
+        grammar::CheckRequest request;
+        request.text = QStringLiteral("Это тест.");
+        request.language = QStringLiteral("ru-RU");
+        request.username = s.grammarUsername;
+        request.apiKey = s.grammarApiKey;
+        HttpsGetOptions options = m_network;
+        options.service = QStringLiteral("grammar service");
+        HttpReply reply;
+        {
+            BusyCursor busy;
+            reply = httpPost(endpoint, grammar::checkRequestBody(request), "application/x-www-form-urlencoded",
+                             options, s.grammarApiKey);
+        }
+        if (reply.status != 200)
+            throw Error(reply.statusLine);
+        grammar::parseCheckReply(reply.body, int(request.text.size()));
+        m_grammarTestResult->setText(
+            QStringLiteral("Grammar: it works: the service at %1 checks texts.").arg(hostAndPort(endpoint)));
+    } catch (const Error &error) {
+        const QString why = error.innerMessage().isEmpty() ? error.message() : error.innerMessage();
+        m_grammarTestResult->setText(QStringLiteral("Grammar: it does not work: %1").arg(why));
+    }
+    fitHeight();
 }
 
 void SettingsDialog::testService()

@@ -17,16 +17,22 @@ class QLineEdit;
 // Window > Settings…: every setting in one dialog. Each field is checked as
 // the program checks it when it is used, with the reason beside it, and OK
 // stays disabled while one is wrong. Test sends "hello" through the chosen
-// service; OK writes the settings file.
+// service and checks the grammar service; OK writes the settings file. The
+// grammar rules the user chose to ignore are listed, each with a way back.
+// The dialog fits the screen it opens on: what does not fit scrolls, OK and
+// Cancel stay in sight.
 class SettingsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    SettingsDialog(const translate::Settings &settings, const HttpsGetOptions &network, QWidget *parent);
+    SettingsDialog(const translate::Settings &settings, const HttpsGetOptions &network, QWidget *parent,
+                   const QStringList &ignoredGrammarRules = {});
 
     // The settings as the fields hold them.
     translate::Settings settings() const;
+    // The grammar rules still ignored.
+    QStringList ignoredGrammarRules() const { return m_ignored; }
 
 private:
     struct Field {
@@ -39,6 +45,8 @@ private:
     void check();
     void fitHeight();
     void testService();
+    void testGrammarService();
+    void showIgnoredRules();
 
     translate::Settings m_original;
     HttpsGetOptions m_network;
@@ -46,5 +54,10 @@ private:
     QList<Field> m_fields;
     QList<std::pair<QCheckBox *, const translate::SettingField *>> m_switches;
     QLabel *m_testResult = nullptr;
+    QLabel *m_grammarTestResult = nullptr;
+    QStringList m_ignored;
+    class QVBoxLayout *m_ignoredRows = nullptr;
+    class QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
 };

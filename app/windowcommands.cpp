@@ -65,9 +65,10 @@ void WindowCommands::setStaysOnTop(bool on)
 void WindowCommands::openSettings()
 {
     CurrentSettings &settings = m_context.settings;
-    SettingsDialog dialog(settings.get(), settings.network(), m_window);
+    SettingsDialog dialog(settings.get(), settings.network(), m_window, settings.ignoredGrammarRules());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    settings.setIgnoredGrammarRules(dialog.ignoredGrammarRules());
     const translate::Settings chosen = dialog.settings();
     translate::saveSettings(chosen, settings.get().filePath, &settings.get());
     settings.set(chosen); // at once, no restart

@@ -99,6 +99,15 @@ void GrammarChecker::setFindings(const QList<MarkedRange> &findings)
         m_access.setMarks(Layer::Findings, findings);
 }
 
+void GrammarChecker::recheck()
+{
+    if (!m_enabled)
+        return;
+    m_access.setMarks(Layer::Checked, {});
+    m_checked.clear();
+    checkVisible();
+}
+
 void GrammarChecker::textChanged()
 {
     if (m_enabled)

@@ -66,6 +66,9 @@ public:
     void viewChanged();
     // Checks what is on screen now (what the pause and the view wait for).
     void checkVisible();
+    // Forgets what was checked and checks what is on screen again (rules
+    // brought back).
+    void recheck();
 
 private:
     // A piece of the text on its way: several go in one request, a blank

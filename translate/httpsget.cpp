@@ -38,29 +38,29 @@ QString statusLine(const QNetworkReply &reply, int status, QStringView secret)
     return QStringLiteral("HTTP/1.1 %1 %2").arg(status).arg(translate::shownServiceText(QString::fromLatin1(reason), secret));
 }
 
-QString failureMessage(QNetworkReply::NetworkError error, const QString &host, const QStringList &tlsProblems)
+QString failureMessage(QNetworkReply::NetworkError error, const QString &service, const QString &host,
+                       const QStringList &tlsProblems)
 {
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("The translation service at %1 refused the connection").arg(host);
+        return QStringLiteral("The %1 at %2 refused the connection").arg(service, host);
     case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("The translation service's host %1 was not found").arg(host);
+        return QStringLiteral("The %1's host %2 was not found").arg(service, host);
     case QNetworkReply::SslHandshakeFailedError:
         return tlsProblems.isEmpty()
             ? QStringLiteral("A secure connection to %1 could not be set up").arg(host)
             : QStringLiteral("A secure connection to %1 could not be set up: %2").arg(host, tlsProblems.join(QStringLiteral("; ")));
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("The translation service at %1 closed the connection before its reply was complete")
-            .arg(host);
+        return QStringLiteral("The %1 at %2 closed the connection before its reply was complete").arg(service, host);
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
-        return QStringLiteral("The translation service at %1 did not answer in time").arg(host);
+        return QStringLiteral("The %1 at %2 did not answer in time").arg(service, host);
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
         return QStringLiteral("The network is not available to reach %1").arg(host);
     default:
-        return QStringLiteral("The request to the translation service at %1 failed (network error %2)")
-            .arg(host)
+        return QStringLiteral("The request to the %1 at %2 failed (network error %3)")
+            .arg(service, host)
             .arg(int(error));
     }
 }
@@ -76,7 +76,8 @@ namespace {
 
 // One request, waited for; network failures throw with our own messages.
 // The reply's status comes back whatever it is, for the caller to judge.
-HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOptions &options, QStringView secret)
+HttpReply exchange(const QUrl &url, const QByteArray *postBody, const QByteArray &contentType,
+                   const HttpsGetOptions &options, QStringView secret)
 {
     const QString host = hostAndPort(url);
     const network::Limits limits{options.transferTimeoutMs, options.totalTimeoutMs, options.mostReplyBytes,
@@ -84,7 +85,7 @@ HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOp
     QNetworkRequest request = network::secureRequest(url, limits);
     request.setRawHeader("Accept", postBody ? "application/json" : "text/html, */*");
     if (postBody)
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
 
     // A manager of its own: no connection, session or cookie outlives the command.
     QNetworkAccessManager manager;
@@ -131,18 +132,18 @@ HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOp
     if (cancelled)
         throw Cancelled();
     if (bounds->tooLarge())
-        throw Error(QStringLiteral("The translation service at %1 sent a reply larger than %2 MB")
-                        .arg(host)
+        throw Error(QStringLiteral("The %1 at %2 sent a reply larger than %3 MB")
+                        .arg(options.service, host)
                         .arg(options.mostReplyBytes / (1024 * 1024)));
     if (bounds->timedOut())
-        throw Error(QStringLiteral("The translation service at %1 did not finish its reply within %2 seconds")
-                        .arg(host)
+        throw Error(QStringLiteral("The %1 at %2 did not finish its reply within %3 seconds")
+                        .arg(options.service, host)
                         .arg(options.totalTimeoutMs / 1000));
     if (connectTimedOut)
-        throw Error(QStringLiteral("The translation service at %1 could not be reached in time").arg(host));
+        throw Error(QStringLiteral("The %1 at %2 could not be reached in time").arg(options.service, host));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() && reply->error() != QNetworkReply::NoError)
-        throw Error(failureMessage(reply->error(), host, tlsProblems));
+        throw Error(failureMessage(reply->error(), options.service, host, tlsProblems));
     HttpReply result;
     result.status = status.toInt();
     result.statusLine = statusLine(*reply, result.status, secret);
@@ -150,7 +151,7 @@ HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOp
     result.body = reply->readAll();
     const bool success = result.status >= 200 && result.status <= 299;
     if (success && reply->error() != QNetworkReply::NoError)
-        throw Error(failureMessage(reply->error(), host, tlsProblems));
+        throw Error(failureMessage(reply->error(), options.service, host, tlsProblems));
     return result;
 }
 
@@ -158,7 +159,8 @@ HttpReply exchange(const QUrl &url, const QByteArray *postBody, const HttpsGetOp
 
 QString httpsGet(const QString &address, const HttpsGetOptions &options, QStringView secret)
 {
-    const HttpReply reply = exchange(QUrl::fromEncoded(address.toLatin1(), QUrl::StrictMode), nullptr, options, secret);
+    const HttpReply reply =
+        exchange(QUrl::fromEncoded(address.toLatin1(), QUrl::StrictMode), nullptr, {}, options, secret);
     if (reply.status < 200 || reply.status > 299)
         throw Error(reply.statusLine);
     return decodeBody(reply.body, reply.contentType);
@@ -166,5 +168,11 @@ QString httpsGet(const QString &address, const HttpsGetOptions &options, QString
 
 HttpReply httpPostJson(const QUrl &url, const QByteArray &json, const HttpsGetOptions &options, QStringView secret)
 {
-    return exchange(url, &json, options, secret);
+    return exchange(url, &json, "application/json", options, secret);
+}
+
+HttpReply httpPost(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
+                   const HttpsGetOptions &options, QStringView secret)
+{
+    return exchange(url, &body, contentType, options, secret);
 }

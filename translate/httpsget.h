@@ -19,6 +19,8 @@ struct HttpsGetOptions {
     // The whole exchange, however the data trickles in.
     int totalTimeoutMs = 60000;
     qint64 mostReplyBytes = 16 * 1024 * 1024;
+    // What failures name the service as.
+    QString service = QStringLiteral("translation service");
     // Trusted beside the system's roots; tests bring their own authority.
     QList<QSslCertificate> extraCaCertificates = {};
     // How the exchange is waited for: `loop` runs until the reply is in, and
@@ -44,3 +46,6 @@ struct HttpReply {
 };
 HttpReply httpPostJson(const QUrl &url, const QByteArray &json, const HttpsGetOptions &options,
                        QStringView secret = {});
+// The same with a body of any type (a form).
+HttpReply httpPost(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
+                   const HttpsGetOptions &options, QStringView secret = {});

@@ -4,6 +4,8 @@
 // overlap, as designed and at the sizes the resizable window may take.
 #include "windowdriver.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +18,8 @@ private slots:
     void windowFitsTheScreen();
     void captionsFitAndKeysStayApart_data();
     void captionsFitAndKeysStayApart();
+    void dialogsFitTheScreen_data();
+    void dialogsFitTheScreen();
 };
 
 void ScalingTest::windowFitsTheScreen()
@@ -94,6 +98,41 @@ void ScalingTest::captionsFitAndKeysStayApart()
     }
     // The text area lies above the keys.
     QVERIFY(textAreaOf(*window)->geometry().bottom() < keyOf(*window, "Button2")->geometry().top());
+}
+
+
+void ScalingTest::dialogsFitTheScreen_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Settings") << "Settings1";
+    QTest::newRow("Save") << "Save1";
+    QTest::newRow("Open") << "Open1";
+}
+
+// Every dialog opens wholly on the screen, its buttons in sight.
+void ScalingTest::dialogsFitTheScreen()
+{
+    QFETCH(QString, item);
+    auto window = shownWindow();
+    QRect dialogGeometry, free, buttons;
+    whenModalShows<QDialog>([&](QDialog *dialog) {
+        dialogGeometry = dialog->frameGeometry();
+        free = dialog->screen()->availableGeometry();
+        QWidget *box = dialog->findChild<QDialogButtonBox *>();
+        if (box && box->isVisible())
+            buttons = QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+        dialog->reject();
+    });
+    actionOf(*window, item)->trigger();
+    QVERIFY(!dialogGeometry.isEmpty());
+    QVERIFY2(free.contains(dialogGeometry), qPrintable(QString("%1x%2 at %3,%4 on %5x%6")
+                                                           .arg(dialogGeometry.width())
+                                                           .arg(dialogGeometry.height())
+                                                           .arg(dialogGeometry.x())
+                                                           .arg(dialogGeometry.y())
+                                                           .arg(free.width())
+                                                           .arg(free.height())));
+    QVERIFY(buttons.isEmpty() || free.contains(buttons));
 }
 
 QTEST_MAIN(ScalingTest)

@@ -23,6 +23,8 @@ private slots:
     void cancelChangesNothing();
     void sizeStaysPut();
     void longTestResultIsShownWhole();
+    void testChecksTheGrammarServiceToo();
+    void ignoredRulesCanBeCheckedAgain();
     void firstUseOffersTheSettings_data();
     void firstUseOffersTheSettings();
 };
@@ -106,6 +108,44 @@ void SettingsDialogTest::longTestResultIsShownWhole()
     QVERIFY(result->width() <= width);
     QTRY_VERIFY2(result->height() >= result->heightForWidth(result->width()),
                  qPrintable(QString("%1 < %2").arg(result->height()).arg(result->heightForWidth(result->width()))));
+}
+
+// Test tries the grammar service with the fields' values too, and says
+// which of the two works.
+void SettingsDialogTest::testChecksTheGrammarServiceToo()
+{
+    TestHttpServer grammarServer;
+    grammarServer.response = httpResponse("HTTP/1.1 200 OK", "application/json", R"({"matches":[]})");
+    translate::Settings settings;
+    settings.grammarServerUrl = QString("http://127.0.0.1:%1").arg(grammarServer.port());
+    SettingsDialog dialog(settings, HttpsGetOptions(), nullptr);
+    auto *result = dialog.findChild<QLabel *>("GrammarTestResult");
+    dialog.findChild<QPushButton *>("TestButton")->click();
+    QVERIFY2(result->text().startsWith("Grammar: it works"), qPrintable(result->text()));
+    QCOMPARE(grammarServer.requestBodies.size(), 1);
+    QCOMPARE(formValue(grammarServer.requestBodies.first(), "language"), QString("ru-RU"));
+    QVERIFY(grammarServer.requestHeads.first().contains("User-Agent: Pellavine/"));
+
+    grammarServer.response = httpResponse("HTTP/1.1 500 Internal Server Error", "text/plain", "down");
+    dialog.findChild<QPushButton *>("TestButton")->click();
+    QVERIFY2(result->text().startsWith("Grammar: it does not work: HTTP/1.1 500"), qPrintable(result->text()));
+
+    dialog.findChild<QLineEdit *>("grammarServerUrl")->setText(QString());
+    dialog.findChild<QPushButton *>("TestButton")->click();
+    QVERIFY2(result->text().contains("on this computer only"), qPrintable(result->text()));
+}
+
+// The rules Ignore This Rule hid are listed; Check Again brings one back.
+void SettingsDialogTest::ignoredRulesCanBeCheckedAgain()
+{
+    SettingsDialog dialog(translate::Settings(), HttpsGetOptions(), nullptr, {"EN_A_VS_AN", "RU_COMMA"});
+    QVERIFY(!dialog.findChild<QLabel *>("NoIgnoredRules"));
+    dialog.findChild<QPushButton *>("CheckRuleAgain1")->click();
+    QTRY_COMPARE(dialog.ignoredGrammarRules(), QStringList{"RU_COMMA"});
+    QTRY_VERIFY(!dialog.findChild<QPushButton *>("CheckRuleAgain2"));
+    dialog.findChild<QPushButton *>("CheckRuleAgain1")->click();
+    QTRY_VERIFY(dialog.findChild<QLabel *>("NoIgnoredRules"));
+    QVERIFY(dialog.ignoredGrammarRules().isEmpty());
 }
 
 void SettingsDialogTest::keysShowAsDots()
