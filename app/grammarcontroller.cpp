@@ -54,9 +54,25 @@ GrammarController::GrammarController(PartContext &context)
         this);
     connect(text, &TextArea::changed, m_checker, &grammar::GrammarChecker::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_checker, &grammar::GrammarChecker::viewChanged);
+    // Once closed, the bar stays closed until the service has answered and
+    // then failed again.
     NoticeBar *notice = context.notice;
-    connect(m_client, &grammar::GrammarClient::unreachable, notice, &NoticeBar::tell);
-    connect(m_client, &grammar::GrammarClient::reachable, notice, [notice] { notice->tell({}); });
+    connect(m_client, &grammar::GrammarClient::unreachable, this, [this, notice](const QString &message) {
+        if (!m_unreachableClosed) {
+            m_shownUnreachable = message;
+            notice->tell(message);
+        }
+    });
+    connect(notice, &NoticeBar::closedByUser, this, [this](const QString &message) {
+        if (!m_shownUnreachable.isEmpty() && message == m_shownUnreachable)
+            m_unreachableClosed = true;
+    });
+    connect(m_client, &grammar::GrammarClient::reachable, this, [this, notice] {
+        m_unreachableClosed = false;
+        if (!m_shownUnreachable.isEmpty() && notice->message() == m_shownUnreachable)
+            notice->tell({});
+        m_shownUnreachable.clear();
+    });
     const QStringList ignored = m_state.value(ignoredRulesKey).split(u',', Qt::SkipEmptyParts);
     m_checker->setIgnoredRules(ignored);
     context.settings.setIgnoredGrammarRules(ignored);

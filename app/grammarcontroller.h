@@ -55,4 +55,6 @@ private:
     shell::StateFile &m_state;
     grammar::GrammarClient *m_client;
     grammar::GrammarChecker *m_checker;
+    QString m_shownUnreachable; // the "not reachable" message on the bar
+    bool m_unreachableClosed = false;
 };

@@ -51,7 +51,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_textArea->setAccessibleName(QStringLiteral("Text"));
     m_textArea->clearText();
     m_notice = new NoticeBar(m_textArea);
-    m_textArea->setTopBar(m_notice);
+    m_textArea->setNoticeBar(m_notice);
     const KeyboardWidgets keyboardWidgets = createKeyboard(m_clientArea, m_textArea);
     m_clientArea->setParts(m_textArea, keyboardWidgets);
 

@@ -25,7 +25,11 @@ NoticeBar::NoticeBar(QWidget *parent)
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
     close->setFocusPolicy(Qt::NoFocus); // the text keeps the keyboard
-    connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    connect(close, &QToolButton::clicked, this, [this] {
+        const QString closed = message();
+        hide();
+        emit closedByUser(closed);
+    });
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 2, 2);
     layout->addWidget(m_label, 1);

@@ -20,6 +20,10 @@ public:
     void tell(const QString &message);
     QString message() const;
 
+signals:
+    // The user closed the bar on this message.
+    void closedByUser(const QString &message);
+
 private:
     QLabel *m_label;
 };

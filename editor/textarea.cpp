@@ -58,9 +58,9 @@ bool TextArea::isTypingChange() const
     return m_document->isTypingChange();
 }
 
-void TextArea::setTopBar(QWidget *bar)
+void TextArea::setNoticeBar(QWidget *bar)
 {
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, bar);
+    static_cast<QVBoxLayout *>(layout())->addWidget(bar);
 }
 
 TextArea::~TextArea()

@@ -115,9 +115,10 @@ public:
     void setUndoHistory(bool on);
     bool hasUndoHistory() const;
 
-    // A widget shown above the text, inside the border's place (a bar that
-    // tells something about the text); it takes its height from the text.
-    void setTopBar(QWidget *bar);
+    // A widget shown below the text, inside the border's place (a bar that
+    // tells something about the text); it takes its height from the rows
+    // at the bottom, so the text never moves when it comes or goes.
+    void setNoticeBar(QWidget *bar);
 
     // A grey hint shown while the text is empty; it is not text.
     void setHint(const QString &hint);

@@ -158,30 +158,37 @@ void GrammarChecker::checkVisible()
 
 void GrammarChecker::sendWaiting()
 {
-    QList<Sent> batch;
-    QString text;
+    // Each request in one language: the pieces go by theirs, so a paragraph
+    // in English beside Russian ones is checked as English.
     QList<MarkedRange> pending = marks(Layer::Pending);
-    const auto send = [&] {
-        if (batch.isEmpty())
-            return;
-        const quint64 tag = m_nextTag++;
-        m_sent.insert(tag, batch);
-        m_client->check(tag, text);
-        batch.clear();
-        text.clear();
-    };
-    for (Sent &piece : m_waiting) {
-        if (!text.isEmpty() && text.size() + 2 + piece.text.size() > mostCharactersPerRequest)
-            send();
-        if (!text.isEmpty())
-            text += QLatin1String("\n\n");
-        piece.inRequest = int(text.size());
-        piece.mark = m_nextMark++;
-        pending.append({{piece.start, piece.start + int(piece.text.size())}, piece.mark});
-        text += piece.text;
-        batch << piece;
+    QMap<QString, QList<Sent>> byLanguage;
+    for (const Sent &piece : std::as_const(m_waiting))
+        byLanguage[languageFor(piece.text)].append(piece);
+    for (QList<Sent> &pieces : byLanguage) {
+        QList<Sent> batch;
+        QString text;
+        const auto send = [&] {
+            if (batch.isEmpty())
+                return;
+            const quint64 tag = m_nextTag++;
+            m_sent.insert(tag, batch);
+            m_client->check(tag, text);
+            batch.clear();
+            text.clear();
+        };
+        for (Sent &piece : pieces) {
+            if (!text.isEmpty() && text.size() + 2 + piece.text.size() > mostCharactersPerRequest)
+                send();
+            if (!text.isEmpty())
+                text += QLatin1String("\n\n");
+            piece.inRequest = int(text.size());
+            piece.mark = m_nextMark++;
+            pending.append({{piece.start, piece.start + int(piece.text.size())}, piece.mark});
+            text += piece.text;
+            batch << piece;
+        }
+        send();
     }
-    send();
     m_waiting.clear();
     m_access.setMarks(Layer::Pending, pending);
 }

@@ -8,6 +8,8 @@
 #include "grammarclient.h"
 #include "grammarcontroller.h"
 #include "noticebar.h"
+
+#include <QToolButton>
 #include "tlsfixture.h"
 #include "windowdriver.h"
 
@@ -205,6 +207,54 @@ private slots:
         QVERIFY(actionOf(*window, "CheckGrammar")->isChecked());
         // The typography rules still answer.
         QCOMPARE(marks(*window).size(), 1);
+    }
+
+    // Closed, the "not reachable" bar stays closed while the service keeps
+    // failing; once it has answered, a new failure shows it again. The bar
+    // never moves the text.
+    void aClosedBarStaysClosedUntilTheServiceAnswers()
+    {
+        TestHttpServer server;
+        server.response = httpResponse("HTTP/1.1 503 Service Unavailable", "text/plain", "busy");
+        auto window = windowFor(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+        TextArea *text = textAreaOf(*window);
+        setTextState(text, "Первая строка.|");
+        const int firstRowTop = text->caretRect(0).top();
+        actionOf(*window, "CheckGrammar")->trigger();
+        auto *bar = window->findChild<NoticeBar *>();
+        QVERIFY(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+        QCOMPARE(text->caretRect(0).top(), firstRowTop);
+        QTest::mouseClick(bar->findChild<QToolButton *>("NoticeClose"), Qt::LeftButton);
+        QVERIFY(!bar->isVisible());
+        // Tried again (every 50 ms here, doubling): still failing, still closed.
+        const int tried = server.connections;
+        QVERIFY(QTest::qWaitFor([&] { return server.connections >= tried + 2; }, 5000));
+        QVERIFY(!bar->isVisible());
+        // It answers, then fails again: the bar comes back.
+        server.response = httpResponse("HTTP/1.1 200 OK", "application/json", R"({"matches":[]})");
+        QVERIFY(QTest::qWaitFor([&] { return window->grammar()->client()->isIdle(); }, 5000));
+        server.response = httpResponse("HTTP/1.1 503 Service Unavailable", "text/plain", "busy");
+        text->typeText(QStringLiteral(" Вторая"));
+        QVERIFY(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+    }
+
+    // Paragraphs in Russian and English go in requests of their own
+    // language.
+    void eachParagraphInItsOwnLanguage()
+    {
+        TestHttpServer server;
+        server.response = httpResponse("HTTP/1.1 200 OK", "application/json", R"({"matches":[]})");
+        auto window = windowFor(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+        setTextState(textAreaOf(*window), "Я пишу письмо.\r\nI has a apple.\r\nЭто второе.|");
+        actionOf(*window, "CheckGrammar")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return server.requestBodies.size() >= 2 && window->grammar()->client()->isIdle(); }, 5000));
+        QMap<QString, QString> textByLanguage;
+        for (const QByteArray &body : std::as_const(server.requestBodies))
+            textByLanguage[formValue(body, "language")] += formValue(body, "text");
+        QVERIFY2(textByLanguage.value("en-US").contains("I has a apple."), qPrintable(textByLanguage.value("en-US")));
+        QVERIFY(!textByLanguage.value("en-US").contains("письмо"));
+        QVERIFY(textByLanguage.value("ru-RU").contains("письмо"));
+        QVERIFY(!textByLanguage.value("ru-RU").contains("apple"));
     }
 
     void aBadAddressIsReportedAndLeavesItOff()

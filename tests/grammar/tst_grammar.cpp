@@ -313,6 +313,7 @@ private slots:
         const QByteArray head = server.requestHeads.first();
         QVERIFY(head.startsWith("POST /v2/check HTTP/1.1"));
         QVERIFY(head.toLower().contains("content-type: application/x-www-form-urlencoded"));
+        QVERIFY(head.contains("User-Agent: Pellavine/"));
         const QByteArray body = server.requestBodies.first();
         QCOMPARE(formValue(body, "text"), u"Это ошибка."_qs);
         QCOMPARE(formValue(body, "language"), QString("ru-RU"));
@@ -328,6 +329,9 @@ private slots:
         QTest::newRow("time-out") << "silent" << "no answer within";
         QTest::newRow("too many requests") << "429" << "HTTP 429";
         QTest::newRow("server error") << "503" << "HTTP 503";
+        // A reply that drips a byte at a time, and one that never ends.
+        QTest::newRow("dripping reply") << "drip" << "no complete answer within";
+        QTest::newRow("endless reply") << "flood" << "larger than 1 MB";
     }
 
     void faultsAreToldAndTriedAgain()
@@ -336,13 +340,18 @@ private slots:
         auto server = std::make_unique<TestHttpServer>();
         const quint16 port = server->port();
         GrammarClient client;
-        client.setOptions({.timeoutMs = 1000, .firstRetryMs = 50});
+        client.setOptions({.timeoutMs = 1000, .totalTimeoutMs = 1500, .mostReplyBytes = 1024 * 1024, .firstRetryMs = 50});
         client.setAccount({QUrl(QStringLiteral("http://127.0.0.1:%1/v2/check").arg(port)), "me", "SECRETKEY123", {}});
-        if (fault == "refused")
+        if (fault == "refused") {
             server.reset(); // nothing listens there any more
-        else if (fault == "silent")
+        } else if (fault == "silent") {
             server->mode = TestHttpServer::Mode::Silent;
-        else
+        } else if (fault == "drip") {
+            server->mode = TestHttpServer::Mode::Drip;
+            server->delayMs = 100;
+        } else if (fault == "flood") {
+            server->mode = TestHttpServer::Mode::Flood;
+        } else
             server->response = httpResponse("HTTP/1.1 " + fault.toLatin1() + " Busy", "text/plain", "busy");
         QSignalSpy unreachable(&client, &GrammarClient::unreachable);
         QSignalSpy reachable(&client, &GrammarClient::reachable);

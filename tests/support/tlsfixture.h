@@ -93,7 +93,8 @@ class TestServer : public QObject
 public:
     // Silent: never answers. Drip: sends the head at once, then one byte of
     // the body every `delayMs`.
-    enum class Mode { Respond, CloseMidBody, Silent, Drip };
+    // Drip: a byte every `delayMs`; Flood: a chunked reply that never ends.
+    enum class Mode { Respond, CloseMidBody, Silent, Drip, Flood };
 
     quint16 port() const { return m_server.serverPort(); }
 
@@ -148,6 +149,16 @@ private:
                 if (mode == Mode::CloseMidBody) {
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100\r\n\r\n[\"part");
                     socket->disconnectFromHost();
+                    return;
+                }
+                if (mode == Mode::Flood) {
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+                    auto *flood = new QTimer(socket);
+                    QObject::connect(flood, &QTimer::timeout, socket, [socket] {
+                        if (socket->bytesToWrite() < (1 << 20))
+                            socket->write("10000\r\n" + QByteArray(0x10000, ' ') + "\r\n");
+                    });
+                    flood->start(1);
                     return;
                 }
                 if (mode == Mode::Drip) {
