@@ -250,8 +250,12 @@ void LanguageCommands::stopReading()
 
 void LanguageCommands::keyTyped(const QString &character)
 {
-    if (m_speakKeys && !m_sources.speechProgram.isEmpty() && !character.trimmed().isEmpty())
-        m_speaker->speak(character);
+    // In the keyboard's language: "1" is "один", "," is "запятая".
+    if (!m_speakKeys || m_sources.speechProgram.isEmpty() || character.size() != 1)
+        return;
+    const QString name = speech::keyName(character.front(), speech::Voice::Russian);
+    if (!name.isEmpty())
+        m_speaker->speak(name, speech::Voice::Russian);
 }
 
 spelling::Dictionary *LanguageCommands::hunspell(bool russian)

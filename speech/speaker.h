@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 namespace speech {
@@ -16,6 +17,10 @@ Voice voiceFor(QStringView text);
 // The text as the engine should get it: stress marks, which it does not
 // use, taken out; line breaks as spaces.
 QString speakableText(QStringView text);
+// What Speak Keys says for a key's character in the voice's language: a
+// mark by its name ("запятая"), a letter or digit as itself; empty for a
+// space.
+QString keyName(QChar c, Voice voice);
 
 
 // Says text aloud with espeak-ng, run as a program of its own: it needs no
@@ -43,8 +48,9 @@ public:
     // The arguments the last speech was started with.
     QStringList lastArguments() const { return m_lastArguments; }
 
-    // Stops what is being said and says `text`. Nothing to say, nothing done.
-    void speak(const QString &text);
+    // Stops what is being said and says `text`, in its own language or in
+    // `voice`. Nothing to say, nothing done.
+    void speak(const QString &text, std::optional<Voice> voice = std::nullopt);
     void stop();
     bool isSpeaking() const;
 
@@ -55,12 +61,16 @@ signals:
 
 private:
     void finished(QProcess *process, int exitCode, QProcess::ExitStatus status);
+    // What the engine writes is kept up to a bound; the rest is dropped.
+    void collect(QProcess *process);
 
     QString m_program;
     QString m_recordTo;
     QString m_phonemes;
     QStringList m_lastArguments;
     QProcess *m_process = nullptr;
+    QByteArray m_output;
+    QByteArray m_errors;
 };
 
 } // namespace speech

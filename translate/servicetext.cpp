@@ -1,5 +1,7 @@
 #include "servicetext.h"
 
+#include "outsidetext.h"
+
 namespace translate {
 
 namespace {
@@ -8,25 +10,11 @@ namespace {
 constexpr qsizetype shortestKeyPiece = 6;
 constexpr qsizetype longestShown = 200;
 
-bool isControl(char16_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
-bool isBidiControl(char16_t c)
-{
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
 } // namespace
 
 QString cleanTranslation(QString text)
 {
-    text.removeIf([](QChar c) {
-        const char16_t u = c.unicode();
-        return (isControl(u) && u != u'\t' && u != u'\r' && u != u'\n') || isBidiControl(u);
-    });
-    return text;
+    return withoutControls(std::move(text));
 }
 
 QString withoutKey(const QString &text, QStringView key)
@@ -56,11 +44,8 @@ QString withoutKey(const QString &text, QStringView key)
 
 QString shownServiceText(const QString &text, QStringView key)
 {
-    QString shown = withoutKey(text, key);
-    shown.removeIf([](QChar c) {
-        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || isBidiControl(c.unicode());
-    });
-    shown = shown.trimmed();
+    // Cut only after the key is gone.
+    QString shown = shownOutsideText(withoutKey(text, key), longestShown + 1);
     if (shown.size() > longestShown) {
         shown.truncate(longestShown);
         if (shown.back().isHighSurrogate())

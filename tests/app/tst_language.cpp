@@ -273,6 +273,13 @@ private slots:
             QCOMPARE(speaker->lastArguments().at(speaker->lastArguments().indexOf("-v") + 1), QString("ru"));
             QVERIFY(!speaker->phonemes().isEmpty());
             QCOMPARE(textAreaOf(*window)->text(), u"аа"_qs); // the keys still type
+            // A digit in the keyboard's language, a mark by its name.
+            for (const char *keyName : {"key7", "EqualsButton"}) {
+                clickKey(*window, keyName);
+                QVERIFY(QTest::qWaitFor([&] { return !speaker->isSpeaking(); }, 20000));
+                QCOMPARE(speaker->lastArguments().at(speaker->lastArguments().indexOf("-v") + 1), QString("ru"));
+                QVERIFY(!speaker->phonemes().isEmpty());
+            }
         }
         QFile file(state);
         QVERIFY(file.open(QIODevice::ReadOnly));

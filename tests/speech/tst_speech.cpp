@@ -154,7 +154,55 @@ private slots:
         QSignalSpy failures(&speaker, &Speaker::failed);
         speaker.speak(u"Привет"_qs);
         QVERIFY(QTest::qWaitFor([&] { return failures.count() == 1; }));
-        QVERIFY(failures.first().first().toString().contains("No such file or directory"));
+        const QString said = failures.first().first().toString();
+        // Said as what it is: no sound output, not a missing program.
+        QVERIFY2(said.startsWith("No sound output was found ("), qPrintable(said));
+        QVERIFY(said.contains("No such file or directory"));
+    }
+
+    // An engine that floods its output and its errors: kept to a bound, the
+    // message short, bidirectional controls gone.
+    void aFloodingEngineIsKeptWithinBounds()
+    {
+        const QString fake = m_dir.filePath(QStringLiteral("flooding-espeak"));
+        QFile script(fake);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ncat > /dev/null\nhead -c 20000000 /dev/zero | tr '\\0' a\n"
+                     "printf '\\342\\200\\256live ' >&2\nhead -c 20000000 /dev/zero | tr '\\0' b >&2\nexit 3\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Speaker speaker;
+        speaker.setProgram(fake);
+        QSignalSpy failures(&speaker, &Speaker::failed);
+        speaker.speak(u"Привет"_qs);
+        QVERIFY(QTest::qWaitFor([&] { return failures.count() == 1; }, 20000));
+        const QString said = failures.first().first().toString();
+        QVERIFY2(said.size() < 400, qPrintable(QString::number(said.size())));
+        QVERIFY(!said.contains(QChar(0x202E)));
+        QVERIFY(said.contains(u"live bbb"_qs));
+        QVERIFY(speaker.phonemes().size() <= 64 * 1024);
+    }
+
+    // Speak Keys says a mark by its name, in the keyboard's language.
+    void keysAreNamed_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("voice");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("comma") << "," << int(Voice::Russian) << u"запятая"_qs;
+        QTest::newRow("full stop") << "." << int(Voice::Russian) << u"точка"_qs;
+        QTest::newRow("question mark") << "?" << int(Voice::Russian) << u"вопросительный знак"_qs;
+        QTest::newRow("in English") << "?" << int(Voice::English) << u"question mark"_qs;
+        QTest::newRow("a digit as itself") << "7" << int(Voice::Russian) << u"7"_qs;
+        QTest::newRow("a letter as itself") << u"ж"_qs << int(Voice::Russian) << u"ж"_qs;
+        QTest::newRow("a space says nothing") << " " << int(Voice::Russian) << QString();
+    }
+
+    void keysAreNamed()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, voice);
+        QTEST(keyName(key.front(), Voice(voice)), "said");
     }
 
     void nothingToSayStartsNothing()
