@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QProgressDialog>
 
 namespace {
 
@@ -295,7 +296,7 @@ stress::StressMarker &LanguageCommands::marker()
     return *m_marker;
 }
 
-QString LanguageCommands::rewrite(From from, const std::function<QString(const QString &)> &change)
+QString LanguageCommands::rewrite(From from, const std::function<QString(QStringView)> &change)
 {
     const TextRange range = target(from, Target::Word);
     if (range.isEmpty())
@@ -303,10 +304,39 @@ QString LanguageCommands::rewrite(From from, const std::function<QString(const Q
     const bool selected = !m_text->selection().isEmpty();
     const int caret = m_text->caretPosition();
     const QString before = m_text->text(range);
-    const QString after = change(before);
-    if (after != before)
-        replaceKeepingPlace(range, before, after, selected, caret);
-    return after == before && !selected ? before : QString();
+    const std::optional<QString> after = inSlices(before, change);
+    if (!after)
+        return {}; // stopped: the text stays as it was
+    if (*after != before)
+        replaceKeepingPlace(range, before, *after, selected, caret);
+    return *after == before && !selected ? before : QString();
+}
+
+std::optional<QString> LanguageCommands::inSlices(const QString &text, const std::function<QString(QStringView)> &change)
+{
+    // A long text goes a slice at a time, with progress and a way to stop;
+    // slices end at a space, so no word is cut.
+    constexpr qsizetype slice = 256 * 1024;
+    if (text.size() <= slice)
+        return change(text);
+    QProgressDialog progress(QStringLiteral("Working through the text\u2026"), QStringLiteral("Stop"), 0,
+                             int(text.size() / 1024), m_window);
+    progress.setObjectName(QStringLiteral("LanguageProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = std::min(text.size(), at + slice);
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        out += change(QStringView(text).sliced(at, end - at));
+        at = end;
+        progress.setValue(int(at / 1024));
+        if (progress.wasCanceled())
+            return std::nullopt;
+    }
+    return out;
 }
 
 void LanguageCommands::placeStressMarks(From from)
@@ -314,7 +344,15 @@ void LanguageCommands::placeStressMarks(From from)
     if (m_sources.stressArticles.isEmpty())
         return;
     stress::StressMarker &stresses = marker();
-    const QString unchanged = rewrite(from, [&stresses](const QString &text) { return stresses.placeMarks(text); });
+    stress::StressMarker::Unmarked unmarked;
+    const bool selected = !m_text->selection().isEmpty();
+    const QString unchanged =
+        rewrite(from, [&stresses, &unmarked](QStringView text) { return stresses.placeMarks(text, &unmarked); });
+    if (selected) {
+        // The words of the selection left unmarked, and why, until the text changes.
+        tellUntilChanged(unmarkedNotice(unmarked));
+        return;
+    }
     // Nothing placed on the word at the caret: say why.
     if (unchanged.isEmpty()) {
         m_notice->tell({});
@@ -326,16 +364,61 @@ void LanguageCommands::placeStressMarks(From from)
         QStringList forms;
         for (int letter : stress.alternatives)
             forms << stress::StressMarker::markedAt(word, letter);
-        m_notice->tell(QStringLiteral("\u201C%1\u201D is stressed either way: %2. Right-click it to choose.")
-                        .arg(word, forms.join(QLatin1String(" or "))));
+        tellUntilChanged(QStringLiteral("\u201C%1\u201D is stressed either way: %2. Right-click it to choose.")
+                             .arg(word, forms.join(QLatin1String(" or "))));
     } else if (stress.kind == stress::WordStress::Kind::Unknown && !unchanged.contains(stress::stressMark)) {
-        m_notice->tell(QStringLiteral("The stress of \u201C%1\u201D is not known here; it is left unmarked.").arg(word));
+        tellUntilChanged(
+            QStringLiteral("The stress of \u201C%1\u201D is not known here; it is left unmarked.").arg(word));
+    } else {
+        m_notice->tell({});
     }
+}
+
+QString LanguageCommands::unmarkedNotice(const stress::StressMarker::Unmarked &unmarked)
+{
+    constexpr qsizetype named = 6; // words named; the rest counted
+    QStringList parts;
+    if (!unmarked.homographs.isEmpty()) {
+        QStringList words;
+        for (qsizetype i = 0; i < std::min(named, unmarked.homographs.size()); ++i) {
+            const auto &[word, forms] = unmarked.homographs.at(i);
+            words << QStringLiteral("\u201C%1\u201D (%2)").arg(word, forms.join(QLatin1String(" or ")));
+        }
+        if (unmarked.homographs.size() > named)
+            words << QStringLiteral("%1 more").arg(unmarked.homographs.size() - named);
+        parts << QStringLiteral("stressed either way: %1 (right-click one to choose)").arg(words.join(QLatin1String(", ")));
+    }
+    if (!unmarked.unknown.isEmpty()) {
+        QStringList words;
+        for (qsizetype i = 0; i < std::min(named, unmarked.unknown.size()); ++i)
+            words << QStringLiteral("\u201C%1\u201D").arg(unmarked.unknown.at(i));
+        if (unmarked.unknown.size() > named)
+            words << QStringLiteral("%1 more").arg(unmarked.unknown.size() - named);
+        parts << QStringLiteral("not known here: %1").arg(words.join(QLatin1String(", ")));
+    }
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("Left unmarked, %1.").arg(parts.join(QLatin1String("; ")));
+}
+
+void LanguageCommands::tellUntilChanged(const QString &message)
+{
+    m_notice->tell(message);
+    if (message.isEmpty())
+        return;
+    // The next change of the text takes it away.
+    connect(
+        m_text, &TextArea::changed, m_notice,
+        [notice = m_notice, message] {
+            if (notice->message() == message)
+                notice->tell({});
+        },
+        Qt::SingleShotConnection);
 }
 
 void LanguageCommands::removeStressMarks(From from)
 {
-    rewrite(from, [](const QString &text) { return stress::StressMarker::removeMarks(text); });
+    rewrite(from, [](QStringView text) { return stress::StressMarker::removeMarks(text); });
 }
 
 void LanguageCommands::replaceKeepingPlace(TextRange range, const QString &before, const QString &after, bool selected,

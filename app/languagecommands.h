@@ -7,6 +7,7 @@
 // package.
 
 #include "lookupwindow.h"
+#include "stressmarker.h"
 #include "textrange.h"
 
 #include <QList>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct PartContext;
@@ -90,7 +92,13 @@ private:
     void showAvailability();
     // The target (selection or word) changed by `change` as one edit. The
     // word's text when nothing changed and nothing was selected, else empty.
-    QString rewrite(From from, const std::function<QString(const QString &)> &change);
+    QString rewrite(From from, const std::function<QString(QStringView)> &change);
+    // `change` over the text, a slice at a time with progress for a long
+    // one; nothing when the user stopped it.
+    std::optional<QString> inSlices(const QString &text, const std::function<QString(QStringView)> &change);
+    static QString unmarkedNotice(const stress::StressMarker::Unmarked &unmarked);
+    // Over the text until it next changes.
+    void tellUntilChanged(const QString &message);
     // One edit; the selection stays over the new text, a caret before the
     // same letter.
     void replaceKeepingPlace(TextRange range, const QString &before, const QString &after, bool selected, int caret);

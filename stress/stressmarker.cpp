@@ -3,6 +3,8 @@
 #include "stressdictionary.h"
 #include "textunits.h"
 
+#include <algorithm>
+
 namespace stress {
 
 namespace {
@@ -11,6 +13,10 @@ bool isWordChar(QChar c)
 {
     return isRussianLetter(c) || c == stressMark;
 }
+
+// No Russian word is longer ("рентгеноэлектрокардиографического" has 33
+// letters); a longer run of letters is not one to stress.
+constexpr qsizetype longestWord = 50;
 
 } // namespace
 
@@ -30,7 +36,7 @@ WordStress StressMarker::stressOf(QStringView word) const
             return {WordStress::Kind::WithYo, -1, {}};
         vowels += isRussianVowel(c) ? 1 : 0;
     }
-    if (vowels == 0)
+    if (vowels == 0 || lower.size() > longestWord)
         return {WordStress::Kind::Unknown, -1, {}};
     if (vowels == 1)
         return {WordStress::Kind::OneVowel, -1, {}};
@@ -73,7 +79,7 @@ std::optional<int> StressMarker::ruleStress(QStringView word, const QString &low
     return m_rules(lower);
 }
 
-QString StressMarker::placeMarks(QStringView text) const
+QString StressMarker::placeMarks(QStringView text, Unmarked *unmarked) const
 {
     QString out;
     out.reserve(text.size() + text.size() / 8);
@@ -94,11 +100,26 @@ QString StressMarker::placeMarks(QStringView text) const
         // Glued to Latin letters or digits: not a Russian word to touch.
         const bool glued = (i > 0 && text[i - 1].isLetterOrNumber() && !isRussianLetter(text[i - 1]))
                         || (end < n && text[end].isLetterOrNumber());
-        const WordStress stress = marked || glued ? WordStress{} : stressOf(word);
+        const WordStress stress = marked || glued ? WordStress{WordStress::Kind::OneVowel, -1, {}} : stressOf(word);
         if (stress.kind == WordStress::Kind::Stressed)
             out += markedAt(word, stress.letter);
         else
             out += word;
+        if (unmarked && stress.kind == WordStress::Kind::Homograph) {
+            const QString lower = word.toString().toLower();
+            const bool known = std::any_of(unmarked->homographs.cbegin(), unmarked->homographs.cend(),
+                                           [&lower](const auto &h) { return h.first.toLower() == lower; });
+            if (!known) {
+                QStringList forms;
+                for (int letter : stress.alternatives)
+                    forms << markedAt(word, letter);
+                unmarked->homographs.append({word.toString(), forms});
+            }
+        } else if (unmarked && stress.kind == WordStress::Kind::Unknown) {
+            const QString shown = word.toString();
+            if (!unmarked->unknown.contains(shown, Qt::CaseInsensitive))
+                unmarked->unknown << shown;
+        }
         i = end;
     }
     return out;

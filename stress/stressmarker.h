@@ -44,9 +44,18 @@ public:
 
     // `word`: Cyrillic letters only, any case, without stress marks.
     WordStress stressOf(QStringView word) const;
+    // The words placeMarks() left unmarked, each once in the order they
+    // came: those stressed two ways (with their stressed forms) and those
+    // whose stress is not known.
+    struct Unmarked {
+        QList<std::pair<QString, QStringList>> homographs;
+        QStringList unknown;
+        bool isEmpty() const { return homographs.isEmpty() && unknown.isEmpty(); }
+    };
     // Every Russian word of `text` that has no mark yet gets one where its
-    // stress is known; everything else stays as it is.
-    QString placeMarks(QStringView text) const;
+    // stress is known; everything else stays as it is. What is left
+    // unmarked goes to `unmarked`, when given.
+    QString placeMarks(QStringView text, Unmarked *unmarked = nullptr) const;
 
     static QString removeMarks(QStringView text);
     // `word` with the mark after its letter `letter`.

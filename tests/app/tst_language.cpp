@@ -7,6 +7,8 @@
 #include "languagecommands.h"
 #include "lookupwindow.h"
 #include "noticebar.h"
+
+#include <QProgressDialog>
 #include "speaker.h"
 #include "windowdriver.h"
 
@@ -143,6 +145,45 @@ private slots:
         // One edit: Undo gives the text back.
         text->undoLastEdit();
         QCOMPARE(text->text(), QString(before).remove('[').remove(']').remove('|'));
+    }
+
+    // The words of a selection left unmarked are named, and the bar goes
+    // once the text changes.
+    void wordsLeftUnmarkedInASelectionAreNamed()
+    {
+        auto window = shownWindow();
+        TextArea *text = textAreaOf(*window);
+        setTextState(text, "[Старый замок стоит. Пелавинный замок и мука.]");
+        run(*window, "PlaceStressMarks");
+        const QString said = notice(*window);
+        QVERIFY2(said.contains(u"за́мок"_qs) && said.contains(u"замо́к"_qs), qPrintable(said));
+        QVERIFY2(said.contains(u"му́ка"_qs), qPrintable(said)); // both homographs
+        QVERIFY2(said.contains(u"Пелавинный"_qs), qPrintable(said));
+        QCOMPARE(said.count(u"замок"_qs), 1); // each word once
+        QVERIFY(text->text().contains(u"Ста́рый"_qs));
+        text->setSelStart(0);
+        text->typeText(QStringLiteral("Ну, "));
+        QVERIFY(notice(*window).isEmpty());
+    }
+
+    // A long text goes in slices, with a way to stop that leaves it as it was.
+    void aLongTextCanBeStopped()
+    {
+        auto window = shownWindow();
+        TextArea *text = textAreaOf(*window);
+        QString letter;
+        while (letter.size() < 3'000'000)
+            letter += QStringLiteral("Я пишу письмо маме и папе. ");
+        text->replaceAllText(letter);
+        text->selectAll();
+        bool offered = false;
+        whenModalShows<QProgressDialog>([&](QProgressDialog *progress) {
+            offered = true;
+            progress->cancel();
+        });
+        run(*window, "PlaceStressMarks");
+        QVERIFY(offered);
+        QCOMPARE(text->text(), letter);
     }
 
     void homographStressesOnARightClick()

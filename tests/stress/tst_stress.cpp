@@ -110,6 +110,8 @@ private slots:
         QTest::newRow("Latin and digits untouched") << u"Hello, 2 молоко5"_qs << u"Hello, 2 молоко5"_qs;
         QTest::newRow("a sentence")
             << u"Я пишу письмо маме."_qs << u"Я пишу́ письмо́ ма́ме."_qs;
+        // Longer than any Russian word: a run of letters, not a word to stress.
+        QTest::newRow("three hundred letters") << QString(300, u'а') + u"молоко"_qs << QString(300, u'а') + u"молоко"_qs;
     }
 
     void marksOnRealWords()
@@ -127,6 +129,17 @@ private slots:
             forms << StressMarker::markedAt(u"замок", letter);
         forms.sort();
         QCOMPARE(forms, (QStringList{u"за́мок"_qs, u"замо́к"_qs}));
+    }
+
+    // What is left unmarked is told: each word once, homographs with their forms.
+    void unmarkedWordsAreReported()
+    {
+        StressMarker::Unmarked unmarked;
+        m_marker->placeMarks(u"Замок и замок, мука и шмырдяк, шмырдяк и молоко."_qs, &unmarked);
+        QCOMPARE(unmarked.homographs.size(), 2);
+        QCOMPARE(unmarked.homographs.at(0).first, u"Замок"_qs);
+        QCOMPARE(unmarked.homographs.at(1).first, u"мука"_qs);
+        QCOMPARE(unmarked.unknown, QStringList{u"шмырдяк"_qs});
     }
 
     void removeMarks()
