@@ -3,7 +3,8 @@
 // their characters; ranking a word against itself costs nothing.
 
 #include "fuzztext.h"
-#include "ranking.h"
+#include "candidates.h"
+#include "learnerdistance.h"
 #include "wordscanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
