@@ -12,6 +12,7 @@
 #include "formcache.h"
 #include "keyboardcontroller.h"
 #include "modelfiles.h"
+#include "noticebar.h"
 #include "predictor.h"
 #include "suggester.h"
 #include "suggestionstrip.h"
@@ -65,6 +66,20 @@ SuggestionController::SuggestionController(PartContext &context, KeyboardControl
         QTimer::singleShot(0, this, [problem] { ErrorReport::report(std::make_exception_ptr(Error(problem))); });
     }
     connect(m_suggester, &suggestions::Suggester::modelsLoaded, this, &SuggestionController::showCandidates);
+    // A first start without prepared files: the counts come first, and the
+    // strip says the forms are on their way; where they cannot be kept, it
+    // is said once.
+    connect(m_suggester, &suggestions::Suggester::formsPreparingChanged, this, [this, notice = context.notice] {
+        if (m_strip)
+            m_strip->setNote(m_suggester->isPreparingForms() ? QStringLiteral("Preparing word forms\u2026") : QString());
+        const QString problem = suggestions::cacheProblem();
+        if (!m_suggester->isPreparingForms() && !problem.isEmpty() && !m_cacheProblemTold) {
+            m_cacheProblemTold = true;
+            notice->tell(QStringLiteral("Word forms cannot be kept in the cache folder (%1); they are made again at "
+                                        "each start.")
+                             .arg(problem));
+        }
+    });
     connect(m_text, &TextArea::caretMoved, this, &SuggestionController::showCandidates);
     // After the keyboard has followed the change: it knows what was typed.
     connect(m_text, &TextArea::changed, this, &SuggestionController::learnTypedWord);
@@ -94,6 +109,7 @@ void SuggestionController::setEnabled(bool on)
         m_clientArea->setStrip(m_strip);
         connect(m_strip, &SuggestionStrip::candidateChosen, this,
                 [this](int index) { ErrorReport::run([&] { takeCandidate(index); }); });
+        m_strip->setNote(m_suggester->isPreparingForms() ? QStringLiteral("Preparing word forms\u2026") : QString());
         connect(m_strip, &SuggestionStrip::symbolChosen, this,
                 [this](char16_t c) { ErrorReport::run([&] { typeSymbol(c); }); });
     }

@@ -45,4 +45,5 @@ private:
     suggestions::Suggester *m_suggester = nullptr;
     SuggestionStrip *m_strip = nullptr;
     std::vector<QAction *> m_takeCandidate; // Ctrl+1 … Ctrl+5
+    bool m_cacheProblemTold = false;
 };

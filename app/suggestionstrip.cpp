@@ -47,6 +47,21 @@ void SuggestionStrip::showCandidates(const QStringList &words)
                                                  : QStringLiteral("Suggestion %1: %2").arg(i + 1).arg(word));
         button->setToolTip(word.isEmpty() ? QString() : QStringLiteral("Ctrl+%1").arg(i + 1));
     }
+    // The note in the last place, when no word stands there.
+    QPushButton *last = m_candidateButtons.back();
+    if (m_words.size() < candidateCount && !m_note.isEmpty()) {
+        last->setText(m_note);
+        last->setAccessibleName(m_note);
+    }
+    setToolTip(m_note);
+}
+
+void SuggestionStrip::setNote(const QString &note)
+{
+    if (note == m_note)
+        return;
+    m_note = note;
+    showCandidates(m_words);
 }
 
 void SuggestionStrip::resizeEvent(QResizeEvent *event)

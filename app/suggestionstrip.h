@@ -18,6 +18,10 @@ public:
 
     static constexpr int candidateCount = 5;
     void showCandidates(const QStringList &words);
+    // A quiet note (greyed) where a word would stand when there is room:
+    // what is still being prepared. Empty: none.
+    void setNote(const QString &note);
+    QString note() const { return m_note; }
     QStringList candidates() const { return m_words; }
 
 signals:
@@ -31,4 +35,5 @@ private:
     QList<QPushButton *> m_candidateButtons;
     QList<QPushButton *> m_symbolButtons;
     QStringList m_words;
+    QString m_note;
 };

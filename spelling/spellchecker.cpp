@@ -1,5 +1,7 @@
 #include "spellchecker.h"
 
+#include "backgroundpool.h"
+
 #include "error.h"
 
 #include <QFutureWatcher>
@@ -59,7 +61,7 @@ void SpellChecker::startLoading(const QStringList &folders)
     m_loading = new QFutureWatcher<std::shared_ptr<Loaded>>(this);
     connect(m_loading, &QFutureWatcherBase::finished, this, &SpellChecker::takeLoaded);
     const QString wordListPath = UserWordList::defaultPath();
-    m_loading->setFuture(QtConcurrent::run([folders, wordListPath] {
+    m_loading->setFuture(QtConcurrent::run(&backgroundPool(), [folders, wordListPath] {
         auto loaded = std::make_shared<Loaded>();
         loaded->speller = std::make_unique<Speller>(folders);
         loaded->wordList = std::make_unique<UserWordList>(wordListPath);
@@ -95,7 +97,7 @@ void SpellChecker::startLoadingForms()
         return;
     m_loadingForms = new QFutureWatcher<std::shared_ptr<Forms>>(this);
     connect(m_loadingForms, &QFutureWatcherBase::finished, this, &SpellChecker::takeForms);
-    m_loadingForms->setFuture(QtConcurrent::run([source = m_formsSource] {
+    m_loadingForms->setFuture(QtConcurrent::run(&backgroundPool(), [source = m_formsSource] {
         auto forms = std::make_shared<Forms>();
         forms->russian = source(Language::Russian);
         forms->english = source(Language::English);

@@ -4,14 +4,22 @@
 #include "error.h"
 #include "formindexwriter.h"
 #include "modelfiles.h"
+#include "privatefile.h"
+#include "wordspreparation.h"
 #include "xdgfolders.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <map>
+#include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <mutex>
 
 namespace suggestions {
@@ -57,12 +65,43 @@ void removeOthers(const QString &folder, const QString &prefix, const QString &s
 
 std::mutex preparing;
 std::map<QString, std::weak_ptr<const wordforms::FormIndex>> opened;
+std::optional<QStringList> chosenPreparedFolders;
+QString lastCacheProblem;
+
+void keepProblem(const QString &problem)
+{
+    const std::lock_guard lock(preparing);
+    lastCacheProblem = problem;
+}
 
 } // namespace
 
 QString defaultCacheFolder()
 {
     return cacheFolder();
+}
+
+QStringList preparedFolders()
+{
+    if (chosenPreparedFolders)
+        return *chosenPreparedFolders;
+    QStringList folders;
+    if (QCoreApplication::instance())
+        folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pellavine");
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << data + QStringLiteral("/pellavine");
+    return folders;
+}
+
+void setPreparedFolders(const QStringList &folders)
+{
+    chosenPreparedFolders = folders;
+}
+
+QString cacheProblem()
+{
+    const std::lock_guard lock(preparing);
+    return lastCacheProblem;
 }
 
 std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language language, const QStringList &dataFolders,
@@ -79,26 +118,42 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
     const QString path = QDir(cacheFolder).filePath(name);
 
     // One caller makes it; the others wait and share what it made.
-    const std::lock_guard lock(preparing);
+    std::unique_lock lock(preparing);
     if (auto shared = opened[path].lock())
         return shared;
     auto index = std::make_shared<wordforms::FormIndex>();
+    // Prepared by the build or the package, when made from the same files.
+    for (const QString &folder : preparedFolders()) {
+        if (index->open(QDir(folder).filePath(name))) {
+            opened[path] = index;
+            return index;
+        }
+    }
     if (!index->open(path)) {
         try {
-            WordModel own;
+            std::unique_ptr<WordModel> own;
             if (!counts) {
-                for (const ModelSource &source : sources)
-                    loadModelSource(own, source);
-                counts = &own;
+                // The counts as prepared beside it (or made and kept now),
+                // not the texts counted again.
+                lock.unlock();
+                own = preparedWordModel(dataFolders, dictionaryFolders, cacheFolder);
+                lock.lock();
+                counts = own.get();
             }
             const wordforms::AffixExpander expander(files->affix, files->words);
-            std::vector<wordforms::FormInput> forms = wordforms::countedForms(
+            wordforms::FormList forms = wordforms::countedForms(
                 expander, [counts](const QString &form) { return counts->countOf(foldedWord(form)); });
-            QDir().mkpath(cacheFolder);
+            own.reset();
+            if (!privatefile::makeFolder(cacheFolder))
+                throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(cacheFolder));
             wordforms::writeFormIndex(path, std::move(forms));
-        } catch (const Error &) {
+        } catch (const Error &error) {
+            lastCacheProblem = error.innerMessage().isEmpty() ? error.message() : error.innerMessage();
             return nullptr; // corrections fall back on the dictionary's own
         }
+#ifdef __GLIBC__
+        malloc_trim(0); // what making it took goes back to the system
+#endif
         if (!index->open(path))
             return nullptr;
         removeOthers(cacheFolder, prefix, u".idx"_qs, name);
@@ -120,15 +175,21 @@ std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const Q
     const QString name = cacheName(prefix, inputs, u".model"_qs);
     const QString path = QDir(cacheFolder).filePath(name);
     auto model = std::make_unique<WordModel>();
+    for (const QString &folder : preparedFolders()) {
+        if (model->load(QDir(folder).filePath(name)))
+            return model;
+    }
     if (model->load(path))
         return model;
     model = build();
     try {
-        QDir().mkpath(cacheFolder);
+        if (!privatefile::makeFolder(cacheFolder))
+            throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(cacheFolder));
         model->save(path);
         removeOthers(cacheFolder, prefix, u".model"_qs, name);
-    } catch (const Error &) {
+    } catch (const Error &error) {
         // Made again next time.
+        keepProblem(error.innerMessage().isEmpty() ? error.message() : error.innerMessage());
     }
     return model;
 }

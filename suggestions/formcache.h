@@ -15,6 +15,17 @@ namespace suggestions {
 // Where prepared files go: $XDG_CACHE_HOME/Pellavine (~/.cache/Pellavine).
 QString defaultCacheFolder();
 
+// Where the build or the package put what it prepared (share/pellavine
+// beside the program, then the system's data folders): looked in before
+// the cache, so even a first start finds them made.
+QStringList preparedFolders();
+// Tests: other folders, or none.
+void setPreparedFolders(const QStringList &folders);
+
+// Why the last file could not be kept in the cache folder (a read-only or
+// full disk, a folder at its name), or empty; it is made again next time.
+QString cacheProblem();
+
 // Every form of a language's Hunspell dictionary with counts from the model
 // texts, as an index file in `cacheFolder` named after what it was made
 // from (the dictionary's and the texts' paths, sizes and times), so a

@@ -3,16 +3,14 @@
 #include "dictionaryfinder.h"
 #include "formcache.h"
 #include "modelfiles.h"
+#include "backgroundpool.h"
+#include "wordspreparation.h"
 #include "predictor.h"
 #include "speller.h"
 #include "wordscanner.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrentRun>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace suggestions {
 
@@ -22,12 +20,6 @@ namespace {
 constexpr int saveEvery = 20;
 
 } // namespace
-
-struct Suggester::Loaded {
-    std::unique_ptr<WordModel> model;
-    std::shared_ptr<const wordforms::FormIndex> russianForms;
-    std::shared_ptr<const wordforms::FormIndex> englishForms;
-};
 
 Suggester::Suggester(QStringList dataFolders, const QString &learnedPath, const QString &cacheFolder, QObject *parent)
     : QObject(parent)
@@ -43,6 +35,8 @@ Suggester::~Suggester()
     // A load still running finishes on its own; its result is dropped.
     if (m_loading)
         m_loading->disconnect(this);
+    if (m_preparingForms)
+        m_preparingForms->disconnect(this);
     m_learned.save();
 }
 
@@ -51,77 +45,54 @@ void Suggester::setEnabled(bool on)
     m_enabled = on;
     if (!on || m_model || m_loading)
         return;
-    m_loading = new QFutureWatcher<std::shared_ptr<Loaded>>(this);
-    connect(m_loading, &QFutureWatcherBase::finished, this, &Suggester::takeLoaded);
-    m_loading->setFuture(QtConcurrent::run([folders = m_dataFolders, cacheFolder = m_cacheFolder] {
-        auto loaded = std::make_shared<Loaded>();
+    // The counts first (read back in a fraction of a second, or made),
+    // then the forms' indexes, which join when ready.
+    m_loading = new QFutureWatcher<std::shared_ptr<WordModel>>(this);
+    connect(m_loading, &QFutureWatcherBase::finished, this, &Suggester::takeModel);
+    m_loading->setFuture(QtConcurrent::run(&backgroundPool(), [folders = m_dataFolders, cacheFolder = m_cacheFolder] {
         const QStringList dictionaries = spelling::dictionaryFolders();
-        if (cacheFolder.isEmpty()) {
-            loaded->model = buildModel(folders, dictionaries, cacheFolder, nullptr);
-            return loaded;
-        }
-        // Read back as made before (a fraction of a second); made and kept
-        // the first time, or when a package changed.
-        loaded->model = preparedModel(folders, dictionaries, cacheFolder, [&] {
-            return buildModel(folders, dictionaries, cacheFolder, loaded.get());
-        });
-        if (!findModelSources(folders).empty()) {
-            for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
-                auto &forms = language == spelling::Language::Russian ? loaded->russianForms : loaded->englishForms;
-                if (!forms)
-                    forms = preparedForms(language, folders, dictionaries, cacheFolder, loaded->model.get());
-            }
-        }
-        return loaded;
+        std::shared_ptr<WordModel> model = cacheFolder.isEmpty()
+            ? buildWordModel(folders, dictionaries, true)
+            : preparedWordModel(folders, dictionaries, cacheFolder);
+        return model;
     }));
 }
 
-std::unique_ptr<WordModel> Suggester::buildModel(const QStringList &folders, const QStringList &dictionaries,
-                                                 const QString &cacheFolder, Loaded *loaded)
-{
-    auto model = std::make_unique<WordModel>();
-    const std::vector<ModelSource> sources = findModelSources(folders);
-    for (const ModelSource &source : sources)
-        loadModelSource(*model, source);
-    // Every form of the words, counted by the texts before they are
-    // filtered (made once, then read in place).
-    if (loaded && !cacheFolder.isEmpty() && !sources.empty()) {
-        loaded->russianForms =
-            preparedForms(spelling::Language::Russian, folders, dictionaries, cacheFolder, model.get());
-        loaded->englishForms =
-            preparedForms(spelling::Language::English, folders, dictionaries, cacheFolder, model.get());
-    }
-    // Only words the dictionaries know: a misspelling is never offered.
-    {
-        spelling::Speller speller(dictionaries); // gone before the dictionaries' words come in
-        model->filter([&speller](const QString &word) { return speller.isKnown(word, spelling::scriptOf(word)); });
-    }
-    // Without the forms, the dictionaries' own words, as rare ones beside
-    // the counted: a word no count knows is still offered once enough of it
-    // is typed.
-    for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
-        const auto files = spelling::findDictionary(language, dictionaries);
-        if (files && !sources.empty() && cacheFolder.isEmpty())
-            addDictionaryWords(*model, files->words, files->affix);
-    }
-    model->finish();
-#ifdef __GLIBC__
-    malloc_trim(0); // what building took goes back to the system
-#endif
-    return model;
-}
-
-void Suggester::takeLoaded()
+void Suggester::takeModel()
 {
     if (!m_loading)
         return;
-    QFutureWatcher<std::shared_ptr<Loaded>> *watcher = std::exchange(m_loading, nullptr);
+    QFutureWatcher<std::shared_ptr<WordModel>> *watcher = std::exchange(m_loading, nullptr);
     watcher->disconnect(this);
-    const std::shared_ptr<Loaded> loaded = watcher->result();
-    m_model = std::move(loaded->model);
-    m_russianForms = loaded->russianForms;
-    m_englishForms = loaded->englishForms;
+    m_model = watcher->result();
     watcher->deleteLater();
+    emit modelsLoaded();
+    if (m_cacheFolder.isEmpty() || findModelSources(m_dataFolders).empty())
+        return;
+    m_preparingForms = new QFutureWatcher<Forms>(this);
+    connect(m_preparingForms, &QFutureWatcherBase::finished, this, &Suggester::takeForms);
+    m_preparingForms->setFuture(QtConcurrent::run(
+        &backgroundPool(), [folders = m_dataFolders, cacheFolder = m_cacheFolder, model = m_model] {
+            const QStringList dictionaries = spelling::dictionaryFolders();
+            Forms forms;
+            forms.russian = preparedForms(spelling::Language::Russian, folders, dictionaries, cacheFolder, model.get());
+            forms.english = preparedForms(spelling::Language::English, folders, dictionaries, cacheFolder, model.get());
+            return forms;
+        }));
+    emit formsPreparingChanged();
+}
+
+void Suggester::takeForms()
+{
+    if (!m_preparingForms)
+        return;
+    QFutureWatcher<Forms> *watcher = std::exchange(m_preparingForms, nullptr);
+    watcher->disconnect(this);
+    const Forms forms = watcher->result();
+    m_russianForms = forms.russian;
+    m_englishForms = forms.english;
+    watcher->deleteLater();
+    emit formsPreparingChanged();
     emit modelsLoaded();
 }
 
@@ -129,7 +100,11 @@ void Suggester::waitUntilLoaded()
 {
     if (m_loading) {
         m_loading->waitForFinished();
-        takeLoaded();
+        takeModel();
+    }
+    if (m_preparingForms) {
+        m_preparingForms->waitForFinished();
+        takeForms();
     }
 }
 

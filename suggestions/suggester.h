@@ -36,6 +36,7 @@ public:
     // Waits for the models if they are still loading (tests, benchmarks).
     void waitUntilLoaded();
     bool hasModel() const { return m_model && !m_model->isEmpty(); }
+    bool isPreparingForms() const { return m_preparingForms != nullptr; }
     const WordModel *model() const { return m_model.get(); }
 
     QStringList candidates(const WordContext &context, int count = 5) const;
@@ -52,22 +53,26 @@ public:
 signals:
     // The models are loaded: candidates may change.
     void modelsLoaded();
+    // The forms' indexes are being made (a first start without prepared
+    // files), or are ready: isPreparingForms() says which.
+    void formsPreparingChanged();
 
 private:
-    struct Loaded;
-    void takeLoaded();
-    // The counts from the texts, filtered; with `loaded`, the forms' indexes
-    // made on the way from the counts before filtering.
-    static std::unique_ptr<WordModel> buildModel(const QStringList &folders, const QStringList &dictionaries,
-                                                 const QString &cacheFolder, Loaded *loaded);
+    struct Forms {
+        std::shared_ptr<const wordforms::FormIndex> russian;
+        std::shared_ptr<const wordforms::FormIndex> english;
+    };
+    void takeModel();
+    void takeForms();
 
     QStringList m_dataFolders;
     QString m_cacheFolder;
     LearnedWords m_learned;
-    std::unique_ptr<WordModel> m_model;
+    std::shared_ptr<WordModel> m_model;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;
     std::shared_ptr<const wordforms::FormIndex> m_englishForms;
-    QFutureWatcher<std::shared_ptr<Loaded>> *m_loading = nullptr;
+    QFutureWatcher<std::shared_ptr<WordModel>> *m_loading = nullptr;
+    QFutureWatcher<Forms> *m_preparingForms = nullptr;
     bool m_enabled = false;
     bool m_learning = true;
     int m_unsaved = 0;

@@ -1,5 +1,9 @@
 #include "wordmodel.h"
 
+#include "cachefile.h"
+#include "checksum.h"
+#include "privatefile.h"
+
 #include "error.h"
 
 #include <QFile>
@@ -16,7 +20,9 @@ namespace {
 // likely ones, few enough that a key never waits for them.
 constexpr std::size_t followersKept = 300;
 
-constexpr char fileMagic[8] = {'P', 'L', 'V', 'W', 'O', 'R', 'D', '1'};
+// No model of the installed texts comes near this.
+constexpr qint64 largestFile = 64 * 1024 * 1024;
+constexpr char fileMagic[8] = {'P', 'L', 'V', 'W', 'O', 'R', 'D', '2'};
 
 struct FileHeader {
     char magic[8];
@@ -25,7 +31,7 @@ struct FileHeader {
     quint32 followers;
     quint32 commonest;
     quint32 textLength;
-    quint32 reserved;
+    quint32 checksum; // of everything after the header
     quint64 pairCount;
 };
 
@@ -153,22 +159,30 @@ void WordModel::save(const QString &path) const
     append(out, m_followers);
     append(out, m_commonest);
     out.append(reinterpret_cast<const char *>(m_text.constData()), m_text.size() * 2);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        throw Error(QStringLiteral("Could not keep the word counts in \"%1\".").arg(path), file.errorString());
+    const quint32 sum = checksumOf(out.constData() + sizeof header, out.size() - qsizetype(sizeof header));
+    std::memcpy(out.data() + offsetof(FileHeader, checksum), &sum, sizeof sum);
+    // As the user's own files are: whole or not at all, never through a
+    // link at the name.
+    if (const QString problem = privatefile::write(path, out); !problem.isEmpty())
+        throw Error(QStringLiteral("Could not keep the word counts in \"%1\".").arg(path), problem);
 }
 
 bool WordModel::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file of a size a model can have: a pipe, a device or a
+    // huge file at the name is made anew, never read or waited on.
+    const std::optional<QByteArray> read = readCacheFile(path, largestFile);
+    if (!read)
         return false;
-    const QByteArray in = file.readAll();
+    const QByteArray &in = *read;
     FileHeader header;
     if (in.size() < qsizetype(sizeof header))
         return false;
     std::memcpy(&header, in.constData(), sizeof header);
     if (std::memcmp(header.magic, fileMagic, sizeof fileMagic) != 0 || header.entrySize != sizeof(Entry))
+        return false;
+    // Changed after it was made (a bad disk, a hand): not used.
+    if (checksumOf(in.constData() + sizeof header, in.size() - qsizetype(sizeof header)) != header.checksum)
         return false;
     qsizetype at = sizeof header;
     std::vector<Entry> entries;

@@ -2,10 +2,9 @@
 
 namespace wordforms {
 
-std::vector<FormInput> countedForms(const AffixExpander &expander,
-                                    const std::function<double(const QString &)> &seenCount)
+FormList countedForms(const AffixExpander &expander, const std::function<double(const QString &)> &seenCount)
 {
-    std::vector<FormInput> result;
+    FormList result;
     std::vector<double> counts;
     expander.expandByWord([&](const std::vector<QString> &forms) {
         counts.clear();
@@ -15,7 +14,7 @@ std::vector<FormInput> countedForms(const AffixExpander &expander,
             total += counts.back();
         }
         for (std::size_t i = 0; i < forms.size(); ++i)
-            result.push_back({forms[i], counts[i] > 0 ? counts[i] : total * unseenFormShare});
+            result.add(forms[i], counts[i] > 0 ? counts[i] : total * unseenFormShare);
     });
     return result;
 }

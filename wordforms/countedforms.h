@@ -1,7 +1,7 @@
 #pragma once
 
 #include "affixexpander.h"
-#include "formindex.h"
+#include "formindexwriter.h"
 
 #include <functional>
 #include <vector>
@@ -16,7 +16,6 @@ constexpr double unseenFormShare = 0.02;
 // Every form of a dictionary with a count: its own where the texts have it
 // (`seenCount`, 0 when not), a share of its word's otherwise; a word whose
 // forms were never seen counts 0.
-std::vector<FormInput> countedForms(const AffixExpander &expander,
-                                    const std::function<double(const QString &)> &seenCount);
+FormList countedForms(const AffixExpander &expander, const std::function<double(const QString &)> &seenCount);
 
 } // namespace wordforms

@@ -1,5 +1,6 @@
 #include "formindex.h"
 
+#include "cachefile.h"
 #include "formindexformat.h"
 
 #include <QtEndian>
@@ -17,6 +18,8 @@ namespace {
 // Steps a search for near forms may take: some twenty times what the
 // longest search over the Russian forms takes (about 22,000).
 constexpr qint64 nearBudget = 500'000;
+// No index of the installed dictionaries comes near this.
+constexpr qint64 largestFile = 256 * 1024 * 1024;
 
 } // namespace
 
@@ -40,8 +43,12 @@ bool FormIndex::open(const QString &path, Check check)
     m_data = nullptr;
     m_length = 0;
     m_words = 0;
+    // Only a regular file of a size an index can have: a pipe or a device at
+    // the name would block the reader, a huge file is not one of ours.
+    if (!isCacheFileToRead(path, largestFile))
+        return false;
     m_file = std::make_unique<QFile>(path);
-    if (!m_file->open(QIODevice::ReadOnly) || m_file->size() < headerSize)
+    if (!m_file->open(QIODevice::ReadOnly) || m_file->size() < headerSize || m_file->size() > largestFile)
         return false;
     const qint64 length = m_file->size();
     const uchar *data = m_file->map(0, length);

@@ -6,6 +6,8 @@
 // state's first edge and the forms below it (its top bit: final), the
 // edges' targets and letters, and a byte per form (weight, case).
 
+#include "checksum.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -50,6 +52,9 @@ inline QString written(const QString &lower, quint8 data)
 }
 
 // The checksum the header carries.
-quint32 checksum(const uchar *data, qint64 length);
+inline quint32 checksum(const uchar *data, qint64 length)
+{
+    return checksumOf(data, length);
+}
 
 } // namespace wordforms::format

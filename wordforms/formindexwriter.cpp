@@ -123,35 +123,51 @@ void put32(QByteArray &out, quint32 value)
 
 } // namespace
 
+void FormList::reserve(std::size_t forms, qsizetype letters)
+{
+    m_items.reserve(forms);
+    m_letters.reserve(letters);
+}
+
+void FormList::add(QStringView form, double count)
+{
+    if (form.isEmpty() || form.size() > maxLength)
+        return;
+    const QString lower = lowered(form);
+    const Case kind = caseOf(form.toString(), lower);
+    m_items.push_back({quint32(m_letters.size()), quint8(lower.size()), quint8(kind), float(count)});
+    m_letters += lower;
+}
+
 void writeFormIndex(const QString &path, std::vector<FormInput> forms)
 {
-    // One entry per lower-case form: its case and its largest count.
-    struct Entry {
-        QString lower;
-        double count = 0;
-        Case kind = Capital;
-    };
-    // Made in place from the inputs (a million and more of them), so their
-    // text is never held twice.
-    std::vector<Entry> merged;
-    merged.reserve(forms.size());
+    FormList list;
+    list.reserve(forms.size(), qsizetype(forms.size()) * 8);
     for (FormInput &input : forms) {
-        if (input.form.isEmpty() || input.form.size() > maxLength)
-            continue;
-        QString lower = lowered(input.form);
-        const Case kind = caseOf(input.form, lower);
+        list.add(input.form, input.count);
         input.form = QString();
-        merged.push_back({std::move(lower), input.count, kind});
     }
     forms = std::vector<FormInput>();
-    std::sort(merged.begin(), merged.end(), [](const Entry &a, const Entry &b) { return a.lower < b.lower; });
+    writeFormIndex(path, std::move(list));
+}
+
+void writeFormIndex(const QString &path, FormList list)
+{
+    // One entry per lower-case form: its case and its largest count.
+    const QString &letters = list.m_letters;
+    std::vector<FormList::Item> &merged = list.m_items;
+    const auto text = [&letters](const FormList::Item &item) {
+        return QStringView(letters).sliced(item.at, item.length);
+    };
+    std::sort(merged.begin(), merged.end(),
+              [&](const FormList::Item &a, const FormList::Item &b) { return text(a) < text(b); });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < merged.size(); ++i) {
-        if (kept > 0 && merged[kept - 1].lower == merged[i].lower) {
+        if (kept > 0 && text(merged[kept - 1]) == text(merged[i])) {
             merged[kept - 1].count = std::max(merged[kept - 1].count, merged[i].count);
             merged[kept - 1].kind = std::min(merged[kept - 1].kind, merged[i].kind);
         } else if (kept++ != i) {
-            merged[kept - 1] = std::move(merged[i]);
+            merged[kept - 1] = merged[i];
         }
     }
     merged.resize(kept);
@@ -159,10 +175,8 @@ void writeFormIndex(const QString &path, std::vector<FormInput> forms)
 
     // Letters numbered from 1 in their order, so the forms' order holds.
     std::vector<bool> used(0x10000, false);
-    for (const Entry &entry : merged) {
-        for (QChar c : entry.lower)
-            used[c.unicode()] = true;
-    }
+    for (QChar c : letters)
+        used[c.unicode()] = true;
     std::vector<char16_t> alphabet;
     for (std::size_t c = 0; c < used.size(); ++c) {
         if (used[c])
@@ -176,9 +190,9 @@ void writeFormIndex(const QString &path, std::vector<FormInput> forms)
     QByteArray wordData;
     wordData.reserve(qsizetype(merged.size()));
     std::vector<quint8> codes;
-    for (const Entry &entry : merged) {
+    for (const FormList::Item &entry : merged) {
         codes.clear();
-        for (QChar c : entry.lower)
+        for (QChar c : text(entry))
             codes.push_back(
                 quint8(std::lower_bound(alphabet.begin(), alphabet.end(), c.unicode()) - alphabet.begin() + 1));
         builder.add(codes);

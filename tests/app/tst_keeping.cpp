@@ -87,6 +87,7 @@ class KeepingTest : public QObject
 private slots:
     void init();
     void keptWithinASecondPrivately();
+    void aChoiceRememberedMakesAPrivateFolder();
     void closingKeepsAtOnce();
     void fileMenuKeepsItsItems();
     void recentTextsNewestFirst();
@@ -134,6 +135,18 @@ void KeepingTest::keptWithinASecondPrivately()
     const keeping::KeptText kept = keeping::KeptFolder(m_folder).list().front();
     QCOMPARE(modeOf(m_folder), 0700);
     QCOMPARE(modeOf(kept.path), 0600);
+}
+
+// The state folder holds the kept texts: made by a remembered choice
+// before any text, it is the user's alone all the same.
+void KeepingTest::aChoiceRememberedMakesAPrivateFolder()
+{
+    QVERIFY(!QFileInfo::exists(m_folder));
+    auto window = shownWindow(m_state);
+    actionOf(*window, "KeyboardJcuken")->trigger();
+    QVERIFY(QFileInfo::exists(m_state));
+    QCOMPARE(modeOf(m_folder), 0700);
+    QCOMPARE(modeOf(m_state), 0600);
 }
 
 void KeepingTest::closingKeepsAtOnce()

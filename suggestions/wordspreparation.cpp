@@ -1,0 +1,51 @@
+#include "wordspreparation.h"
+
+#include "dictionaryfinder.h"
+#include "formcache.h"
+#include "modelfiles.h"
+#include "speller.h"
+#include "wordscanner.h"
+
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace suggestions {
+
+std::unique_ptr<WordModel> buildWordModel(const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                                          bool withDictionaryWords)
+{
+    auto model = std::make_unique<WordModel>();
+    const std::vector<ModelSource> sources = findModelSources(dataFolders);
+    for (const ModelSource &source : sources)
+        loadModelSource(*model, source);
+    // Only words the dictionaries know: a misspelling is never offered.
+    {
+        spelling::Speller speller(dictionaryFolders);
+        model->filter([&speller](const QString &word) { return speller.isKnown(word, spelling::scriptOf(word)); });
+    }
+    // Without the forms, the dictionaries' own words, as rare ones beside
+    // the counted: a word no count knows is still offered once enough of it
+    // is typed.
+    if (withDictionaryWords && !sources.empty()) {
+        for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
+            if (const auto files = spelling::findDictionary(language, dictionaryFolders))
+                addDictionaryWords(*model, files->words, files->affix);
+        }
+    }
+    model->finish();
+#ifdef __GLIBC__
+    malloc_trim(0); // what building took goes back to the system
+#endif
+    return model;
+}
+
+std::unique_ptr<WordModel> preparedWordModel(const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                                             const QString &cacheFolder)
+{
+    return preparedModel(dataFolders, dictionaryFolders, cacheFolder,
+                         [&] { return buildWordModel(dataFolders, dictionaryFolders, false); });
+}
+
+} // namespace suggestions

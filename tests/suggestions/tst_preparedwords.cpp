@@ -1,0 +1,215 @@
+// What is prepared from the installed packages (the word counts, the forms'
+// indexes), on small dictionaries and texts of the test's own: read from
+// the build's folder first, made in the cache otherwise, and whatever else
+// stands at a cache file's name (a link, a pipe, a huge or damaged file)
+// never read through, waited on or trusted.
+
+#include "formcache.h"
+#include "suggester.h"
+#include "wordcontext.h"
+#include "wordspreparation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+using namespace suggestions;
+
+namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+} // namespace
+
+class PreparedWordsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_data;         // the data packages: dasher's texts
+    QString m_dictionaries; // hunspell's files
+    QString m_cache;
+
+    void write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    std::shared_ptr<const wordforms::FormIndex> forms()
+    {
+        return preparedForms(spelling::Language::Russian, {m_data}, {m_dictionaries}, m_cache);
+    }
+
+    QString cacheFile(const QString &prefix)
+    {
+        const QStringList names = QDir(m_cache).entryList({prefix + u'*'}, QDir::Files | QDir::System);
+        return names.isEmpty() ? QString() : QDir(m_cache).filePath(names.front());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_data = m_dir.filePath("data");
+        m_dictionaries = m_dir.filePath("hunspell");
+        write(m_dictionaries + "/ru_RU.aff", "SET UTF-8\nSFX A Y 2\nSFX A ать аю ать\nSFX A ать ал ать\n");
+        write(m_dictionaries + "/ru_RU.dic", "4\nписать/A\nчитать/A\nписьмо\nпишу\n");
+        write(m_dictionaries + "/en_US.aff", "SET UTF-8\n");
+        write(m_dictionaries + "/en_US.dic", "2\nletter\nwrite\n");
+        write(m_data + "/dasher/training_russian_RU.txt", QString("Я пишу письмо. Я читаю письмо. Читать и писать.").toUtf8());
+        // Nothing prepared by a build: made here.
+        setPreparedFolders({});
+    }
+
+    void init()
+    {
+        m_cache = m_dir.filePath(QStringLiteral("cache-%1").arg(QTest::currentTestFunction()));
+        QDir(m_cache).removeRecursively();
+    }
+
+    // Made once into a cache folder of the user's alone; read back after.
+    void madeOnceInAPrivateFolder()
+    {
+        const auto index = forms();
+        QVERIFY(index && index->contains(u"читаю"));
+        QCOMPARE(modeOf(m_cache), 0700);
+        QCOMPARE(modeOf(cacheFile("forms-ru-")) & 0777, 0600);
+    }
+
+    // A build's prepared folder made from the same files is used as it is.
+    void aPreparedFolderIsReadFirst()
+    {
+        const QString prepared = m_dir.filePath("prepared");
+        {
+            const auto made = preparedForms(spelling::Language::Russian, {m_data}, {m_dictionaries}, prepared);
+            QVERIFY(made);
+        }
+        setPreparedFolders({prepared});
+        const auto index = forms();
+        setPreparedFolders({});
+        QVERIFY(index && index->contains(u"письмо"));
+        QVERIFY(!QDir(m_cache).exists()); // nothing made in the cache
+    }
+
+    // A link at the name is replaced, its target left as it was.
+    void aLinkAtTheNameIsNotWrittenThrough()
+    {
+        {
+            const auto first = forms(); // learns the name
+        }
+        const QString name = cacheFile("forms-ru-");
+        const QString notes = m_dir.filePath("notes.txt");
+        write(notes, "my notes\n");
+        QFile::remove(name);
+        QVERIFY(QFile::link(notes, name));
+        const auto index = forms();
+        QVERIFY(index && index->contains(u"пишу"));
+        QFile kept(notes);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("my notes\n"));
+        QVERIFY(!QFileInfo(name).isSymLink());
+    }
+
+    // A named pipe at the name: never opened to wait on; made anew.
+    void aPipeAtTheNameIsNotWaitedOn()
+    {
+        {
+            const auto first = forms();
+        }
+        const QString name = cacheFile("forms-ru-");
+        QFile::remove(name);
+        QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        const auto index = forms(); // would block for ever opening it
+        QVERIFY(index && index->contains(u"пишу"));
+        WordModel model;
+        QVERIFY(!model.load(name.chopped(4) + ".model")); // missing: fine
+        QFile::remove(name);
+        QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        QVERIFY(!model.load(name));
+    }
+
+    // A file far larger than any model (a sparse 2 GB one) is refused, not read.
+    void aHugeFileIsRefused()
+    {
+        QDir().mkpath(m_cache);
+        const QString huge = m_cache + "/words-huge.model";
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(2) * 1024 * 1024 * 1024));
+        file.close();
+        WordModel model;
+        QVERIFY(!model.load(huge));
+    }
+
+    // A model changed after it was made (one byte) is not used.
+    void aDamagedModelIsMadeAgain()
+    {
+        const QString path = m_dir.filePath("damaged.model");
+        WordModel model;
+        model.addWord(u"пишу", 5);
+        model.addWord(u"письмо", 3);
+        model.addPair(u"пишу", u"письмо", 2);
+        model.finish();
+        model.save(path);
+        WordModel read;
+        QVERIFY(read.load(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes[bytes.size() - 3] = char(bytes[bytes.size() - 3] ^ 1);
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+        WordModel damaged;
+        QVERIFY(!damaged.load(path));
+    }
+
+    // A cache folder that cannot be written: said, and the words still come.
+    void aCacheThatCannotBeWrittenIsSaid()
+    {
+        write(m_cache + "/placeholder", "");
+        QVERIFY(QFile::setPermissions(m_cache, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (::geteuid() == 0) {
+            // root writes anyway: a file where the folder should be instead.
+            QVERIFY(QFile::setPermissions(m_cache, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+            QDir(m_cache).removeRecursively();
+            write(m_cache, "not a folder");
+        }
+        const auto model = preparedWordModel({m_data}, {m_dictionaries}, m_cache);
+        QVERIFY(model && !model->isEmpty());
+        QVERIFY2(!cacheProblem().isEmpty(), "nothing said");
+        QFile::setPermissions(m_cache, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // At a first start the counts come first; the forms join when ready.
+    void theCountsComeBeforeTheForms()
+    {
+        Suggester suggester({m_data}, QString(), m_cache);
+        QSignalSpy loaded(&suggester, &Suggester::modelsLoaded);
+        QSignalSpy preparing(&suggester, &Suggester::formsPreparingChanged);
+        suggester.setEnabled(true);
+        QVERIFY(loaded.wait(10000));
+        QVERIFY(suggester.hasModel());
+        QVERIFY(suggester.isPreparingForms());
+        QVERIFY(QTest::qWaitFor([&] { return !suggester.isPreparingForms(); }, 20000));
+        QCOMPARE(loaded.count(), 2);
+        QCOMPARE(preparing.count(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(PreparedWordsTest)
+#include "tst_preparedwords.moc"
