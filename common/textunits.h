@@ -13,6 +13,29 @@ inline bool isRussianLetter(QChar c)
     return (c >= u'а' && c <= u'я') || (c >= u'А' && c <= u'Я') || c == u'ё' || c == u'Ё';
 }
 
+// A Russian vowel letter, either case.
+inline bool isRussianVowelLetter(QChar c)
+{
+    switch (c.toLower().unicode()) {
+    case u'а': case u'е': case u'ё': case u'и': case u'о':
+    case u'у': case u'ы': case u'э': case u'ю': case u'я':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A Russian abbreviation rather than a word: two or more letters without a
+// vowel ("км", "тж"), or two or more capitals ("АН", "СССР").
+inline bool looksLikeRussianAbbreviation(QStringView word)
+{
+    if (word.size() < 2 || !std::all_of(word.begin(), word.end(), [](QChar c) { return isRussianLetter(c); }))
+        return false;
+    const bool noVowel = std::none_of(word.begin(), word.end(), isRussianVowelLetter);
+    const bool capitals = std::all_of(word.begin(), word.end(), [](QChar c) { return c.isUpper(); });
+    return noVowel || capitals;
+}
+
 // A mark that ends a sentence.
 inline bool endsSentence(QChar c)
 {

@@ -217,4 +217,10 @@ int LearnedWords::pair(const QString &foldedPrevious, const QString &folded) con
     return pairs == m_pairs.cend() ? 0 : pairs->value(folded);
 }
 
+bool LearnedWords::knows(QStringView word) const
+{
+    const QString folded = foldedWord(word);
+    return m_words.contains(folded) || m_newWords.contains(folded);
+}
+
 } // namespace suggestions

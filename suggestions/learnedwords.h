@@ -46,6 +46,8 @@ public:
     std::vector<ScoredWord> following(const QString &foldedPrevious) const;
     int pair(const QString &foldedPrevious, const QString &folded) const;
     qsizetype wordCount() const { return m_words.size(); }
+    // Whether the word (any case) was learned.
+    bool knows(QStringView word) const;
 
 private:
     struct Learned {

@@ -31,6 +31,25 @@ struct Counting {
 };
 
 constexpr Counting plainText;
+
+// In a dictionary's text: a label after "_", a word without a vowel or in
+// capitals, or a short word cut with a full stop inside a sentence.
+bool isAbbreviationAt(QStringView text, qsizetype start, qsizetype length)
+{
+    const QStringView word = text.sliced(start, length);
+    if (start > 0 && text[start - 1] == u'_')
+        return true;
+    if (looksLikeRussianAbbreviation(word))
+        return true;
+    const qsizetype after = start + length;
+    if (length <= 4 && after < text.size() && text[after] == u'.') {
+        qsizetype next = after + 1;
+        while (next < text.size() && text[next] == u' ')
+            ++next;
+        return next < text.size() && (text[next].isLower() || text[next] == u',' || text[next] == u';');
+    }
+    return false;
+}
 constexpr Counting dictionaryText{true, true, 0};
 
 QString loadText(WordModel &model, const QString &text, const Counting &how)
@@ -47,6 +66,12 @@ QString loadText(WordModel &model, const QString &text, const Counting &how)
             continue;
         }
         const qsizetype start = word.data() - text.constData();
+        // A dictionary's labels ("_ист.") and abbreviations ("тж.", "руб."
+        // within a sentence) are not words to offer.
+        if (how.russianOnly && isAbbreviationAt(text, start, word.size())) {
+            previous = {};
+            continue;
+        }
         words[word.toString()] += 1;
         ++total;
         if (!previous.isEmpty()) {

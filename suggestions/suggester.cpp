@@ -7,6 +7,7 @@
 #include "wordspreparation.h"
 #include "predictor.h"
 #include "speller.h"
+#include "textunits.h"
 #include "wordscanner.h"
 
 #include <QFutureWatcher>
@@ -111,8 +112,28 @@ void Suggester::waitUntilLoaded()
 QStringList Suggester::candidates(const WordContext &context, int count) const
 {
     const bool latin = context.begun.isEmpty() ? context.latin : context.begun.front().script() == QChar::Script_Latin;
-    return predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count,
-                        latin ? m_englishForms.get() : m_russianForms.get());
+    const wordforms::FormIndex *forms = latin ? m_englishForms.get() : m_russianForms.get();
+    // A few more than shown: what is dropped below makes room.
+    const QStringList predicted =
+        predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count + 3, forms);
+    QStringList result;
+    for (const QString &word : predicted) {
+        // Abbreviations ("км", "АН") only once the writer has typed them.
+        if (looksLikeRussianAbbreviation(word) && !m_learned.knows(word))
+            continue;
+        // Where a word is written with ё and without it ("всё", "все"), both
+        // are words: both are offered, without ё first, as most texts write it.
+        if (word.contains(u'ё', Qt::CaseInsensitive) && forms) {
+            QString withoutYo = word;
+            withoutYo.replace(u'ё', u'е').replace(u'Ё', u'Е');
+            const auto found = forms->find(withoutYo);
+            if (found && found->text.compare(withoutYo, Qt::CaseInsensitive) == 0 && !result.contains(withoutYo))
+                result << withoutYo;
+        }
+        if (!result.contains(word))
+            result << word;
+    }
+    return result.mid(0, count);
 }
 
 void Suggester::learn(const QString &word, const QString &previous)

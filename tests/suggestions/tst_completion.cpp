@@ -77,6 +77,39 @@ private slots:
         }
     }
 
+    // Abbreviations are not offered as words; where a word is written with
+    // ё and without it, both are.
+    void wordsNotAbbreviations_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("notOffered");
+        for (const QString &abbreviation : {u"тж"_qs, u"км"_qs, u"кв"_qs, u"руб"_qs, u"пр"_qs, u"ист"_qs, u"англ"_qs, u"ан"_qs})
+            QTest::newRow(qPrintable(abbreviation)) << abbreviation.left(1) << QString() << abbreviation;
+        QTest::newRow("все and всё") << u"Мы вс"_qs << u"все"_qs << QString();
+        QTest::newRow("всё and все") << u"Мы вс"_qs << u"всё"_qs << QString();
+    }
+
+    void wordsNotAbbreviations()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, offered);
+        QFETCH(QString, notOffered);
+        QStringList words;
+        const WordContext context = wordContextBefore(before);
+        for (const QString &word : m_suggester->candidates(context))
+            words << word.toLower();
+        for (const QString &letter : {u"а"_qs, u"е"_qs, u"о"_qs, u"р"_qs, u"с"_qs, u"т"_qs}) {
+            // and after a further letter, where a word begun might lead to it
+            for (const QString &word : m_suggester->candidates(wordContextBefore(before + letter)))
+                words << word.toLower();
+        }
+        if (!offered.isEmpty())
+            QVERIFY2(words.contains(offered), qPrintable(words.join(u", ")));
+        if (!notOffered.isEmpty())
+            QVERIFY2(!words.contains(notOffered), qPrintable(words.join(u", ")));
+    }
+
     void corrections_data()
     {
         QTest::addColumn<QString>("typed");
