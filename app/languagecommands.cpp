@@ -455,8 +455,17 @@ void LanguageCommands::lookUp(From from)
 {
     if (m_sources.lookUpIndex.isEmpty())
         return;
-    const TextRange range = target(from, Target::Word);
-    const QString word = m_text->text(range).simplified();
+    TextRange range = target(from, Target::Word);
+    // A word, or the first words of a long selection: what a dictionary can
+    // answer, not the whole text.
+    constexpr int longestAsked = 100;
+    range.end = std::min(range.end, range.start + 4 * longestAsked);
+    QString word = m_text->text(range).simplified();
+    if (word.size() > longestAsked) {
+        word.truncate(longestAsked);
+        if (const qsizetype space = word.lastIndexOf(u' '); space > 0)
+            word.truncate(space);
+    }
     if (word.isEmpty())
         return;
     lookup::LookUpAnswer answer;

@@ -1,5 +1,7 @@
 #include "lookupwindow.h"
 
+#include "outsidetext.h"
+
 #include "articleview.h"
 #include "wordlookup.h"
 
@@ -22,7 +24,13 @@ LookUpWindow::LookUpWindow(QWidget *parent)
 
 void LookUpWindow::showAnswer(const lookup::LookUpAnswer &answer)
 {
-    setWindowTitle(QStringLiteral("Look Up: ") + answer.word);
+    // A short title, whatever was asked; the dictionary's text shown as
+    // text (no controls that would reorder it) and no longer than a reader
+    // reads: a huge article would hold the window for seconds.
+    constexpr qsizetype longestTitle = 60;
+    constexpr qsizetype longestText = 200'000;
+    const QString asked = shownOutsideText(answer.word, longestTitle);
+    setWindowTitle(QStringLiteral("Look Up: ") + asked);
     QString text;
     if (!answer.found())
         text = QStringLiteral("\u201C%1\u201D is not in the English\u2013Russian dictionary.").arg(answer.word);
@@ -30,5 +38,10 @@ void LookUpWindow::showAnswer(const lookup::LookUpAnswer &answer)
         text = QStringLiteral("\u201C%1\u201D is a form of \u201C%2\u201D.\n\n%3").arg(answer.word, answer.foundAs, answer.text);
     else
         text = answer.text;
+    text = withoutControls(text);
+    if (text.size() > longestText) {
+        text.truncate(longestText);
+        text += QStringLiteral("\n\n\u2026 (the rest of this article is not shown)");
+    }
     m_view->showText(text);
 }

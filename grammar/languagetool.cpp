@@ -64,7 +64,12 @@ std::vector<Finding> parseCheckReply(const QByteArray &body, int textLength)
     if (error.error != QJsonParseError::NoError || !document.isObject() || !matches.isArray())
         throw Error(QStringLiteral("The grammar service's reply could not be read."));
     std::vector<Finding> findings;
+    // More than a text of the request's size can usefully hold (one a word
+    // or so): the rest of a flood is not read, so the window never stalls.
+    const std::size_t most = std::size_t(std::max(1, textLength / 4)) + 100;
     for (const QJsonValue &value : matches.toArray()) {
+        if (findings.size() >= most)
+            break;
         const QJsonObject match = value.toObject();
         const QJsonValue offset = match.value(QStringLiteral("offset"));
         const QJsonValue length = match.value(QStringLiteral("length"));

@@ -36,8 +36,9 @@ QByteArray checkRequestBody(const CheckRequest &request);
 // "ru-RU" for text mostly in Cyrillic letters, "en-US" otherwise.
 QString languageFor(QStringView text);
 
-// The findings of a reply for a text of `textLength` UTF-16 units. Findings
-// outside the text are left out, and replacements holding control
+// The findings of a reply for a text of `textLength` UTF-16 units, at most
+// one per four characters (and a hundred). Findings outside the text are
+// left out, and replacements holding control
 // characters; messages are made fit to show. Throws Error when the body is
 // not a JSON object with a "matches" array.
 std::vector<Finding> parseCheckReply(const QByteArray &body, int textLength);

@@ -29,8 +29,17 @@ QByteArray unpack(const QByteArray &packed, const QString &path)
     stream.avail_in = uInt(packed.size());
     int status = Z_OK;
     while (status != Z_STREAM_END) {
-        if (qsizetype(stream.total_out) == out.size())
-            out.resize(out.size() * 2);
+        if (qsizetype(stream.total_out) == out.size()) {
+            // A bomb (a few megabytes that unpack to gigabytes) stops here.
+            if (out.size() >= largestUnpackedDictionary) {
+                inflateEnd(&stream);
+                throw Error(QStringLiteral("The dictionary \"%1\" unpacks to more than %2 MB, more than any real one; "
+                                           "it is not read.")
+                                .arg(path)
+                                .arg(largestUnpackedDictionary / (1024 * 1024)));
+            }
+            out.resize(std::min<qsizetype>(out.size() * 2, largestUnpackedDictionary));
+        }
         stream.next_out = reinterpret_cast<Bytef *>(out.data() + stream.total_out);
         stream.avail_out = uInt(out.size() - qsizetype(stream.total_out));
         status = inflate(&stream, Z_NO_FLUSH);

@@ -7,6 +7,7 @@
 #include "languagecommands.h"
 #include "lookupwindow.h"
 #include "noticebar.h"
+#include "wordlookup.h"
 
 #include <QProgressDialog>
 #include "speaker.h"
@@ -246,6 +247,34 @@ private slots:
         QFETCH(QString, shows);
         QVERIFY2(answer->view()->toPlainText().contains(shows), qPrintable(answer->view()->toPlainText().left(200)));
         QVERIFY(answer->view()->isReadOnly());
+    }
+
+    // A huge selection: Look Up takes its first words, the title stays short.
+    void lookUpOfAHugeSelectionAsksForItsFirstWords()
+    {
+        auto window = shownWindow();
+        TextArea *area = textAreaOf(*window);
+        QString text;
+        while (text.size() < 2'000'000)
+            text += QStringLiteral("castle lock ");
+        area->replaceAllText(text);
+        area->selectAll();
+        run(*window, "LookUp");
+        LookUpWindow *answer = window->language()->lookUpWindow();
+        QVERIFY(answer && answer->isVisible());
+        QVERIFY2(answer->windowTitle().size() <= 80, qPrintable(answer->windowTitle().left(100)));
+        QVERIFY(answer->windowTitle().startsWith("Look Up: castle lock"));
+    }
+
+    // What a dictionary says is shown as text: no control reorders it.
+    void anArticleIsShownWithoutControls()
+    {
+        LookUpWindow window(nullptr);
+        lookup::LookUpAnswer answer;
+        answer.word = u"evil"_qs;
+        answer.text = u"\u202Elive\u202C \u0007rest"_qs;
+        window.showAnswer(answer);
+        QCOMPARE(window.view()->toPlainText(), u"live rest"_qs);
     }
 
     void lookUpWindowInsertsAWordAndClosesOnEscape()

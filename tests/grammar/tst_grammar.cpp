@@ -377,6 +377,19 @@ private slots:
         QCOMPARE(checked.first().at(1).value<QList<Finding>>().size(), 1);
     }
 
+    // A flood of findings for a short text: no more are read than the text
+    // can hold, so the window does not stall on them.
+    void aFloodOfFindingsIsCut()
+    {
+        QJsonArray matches;
+        for (int i = 0; i < 20000; ++i)
+            matches.append(QJsonObject{{"message", "m"}, {"offset", i % 30}, {"length", 1}, {"rule", QJsonObject{{"id", "R"}}}});
+        const QByteArray body = QJsonDocument(QJsonObject{{"matches", matches}}).toJson(QJsonDocument::Compact);
+        const std::vector<Finding> findings = parseCheckReply(body, 40);
+        QVERIFY2(findings.size() <= 110, qPrintable(QString::number(findings.size())));
+        QVERIFY(!findings.empty());
+    }
+
     void aReplyThatIsNotJsonGivesNoFindings()
     {
         TestHttpServer server;

@@ -9,7 +9,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
+
+#include <zlib.h>
 
 #include <memory>
 
@@ -111,6 +114,28 @@ private slots:
         write(m_dir.filePath("bad.dict"), "castle\n   замок\n");
         QVERIFY_THROWS_EXCEPTION(Error, DictdFile(m_dir.filePath("bad.index"), m_dir.filePath("bad.dict")));
         QVERIFY_THROWS_EXCEPTION(Error, DictdFile(m_dir.filePath("missing.index"), m_dir.filePath("bad.dict")));
+    }
+
+    // A few megabytes that unpack to gigabytes: refused, with a message,
+    // before the memory goes.
+    void aDictionaryThatUnpacksTooLargeIsRefused()
+    {
+        const QString bomb = m_dir.filePath("bomb.dict.dz");
+        {
+            gzFile out = gzopen(QFile::encodeName(bomb).constData(), "wb9");
+            QVERIFY(out);
+            const QByteArray zeros(1 << 20, '\0');
+            for (int i = 0; i < 300; ++i)
+                gzwrite(out, zeros.constData(), unsigned(zeros.size()));
+            gzclose(out);
+        }
+        QVERIFY(QFileInfo(bomb).size() < 2 * 1024 * 1024);
+        try {
+            DictdFile::readArticles(bomb);
+            QFAIL("read");
+        } catch (const Error &error) {
+            QVERIFY2(error.message().contains("more than any real one"), qPrintable(error.message()));
+        }
     }
 
     void russianWordsFindTheirArticles()
