@@ -39,25 +39,24 @@ SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsG
 
     auto *test = new QPushButton(QStringLiteral("&Test"), this);
     test->setObjectName(QStringLiteral("TestButton"));
-    m_testResult = new QLabel(this);
-    m_testResult->setObjectName(QStringLiteral("TestResult"));
-    m_testResult->setTextFormat(Qt::PlainText);
     // Whole, on lines of the window's width broken at spaces (an address,
     // which has none, stays in one piece); it never widens the window.
-    m_testResult->setWordWrap(true);
-    m_testResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_testResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const auto resultLabel = [this](const char *name) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label;
+    };
+    m_testResult = resultLabel("TestResult");
     auto *testRow = new QHBoxLayout;
     testRow->addWidget(test);
     testRow->addStretch(1);
     form->addRow(QString(), testRow);
     form->addRow(m_testResult);
-    m_grammarTestResult = new QLabel(this);
-    m_grammarTestResult->setObjectName(QStringLiteral("GrammarTestResult"));
-    m_grammarTestResult->setTextFormat(Qt::PlainText);
-    m_grammarTestResult->setWordWrap(true);
-    m_grammarTestResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_grammarTestResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_grammarTestResult = resultLabel("GrammarTestResult");
     form->addRow(m_grammarTestResult);
     connect(test, &QPushButton::clicked, this, [this] {
         testService();

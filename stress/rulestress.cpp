@@ -1,3 +1,4 @@
+#include "textunits.h"
 #include "rulestress.h"
 
 #include "stressdictionary.h"
@@ -47,7 +48,7 @@ std::optional<int> stressFromPhonemes(QStringView word, const QString &phonemes)
     int vowel = 0;
     int letter = -1;
     for (qsizetype i = 0; i < word.size(); ++i) {
-        if (!isRussianVowel(word[i]))
+        if (!isRussianVowelLetter(word[i]))
             continue;
         if (vowel == stressedSound)
             letter = int(i);

@@ -7,17 +7,6 @@
 
 namespace stress {
 
-bool isRussianVowel(QChar c)
-{
-    switch (c.toLower().unicode()) {
-    case u'а': case u'е': case u'ё': case u'и': case u'о':
-    case u'у': case u'ы': case u'э': case u'ю': case u'я':
-        return true;
-    default:
-        return false;
-    }
-}
-
 StressDictionary StressDictionary::fromMarkedText(QByteArrayView utf8)
 {
     StressDictionary dictionary;
@@ -56,7 +45,7 @@ void StressDictionary::add(QStringView token)
         const QChar c = token[i];
         if (c == u'ё' || c == u'Ё')
             return;
-        if (isRussianVowel(c))
+        if (isRussianVowelLetter(c))
             ++vowels;
         if (c.isUpper()) {
             ++capitals;
@@ -67,7 +56,7 @@ void StressDictionary::add(QStringView token)
     // One capital, or a capital first letter and one more.
     if (vowels < 2 || capitals == 0 || capitals > 2 || (capitals == 2 && !token[0].isUpper()))
         return;
-    if (!isRussianVowel(token[stressed]))
+    if (!isRussianVowelLetter(token[stressed]))
         return;
     // A capital first letter alone may only begin a sentence or a name:
     // it counts where nothing else shows the word's stress.

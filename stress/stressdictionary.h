@@ -41,6 +41,5 @@ private:
     QHash<QString, QList<Seen>> m_words;
 };
 
-bool isRussianVowel(QChar c);
 
 } // namespace stress

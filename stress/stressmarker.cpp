@@ -34,7 +34,7 @@ WordStress StressMarker::stressOf(QStringView word) const
     for (QChar c : lower) {
         if (c == u'ё')
             return {WordStress::Kind::WithYo, -1, {}};
-        vowels += isRussianVowel(c) ? 1 : 0;
+        vowels += isRussianVowelLetter(c) ? 1 : 0;
     }
     if (vowels == 0 || lower.size() > longestWord)
         return {WordStress::Kind::Unknown, -1, {}};
