@@ -74,8 +74,11 @@ void WordModel::addWord(QStringView word, double count)
     if (lower)
         entry.lowerCount += float(count);
     // The usual form: lower case once it is a fifth of the uses (sentence
-    // starts capitalise every word sometimes); else the first seen.
-    if (lower && entry.lowerCount * 5 >= entry.count)
+    // starts capitalise every word sometimes); else the first seen. Of the
+    // lower-case spellings one with ё is kept whatever order the texts come
+    // in ("всё" over "все"): the one without ё is offered beside it.
+    const bool shownHasYo = entry.shown.contains(u'ё') && entry.shown == entry.shown.toLower();
+    if (lower && entry.lowerCount * 5 >= entry.count && !(shownHasYo && !word.contains(u'ё')))
         entry.shown = word == QStringView(key) ? QString() : word.toString();
     else if (entry.shown.isEmpty() && entry.lowerCount == 0 && word != QStringView(key))
         entry.shown = word.toString();

@@ -52,8 +52,21 @@ not() {
     ! "$@"
 }
 # The program's windows on screen (menus and dialogs count).
+# The program's windows on screen but its tooltips (one may show under a
+# pointer that rests where the last click was).
 windows_shown() {
-    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l
+    n=0
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP || n=$((n + 1))
+    done
+    echo "$n"
+}
+# What is on screen, for a failure's message.
+windows_named() {
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        printf '%s (%s); ' "$(xdotool getwindowname "$w" 2>/dev/null)" \
+            "$(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | sed 's/.*= //')"
+    done
 }
 more_windows_than() {
     [ "$(windows_shown)" -gt "$1" ]
@@ -119,7 +132,7 @@ key KeySpace
 open_menu alt+c
 menu_key g
 menu_key h
-wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the phrase menu stayed open"
+wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the phrase menu stayed open: $(windows_named)"
 
 import -window root "$out/e2e-window.png"
 
@@ -400,7 +413,7 @@ restore_and_copy() {
     menu_key r
     wait_until 10 more_windows_than 2 || fail "no Recent Texts menu"
     menu_key "$1"
-    wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the menus stayed open"
+    wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the menus stayed open: $(windows_named)"
     copy_all_then_term "$2"
     ended "SIGTERM after restoring"
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -198,6 +199,10 @@ private slots:
     // At a first start the counts come first; the forms join when ready.
     void theCountsComeBeforeTheForms()
     {
+        // The test's small dictionaries, not the installed ones (which take
+        // long unoptimised).
+        qputenv("DICPATH", QFile::encodeName(m_dictionaries));
+        const auto restore = qScopeGuard([] { qunsetenv("DICPATH"); });
         Suggester suggester({m_data}, QString(), m_cache);
         QSignalSpy loaded(&suggester, &Suggester::modelsLoaded);
         QSignalSpy preparing(&suggester, &Suggester::formsPreparingChanged);

@@ -33,6 +33,7 @@ private slots:
     void filteredWordsAreNeverOffered();
     void modelKeptAndReadBack();
     void countsFileAndText();
+    void spellingWithYoShownWhateverTheOrder();
     void learnedWordsKeepOnDisk();
     void learnable_data();
     void learnable();
@@ -224,6 +225,22 @@ void WordSuggestionsTest::countsFileAndText()
     QCOMPARE(afterRiver.size(), std::size_t(1));
     QCOMPARE(afterRiver.front().word, u"мост"_qs);
     QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"мос"_qs)).value(0), u"мост"_qs);
+}
+
+// Texts come in no fixed order: the spelling with ё is shown either way
+// (the one without ё is offered beside it).
+void WordSuggestionsTest::spellingWithYoShownWhateverTheOrder()
+{
+    for (const bool yoFirst : {true, false}) {
+        WordModel model;
+        const QString first = yoFirst ? u"всё"_qs : u"все"_qs;
+        const QString second = yoFirst ? u"все"_qs : u"всё"_qs;
+        model.addWord(first, 10);
+        model.addWord(second, 30);
+        model.addWord(u"Все"_qs, 5);
+        model.finish();
+        QCOMPARE(model.shownForm(u"все"_qs), u"всё"_qs);
+    }
 }
 
 void WordSuggestionsTest::learnedWordsKeepOnDisk()

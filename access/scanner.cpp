@@ -1,0 +1,86 @@
+#include "scanner.h"
+
+namespace handsfree {
+
+void Scanner::setRows(std::vector<int> keysPerRow)
+{
+    m_rows = std::move(keysPerRow);
+    restart();
+}
+
+void Scanner::setSwitches(Switches switches)
+{
+    m_switches = switches;
+    restart();
+}
+
+int Scanner::nextRow(int row) const
+{
+    for (std::size_t i = 1; i <= m_rows.size(); ++i) {
+        const int candidate = int((std::size_t(row + 1) + i - 1) % m_rows.size());
+        if (m_rows[std::size_t(candidate)] > 0)
+            return candidate;
+    }
+    return -1;
+}
+
+void Scanner::restart()
+{
+    m_keySteps = 0;
+    m_highlight = {};
+    if (m_switches == Switches::One && !m_rows.empty())
+        m_highlight = {nextRow(-1), -1};
+}
+
+void Scanner::tick()
+{
+    if (m_switches != Switches::One || m_rows.empty())
+        return;
+    if (m_highlight.row < 0) {
+        restart();
+        return;
+    }
+    if (m_highlight.key < 0) {
+        m_highlight.row = nextRow(m_highlight.row);
+        return;
+    }
+    // Two rounds of the row's keys without a pick: back to the rows.
+    const int keys = m_rows[std::size_t(m_highlight.row)];
+    if (++m_keySteps >= 2 * keys) {
+        m_keySteps = 0;
+        m_highlight = {m_highlight.row, -1};
+        return;
+    }
+    m_highlight.key = (m_highlight.key + 1) % keys;
+}
+
+void Scanner::step()
+{
+    if (m_rows.empty())
+        return;
+    if (m_highlight.row < 0) {
+        m_highlight = {nextRow(-1), -1};
+    } else if (m_highlight.key < 0) {
+        m_highlight.row = nextRow(m_highlight.row);
+    } else {
+        m_highlight.key = (m_highlight.key + 1) % m_rows[std::size_t(m_highlight.row)];
+    }
+}
+
+std::optional<std::pair<int, int>> Scanner::pick()
+{
+    if (m_highlight.row < 0)
+        return std::nullopt;
+    if (m_highlight.key < 0) {
+        m_highlight.key = 0;
+        m_keySteps = 0;
+        return std::nullopt;
+    }
+    const std::pair<int, int> pressed{m_highlight.row, m_highlight.key};
+    // Scanning starts again at the rows.
+    m_keySteps = 0;
+    m_highlight = m_switches == Switches::One ? Highlight{nextRow(-1), -1} : Highlight{};
+    return pressed;
+}
+
+} // namespace handsfree

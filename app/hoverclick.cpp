@@ -1,0 +1,169 @@
+#include "hoverclick.h"
+
+#include "clientarea.h"
+#include "commands.h"
+#include "currentsettings.h"
+#include "partcontext.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+
+// The fill that grows over the key while the pointer rests on it.
+class PressFill : public QWidget
+{
+public:
+    explicit PressFill(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("HoverFill"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+    double progress() const { return m_progress; }
+    void showOver(QAbstractButton *button, double progress)
+    {
+        if (parentWidget() != button) {
+            setParent(button);
+            hide();
+        }
+        setGeometry(button->rect());
+        m_progress = progress;
+        raise();
+        show();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QColor fill = palette().color(QPalette::Highlight);
+        fill.setAlpha(110);
+        const int width = int(rect().width() * m_progress);
+        painter.fillRect(QRect(0, 0, width, height()), fill);
+        // A line at its edge, so the growth is seen on any colour.
+        painter.fillRect(QRect(std::max(0, width - 2), 0, 2, height()), palette().color(QPalette::Highlight));
+    }
+
+private:
+    double m_progress = 0;
+};
+
+HoverClick::HoverClick(PartContext &context, ClientArea *clientArea)
+    : QObject(context.window)
+    , m_context(context)
+    , m_clientArea(clientArea)
+{
+    m_clock.start();
+    m_ticker.setInterval(30);
+    connect(&m_ticker, &QTimer::timeout, this, &HoverClick::tick);
+    connect(m_clientArea, &ClientArea::stripShownChanged, this, &HoverClick::watchButtons);
+    connect(&context.settings, &CurrentSettings::changed, this, &HoverClick::followSettings);
+    followSettings();
+    context.commands.add({.name = "WindowSeparator3", .menu = "Options1", .place = 95, .caption = u"-"});
+    context.commands.addSwitch({.name = "HoverToClick", .menu = "Options1", .place = 100, .caption = u"Hover to Click",
+                                .checkable = true, .accessKey = 'H', .remembered = shell::StateKey{"hoverClick"}},
+                               {.apply = [this](bool on, bool) {
+                                   setOn(on);
+                                   return true;
+                               }});
+}
+
+void HoverClick::followSettings()
+{
+    m_dwell.setDwellMs(m_context.settings.get().hoverClickTime());
+}
+
+void HoverClick::setOn(bool on)
+{
+    m_on = on;
+    m_dwell.reset();
+    if (m_fill)
+        m_fill->hide();
+    if (on) {
+        watchButtons();
+        m_ticker.start();
+    } else {
+        m_ticker.stop();
+    }
+}
+
+void HoverClick::watchButtons()
+{
+    if (!m_on)
+        return;
+    m_buttons.clear();
+    for (const auto &row : m_clientArea->pressRows()) {
+        for (QAbstractButton *button : row)
+            m_buttons << button;
+    }
+    // The strip's words come and go: all of them are watched.
+    for (QAbstractButton *button : std::as_const(m_buttons)) {
+        if (m_watched.contains(button))
+            continue;
+        m_watched.insert(button);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        connect(button, &QObject::destroyed, this, [this, button] { m_watched.remove(button); });
+    }
+    m_dwell.reset();
+}
+
+bool HoverClick::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_on)
+        return false;
+    auto *button = static_cast<QAbstractButton *>(watched);
+    switch (event->type()) {
+    case QEvent::Enter:
+        pointerAt(button, static_cast<QEnterEvent *>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::MouseMove:
+        pointerAt(button, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::Leave:
+        pointerAt(nullptr, {});
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void HoverClick::pointerAt(QAbstractButton *button, QPoint global)
+{
+    // Only what the rows offer now, in a window the user works in.
+    const qsizetype target = button && button->isEnabled() && button->isVisible() ? m_buttons.indexOf(button) : -1;
+    m_dwell.pointerAt(int(target), global, m_clock.elapsed());
+}
+
+void HoverClick::tick()
+{
+    const int target = m_dwell.target();
+    // Never while a menu or a dialog is open over the window.
+    const bool blocked = QApplication::activePopupWidget() || QApplication::activeModalWidget();
+    if (target < 0 || target >= m_buttons.size() || blocked) {
+        if (m_fill)
+            m_fill->hide();
+        if (blocked)
+            m_dwell.reset();
+        return;
+    }
+    QAbstractButton *button = m_buttons.at(target);
+    if (!m_fill)
+        m_fill = new PressFill(button);
+    m_fill->showOver(button, m_dwell.progress(m_clock.elapsed()));
+    if (m_dwell.takePress(m_clock.elapsed()) >= 0) {
+        m_fill->hide();
+        button->click();
+        // What it pressed may change the strip's words.
+        watchButtons();
+        m_dwell.pointerAt(int(m_buttons.indexOf(button)), QCursor::pos(), m_clock.elapsed());
+        m_dwell.takePress(m_clock.elapsed() + m_dwell.dwellMs()); // spent until the pointer leaves
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// Window > Scan Through Keys: row/column scanning of the on-screen keys
+// with one or two switches (access/Scanner decides), the highlight drawn
+// as a thick frame and told to screen readers, the switches as keys (and a
+// mouse button for Pick) that do not type while scanning is on.
+
+#include "scanner.h"
+
+#include <QKeySequence>
+#include <QObject>
+#include <QTimer>
+
+#include <vector>
+
+struct PartContext;
+class ClientArea;
+class QAbstractButton;
+class ScanFrame;
+
+class ScanController : public QObject
+{
+    Q_OBJECT
+
+public:
+    ScanController(PartContext &context, ClientArea *clientArea);
+
+    bool isOn() const { return m_on; }
+    handsfree::Scanner::Highlight highlight() const { return m_scanner.highlight(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setOn(bool on);
+    void followSettings();
+    // The rows as they are now; scanning starts again at them.
+    void restart();
+    void tick();
+    void step();
+    void pick();
+    void showHighlight();
+    bool isPaused() const;
+
+    PartContext &m_context;
+    ClientArea *m_clientArea;
+    bool m_on = false;
+    handsfree::Scanner m_scanner;
+    std::vector<std::vector<QAbstractButton *>> m_rows;
+    QTimer m_stepper;
+    int m_pickKey = Qt::Key_Space;
+    int m_stepKey = Qt::Key_Return;
+    Qt::MouseButton m_pickButton = Qt::NoButton;
+    ScanFrame *m_frame = nullptr;
+};
