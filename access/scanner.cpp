@@ -5,7 +5,11 @@ namespace handsfree {
 void Scanner::setRows(std::vector<int> keysPerRow)
 {
     m_rows = std::move(keysPerRow);
-    restart();
+    const Highlight at = m_highlight;
+    const bool stands = at.row >= 0 && std::size_t(at.row) < m_rows.size() && m_rows[std::size_t(at.row)] > 0
+        && at.key < m_rows[std::size_t(at.row)];
+    if (!stands && !(at.row < 0 && m_switches == Switches::Two))
+        restart();
 }
 
 void Scanner::setSwitches(Switches switches)
@@ -56,7 +60,7 @@ void Scanner::tick()
 
 void Scanner::step()
 {
-    if (m_rows.empty())
+    if (m_switches != Switches::Two || m_rows.empty())
         return;
     if (m_highlight.row < 0) {
         m_highlight = {nextRow(-1), -1};

@@ -27,6 +27,8 @@ public:
     };
 
     // How many keys each row holds, top to bottom; empty rows are skipped.
+    // A highlight that still stands on a row or key stays (the strip's
+    // words changed under it); otherwise scanning starts again.
     void setRows(std::vector<int> keysPerRow);
     void setSwitches(Switches switches);
     Switches switches() const { return m_switches; }

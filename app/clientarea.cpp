@@ -1,7 +1,14 @@
 #include "clientarea.h"
 
 #include "formfont.h"
+#include "suggestionstrip.h"
 #include "textarea.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+
+#include <algorithm>
+#include <map>
 
 ClientArea::ClientArea(QWidget *parent)
     : QWidget(parent)
@@ -19,9 +26,13 @@ void ClientArea::setParts(TextArea *textArea, const KeyboardWidgets &keyboard)
     place(shell::fixedPlacement(1.0));
 }
 
-void ClientArea::setStrip(QWidget *strip)
+void ClientArea::setStrip(SuggestionStrip *strip)
 {
     m_strip = strip;
+    connect(m_strip, &SuggestionStrip::candidatesShown, this, [this] {
+        if (m_stripShown)
+            emit pressRowsChanged();
+    });
     m_strip->setVisible(m_stripShown);
     if (m_placement.strip)
         m_strip->setGeometry(m_placement.stripArea);
@@ -39,6 +50,7 @@ void ClientArea::setStripShown(bool shown)
     else
         setFixed(m_placement.keyScale);
     emit stripShownChanged();
+    emit pressRowsChanged();
 }
 
 void ClientArea::setFixed(double scale)
@@ -82,4 +94,45 @@ void ClientArea::place(const shell::ClientPlacement &placement)
     if (m_strip && placement.strip)
         m_strip->setGeometry(placement.stripArea);
     emit placed();
+}
+
+std::vector<std::vector<QAbstractButton *>> ClientArea::pressRows() const
+{
+    std::vector<std::vector<QAbstractButton *>> rows;
+    if (m_strip && m_stripShown) {
+        std::vector<QAbstractButton *> words;
+        for (QPushButton *button : m_strip->candidateButtons()) {
+            if (button->isEnabled())
+                words.push_back(button);
+        }
+        rows.push_back(words);
+        std::vector<QAbstractButton *> symbols;
+        for (QPushButton *button : m_strip->symbolButtons())
+            symbols.push_back(button);
+        rows.push_back(symbols);
+    }
+    // The key table's rows by their top; the arrows, half as high, after
+    // the bottom row's keys, the upper one first.
+    std::map<int, std::vector<std::pair<const keyboard::Key *, QAbstractButton *>>> byTop;
+    for (const auto &[key, widget] : m_keys) {
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        if (!button || key->kind == keyboard::KeyKind::Panel)
+            continue;
+        const bool arrow = key->height < 30;
+        byTop[arrow ? 1000 + key->top : key->top].push_back({key, button});
+    }
+    std::vector<QAbstractButton *> arrows;
+    for (auto &[top, keys] : byTop) {
+        std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first->left < b.first->left; });
+        std::vector<QAbstractButton *> row;
+        for (const auto &[key, button] : keys)
+            row.push_back(button);
+        if (top >= 1000)
+            arrows.insert(arrows.end(), row.begin(), row.end());
+        else
+            rows.push_back(row);
+    }
+    if (!rows.empty())
+        rows.back().insert(rows.back().end(), arrows.begin(), arrows.end());
+    return rows;
 }

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+class SuggestionStrip;
 class TextArea;
 
 // The main window's client area: the text area and the keys at their
@@ -22,7 +24,7 @@ public:
     void setParts(TextArea *textArea, const KeyboardWidgets &keyboard);
     // The word suggestions' strip between the text area and the keys; shown,
     // it moves the keys down and the window grows by its height.
-    void setStrip(QWidget *strip);
+    void setStrip(SuggestionStrip *strip);
     void setStripShown(bool shown);
     bool isStripShown() const { return m_stripShown; }
 
@@ -34,9 +36,16 @@ public:
     bool isResizable() const { return m_resizable; }
     const shell::ClientPlacement &placement() const { return m_placement; }
 
+    // The keys one presses, in rows as they are read: the strip's words
+    // (those shown) and symbols when the strip is shown, then the rows of
+    // keys top to bottom, each left to right, the arrows in reading order.
+    std::vector<std::vector<QAbstractButton *>> pressRows() const;
+
 signals:
     // The keys and the text area have new places and scale.
     void placed();
+    // What pressRows() gives changed: the strip shown or hidden, its words.
+    void pressRowsChanged();
     // The strip was shown or hidden.
     void stripShownChanged();
 
@@ -47,7 +56,7 @@ private:
     void place(const shell::ClientPlacement &placement);
 
     TextArea *m_textArea = nullptr;
-    QWidget *m_strip = nullptr;
+    SuggestionStrip *m_strip = nullptr;
     bool m_stripShown = false;
     std::vector<std::pair<const keyboard::Key *, QWidget *>> m_keys;
     shell::ClientPlacement m_placement;

@@ -62,7 +62,7 @@ HoverClick::HoverClick(PartContext &context, ClientArea *clientArea)
     m_clock.start();
     m_ticker.setInterval(30);
     connect(&m_ticker, &QTimer::timeout, this, &HoverClick::tick);
-    connect(m_clientArea, &ClientArea::stripShownChanged, this, &HoverClick::watchButtons);
+    connect(m_clientArea, &ClientArea::pressRowsChanged, this, &HoverClick::watchButtons);
     connect(&context.settings, &CurrentSettings::changed, this, &HoverClick::followSettings);
     followSettings();
     context.commands.add({.name = "WindowSeparator3", .menu = "Options1", .place = 95, .caption = u"-"});
@@ -85,12 +85,9 @@ void HoverClick::setOn(bool on)
     m_dwell.reset();
     if (m_fill)
         m_fill->hide();
-    if (on) {
+    m_ticker.stop();
+    if (on)
         watchButtons();
-        m_ticker.start();
-    } else {
-        m_ticker.stop();
-    }
 }
 
 void HoverClick::watchButtons()
@@ -140,6 +137,9 @@ void HoverClick::pointerAt(QAbstractButton *button, QPoint global)
     // Only what the rows offer now, in a window the user works in.
     const qsizetype target = button && button->isEnabled() && button->isVisible() ? m_buttons.indexOf(button) : -1;
     m_dwell.pointerAt(int(target), global, m_clock.elapsed());
+    // The clock runs only while the pointer rests on something to press.
+    if (m_dwell.target() >= 0 && !m_ticker.isActive())
+        m_ticker.start();
 }
 
 void HoverClick::tick()
@@ -152,6 +152,7 @@ void HoverClick::tick()
             m_fill->hide();
         if (blocked)
             m_dwell.reset();
+        m_ticker.stop();
         return;
     }
     QAbstractButton *button = m_buttons.at(target);

@@ -9,11 +9,13 @@
 #include "filecommands.h"
 #include "formfont.h"
 #include "grammarcontroller.h"
+#include "hoverclick.h"
 #include "keyboardcontroller.h"
 #include "languagecommands.h"
 #include "noticebar.h"
 #include "partcontext.h"
 #include "phrasecommands.h"
+#include "scancontroller.h"
 #include "spellingcontroller.h"
 #include "suggestioncontroller.h"
 #include "textarea.h"
@@ -74,6 +76,8 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     new ConversionCommands(parts);
     m_language = new LanguageCommands(parts, m_keyboard);
     m_grammar = new GrammarController(parts);
+    new HoverClick(parts, m_clientArea);
+    new ScanController(parts, m_clientArea);
     connect(m_windowCommands, &WindowCommands::ending, m_keeping, &TextKeeping::keepNow);
     connect(m_windowCommands, &WindowCommands::ending, m_sizing, &WindowSizing::rememberGeometry);
 

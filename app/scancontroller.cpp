@@ -99,10 +99,8 @@ ScanController::ScanController(PartContext &context, ClientArea *clientArea)
     , m_clientArea(clientArea)
 {
     connect(&m_stepper, &QTimer::timeout, this, &ScanController::tick);
-    connect(m_clientArea, &ClientArea::stripShownChanged, this, [this] {
-        if (m_on)
-            restart();
-    });
+    // The strip's words change under the highlight as one types.
+    connect(m_clientArea, &ClientArea::pressRowsChanged, this, &ScanController::readRows);
     connect(m_clientArea, &ClientArea::placed, this, &ScanController::showHighlight);
     connect(&context.settings, &CurrentSettings::changed, this, &ScanController::followSettings);
     followSettings();
@@ -145,13 +143,22 @@ void ScanController::setOn(bool on)
     }
 }
 
-void ScanController::restart()
+void ScanController::readRows()
 {
+    if (!m_on)
+        return;
     m_rows = m_clientArea->pressRows();
     std::vector<int> lengths;
     for (const auto &row : m_rows)
         lengths.push_back(int(row.size()));
     m_scanner.setRows(lengths);
+    showHighlight();
+}
+
+void ScanController::restart()
+{
+    readRows();
+    m_scanner.restart();
     if (m_scanner.switches() == handsfree::Scanner::Switches::One)
         m_stepper.start();
     else
@@ -243,10 +250,11 @@ bool ScanController::eventFilter(QObject *watched, QEvent *event)
         if (code != m_pickKey && code != m_stepKey)
             return false;
         // Every copy of the event goes through here; only the press acts.
-        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && watched == QApplication::focusWidget()) {
+        QObject *receiver = QApplication::focusWidget() ? QApplication::focusWidget() : m_context.window;
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && watched == receiver) {
             if (code == m_pickKey)
                 pick();
-            else if (m_scanner.switches() == handsfree::Scanner::Switches::Two)
+            else
                 step();
         }
         event->accept();
@@ -258,8 +266,10 @@ bool ScanController::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (m_pickButton == Qt::NoButton || mouse->button() != m_pickButton || !watched->isWidgetType())
             return false;
-        if (event->type() == QEvent::MouseButtonPress && static_cast<QWidget *>(watched)->window() == m_context.window
-            && watched == QApplication::widgetAt(mouse->globalPosition().toPoint()))
+        if (static_cast<QWidget *>(watched)->window() != m_context.window)
+            return false;
+        // Eaten where it first lands, so it reaches no parent to act twice.
+        if (event->type() == QEvent::MouseButtonPress)
             pick();
         return true;
     }

@@ -34,7 +34,9 @@ protected:
 private:
     void setOn(bool on);
     void followSettings();
-    // The rows as they are now; scanning starts again at them.
+    // The rows as they are now; the highlight stays where it still stands.
+    void readRows();
+    // Scanning starts again at the rows.
     void restart();
     void tick();
     void step();

@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +152,27 @@ void SettingsDialog::addField(QFormLayout *form, const translate::SettingField &
         connect(m_service, &QComboBox::currentIndexChanged, this, &SettingsDialog::check);
         return;
     }
+    if (field.kind == translate::SettingKind::KeyName) {
+        // Pressed, not typed: the key that is to act as a switch.
+        auto *edit = new QKeySequenceEdit(QKeySequence::fromString(m_original.*field.member), this);
+        edit->setObjectName(field.nameText());
+        caption->setBuddy(edit);
+        form->addRow(caption, edit);
+        m_keys.append({edit, &field});
+        return;
+    }
+    if (field.kind == translate::SettingKind::MouseButton) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(field.nameText());
+        for (const auto &[value, shown] : {std::pair{"none", "None"}, std::pair{"left", "Left"},
+                                           std::pair{"middle", "Middle"}, std::pair{"right", "Right"}})
+            box->addItem(QString::fromLatin1(shown), QString::fromLatin1(value));
+        box->setCurrentIndex(std::max(0, box->findData((m_original.*field.member).trimmed())));
+        caption->setBuddy(box);
+        form->addRow(caption, box);
+        m_choices.append({box, &field});
+        return;
+    }
     if (field.kind == translate::SettingKind::Switch) {
         // The caption is the check box's own; its "&" is the access key.
         delete caption;
@@ -198,6 +220,13 @@ translate::Settings SettingsDialog::settings() const
     s.translateService = m_service->currentData().toString();
     for (const Field &field : m_fields)
         s.*field.setting->member = field.edit->text().trimmed();
+    for (const auto &[edit, setting] : m_keys) {
+        const QKeySequence keys = edit->keySequence();
+        if (!keys.isEmpty())
+            s.*setting->member = QKeySequence(keys[0]).toString(QKeySequence::PortableText);
+    }
+    for (const auto &[box, setting] : m_choices)
+        s.*setting->member = box->currentData().toString();
     for (const auto &[box, setting] : m_switches) {
         // An unchanged switch keeps the value as written.
         const bool wasOn = translate::switchIsOn(m_original.*setting->member);

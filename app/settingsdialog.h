@@ -53,6 +53,8 @@ private:
     QComboBox *m_service = nullptr;
     QList<Field> m_fields;
     QList<std::pair<QCheckBox *, const translate::SettingField *>> m_switches;
+    QList<std::pair<class QKeySequenceEdit *, const translate::SettingField *>> m_keys;
+    QList<std::pair<QComboBox *, const translate::SettingField *>> m_choices;
     QLabel *m_testResult = nullptr;
     QLabel *m_grammarTestResult = nullptr;
     QStringList m_ignored;

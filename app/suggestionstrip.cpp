@@ -54,6 +54,7 @@ void SuggestionStrip::showCandidates(const QStringList &words)
         last->setAccessibleName(m_note);
     }
     setToolTip(m_note);
+    emit candidatesShown();
 }
 
 void SuggestionStrip::setNote(const QString &note)

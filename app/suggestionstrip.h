@@ -23,10 +23,15 @@ public:
     void setNote(const QString &note);
     QString note() const { return m_note; }
     QStringList candidates() const { return m_words; }
+    // The buttons of each row, left to right.
+    QList<QPushButton *> candidateButtons() const { return m_candidateButtons; }
+    QList<QPushButton *> symbolButtons() const { return m_symbolButtons; }
 
 signals:
     void candidateChosen(int index);
     void symbolChosen(char16_t character);
+    // The words shown changed (their buttons are enabled or not).
+    void candidatesShown();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

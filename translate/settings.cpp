@@ -37,7 +37,23 @@ constexpr SettingField fields[] = {
     {"grammarUsername", &Settings::grammarUsername, SettingKind::UserName, "User na&me:"},
     {"grammarApiKey", &Settings::grammarApiKey, SettingKind::Key, "AP&I key:"},
     {"grammarMotherTongue", &Settings::grammarMotherTongue, SettingKind::LanguageCode, "My &native language:"},
+    {"hoverClickMs", &Settings::hoverClickMs, SettingKind::Milliseconds, "H&over time (ms):"},
+    {"scanSwitches", &Settings::scanSwitches, SettingKind::SwitchCount, "S&canning switches (1 or 2):"},
+    {"scanStepMs", &Settings::scanStepMs, SettingKind::Milliseconds, "Scan step &length (ms):"},
+    {"scanPickKey", &Settings::scanPickKey, SettingKind::KeyName, "Pick &button (a key):"},
+    {"scanStepKey", &Settings::scanStepKey, SettingKind::KeyName, "Step b&utton (a key):"},
+    {"scanPickMouse", &Settings::scanPickMouse, SettingKind::MouseButton, "Mouse button &for Pick:"},
 };
+
+constexpr int leastMs = 300;
+constexpr int mostMs = 3000;
+
+int milliseconds(const QString &value)
+{
+    bool number = false;
+    const int ms = value.trimmed().toInt(&number);
+    return number && ms >= leastMs && ms <= mostMs ? ms : 1000;
+}
 
 // The keys of the [General] section (or before any section) with their
 // values exactly as written, but for the spaces around them and the double
@@ -76,6 +92,16 @@ Settings read(const QList<IniValues> &files, const QString &filePath)
 }
 
 } // namespace
+
+int Settings::hoverClickTime() const
+{
+    return milliseconds(hoverClickMs);
+}
+
+int Settings::scanStepTime() const
+{
+    return milliseconds(scanStepMs);
+}
 
 bool Settings::usesLibreTranslate() const
 {
@@ -231,6 +257,26 @@ QString fieldProblem(const SettingField &field, const QString &value, const Sett
         break;
     case SettingKind::LanguageCode:
         problem = languageCodeProblem(value);
+        break;
+    case SettingKind::Milliseconds: {
+        bool number = false;
+        const int ms = value.trimmed().toInt(&number);
+        if (!number || ms < leastMs || ms > mostMs)
+            problem = QStringLiteral("must be a number of milliseconds from %1 to %2").arg(leastMs).arg(mostMs);
+        break;
+    }
+    case SettingKind::SwitchCount:
+        if (value.trimmed() != QLatin1String("1") && value.trimmed() != QLatin1String("2"))
+            problem = QStringLiteral("must be 1 or 2");
+        break;
+    case SettingKind::KeyName:
+        if (value.trimmed().isEmpty() || value.size() > 40
+            || std::any_of(value.begin(), value.end(), [](QChar c) { return !c.isPrint(); }))
+            problem = QStringLiteral("must name one key, such as Space or F12");
+        break;
+    case SettingKind::MouseButton:
+        if (!QStringList{"none", "left", "middle", "right"}.contains(value.trimmed()))
+            problem = QStringLiteral("must be none, left, middle or right");
         break;
     }
     return problem;

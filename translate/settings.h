@@ -39,8 +39,23 @@ struct Settings {
     QString grammarUsername;
     QString grammarApiKey;
     QString grammarMotherTongue;
+    // Typing without clicking: how long the pointer rests on a key to press
+    // it; scanning with one or two switches, how long each step lasts, the
+    // keys that are Pick and Step, and a mouse button that is Pick too
+    // ("none", "left", "middle", "right").
+    QString hoverClickMs = QStringLiteral("1000");
+    QString scanSwitches = QStringLiteral("1");
+    QString scanStepMs = QStringLiteral("1000");
+    QString scanPickKey = QStringLiteral("Space");
+    QString scanStepKey = QStringLiteral("Return");
+    QString scanPickMouse = QStringLiteral("none");
 
     bool usesLibreTranslate() const;
+    // The numbers above, within their bounds (the default where a value is
+    // not one).
+    int hoverClickTime() const;
+    int scanStepTime() const;
+    bool scansWithTwoSwitches() const { return scanSwitches.trimmed() == QLatin1String("2"); }
     bool keepsTexts() const { return switchIsOn(keepTexts); }
 
     // Where the file is (or would be) in the user's configuration folder.
@@ -74,6 +89,10 @@ enum class SettingKind {
     GrammarAddress,
     UserName,
     LanguageCode,
+    Milliseconds, // 300 to 3000
+    SwitchCount,  // 1 or 2
+    KeyName,      // a key as Qt names it ("Space", "F12")
+    MouseButton,  // none, left, middle or right
 };
 struct SettingField {
     const char *name;
