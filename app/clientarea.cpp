@@ -1,13 +1,13 @@
 #include "clientarea.h"
 
 #include "formfont.h"
+#include "keyrows.h"
 #include "suggestionstrip.h"
 #include "textarea.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
 
-#include <algorithm>
 #include <map>
 
 ClientArea::ClientArea(QWidget *parent)
@@ -111,28 +111,18 @@ std::vector<std::vector<QAbstractButton *>> ClientArea::pressRows() const
             symbols.push_back(button);
         rows.push_back(symbols);
     }
-    // The key table's rows by their top; the arrows, half as high, after
-    // the bottom row's keys, the upper one first.
-    std::map<int, std::vector<std::pair<const keyboard::Key *, QAbstractButton *>>> byTop;
+    std::map<const keyboard::Key *, QAbstractButton *> buttons;
     for (const auto &[key, widget] : m_keys) {
-        auto *button = qobject_cast<QAbstractButton *>(widget);
-        if (!button || key->kind == keyboard::KeyKind::Panel)
-            continue;
-        const bool arrow = key->height < 30;
-        byTop[arrow ? 1000 + key->top : key->top].push_back({key, button});
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            buttons[key] = button;
     }
-    std::vector<QAbstractButton *> arrows;
-    for (auto &[top, keys] : byTop) {
-        std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first->left < b.first->left; });
+    for (const std::vector<const keyboard::Key *> &keys : handsfree::keyRows()) {
         std::vector<QAbstractButton *> row;
-        for (const auto &[key, button] : keys)
-            row.push_back(button);
-        if (top >= 1000)
-            arrows.insert(arrows.end(), row.begin(), row.end());
-        else
-            rows.push_back(row);
+        for (const keyboard::Key *key : keys) {
+            if (QAbstractButton *button = buttons[key])
+                row.push_back(button);
+        }
+        rows.push_back(row);
     }
-    if (!rows.empty())
-        rows.back().insert(rows.back().end(), arrows.begin(), arrows.end());
     return rows;
 }

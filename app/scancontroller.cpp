@@ -235,7 +235,6 @@ void ScanController::showHighlight()
 
 bool ScanController::eventFilter(QObject *watched, QEvent *event)
 {
-    Q_UNUSED(watched);
     if (!m_on || QApplication::activeWindow() != m_context.window || QApplication::activeModalWidget()
         || QApplication::activePopupWidget())
         return false;
@@ -250,8 +249,10 @@ bool ScanController::eventFilter(QObject *watched, QEvent *event)
         if (code != m_pickKey && code != m_stepKey)
             return false;
         // Every copy of the event goes through here; only the press acts.
-        QObject *receiver = QApplication::focusWidget() ? QApplication::focusWidget() : m_context.window;
-        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && watched == receiver) {
+        // Acted on where it first lands (the window, as the platform
+        // delivers it, or the focus widget), and eaten there, so it reaches
+        // nothing that would type it and is acted on once.
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
             if (code == m_pickKey)
                 pick();
             else

@@ -7,13 +7,10 @@
 //   bench_typing [--strict-yo] FILE   (UTF-8 text; line breaks are Enter)
 
 #include "formcache.h"
-#include "textunits.h"
 #include "measure.h"
 #include "modelfiles.h"
-#include "predictor.h"
 #include "suggester.h"
-#include "symbolkeys.h"
-#include "wordcontext.h"
+#include "typingwalk.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,46 +26,6 @@
 
 namespace {
 
-// What one click of the keyboard (not the strip) can type.
-bool onKeyboard(QChar c)
-{
-    static const QString keys = QStringLiteral("0123456789-,.?! \n");
-    const char16_t u = c.toLower().unicode();
-    return (u >= 0x0430 && u <= 0x044F) || u == u'ё' || keys.contains(c);
-}
-
-bool onStrip(QChar c)
-{
-    for (const keyboard::SymbolKey &symbol : keyboard::symbolKeys()) {
-        if (symbol.character == c.unicode())
-            return true;
-    }
-    return false;
-}
-
-// Russian prints е for ё as often as not: a candidate with ё is the word a
-// text without ё means, and the other way round. Optionally strict.
-bool strictYo = false;
-
-bool sameWord(const QString &candidate, const QString &intended)
-{
-    if (strictYo || candidate.size() != intended.size())
-        return candidate == intended;
-    for (qsizetype i = 0; i < candidate.size(); ++i) {
-        const QChar a = candidate[i] == u'ё' ? u'е' : candidate[i] == u'Ё' ? u'Е' : candidate[i];
-        const QChar b = intended[i] == u'ё' ? u'е' : intended[i] == u'Ё' ? u'Е' : intended[i];
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
-// Clicks for one character typed by keys: Shift first for a capital.
-int keyClicks(QChar c)
-{
-    return c.isUpper() ? 2 : 1;
-}
-
 struct Result {
     qsizetype characters = 0;
     qsizetype clicks = 0;
@@ -76,95 +33,21 @@ struct Result {
     std::vector<double> updateMs;
 };
 
-Result typeText(const QString &text, suggestions::Suggester *suggester)
+// One click per press.
+Result typeText(const QString &text, suggestions::Suggester *suggester, bool strictYo)
 {
     Result result;
-    QString typed;
-    bool provisionalSpace = false; // a taken word's own space ends what is typed
-    qsizetype i = 0;
-    const auto candidatesNow = [&](const suggestions::WordContext &context) {
-        QElapsedTimer clock;
-        clock.start();
-        const QStringList words = suggester->candidates(context);
-        result.updateMs.push_back(double(clock.nsecsElapsed()) / 1e6);
-        return words;
+    typingwalk::Walk walk;
+    walk.suggester = suggester;
+    walk.strictYo = strictYo;
+    walk.press = [&](const typingwalk::Press &press) {
+        ++result.clicks;
+        if (press.kind == typingwalk::Press::Kind::Unavailable)
+            result.untypeable.insert(press.character);
     };
-    while (i < text.size()) {
-        const QChar c = text[i];
-        // A word: letters, typed one by one until a candidate is the word.
-        if (suggester && c.isLetter()) {
-            qsizetype end = i;
-            while (end < text.size() && (isLetterOrMark(text[end])
-                                         || ((text[end] == u'-' || text[end] == u'\'') && end + 1 < text.size()
-                                             && text[end + 1].isLetter())))
-                ++end;
-            const QString word = text.mid(i, end - i);
-            bool taken = false;
-            for (qsizetype n = 0; n <= word.size() && !taken; ++n) {
-                const suggestions::WordContext context = suggestions::wordContextBefore(typed);
-                for (const QString &candidate : candidatesNow(context)) {
-                    QString cased = suggestions::casedLike(candidate, context.begun, false);
-                    // A capital not typed yet: Shift first, which the candidate uses up.
-                    const bool shift = n == 0 && word.front().isUpper();
-                    if (shift && !cased.isEmpty())
-                        cased[0] = cased[0].toUpper();
-                    if (sameWord(cased, word)) {
-                        result.clicks += 1 + (shift ? 1 : 0);
-                        typed.chop(n);
-                        typed += word + u' ';
-                        suggester->learn(word, context.previous);
-                        taken = true;
-                        break;
-                    }
-                }
-                if (!taken && n < word.size()) {
-                    result.clicks += onKeyboard(word[n]) ? keyClicks(word[n]) : 1;
-                    if (!onKeyboard(word[n]) && !onStrip(word[n]))
-                        result.untypeable.insert(word[n]);
-                    typed += word[n];
-                }
-            }
-            if (!taken) { // typed to its end: the next key learns it
-                const suggestions::WordContext context = suggestions::wordContextBefore(typed);
-                suggester->learn(context.begun, context.previous);
-            }
-            provisionalSpace = taken;
-            result.characters += word.size();
-            i = end;
-            continue;
-        }
-        // Anything else, one key each; after a taken word its space may
-        // already be there, or move behind a closing mark.
-        if (provisionalSpace) {
-            provisionalSpace = false;
-            if (c == u' ') {
-                ++result.characters;
-                ++i;
-                continue;
-            }
-            if (keyboard::closesAWord(c.unicode())) {
-                typed.chop(1);
-                typed += c + QStringLiteral(" ");
-                result.clicks += 1;
-                result.characters += 1;
-                ++i;
-                provisionalSpace = true;
-                continue;
-            }
-            result.clicks += 1; // Backspace: the space was not wanted here
-            typed.chop(1);
-        }
-        const bool typeable = onKeyboard(c) || (suggester && onStrip(c));
-        if (!typeable)
-            result.untypeable.insert(c);
-        result.clicks += onKeyboard(c) ? keyClicks(c) : 1;
-        typed += c;
-        ++result.characters;
-        ++i;
-        // Only the context matters; keep what is typed short.
-        if (typed.size() > 4000)
-            typed = typed.right(400);
-    }
+    walk.run(text);
+    result.characters = walk.characters;
+    result.updateMs = std::move(walk.updateMs);
     return result;
 }
 
@@ -182,7 +65,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
-    strictYo = arguments.contains(QStringLiteral("--strict-yo"));
+    const bool strictYo = arguments.contains(QStringLiteral("--strict-yo"));
     // Without every form of the words: as before they were indexed.
     const bool withoutForms = arguments.contains(QStringLiteral("--without-forms"));
     const QStringList files = arguments.filter(QRegularExpression(QStringLiteral("^[^-]")));
@@ -212,8 +95,8 @@ int main(int argc, char **argv)
 #endif
     const long after = residentKiB();
 
-    const Result plain = typeText(text, nullptr);
-    const Result suggested = typeText(text, &suggester);
+    const Result plain = typeText(text, nullptr, strictYo);
+    const Result suggested = typeText(text, &suggester, strictYo);
     const double perCharPlain = double(plain.clicks) / double(plain.characters);
     const double perCharSuggested = double(suggested.clicks) / double(suggested.characters);
     std::printf("text: %s, %lld characters%s\n", qPrintable(files.front()), qlonglong(plain.characters),

@@ -61,6 +61,10 @@ windows_shown() {
     done
     echo "$n"
 }
+# Only the main window is on screen (asked anew each time it is waited for).
+only_the_window() {
+    [ "$(windows_shown)" -eq 1 ]
+}
 # What is on screen, for a failure's message.
 windows_named() {
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
@@ -132,7 +136,7 @@ key KeySpace
 open_menu alt+c
 menu_key g
 menu_key h
-wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the phrase menu stayed open: $(windows_named)"
+wait_until 10 only_the_window || fail "the phrase menu stayed open: $(windows_named)"
 
 import -window root "$out/e2e-window.png"
 
@@ -147,7 +151,7 @@ save_as() {
     xdotool type --delay 50 "$1"
     xdotool key Return
     wait_until 10 test -f "$out/$1.txt" || fail "the save dialog wrote no $1.txt"
-    wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the save dialog stayed open"
+    wait_until 10 only_the_window || fail "the save dialog stayed open: $(windows_named)"
 }
 # Compares NAME.txt with BYTES (printf escapes).
 file_is() {
@@ -413,7 +417,7 @@ restore_and_copy() {
     menu_key r
     wait_until 10 more_windows_than 2 || fail "no Recent Texts menu"
     menu_key "$1"
-    wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the menus stayed open: $(windows_named)"
+    wait_until 10 only_the_window || fail "the menus stayed open: $(windows_named)"
     copy_all_then_term "$2"
     ended "SIGTERM after restoring"
 }
@@ -445,10 +449,11 @@ start_app "first of two"
 first=$pid
 focus_app
 xdotool type --delay 30 "window-one"
+# Kept before the second starts, so the second's text is the newer.
+wait_until 10 kept window-one || fail "the first program's text was not kept"
 start_app "second of two"
 focus_app
 xdotool type --delay 30 "window-two"
-wait_until 10 kept window-one || fail "the first program's text was not kept"
 wait_until 10 kept window-two || fail "the second program's text was not kept"
 kill -KILL "$first" "$pid"
 wait "$first" "$pid" 2>/dev/null || true
@@ -471,7 +476,7 @@ dialog=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$pid" --nam
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 30 "$out/opened.txt"
 xdotool key Return
-wait_until 10 [ "$(windows_shown)" -eq 1 ] || fail "the Open dialog stayed open"
+wait_until 10 only_the_window || fail "the Open dialog stayed open: $(windows_named)"
 wait_until 10 kept typed-then-opened || fail "the text typed before File > Open was not kept"
 kill -TERM "$pid"
 ended "SIGTERM after File > Open"
@@ -492,6 +497,75 @@ printf '[General]\nkeepTexts=false\n' >"$home/.config/Pellavine/pellavine.ini"
     ended "SIGTERM with keeping off"
 )
 ! grep -rlF "zq-private-zq" "$home" || fail "a file under the home folder holds the text though keeping is off"
+export XDG_STATE_HOME="$out/state"
+
+# Typing without clicking, with settings and switches of its own.
+hands="$out/hands-free"
+mkdir -p "$hands/config/Pellavine" "$hands/state/Pellavine"
+printf '[General]\nhoverClickMs=300\nscanSwitches=2\n' >"$hands/config/Pellavine/pellavine.ini"
+export XDG_CONFIG_HOME="$hands/config" XDG_STATE_HOME="$hands/state"
+# Hover to Click: the pointer rests on each key of a word in turn, and each
+# is typed once.
+printf 'hoverClick=on\n' >"$XDG_STATE_HOME/Pellavine/state"
+start_app "hovering"
+focus_app
+hover_letter() {
+    name=$(awk -v letter="$1" '$6 == letter { print $1 }' "$out/keys.txt")
+    set -- $(awk -v name="$name" '$1 == name { print $2, $3, $4, $5 }' "$out/keys.txt")
+    xdotool mousemove --window "$wid" $(($1 + $3 / 2)) $((menubar + $2 + $4 / 2))
+}
+typed=""
+for l in д о м; do
+    hover_letter "$l"
+    typed="$typed$l"
+    wait_until 10 kept "$typed" || fail "resting on $l did not type it (the text is not $typed)"
+done
+sleep 1  # resting on, three times the hover time: no second м
+copy_all_then_term 'дом'
+ended "SIGTERM after hovering"
+clipboard_is 'дом' "hovering over д, о, м"
+keeper_ends_when_another_program_copies "after hovering"
+# Scan Through Keys with two switches: Enter steps, Space picks. A key is
+# reached as the rows read: Steps to its row, Pick, Steps along it, Pick.
+scan_place() {
+    # "row key" of NAME: rows by their top, keys left to right, the arrows
+    # (half height) after the bottom row's keys, panels left out.
+    # keys-by-left.txt is sorted by top, then left.
+    awk -v name="$1" '$1 ~ /^Panel/ { next }
+        $5 < 30 { arrow[++arrows] = $1; next }
+        $3 != top { top = $3; rows++; count[rows] = 0 }
+        { key[rows, count[rows]++] = $1 }
+        END {
+            for (a = 1; a <= arrows; a++) key[rows, count[rows]++] = arrow[a]
+            for (r = 1; r <= rows; r++) for (k = 0; k < count[r]; k++) if (key[r, k] == name) print r - 1, k
+        }' "$out/keys-by-left.txt"
+}
+sort -k3,3n -k2,2n "$out/keys.txt" >"$out/keys-by-left.txt"
+scan_letter() {
+    name=$(awk -v letter="$1" '$6 == letter { print $1 }' "$out/keys.txt")
+    set -- $(scan_place "$name")
+    [ -n "${1:-}" ] || fail "no place for $name"
+    steps=$(($1 + 1))
+    while [ "$steps" -gt 0 ]; do xdotool key Return; steps=$((steps - 1)); done
+    xdotool key space
+    along=$2
+    while [ "$along" -gt 0 ]; do xdotool key Return; along=$((along - 1)); done
+    xdotool key space
+}
+printf 'scanKeys=on\n' >"$XDG_STATE_HOME/Pellavine/state"
+start_app "scanning"
+focus_app
+typed=""
+for l in д а ж е; do
+    scan_letter "$l"
+    typed="$typed$l"
+    wait_until 10 kept "$typed" || fail "scanning to $l did not type it (the text is not $typed)"
+done
+copy_all_then_term 'даже'
+ended "SIGTERM after scanning"
+clipboard_is 'даже' "scanning to д, а, ж, е with two switches"
+keeper_ends_when_another_program_copies "after scanning"
+unset XDG_CONFIG_HOME
 export XDG_STATE_HOME="$out/state"
 
 # The About box is centred on the main window by both outer frames: this

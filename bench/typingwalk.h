@@ -1,0 +1,199 @@
+#pragma once
+
+// How a writer types a text on the on-screen keyboard, press by press: a
+// key per character (Shift first for a capital), a word taken from the
+// strip as soon as it is among the words shown, the strip's symbols for the
+// marks the keys lack, Backspace where a taken word's space was not wanted
+// (a closing mark goes before it and Enter takes its place, as typed).
+// The benchmarks put a price on each press: a click, or a scan to it.
+
+#include "keytable.h"
+#include "predictor.h"
+#include "suggester.h"
+#include "symbolkeys.h"
+#include "textunits.h"
+#include "wordcontext.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+#include <vector>
+
+namespace typingwalk {
+
+struct Press {
+    enum class Kind { Key, Candidate, Symbol, Unavailable } kind;
+    const keyboard::Key *key = nullptr; // Key
+    int index = -1;                     // Candidate: its place on the strip; Symbol: its place in the row
+    int candidatesShown = 0;            // the words on the strip when it is pressed
+    QChar character;                    // Unavailable: what no press types
+};
+
+// The key that types `c` by itself (a letter in lower case), or nullptr.
+inline const keyboard::Key *keyTyping(QChar c)
+{
+    if (c == u'\n')
+        return &keyboard::key(keyboard::KeyId::Enter);
+    if (c == u'\t')
+        return &keyboard::key(keyboard::KeyId::Tab);
+    if (const keyboard::Key *letter = keyboard::letterKey(c.toLower().unicode()))
+        return letter;
+    for (const keyboard::Key &key : keyboard::keyTable()) {
+        const bool types = key.kind == keyboard::KeyKind::Character || key.kind == keyboard::KeyKind::DirectCharacter;
+        if (types && key.character == c.unicode())
+            return &key;
+    }
+    return nullptr;
+}
+
+inline int symbolIndex(QChar c)
+{
+    const auto symbols = keyboard::symbolKeys();
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        if (symbols[i].character == c.unicode())
+            return int(i);
+    }
+    return -1;
+}
+
+// Russian prints е for ё as often as not: a candidate with ё is the word a
+// text without ё means, and the other way round, unless `strictYo`.
+inline bool sameWord(const QString &candidate, const QString &intended, bool strictYo)
+{
+    if (strictYo || candidate.size() != intended.size())
+        return candidate == intended;
+    const auto plain = [](QChar c) { return c == u'ё' ? QChar(u'е') : c == u'Ё' ? QChar(u'Е') : c; };
+    for (qsizetype i = 0; i < candidate.size(); ++i) {
+        if (plain(candidate[i]) != plain(intended[i]))
+            return false;
+    }
+    return true;
+}
+
+struct Walk {
+    suggestions::Suggester *suggester = nullptr; // none: no strip
+    bool strictYo = false;
+    std::function<void(const Press &)> press;
+    std::vector<double> updateMs; // the time to work out the words after each key
+
+    qsizetype characters = 0;
+    int shown = 0; // words on the strip now
+
+    void pressKey(const keyboard::Key &key) { press({Press::Kind::Key, &key, -1, shown, {}}); }
+
+    // A character by its key, or the strip's symbol; Shift first for a capital.
+    void typeCharacter(QChar c)
+    {
+        if (const keyboard::Key *key = keyTyping(c)) {
+            if (c.isUpper())
+                pressKey(keyboard::key(keyboard::KeyId::LeftShift));
+            pressKey(*key);
+        } else if (const int symbol = symbolIndex(c); suggester && symbol >= 0) {
+            press({Press::Kind::Symbol, nullptr, symbol, shown, {}});
+        } else {
+            press({Press::Kind::Unavailable, nullptr, -1, shown, c});
+        }
+    }
+
+    QStringList candidatesNow(const suggestions::WordContext &context)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const QStringList words = suggester->candidates(context);
+        updateMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        shown = int(std::min<qsizetype>(words.size(), 5));
+        return words;
+    }
+
+    void run(const QString &text)
+    {
+        QString typed;
+        bool provisionalSpace = false; // a taken word's own space ends what is typed
+        qsizetype i = 0;
+        while (i < text.size()) {
+            const QChar c = text[i];
+            // A word: letters, typed one by one until a candidate is the word.
+            if (suggester && c.isLetter()) {
+                qsizetype end = i;
+                while (end < text.size()
+                       && (isLetterOrMark(text[end])
+                           || ((text[end] == u'-' || text[end] == u'\'') && end + 1 < text.size()
+                               && text[end + 1].isLetter())))
+                    ++end;
+                const QString word = text.mid(i, end - i);
+                bool taken = false;
+                for (qsizetype n = 0; n <= word.size() && !taken; ++n) {
+                    const suggestions::WordContext context = suggestions::wordContextBefore(typed);
+                    const QStringList words = candidatesNow(context);
+                    for (int place = 0; place < shown; ++place) {
+                        QString cased = suggestions::casedLike(words[place], context.begun, false);
+                        // A capital not typed yet: Shift first, which the candidate uses up.
+                        const bool shift = n == 0 && word.front().isUpper();
+                        if (shift && !cased.isEmpty())
+                            cased[0] = cased[0].toUpper();
+                        if (sameWord(cased, word, strictYo)) {
+                            if (shift)
+                                pressKey(keyboard::key(keyboard::KeyId::LeftShift));
+                            press({Press::Kind::Candidate, nullptr, place, shown, {}});
+                            typed.chop(n);
+                            typed += word + u' ';
+                            suggester->learn(word, context.previous);
+                            taken = true;
+                            break;
+                        }
+                    }
+                    if (!taken && n < word.size()) {
+                        typeCharacter(word[n]);
+                        typed += word[n];
+                    }
+                }
+                if (!taken) { // typed to its end: the next key learns it
+                    const suggestions::WordContext context = suggestions::wordContextBefore(typed);
+                    suggester->learn(context.begun, context.previous);
+                }
+                provisionalSpace = taken;
+                characters += word.size();
+                i = end;
+                continue;
+            }
+            // Anything else, one key each; after a taken word its space may
+            // already be there, or move behind a closing mark.
+            if (provisionalSpace) {
+                provisionalSpace = false;
+                if (c == u' ') {
+                    ++characters;
+                    ++i;
+                    continue;
+                }
+                if (c == u'\n') { // Enter takes the space's place
+                    typed.chop(1);
+                    typeCharacter(c);
+                    typed += c;
+                    ++characters;
+                    ++i;
+                    continue;
+                }
+                if (keyboard::closesAWord(c.unicode())) {
+                    typed.chop(1);
+                    typed += c + QStringLiteral(" ");
+                    typeCharacter(c);
+                    ++characters;
+                    ++i;
+                    provisionalSpace = true;
+                    continue;
+                }
+                pressKey(keyboard::key(keyboard::KeyId::Backspace)); // the space was not wanted here
+                typed.chop(1);
+            }
+            typeCharacter(c);
+            typed += c;
+            ++characters;
+            ++i;
+            // Only the context matters; keep what is typed short.
+            if (typed.size() > 4000)
+                typed = typed.right(400);
+        }
+    }
+};
+
+} // namespace typingwalk
