@@ -274,10 +274,10 @@ void MainWindowTest::everyCommandHasItsHandler()
     }
     // items, Reopen With Encoding and its encodings, phrase submenus, phrases,
     // the Language menu and its items, their twins in the context menu
-    QCOMPARE(names.size(), 58 + 9 + 3 + 33 + 11 + 8);
+    QCOMPARE(names.size(), 61 + 9 + 3 + 33 + 11 + 8);
     QCOMPARE(shortcuts.size(), 19);
     QCOMPARE(remembered, (QSet<QString>{"checkSpelling", "wordSuggestions", "resizableWindow", "undoHistory",
-                                        "speakKeys", "checkGrammar"}));
+                                        "speakKeys", "checkGrammar", "hoverClick", "scanKeys"}));
     for (const keyboard::Key &key : keyboard::keyTable()) {
         if (key.kind == keyboard::KeyKind::Command)
             QVERIFY2(window->commands()->handles(key.command), key.name);

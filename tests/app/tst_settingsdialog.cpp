@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@ private slots:
     void invalidFieldBlocksOk_data();
     void invalidFieldBlocksOk();
     void keysShowAsDots();
+    void switchesChosenByPressing();
     void testReportsSuccessAndFailure();
     void okSavesAndAppliesAtOnce();
     void cancelChangesNothing();
@@ -49,6 +51,30 @@ void SettingsDialogTest::invalidFieldBlocksOk_data()
                                                                << "plain http is only for a service on this machine";
     QTest::newRow("grammar user name with a line break") << "grammarUsername" << "me\nyou" << "cannot have";
     QTest::newRow("native language that is no code") << "grammarMotherTongue" << "German" << "language code";
+    QTest::newRow("hover time too short") << "hoverClickMs" << "100" << "from 300 to 3000";
+    QTest::newRow("scan step that is no number") << "scanStepMs" << "fast" << "from 300 to 3000";
+    QTest::newRow("three switches") << "scanSwitches" << "3" << "1 or 2";
+}
+
+// The switches are chosen by pressing the key, the mouse button from a
+// list; what is chosen is written as Qt names it.
+void SettingsDialogTest::switchesChosenByPressing()
+{
+    SettingsDialog dialog(translate::Settings(), HttpsGetOptions(), nullptr);
+    auto *pick = dialog.findChild<QKeySequenceEdit *>("scanPickKey");
+    auto *step = dialog.findChild<QKeySequenceEdit *>("scanStepKey");
+    QVERIFY(pick && step);
+    QCOMPARE(pick->keySequence(), QKeySequence(Qt::Key_Space));
+    QCOMPARE(step->keySequence(), QKeySequence(Qt::Key_Return));
+    pick->setFocus();
+    QTest::keyClick(pick, Qt::Key_F12);
+    auto *mouse = dialog.findChild<QComboBox *>("scanPickMouse");
+    QVERIFY(mouse);
+    mouse->setCurrentIndex(mouse->findData("right"));
+    const translate::Settings chosen = dialog.settings();
+    QCOMPARE(chosen.scanPickKey, QString("F12"));
+    QCOMPARE(chosen.scanStepKey, QString("Return"));
+    QCOMPARE(chosen.scanPickMouse, QString("right"));
 }
 
 void SettingsDialogTest::invalidFieldBlocksOk()

@@ -39,7 +39,8 @@ void SizingTest::windowMenuOrder()
     for (const QAction *action : window->menuBar()->findChild<QMenu *>("Options1")->actions())
         texts << (action->isSeparator() ? QString("-") : action->text());
     QCOMPARE(texts, (QStringList{"&Always On Top", "-", "&Physical Keyboard", "&Check Spelling", "&Word Suggestions", "&Resizable Window",
-                                 u"&Text Size"_qs, "-", u"&Settings…"_qs}));
+                                 u"&Text Size"_qs, "-", u"&Settings…"_qs, "-", "&Hover to Click",
+                                 "Sca&n Through Keys"}));
     QVERIFY(actionOf(*window, "ResizableWindow")->isCheckable());
     QVERIFY(!actionOf(*window, "ResizableWindow")->isChecked());
     QStringList sizes;
