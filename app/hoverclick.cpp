@@ -3,6 +3,7 @@
 #include "clientarea.h"
 #include "commands.h"
 #include "currentsettings.h"
+#include "overlay.h"
 #include "partcontext.h"
 
 #include <QAbstractButton>
@@ -13,16 +14,12 @@
 #include <QPainter>
 
 // The fill that grows over the key while the pointer rests on it.
-class PressFill : public QWidget
+class PressFill : public Overlay
 {
 public:
     explicit PressFill(QWidget *parent)
-        : QWidget(parent)
+        : Overlay(parent, QStringLiteral("HoverFill"))
     {
-        setObjectName(QStringLiteral("HoverFill"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        hide();
     }
     double progress() const { return m_progress; }
     void showOver(QAbstractButton *button, double progress)

@@ -3,6 +3,7 @@
 #include "clientarea.h"
 #include "commands.h"
 #include "currentsettings.h"
+#include "overlay.h"
 #include "partcontext.h"
 
 #include <QAbstractButton>
@@ -15,16 +16,12 @@
 
 // The highlight: a thick frame around the row or key, drawn in two colours
 // so it shows on a light theme and a dark one, at any scale.
-class ScanFrame : public QWidget
+class ScanFrame : public Overlay
 {
 public:
     explicit ScanFrame(QWidget *parent)
-        : QWidget(parent)
+        : Overlay(parent, QStringLiteral("ScanHighlight"))
     {
-        setObjectName(QStringLiteral("ScanHighlight"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        hide();
     }
     static constexpr int width = 4; // logical pixels: 8 at twice the scale
 
