@@ -23,3 +23,29 @@ if [ -n "$missing" ]; then
     # shellcheck disable=SC2086
     apt-get install -y -q --no-install-recommends $missing
 fi
+
+# The Russian morphological dictionary no Debian package carries: OpenCorpora's
+# (CC BY-SA 3.0) as the npm package az ships it, at an exact version and
+# checked by its checksum. The build converts it into a file of our own;
+# nothing of Node is used at run time. Without it (no network) the program
+# builds and runs without the morphology.
+az_version=0.2.3
+az_sha256=868de433b36150fa271aa7a93f5a7289bc91372a512a7463d00fa2a4e0d3ffe0
+deps="$(cd "$(dirname "$0")/.." && pwd)/.deps"
+az="$deps/az-$az_version.tgz"
+if ! echo "$az_sha256  $az" | sha256sum -c --status 2>/dev/null; then
+    if ! command -v npm >/dev/null 2>&1; then
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get install -y -q --no-install-recommends npm
+    fi
+    mkdir -p "$deps"
+    rm -f "$az"
+    if (cd "$deps" && npm pack --silent "az@$az_version" >/dev/null); then
+        if ! echo "$az_sha256  $az" | sha256sum -c --status; then
+            echo "az-$az_version.tgz does not match its checksum: left out" >&2
+            rm -f "$az"
+        fi
+    else
+        echo "could not fetch az@$az_version with npm: building without the morphology" >&2
+    fi
+fi

@@ -1,0 +1,282 @@
+#include "dictionary.h"
+
+#include "checksum.h"
+#include "morphfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstring>
+
+namespace morphology {
+
+namespace {
+
+// Windows-1251 for the letters, hyphen and digits a Russian word holds; 0
+// for anything else (no word has it).
+char cp1251(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x0430 && u <= 0x044F)
+        return char(0xE0 + (u - 0x0430));
+    if (u == 0x0451)
+        return char(0xB8);
+    if (u < 0x80 && u != 0 && u != 1)
+        return char(u);
+    return 0;
+}
+
+// Two bytes back to their number (see morphfile.h).
+int numberOf(char high, char low)
+{
+    return ((quint8(high) >> 1) << 7) | (quint8(low) >> 1);
+}
+
+} // namespace
+
+bool Parse::has(QStringView grammeme) const
+{
+    for (QStringView part : QStringView(tag).tokenize(u',', Qt::SkipEmptyParts)) {
+        for (QStringView single : part.tokenize(u' ', Qt::SkipEmptyParts)) {
+            if (single == grammeme)
+                return true;
+        }
+    }
+    return false;
+}
+
+Dictionary::Dictionary() = default;
+Dictionary::~Dictionary() = default;
+
+QString Dictionary::defaultPath()
+{
+    // share/pellavine beside the program's folder, installed or built.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pellavine/ru.morph");
+    if (QFile::exists(beside))
+        return QDir::cleanPath(beside);
+#ifdef PELLAVINE_MORPHOLOGY_FILE
+    return QStringLiteral(PELLAVINE_MORPHOLOGY_FILE);
+#else
+    return {};
+#endif
+}
+
+QString Dictionary::Strings::at(quint32 index) const
+{
+    if (index >= count)
+        return {};
+    const quint32 begin = index == 0 ? 0 : ends[index - 1];
+    const quint32 end = ends[index];
+    if (begin > end || end > size)
+        return {};
+    return QString::fromUtf8(bytes + begin, end - begin);
+}
+
+bool Dictionary::readStrings(int section, Strings &strings) const
+{
+    const auto *places = reinterpret_cast<const SectionPlace *>(m_data + sizeof(FileHeader));
+    const SectionPlace place = places[section];
+    if (place.length < 4)
+        return false;
+    std::memcpy(&strings.count, m_data + place.offset, 4);
+    if (strings.count > place.length / 4)
+        return false;
+    strings.ends = reinterpret_cast<const quint32 *>(m_data + place.offset + 4);
+    strings.bytes = reinterpret_cast<const char *>(strings.ends + strings.count);
+    strings.size = place.length - 4 - strings.count * 4;
+    return true;
+}
+
+bool Dictionary::open(const QString &path)
+{
+    m_data = nullptr;
+    m_file = std::make_unique<QFile>(path);
+    if (path.isEmpty() || !m_file->open(QIODevice::ReadOnly))
+        return false;
+    m_length = m_file->size();
+    const qint64 tableEnd = qint64(sizeof(FileHeader) + sizeof(SectionPlace) * int(Section::Count));
+    if (m_length < tableEnd || m_length > qint64(256) * 1024 * 1024)
+        return false;
+    const uchar *data = m_file->map(0, m_length);
+    if (!data)
+        return false;
+    FileHeader header;
+    std::memcpy(&header, data, sizeof(header));
+    if (std::memcmp(header.magic, fileMagic, sizeof(fileMagic)) != 0 || header.sections != quint32(Section::Count)
+        || checksumOf(data + sizeof(header), m_length - qint64(sizeof(header))) != header.checksum)
+        return false;
+    const auto *places = reinterpret_cast<const SectionPlace *>(data + sizeof(FileHeader));
+    for (int i = 0; i < int(Section::Count); ++i) {
+        if (places[i].offset % 4 || qint64(places[i].offset) + places[i].length > m_length)
+            return false;
+    }
+    m_data = data;
+    const auto span32 = [&](Section s) {
+        const SectionPlace p = places[int(s)];
+        return std::span<const quint32>(reinterpret_cast<const quint32 *>(data + p.offset), p.length / 4);
+    };
+    const SectionPlace guide = places[int(Section::WordGuide)];
+    m_words = Dawg(span32(Section::WordUnits), std::span<const quint8>(data + guide.offset, guide.length));
+    const SectionPlace paradigms = places[int(Section::Paradigms)];
+    m_paradigms = std::span<const quint16>(reinterpret_cast<const quint16 *>(data + paradigms.offset),
+                                           paradigms.length / 2);
+    m_paradigmStarts.clear();
+    if (m_paradigms.empty()) {
+        m_data = nullptr;
+        return false;
+    }
+    std::size_t at = 1;
+    for (quint16 i = 0; i < m_paradigms[0]; ++i) {
+        if (at >= m_paradigms.size() || at + 1 + m_paradigms[at] > m_paradigms.size() || m_paradigms[at] % 3) {
+            m_data = nullptr;
+            return false;
+        }
+        m_paradigmStarts.push_back(quint32(at + 1));
+        at += 1 + m_paradigms[at];
+    }
+    if (!readStrings(int(Section::Suffixes), m_suffixes) || !readStrings(int(Section::Prefixes), m_prefixes)
+        || !readStrings(int(Section::Tags), m_tags)) {
+        m_data = nullptr;
+        return false;
+    }
+    return true;
+}
+
+std::span<const quint16> Dictionary::paradigmAt(int paradigm) const
+{
+    if (paradigm < 0 || std::size_t(paradigm) >= m_paradigmStarts.size())
+        return {};
+    const quint32 start = m_paradigmStarts[std::size_t(paradigm)];
+    return m_paradigms.subspan(start, m_paradigms[start - 1]);
+}
+
+std::optional<Parse> Dictionary::parseOf(const QString &form, int paradigm, int place) const
+{
+    const std::span<const quint16> forms = paradigmAt(paradigm);
+    const int count = int(forms.size() / 3);
+    if (place < 0 || place >= count)
+        return std::nullopt;
+    const QString suffix = m_suffixes.at(forms[std::size_t(place)]);
+    const QString prefix = m_prefixes.at(forms[std::size_t(2 * count + place)]);
+    if (!form.startsWith(prefix) || !form.endsWith(suffix) || prefix.size() + suffix.size() > form.size())
+        return std::nullopt;
+    const QString stem = form.mid(prefix.size(), form.size() - prefix.size() - suffix.size());
+    Parse parse;
+    parse.form = form;
+    parse.lemma = m_prefixes.at(forms[std::size_t(2 * count)]) + stem + m_suffixes.at(forms[0]);
+    parse.tag = m_tags.at(forms[std::size_t(count + place)]);
+    parse.paradigm = paradigm;
+    parse.place = place;
+    return parse;
+}
+
+// Walks the key's bytes from `at`, trying ё wherever е stands.
+void Dictionary::collect(const QByteArray &key, int at, quint32 index, std::vector<Parse> &found, int &budget) const
+{
+    if (--budget < 0)
+        return;
+    if (at == key.size()) {
+        const qint64 end = m_words.follow(std::string_view("\x01", 1), index);
+        if (end < 0)
+            return;
+        // The form as the dictionary writes it: the bytes walked.
+        QString form;
+        for (const char byte : key) {
+            const quint8 b = quint8(byte);
+            form += b == 0xB8 ? QChar(0x0451) : b >= 0xE0 ? QChar(0x0430 + (b - 0xE0)) : QChar(b);
+        }
+        m_words.complete(quint32(end), [&](std::string_view rest) {
+            if (rest.size() != 4)
+                return;
+            if (auto parse = parseOf(form, numberOf(rest[0], rest[1]), numberOf(rest[2], rest[3])))
+                found.push_back(*parse);
+        });
+        return;
+    }
+    const char byte = key[at];
+    const qint64 next = m_words.follow(std::string_view(&byte, 1), index);
+    if (next >= 0)
+        collect(key, at + 1, quint32(next), found, budget);
+    if (quint8(byte) == 0xE5) { // е, where the dictionary may write ё
+        QByteArray withYo = key;
+        withYo[at] = char(0xB8);
+        const char yo = char(0xB8);
+        const qint64 viaYo = m_words.follow(std::string_view(&yo, 1), index);
+        if (viaYo >= 0)
+            collect(withYo, at + 1, quint32(viaYo), found, budget);
+    }
+}
+
+std::vector<Parse> Dictionary::analyse(QStringView word) const
+{
+    std::vector<Parse> found;
+    if (!m_data || word.isEmpty() || word.size() > 64)
+        return found;
+    QByteArray key;
+    for (const QChar c : word.toString().toLower()) {
+        const char byte = cp1251(c);
+        if (!byte)
+            return found;
+        key.append(byte);
+    }
+    int budget = 256;
+    collect(key, 0, 0, found, budget);
+    return found;
+}
+
+std::vector<Parse> Dictionary::paradigm(const Parse &parse) const
+{
+    std::vector<Parse> forms;
+    const std::span<const quint16> paradigm = paradigmAt(parse.paradigm);
+    const int count = int(paradigm.size() / 3);
+    const std::optional<Parse> self = parseOf(parse.form, parse.paradigm, parse.place);
+    if (!self)
+        return forms;
+    // The stem, from the form's own place.
+    const QString prefix = m_prefixes.at(paradigm[std::size_t(2 * count + parse.place)]);
+    const QString suffix = m_suffixes.at(paradigm[std::size_t(parse.place)]);
+    const QString stem = parse.form.mid(prefix.size(), parse.form.size() - prefix.size() - suffix.size());
+    for (int place = 0; place < count; ++place) {
+        Parse form = *self;
+        form.form = m_prefixes.at(paradigm[std::size_t(2 * count + place)]) + stem
+            + m_suffixes.at(paradigm[std::size_t(place)]);
+        form.tag = m_tags.at(paradigm[std::size_t(count + place)]);
+        form.place = place;
+        forms.push_back(form);
+    }
+    return forms;
+}
+
+std::optional<Parse> Dictionary::inflect(const Parse &parse, const QStringList &grammemes) const
+{
+    // Of the forms with every grammeme asked, the one sharing most of the
+    // others with the form given (its gender, animacy, aspect…).
+    const auto gram = [](const QString &tag) {
+        QStringList all;
+        for (QStringView part : QStringView(tag).tokenize(u',', Qt::SkipEmptyParts)) {
+            for (QStringView single : part.tokenize(u' ', Qt::SkipEmptyParts))
+                all << single.toString();
+        }
+        return all;
+    };
+    const QStringList own = gram(parse.tag);
+    std::optional<Parse> best;
+    int bestShared = -1;
+    for (const Parse &form : paradigm(parse)) {
+        const QStringList its = gram(form.tag);
+        if (!std::all_of(grammemes.begin(), grammemes.end(), [&](const QString &g) { return its.contains(g); }))
+            continue;
+        int shared = 0;
+        for (const QString &g : its)
+            shared += own.contains(g) ? 1 : 0;
+        // Fewer extra grammemes ("V-oy", "Infr") first among equals.
+        shared = shared * 16 - int(its.size());
+        if (shared > bestShared) {
+            bestShared = shared;
+            best = form;
+        }
+    }
+    return best;
+}
+
+} // namespace morphology

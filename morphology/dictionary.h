@@ -1,0 +1,80 @@
+#pragma once
+
+#include "dawg.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace morphology {
+
+// One reading of a word form: what word it is a form of, and which form.
+struct Parse {
+    QString form;  // as the dictionary writes it (with ё where it has one)
+    QString lemma; // the word's normal form: "стол" for "столов", "идти" for "шла"
+    QString tag;   // OpenCorpora's grammemes: "NOUN,inan,masc plur,gent"
+    int paradigm = -1;
+    int place = -1; // the form's place in its paradigm
+
+    // Whether the tag holds the grammeme ("NOUN", "gent", "plur", …).
+    bool has(QStringView grammeme) const;
+    bool operator==(const Parse &) const = default;
+};
+
+// The Russian words of OpenCorpora's dictionary with every form and its
+// grammemes, read in place from the file made at build time (about 390,000
+// words, 5 million forms). Opening maps the file and checks it; analysing a
+// form is a walk of its letters.
+class Dictionary
+{
+public:
+    Dictionary();
+    ~Dictionary();
+    Dictionary(const Dictionary &) = delete;
+    Dictionary &operator=(const Dictionary &) = delete;
+
+    // False when the file is missing, not ours, or changed since it was made.
+    bool open(const QString &path);
+    bool isOpen() const { return m_data != nullptr; }
+
+    // Every reading of `word` (case ignored; е may stand for ё), as the
+    // dictionary has them; none for a word it does not know.
+    std::vector<Parse> analyse(QStringView word) const;
+    // Every form of the word `parse` is a form of, in the paradigm's order.
+    std::vector<Parse> paradigm(const Parse &parse) const;
+    // The form of the same word with `grammemes` ("gent", "plur"), the
+    // others kept as far as they can be; none when it has no such form.
+    std::optional<Parse> inflect(const Parse &parse, const QStringList &grammemes) const;
+
+    // The installed file, or the build's (for the tests and benchmarks).
+    static QString defaultPath();
+
+private:
+    struct Strings {
+        const quint32 *ends = nullptr;
+        const char *bytes = nullptr;
+        quint32 count = 0;
+        quint32 size = 0;
+        QString at(quint32 index) const;
+    };
+    bool readStrings(int section, Strings &strings) const;
+    std::span<const quint16> paradigmAt(int paradigm) const;
+    std::optional<Parse> parseOf(const QString &form, int paradigm, int place) const;
+    void collect(const QByteArray &key, int at, quint32 index, std::vector<Parse> &found, int &budget) const;
+
+    std::unique_ptr<QFile> m_file;
+    const uchar *m_data = nullptr;
+    qint64 m_length = 0;
+    Dawg m_words;
+    std::vector<quint32> m_paradigmStarts; // where each paradigm's forms begin, in uint16
+    std::span<const quint16> m_paradigms;
+    Strings m_suffixes;
+    Strings m_prefixes;
+    Strings m_tags;
+};
+
+} // namespace morphology

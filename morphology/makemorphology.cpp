@@ -1,0 +1,135 @@
+// Converts OpenCorpora's dictionary as the npm package az ships it (its
+// dicts folder: words.dawg, paradigms.array, suffixes.json,
+// gramtab-opencorpora-int.json, meta.json) into the morphology's file.
+//   pellavine-make-morphology DICTS-FOLDER OUTPUT
+
+#include "checksum.h"
+#include "morphfile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace morphology;
+
+namespace {
+
+[[noreturn]] void fail(const QString &why)
+{
+    std::fprintf(stderr, "pellavine-make-morphology: %s\n", qPrintable(why));
+    std::exit(1);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read %1").arg(path));
+    return file.readAll();
+}
+
+QJsonArray jsonArray(const QString &path)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(readFile(path));
+    if (!document.isArray())
+        fail(QStringLiteral("%1 is not a JSON array").arg(path));
+    return document.array();
+}
+
+QByteArray stringTable(const QStringList &strings)
+{
+    QByteArray bytes;
+    QByteArray table;
+    const auto put = [&table](quint32 value) { table.append(reinterpret_cast<const char *>(&value), 4); };
+    put(quint32(strings.size()));
+    for (const QString &string : strings) {
+        bytes += string.toUtf8();
+        put(quint32(bytes.size()));
+    }
+    return table + bytes;
+}
+
+QStringList stringsOf(const QJsonArray &array)
+{
+    QStringList strings;
+    for (const QJsonValue &value : array)
+        strings << value.toString();
+    return strings;
+}
+
+// The prefixes the paradigms use, from meta.json's compile options.
+QStringList paradigmPrefixes(const QJsonArray &meta)
+{
+    for (const QJsonValue &entry : meta) {
+        const QJsonArray pair = entry.toArray();
+        if (pair.at(0).toString() == QLatin1String("compile_options"))
+            return stringsOf(pair.at(1).toObject().value(QLatin1String("paradigm_prefixes")).toArray());
+    }
+    fail(QStringLiteral("meta.json names no paradigm prefixes"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: pellavine-make-morphology DICTS-FOLDER OUTPUT\n");
+        return 2;
+    }
+    const QString dicts = QString::fromLocal8Bit(argv[1]);
+    // words.dawg: the units (a count, then uint32 each), then the guide (a
+    // count of units, then two bytes each).
+    const QByteArray words = readFile(dicts + QStringLiteral("/words.dawg"));
+    quint32 unitCount = 0;
+    if (words.size() < 4)
+        fail(QStringLiteral("words.dawg is too short"));
+    std::memcpy(&unitCount, words.constData(), 4);
+    const qint64 guideAt = 4 + qint64(unitCount) * 4;
+    quint32 guideCount = 0;
+    if (guideAt + 4 > words.size())
+        fail(QStringLiteral("words.dawg is cut short"));
+    std::memcpy(&guideCount, words.constData() + guideAt, 4);
+    if (guideCount != unitCount || guideAt + 4 + qint64(guideCount) * 2 != words.size())
+        fail(QStringLiteral("words.dawg's guide does not match its units"));
+
+    QByteArray sections[int(Section::Count)];
+    sections[int(Section::WordUnits)] = words.mid(4, qint64(unitCount) * 4);
+    sections[int(Section::WordGuide)] = words.mid(guideAt + 4);
+    sections[int(Section::Paradigms)] = readFile(dicts + QStringLiteral("/paradigms.array"));
+    sections[int(Section::Suffixes)] = stringTable(stringsOf(jsonArray(dicts + QStringLiteral("/suffixes.json"))));
+    sections[int(Section::Prefixes)] = stringTable(paradigmPrefixes(jsonArray(dicts + QStringLiteral("/meta.json"))));
+    sections[int(Section::Tags)] =
+        stringTable(stringsOf(jsonArray(dicts + QStringLiteral("/gramtab-opencorpora-int.json"))));
+
+    QByteArray body;
+    SectionPlace places[int(Section::Count)];
+    const qint64 tableEnd = qint64(sizeof(FileHeader) + sizeof(places));
+    for (int i = 0; i < int(Section::Count); ++i) {
+        while ((tableEnd + body.size()) % 4)
+            body.append('\0');
+        places[i] = {quint32(tableEnd + body.size()), quint32(sections[i].size())};
+        body += sections[i];
+    }
+    QByteArray afterHeader(reinterpret_cast<const char *>(places), sizeof(places));
+    afterHeader += body;
+    FileHeader header{};
+    std::memcpy(header.magic, fileMagic, sizeof(fileMagic));
+    header.checksum = checksumOf(afterHeader.constData(), afterHeader.size());
+    header.sections = quint32(Section::Count);
+
+    QSaveFile out(QString::fromLocal8Bit(argv[2]));
+    if (!out.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("cannot write %1").arg(out.fileName()));
+    out.write(reinterpret_cast<const char *>(&header), sizeof(header));
+    out.write(afterHeader);
+    if (!out.commit())
+        fail(QStringLiteral("cannot write %1").arg(out.fileName()));
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// The morphology's file: OpenCorpora's dictionary as converted at build
+// time (makemorphology.cpp), mapped and read in place (dictionary.h).
+//   header: "PLVMRPH1", the CRC-32 of all that follows it, the number of
+//   sections, then (offset, length) per section, each 4-byte aligned.
+// The word graph's keys are the forms in Windows-1251, then 0x01, then two
+// numbers (the paradigm and the form's place in it) of two bytes each, seven
+// bits to a byte shifted up one with the low bit set, so no byte is zero.
+
+#include <QtGlobal>
+
+namespace morphology {
+
+inline constexpr char fileMagic[8] = {'P', 'L', 'V', 'M', 'R', 'P', 'H', '1'};
+
+enum class Section : quint32 {
+    WordUnits,  // the word graph's units (uint32)
+    WordGuide,  // its guide (two bytes per unit)
+    Paradigms,  // uint16: their count, then per paradigm its length and the
+                // suffix ids, tag ids and prefix ids of its forms
+    Suffixes,   // string tables: uint32 count, uint32 end of each, UTF-8
+    Prefixes,
+    Tags,       // "NOUN,anim,masc sing,nomn"
+    Count
+};
+
+struct FileHeader {
+    char magic[8];
+    quint32 checksum;
+    quint32 sections;
+};
+
+struct SectionPlace {
+    quint32 offset;
+    quint32 length;
+};
+
+} // namespace morphology
