@@ -2,9 +2,11 @@
 
 #include "aboutplacement.h"
 #include "formfont.h"
+#include "morphdictionary.h"
 #include "version.h"
 
 #include <QGuiApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +39,14 @@ AboutBox::AboutBox(QWidget *parent)
     notice->setObjectName(QStringLiteral("Label2"));
     notice->move(146, 77);
     notice->adjustSize();
+
+    // The grammar's data is OpenCorpora's, whose licence asks for credit.
+    if (QFile::exists(morphology::Dictionary::defaultPath())) {
+        auto *credit = new QLabel(QStringLiteral("Russian grammar: OpenCorpora (opencorpora.org), CC BY-SA 3.0"), this);
+        credit->setObjectName(QStringLiteral("MorphologyCredit"));
+        credit->setGeometry(146, 97, 290, 26);
+        credit->setWordWrap(true);
+    }
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button1"));

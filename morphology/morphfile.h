@@ -1,7 +1,7 @@
 #pragma once
 
 // The morphology's file: OpenCorpora's dictionary as converted at build
-// time (makemorphology.cpp), mapped and read in place (dictionary.h).
+// time (makemorphology.cpp), mapped and read in place (morphdictionary.h).
 //   header: "PLVMRPH1", the CRC-32 of all that follows it, the number of
 //   sections, then (offset, length) per section, each 4-byte aligned.
 // The word graph's keys are the forms in Windows-1251, then 0x01, then two

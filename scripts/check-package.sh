@@ -26,6 +26,12 @@ for size in 16 24 32 48 64 72 96 128; do
 done
 [ -f /usr/share/applications/org.pellavine.Pellavine.desktop ] || { echo "no desktop entry"; status=1; }
 
+# The converted dictionary ships with its credit and licence.
+if [ -f "$build/share/pellavine/ru.morph" ]; then
+    [ -f /usr/share/pellavine/ru.morph ] || { echo "no morphology file"; status=1; }
+    grep -q 'CC-BY-SA-3.0' /usr/share/doc/pellavine/copyright || { echo "no licence for the morphology"; status=1; }
+fi
+
 [ -x /usr/libexec/pellavine/pellavine-clipboard-keeper ] || { echo "no clipboard keeper"; status=1; }
 
 echo "== starting the installed program"

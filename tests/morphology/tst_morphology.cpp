@@ -1,7 +1,7 @@
 // The morphology on OpenCorpora's dictionary as the build converted it:
 // what a form is (its word and grammemes), е standing for ё, the other
 // forms of a word, and a file changed after it was made refused.
-#include "dictionary.h"
+#include "morphdictionary.h"
 
 #include <QFile>
 #include <QSet>

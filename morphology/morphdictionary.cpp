@@ -1,4 +1,4 @@
-#include "dictionary.h"
+#include "morphdictionary.h"
 
 #include "checksum.h"
 #include "morphfile.h"
