@@ -36,7 +36,8 @@ az="$deps/az-$az_version.tgz"
 if ! echo "$az_sha256  $az" | sha256sum -c --status 2>/dev/null; then
     if ! command -v npm >/dev/null 2>&1; then
         export DEBIAN_FRONTEND=noninteractive
-        apt-get install -y -q --no-install-recommends npm
+        { apt-get update -q && apt-get install -y -q --no-install-recommends npm; } ||
+            echo "could not install npm" >&2
     fi
     mkdir -p "$deps"
     rm -f "$az"
