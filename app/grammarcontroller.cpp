@@ -6,6 +6,7 @@
 #include "noticebar.h"
 #include "partcontext.h"
 #include "libretranslate.h"
+#include "morphdictionary.h"
 #include "statefile.h"
 #include "textarea.h"
 
@@ -21,6 +22,7 @@ namespace {
 const StateKey checkGrammarKey{"checkGrammar"};
 const StateKey ignoredRulesKey{"grammarIgnoredRules"}; // the rules Ignore This Rule hid, separated by ","
 const StateKey consentKey{"grammarConsent"}; // the service address the user agreed to send text to
+const StateKey localOnlyKey{"grammarLocalOnly"}; // the address the user chose not to send text to
 
 } // namespace
 
@@ -52,6 +54,10 @@ GrammarController::GrammarController(PartContext &context)
          [text, style](Layer layer) { return text->markedRanges(style(layer)); },
          [text, style](Layer layer, const QList<MarkedRange> &marks) { text->setMarkedRanges(style(layer), marks); }},
         this);
+    // The Russian rules of our own, where the morphology was built.
+    auto morphology = std::make_shared<morphology::Dictionary>();
+    if (morphology->open(morphology::Dictionary::defaultPath()))
+        m_checker->setMorphology(morphology);
     connect(text, &TextArea::changed, m_checker, &grammar::GrammarChecker::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_checker, &grammar::GrammarChecker::viewChanged);
     // Once closed, the bar stays closed until the service has answered and
@@ -92,9 +98,9 @@ GrammarController::GrammarController(PartContext &context)
     commands.addSwitch({.name = "CheckGrammar", .menu = "Language1", .place = 100, .caption = u"Check Grammar",
                         .checkable = true, .accessKey = 'G', .remembered = checkGrammarKey},
                        {.apply =
-                            [this](bool on, bool) {
+                            [this](bool on, bool chosen) {
                                 try {
-                                    return setEnabled(on);
+                                    return setEnabled(on, chosen);
                                 } catch (...) {
                                     m_context.commands.switchOff(checkGrammarKey);
                                     throw;
@@ -114,20 +120,30 @@ void GrammarController::followSettings()
     m_context.commands.setOn(checkGrammarKey, true);
 }
 
-bool GrammarController::setEnabled(bool on)
+bool GrammarController::setEnabled(bool on, bool chosen)
 {
     if (!on) {
         m_checker->setEnabled(false);
         m_context.notice->tell({});
+        // Turned on again, it asks again.
+        if (chosen && !m_state.value(localOnlyKey).isEmpty())
+            m_state.setValue(localOnlyKey, QString());
         return true;
     }
     const translate::Settings &settings = m_context.settings.get();
     const QUrl endpoint = translate::checkedGrammarEndpoint(settings);
     translate::checkGrammarAccount(settings);
-    if (!userAgrees(endpoint))
-        return false;
+    // No to sending: checked on this computer only, and not asked again
+    // until the writer turns the check off and on again.
+    const QString address = settings.grammarServerUrl.trimmed();
+    const bool localOnly = m_state.value(localOnlyKey) == address || !userAgrees(endpoint);
+    if (localOnly || !m_state.value(localOnlyKey).isEmpty())
+        m_state.setValue(localOnlyKey, localOnly ? address : QString());
     m_client->setAccount({endpoint, settings.grammarUsername, settings.grammarApiKey, settings.grammarMotherTongue});
+    m_checker->setSending(!localOnly);
     m_checker->setEnabled(true);
+    if (localOnly)
+        m_context.notice->tell(QStringLiteral("Checking grammar on this computer only: nothing is sent."));
     return true;
 }
 

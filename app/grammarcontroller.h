@@ -33,7 +33,8 @@ public:
     // On: asks first when the text would go to another machine for the
     // first time; false when the user said No. Throws Error for a setting
     // that cannot be used.
-    bool setEnabled(bool on);
+    // `chosen`: the writer switched it now, not a choice remembered from before.
+    bool setEnabled(bool on, bool chosen = true);
     bool isEnabled() const { return m_checker->isEnabled(); }
 
     grammar::GrammarClient *client() const { return m_client; }

@@ -112,7 +112,10 @@ bool HoverClick::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_on)
         return false;
-    auto *button = static_cast<QAbstractButton *>(watched);
+    // A button being destroyed is no longer one.
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    if (!button)
+        return false;
     switch (event->type()) {
     case QEvent::Enter:
         pointerAt(button, static_cast<QEnterEvent *>(event)->globalPosition().toPoint());

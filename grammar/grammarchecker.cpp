@@ -3,6 +3,7 @@
 #include "grammarclient.h"
 #include "languagetool.h"
 #include "textunits.h"
+#include "russianrules.h"
 #include "typography.h"
 
 #include <algorithm>
@@ -48,6 +49,16 @@ void GrammarChecker::setEnabled(bool on)
     m_view.stop();
     if (on)
         checkVisible();
+}
+
+void GrammarChecker::setMorphology(std::shared_ptr<const morphology::Dictionary> dictionary)
+{
+    m_morphology = std::move(dictionary);
+}
+
+void GrammarChecker::setSending(bool on)
+{
+    m_sending = on;
 }
 
 void GrammarChecker::setIgnoredRules(const QStringList &rules)
@@ -215,11 +226,18 @@ void GrammarChecker::checkUnit(int start, const QString &text)
     QList<MarkedRange> findings = marks(Layer::Findings);
     findings.removeIf([unit](const MarkedRange &m) { return m.range.intersects(unit) || m.range.start == unit.start; });
     const bool russian = languageFor(text) == QLatin1String("ru-RU");
-    for (const Finding &finding : checkTypography(text, russian)) {
+    std::vector<Finding> local = checkTypography(text, russian);
+    if (russian && m_morphology) {
+        for (const Finding &finding : checkRussianGrammar(text, *m_morphology))
+            local.push_back(finding);
+    }
+    for (const Finding &finding : local) {
         if (!m_ignored.contains(finding.ruleId))
             findings.append({{start + finding.offset, start + finding.end()}, remember(finding)});
     }
     setFindings(findings);
+    if (!m_sending)
+        return;
     const QList<int> pieces = pieceStarts(text);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const int pieceStart = pieces[i];

@@ -12,7 +12,12 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace morphology {
+class Dictionary;
+}
 
 namespace grammar {
 
@@ -54,6 +59,12 @@ public:
     bool isEnabled() const { return m_enabled; }
     // Rules never shown (Ignore This Rule); findings of them go at once.
     void setIgnoredRules(const QStringList &rules);
+    // The Russian rules of our own, with the morphology (none: typography
+    // only on this computer).
+    void setMorphology(std::shared_ptr<const morphology::Dictionary> dictionary);
+    // Off: nothing goes to the service; the rules of our own still check.
+    void setSending(bool on);
+    bool isSending() const { return m_sending; }
     // The pause after the last change before a paragraph is checked again.
     void setPause(int ms) { m_pause.setInterval(ms); }
 
@@ -91,6 +102,8 @@ private:
     Access m_access;
     bool m_enabled = false;
     QSet<QString> m_ignored;
+    std::shared_ptr<const morphology::Dictionary> m_morphology;
+    bool m_sending = true;
     QHash<int, Finding> m_found;    // a Findings mark's datum -> what was found there
     QHash<int, QString> m_checked;  // a Checked mark's datum -> the text checked there
     int m_nextMark = 1;

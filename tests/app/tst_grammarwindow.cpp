@@ -7,9 +7,9 @@
 #include "grammarchecker.h"
 #include "grammarclient.h"
 #include "grammarcontroller.h"
+#include "morphdictionary.h"
 #include "noticebar.h"
 
-#include <QToolButton>
 #include "tlsfixture.h"
 #include "windowdriver.h"
 
@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 class GrammarWindowTest : public QObject
 {
@@ -156,7 +157,7 @@ private slots:
     void askedBeforeTextGoesElsewhere_data()
     {
         QTest::addColumn<bool>("yes");
-        QTest::newRow("No leaves it off") << false;
+        QTest::newRow("No checks on this computer only") << false;
         QTest::newRow("Yes turns it on, once") << true;
     }
 
@@ -180,14 +181,43 @@ private slots:
         actionOf(*window, "CheckGrammar")->trigger();
         QVERIFY2(asked.contains("grammar.example.invalid") && asked.contains("what you type"), qPrintable(asked));
         QVERIFY(defaultButton.contains("No"));
-        QCOMPARE(actionOf(*window, "CheckGrammar")->isChecked(), yes);
-        QCOMPARE(window->grammar()->isEnabled(), yes);
-        if (!yes)
+        // Either way the check is on; after No nothing is sent.
+        QVERIFY(actionOf(*window, "CheckGrammar")->isChecked());
+        QVERIFY(window->grammar()->isEnabled());
+        QCOMPARE(window->grammar()->checker()->isSending(), yes);
+        if (!yes) {
+            QVERIFY(window->findChild<NoticeBar *>()->message().contains("this computer only"));
+            // Remembered, so the next start checks here only without asking.
+            QFile kept(state);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QVERIFY(kept.readAll().contains("grammarLocalOnly=https://grammar.example.invalid"));
             return;
+        }
         // Asked once: off and on again goes without the question.
         actionOf(*window, "CheckGrammar")->trigger();
         actionOf(*window, "CheckGrammar")->trigger();
         QVERIFY(window->grammar()->isEnabled());
+    }
+
+    // The Russian rules of our own mark a learner's slip with no service
+    // answering: the blue mark, the right form first in the menu.
+    void russianRulesWithoutAService()
+    {
+        if (!QFile::exists(morphology::Dictionary::defaultPath()))
+            QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
+        auto server = std::make_unique<TestHttpServer>();
+        const quint16 port = server->port();
+        server.reset(); // nothing listens
+        auto window = windowFor(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        setTextState(textAreaOf(*window), "Я купила новый сумку.|");
+        actionOf(*window, "CheckGrammar")->trigger();
+        QTRY_COMPARE(marks(*window).size(), 1);
+        QCOMPARE(marks(*window).front(), (TextRange{9, 14}));
+        bool offered = false;
+        withContextMenu(textAreaOf(*window), 10, [&](QMenu *menu) {
+            offered = !menu->actions().isEmpty() && menu->actions().front()->text().contains(u"новую"_qs);
+        });
+        QVERIFY(offered);
     }
 
     void notReachedIsOneLineAndTheModeStaysOn()
