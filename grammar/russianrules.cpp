@@ -23,6 +23,7 @@ struct Token {
     QString text;
     int offset = 0;
     bool afterBreak = false; // a mark other than a space or hyphen stands before it
+    QChar mark;              // the last such mark
     std::vector<Parse> parses;
     QString lower() const { return text.toLower(); }
     bool all(QStringView grammeme) const
@@ -47,11 +48,14 @@ std::vector<Token> tokensOf(QStringView text, const morphology::Dictionary &dict
     std::vector<Token> tokens;
     qsizetype i = 0;
     bool brk = true;
+    QChar mark;
     while (i < text.size()) {
         if (!isWordLetter(text[i])) {
             // A mark, a dash, a Latin word: the phrase ends there.
-            if (!text[i].isSpace())
+            if (!text[i].isSpace()) {
                 brk = true;
+                mark = text[i];
+            }
             ++i;
             continue;
         }
@@ -64,6 +68,7 @@ std::vector<Token> tokensOf(QStringView text, const morphology::Dictionary &dict
         token.text = text.sliced(i, end - i).toString();
         token.offset = int(i);
         token.afterBreak = brk;
+        token.mark = brk ? mark : QChar();
         // A word in capitals is a heading or a shout, often with Latin
         // look-alikes inside: left alone.
         const bool shouted = token.text.size() > 1 && token.text == token.text.toUpper() && !token.isNumber();
@@ -95,6 +100,7 @@ std::vector<Token> tokensOf(QStringView text, const morphology::Dictionary &dict
         }
         tokens.push_back(std::move(token));
         brk = false;
+        mark = QChar();
         i = end;
     }
     return tokens;
@@ -352,10 +358,12 @@ void checkAgreement(const std::vector<Token> &tokens, const morphology::Dictiona
         // Adjectives joined by "и" share a plural noun ("восточной и
         // западной частях"); a plural adjective goes with nouns joined by
         // "и" or commas ("своими особыми объектом и методом").
-        const bool joinedBefore = first > 0 && (tokens[first].afterBreak || tokens[first - 1].lower() == QStringView(u"и")
-                                                || tokens[first - 1].lower() == QStringView(u"или"));
-        const bool joinedAfter = n + 1 < tokens.size() && (tokens[n + 1].afterBreak || tokens[n + 1].lower() == QStringView(u"и")
-                                                         || tokens[n + 1].lower() == QStringView(u"или"));
+        const auto joins = [](const Token &token) {
+            return (token.afterBreak && token.mark == u',') || token.lower() == QStringView(u"и")
+                || token.lower() == QStringView(u"или");
+        };
+        const bool joinedBefore = first > 0 && (joins(tokens[first]) || joins(tokens[first - 1]));
+        const bool joinedAfter = n + 1 < tokens.size() && joins(tokens[n + 1]);
         if ((joinedBefore && tokens[n].any(u"plur")) || (joinedAfter && tokens[n].any(u"sing")))
             continue;
         const QStringList prepositionCases = first > 0 && !tokens[first].afterBreak ? governed(tokens[first - 1].lower()) : QStringList();

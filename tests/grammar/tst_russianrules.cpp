@@ -42,6 +42,7 @@ private slots:
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("rule");
         QTest::newRow("adjective's gender") << "Это красивый машина." << "Это красивая машина." << "LOCAL_AGREEMENT";
+        QTest::newRow("another sentence after") << "Я купила новый сумку. Мне нравится." << "Я купила новую сумку. Мне нравится." << "LOCAL_AGREEMENT";
         QTest::newRow("two before the noun") << "Мой новый квартира большая." << "Моя новая квартира большая." << "LOCAL_AGREEMENT";
         QTest::newRow("case after a preposition, kept") << "Мы были в старом школе." << "Мы были в старой школе." << "LOCAL_AGREEMENT";
         QTest::newRow("a capital kept") << "Новый книга лежит на столе." << "Новая книга лежит на столе." << "LOCAL_AGREEMENT";
