@@ -42,10 +42,10 @@ AboutBox::AboutBox(QWidget *parent)
 
     // The grammar's data is OpenCorpora's, whose licence asks for credit.
     if (QFile::exists(morphology::Dictionary::defaultPath())) {
-        auto *credit = new QLabel(QStringLiteral("Russian grammar: OpenCorpora (opencorpora.org), CC BY-SA 3.0"), this);
+        auto *credit = new QLabel(QStringLiteral("Russian grammar: OpenCorpora, CC BY-SA 3.0"), this);
         credit->setObjectName(QStringLiteral("MorphologyCredit"));
-        credit->setGeometry(146, 97, 290, 26);
-        credit->setWordWrap(true);
+        credit->move(146, 97);
+        credit->adjustSize();
     }
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
