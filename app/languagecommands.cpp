@@ -11,7 +11,9 @@
 #include "partcontext.h"
 #include "articleview.h"
 #include "busycursor.h"
+#include "formstable.h"
 #include "lookupwindow.h"
+#include "morphdictionary.h"
 #include "rulestress.h"
 #include "speaker.h"
 #include "stressdictionary.h"
@@ -484,7 +486,13 @@ void LanguageCommands::lookUp(From from)
             ErrorReport::run([&] { m_text->setSelText(chosen); });
         });
     }
-    m_lookUpWindow->showAnswer(answer);
+    // A Russian word's forms below its meanings.
+    if (!m_morphology) {
+        m_morphology = std::make_unique<morphology::Dictionary>();
+        m_morphology->open(morphology::Dictionary::defaultPath());
+    }
+    const QString forms = word.contains(u' ') ? QString() : morphology::formsTable(*m_morphology, word);
+    m_lookUpWindow->showAnswer(answer, forms);
     m_lookUpWindow->show();
     m_lookUpWindow->raise();
     m_lookUpWindow->activateWindow();

@@ -20,6 +20,10 @@
 #include <optional>
 #include <vector>
 
+namespace morphology {
+class Dictionary;
+}
+
 struct PartContext;
 class Commands;
 class KeyboardController;
@@ -128,5 +132,6 @@ private:
     std::unique_ptr<stress::StressDictionary> m_stressDictionary;
     std::unique_ptr<stress::StressMarker> m_marker;
     std::unique_ptr<lookup::WordLookup> m_lookup;
+    std::unique_ptr<morphology::Dictionary> m_morphology; // opened the first time a word is looked up
     QPointer<LookUpWindow> m_lookUpWindow;
 };

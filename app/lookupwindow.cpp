@@ -22,7 +22,7 @@ LookUpWindow::LookUpWindow(QWidget *parent)
     connect(m_view, &ArticleView::wordChosen, this, &LookUpWindow::wordChosen);
 }
 
-void LookUpWindow::showAnswer(const lookup::LookUpAnswer &answer)
+void LookUpWindow::showAnswer(const lookup::LookUpAnswer &answer, const QString &forms)
 {
     // A short title, whatever was asked; the dictionary's text shown as
     // text (no controls that would reorder it) and no longer than a reader
@@ -39,6 +39,9 @@ void LookUpWindow::showAnswer(const lookup::LookUpAnswer &answer)
     else
         text = answer.text;
     text = withoutControls(text);
+    // What learners ask most after the meaning: the word's forms.
+    if (!forms.isEmpty())
+        text += QStringLiteral("\n\n") + forms;
     if (text.size() > longestText) {
         text.truncate(longestText);
         text += QStringLiteral("\n\n\u2026 (the rest of this article is not shown)");

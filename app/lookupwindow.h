@@ -17,7 +17,8 @@ class LookUpWindow : public QDialog
 public:
     explicit LookUpWindow(QWidget *parent = nullptr);
 
-    void showAnswer(const lookup::LookUpAnswer &answer);
+    // `forms`: the word's forms as a table (plain text), shown below.
+    void showAnswer(const lookup::LookUpAnswer &answer, const QString &forms = QString());
     ArticleView *view() const { return m_view; }
 
 signals:

@@ -232,6 +232,13 @@ private slots:
         QTest::newRow("inflected Russian form") << "[пишу]" << "Look Up: пишу"
                                                 << u"\u201Cпишу\u201D is a form of \u201Cписать\u201D."_qs;
         QTest::newRow("unknown word") << "qwzxv|" << "Look Up: qwzxv" << u"is not in the English\u2013Russian dictionary"_qs;
+#ifdef PELLAVINE_HAS_MORPHOLOGY
+        // Below the meanings, the word's forms.
+        QTest::newRow("a noun's cases") << "квартира|" << "Look Up: квартира" << u"prepositional\tквартире\tквартирах"_qs;
+        QTest::newRow("a verb's persons") << "[пишу]" << "Look Up: пишу" << u"1st person\tпишу\tпишем"_qs;
+        QTest::newRow("a verb's past") << "[пишу]" << "Look Up: пишу" << u"писал\tписала\tписало\tписали"_qs;
+        QTest::newRow("an adjective's genders") << "новый|" << "Look Up: новый" << u"nominative\tновый\tновое\tновая\tновые"_qs;
+#endif
     }
 
     void lookUp()
