@@ -94,6 +94,7 @@ ScanController::ScanController(PartContext &context, ClientArea *clientArea)
     : QObject(context.window)
     , m_context(context)
     , m_clientArea(clientArea)
+    , m_window(context.window)
 {
     connect(&m_stepper, &QTimer::timeout, this, &ScanController::tick);
     // The strip's words change under the highlight as one types.
@@ -167,7 +168,7 @@ bool ScanController::isPaused() const
 {
     // A menu or a dialog open, or the window in the background: no step.
     return QApplication::activePopupWidget() || QApplication::activeModalWidget()
-        || QApplication::activeWindow() != m_context.window;
+        || QApplication::activeWindow() != m_window;
 }
 
 void ScanController::tick()
@@ -232,10 +233,16 @@ void ScanController::showHighlight()
 
 bool ScanController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_on || QApplication::activeWindow() != m_context.window || QApplication::activeModalWidget()
-        || QApplication::activePopupWidget())
+    // Every event of the application passes here, some while the window is
+    // being taken apart: only the switches' kinds are looked at, and only
+    // what this object holds itself.
+    const QEvent::Type type = event->type();
+    const bool switchKind = type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease
+        || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (!switchKind || !m_on || !m_window || QApplication::activeWindow() != m_window
+        || QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
-    switch (event->type()) {
+    switch (type) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -264,7 +271,7 @@ bool ScanController::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (m_pickButton == Qt::NoButton || mouse->button() != m_pickButton || !watched->isWidgetType())
             return false;
-        if (static_cast<QWidget *>(watched)->window() != m_context.window)
+        if (static_cast<QWidget *>(watched)->window() != m_window)
             return false;
         // Eaten where it first lands, so it reaches no parent to act twice.
         if (event->type() == QEvent::MouseButtonPress)

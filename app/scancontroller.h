@@ -9,6 +9,7 @@
 
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <vector>
@@ -46,6 +47,7 @@ private:
 
     PartContext &m_context;
     ClientArea *m_clientArea;
+    QPointer<QWidget> m_window; // the filter may outlive the context while the window goes
     bool m_on = false;
     handsfree::Scanner m_scanner;
     std::vector<std::vector<QAbstractButton *>> m_rows;
