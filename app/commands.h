@@ -1,9 +1,9 @@
 #pragma once
 
-// The window's commands, as the parts declare them. Each part adds its
+// The window's commands, as the features declare them. Each feature adds its
 // menu items with what they run, its remembered switches, what the
 // on-screen command keys it serves run, and its section of the context
-// menu's corrections; the window builds the menus once every part is
+// menu's corrections; the window builds the menus once every feature is
 // made. Every command runs inside ErrorReport::run, so an error that
 // leaves one is shown in one place.
 
@@ -79,7 +79,7 @@ public:
     // A correction's caption with its reserved access key marked.
     static QString withKey(const QString &caption, char key);
 
-    // The menu bar and the context menu, made from what the parts declared.
+    // The menu bar and the context menu, made from what the features declared.
     void build();
     QMenuBar *menuBar() const { return m_menuBar; }
     QMenu *contextMenu() const { return m_contextMenu; }

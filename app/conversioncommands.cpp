@@ -1,7 +1,7 @@
 #include "conversioncommands.h"
 
 #include "commands.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "textarea.h"
 #include "transliteration.h"
 #include "physicallayout.h"
@@ -10,7 +10,7 @@
 
 #include <QAction>
 
-ConversionCommands::ConversionCommands(PartContext &context)
+ConversionCommands::ConversionCommands(FeatureContext &context)
     : QObject(context.window)
     , m_text(context.text)
 {

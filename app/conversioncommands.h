@@ -6,7 +6,7 @@
 #include <QList>
 #include <QObject>
 
-struct PartContext;
+struct FeatureContext;
 class QAction;
 class TextArea;
 
@@ -15,7 +15,7 @@ class ConversionCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit ConversionCommands(PartContext &context);
+    explicit ConversionCommands(FeatureContext &context);
 
 private:
     // The selection, or else the word just before the caret, as one edit.

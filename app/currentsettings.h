@@ -7,7 +7,7 @@
 #include <QObject>
 
 // The settings the window works with, read at each use; changed() tells
-// the parts that follow them (translation, grammar, keeping texts).
+// the features that follow them (translation, grammar, keeping texts).
 class CurrentSettings : public QObject
 {
     Q_OBJECT
@@ -37,7 +37,7 @@ public:
             m_network.wait = waitBlockingInput;
     }
 
-    // The grammar rules the user chose to ignore (the grammar part keeps
+    // The grammar rules the user chose to ignore (the grammar feature keeps
     // them; the Settings window lists them).
     const QStringList &ignoredGrammarRules() const { return m_ignoredRules; }
     void setIgnoredGrammarRules(const QStringList &rules)

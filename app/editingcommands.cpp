@@ -3,7 +3,7 @@
 #include "caseconversion.h"
 #include "commands.h"
 #include "noticebar.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "textarea.h"
 
 #include <QAction>
@@ -18,7 +18,7 @@ const shell::StateKey undoHistoryKey{"undoHistory"};
 
 } // namespace
 
-EditingCommands::EditingCommands(PartContext &context)
+EditingCommands::EditingCommands(FeatureContext &context)
     : QObject(context.window)
     , m_context(context)
     , m_text(context.text)

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
-struct PartContext;
+struct FeatureContext;
 class QAction;
 class QMessageBox;
 class TextArea;
@@ -17,7 +17,7 @@ class EditingCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit EditingCommands(PartContext &context);
+    explicit EditingCommands(FeatureContext &context);
 
 signals:
     // Clear All was answered Yes: the text is about to go, and has gone.
@@ -27,7 +27,7 @@ signals:
 private:
     void askToClearAll();
 
-    PartContext &m_context;
+    FeatureContext &m_context;
     TextArea *m_text;
     QAction *m_redo = nullptr;
     QPointer<QMessageBox> m_clearQuestion;

@@ -5,7 +5,7 @@
 #include "editingcommands.h"
 #include "filedialogs.h"
 #include "noticebar.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "statefile.h"
 #include "textarea.h"
 #include "textfile.h"
@@ -104,7 +104,7 @@ QString noticeFor(const files::DecodedText &decoded)
 
 } // namespace
 
-FileCommands::FileCommands(PartContext &context, EditingCommands *editing)
+FileCommands::FileCommands(FeatureContext &context, EditingCommands *editing)
     : QObject(context.window)
     , m_context(context)
     , m_window(context.window)

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-struct PartContext;
+struct FeatureContext;
 class QAction;
 class QWidget;
 class TextArea;
@@ -29,7 +29,7 @@ class FileCommands : public QObject
 
 public:
     // A text cleared by `editing` is a new text: saved under a new name.
-    FileCommands(PartContext &context, class EditingCommands *editing);
+    FileCommands(FeatureContext &context, class EditingCommands *editing);
 
     void open();
     void openPath(const QString &path);
@@ -65,7 +65,7 @@ private:
     void tell(const QString &message);
     void fileChanged();
 
-    PartContext &m_context;
+    FeatureContext &m_context;
     QWidget *m_window;
     TextArea *m_text;
     shell::StateFile &m_state;

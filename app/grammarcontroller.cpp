@@ -4,7 +4,7 @@
 #include "currentsettings.h"
 #include "errorreport.h"
 #include "noticebar.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "libretranslate.h"
 #include "morphdictionary.h"
 #include "statefile.h"
@@ -26,7 +26,7 @@ const StateKey localOnlyKey{"grammarLocalOnly"}; // the address the user chose n
 
 } // namespace
 
-GrammarController::GrammarController(PartContext &context)
+GrammarController::GrammarController(FeatureContext &context)
     : QObject(context.window)
     , m_context(context)
     , m_window(context.window)

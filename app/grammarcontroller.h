@@ -14,7 +14,7 @@
 
 #include <functional>
 
-struct PartContext;
+struct FeatureContext;
 class QAction;
 class QMenu;
 class QWidget;
@@ -29,7 +29,7 @@ class GrammarController : public QObject
 
 public:
     // Declares Language > Check Grammar and its corrections in the context menu.
-    explicit GrammarController(PartContext &context);
+    explicit GrammarController(FeatureContext &context);
     // On: asks first when the text would go to another machine for the
     // first time; false when the user said No. Throws Error for a setting
     // that cannot be used.
@@ -50,7 +50,7 @@ private:
     bool userAgrees(const QUrl &endpoint);
     void ignoreRule(const QString &rule);
 
-    PartContext &m_context;
+    FeatureContext &m_context;
     QWidget *m_window;
     TextArea *m_text;
     shell::StateFile &m_state;

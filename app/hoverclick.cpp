@@ -4,7 +4,7 @@
 #include "commands.h"
 #include "currentsettings.h"
 #include "overlay.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,7 +51,7 @@ private:
     double m_progress = 0;
 };
 
-HoverClick::HoverClick(PartContext &context, ClientArea *clientArea)
+HoverClick::HoverClick(FeatureContext &context, ClientArea *clientArea)
     : QObject(context.window)
     , m_context(context)
     , m_clientArea(clientArea)

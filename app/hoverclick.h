@@ -13,7 +13,7 @@
 #include <QSet>
 #include <QTimer>
 
-struct PartContext;
+struct FeatureContext;
 class ClientArea;
 class PressFill;
 class QAbstractButton;
@@ -23,7 +23,7 @@ class HoverClick : public QObject
     Q_OBJECT
 
 public:
-    HoverClick(PartContext &context, ClientArea *clientArea);
+    HoverClick(FeatureContext &context, ClientArea *clientArea);
 
     bool isOn() const { return m_on; }
 
@@ -38,7 +38,7 @@ private:
     void tick();
     void followSettings();
 
-    PartContext &m_context;
+    FeatureContext &m_context;
     ClientArea *m_clientArea;
     bool m_on = false;
     handsfree::Dwell m_dwell;

@@ -4,7 +4,7 @@
 #include "editingkeys.h"
 #include "errorreport.h"
 #include "keyhints.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "symbolkeys.h"
 #include "textarea.h"
 
@@ -40,7 +40,7 @@ constexpr LayoutChoice layoutChoices[] = {
 
 } // namespace
 
-KeyboardController::KeyboardController(PartContext &context, const KeyboardWidgets &widgets)
+KeyboardController::KeyboardController(FeatureContext &context, const KeyboardWidgets &widgets)
     : QObject(context.window)
     , m_text(context.text)
     , m_keys(widgets.keys)

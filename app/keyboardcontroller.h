@@ -16,7 +16,7 @@
 
 #include <vector>
 
-struct PartContext;
+struct FeatureContext;
 class QAbstractButton;
 class QAction;
 class QKeyEvent;
@@ -33,7 +33,7 @@ protected:
 public:
     // Declares Window > Physical Keyboard and runs the on-screen keys: a
     // command key runs its command, the others type.
-    KeyboardController(PartContext &context, const KeyboardWidgets &widgets);
+    KeyboardController(FeatureContext &context, const KeyboardWidgets &widgets);
 
     const keyboard::CaseState &caseState() const { return m_session.caseState(); }
     keyboard::PhysicalLayout physicalLayout() const { return m_session.physical().layout(); }
@@ -83,6 +83,6 @@ private:
         QAction *action;
     };
     std::vector<LayoutItem> m_layoutItems; // checked while their layout is used
-    PartContext &m_context;
+    FeatureContext &m_context;
     QHash<int, QAbstractButton *> m_heldKeys; // scan code -> on-screen key drawn pressed
 };

@@ -8,7 +8,7 @@
 #include "errorreport.h"
 #include "keyboardcontroller.h"
 #include "noticebar.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "articleview.h"
 #include "busycursor.h"
 #include "formstable.h"
@@ -74,7 +74,7 @@ LanguageCommands::Sources LanguageCommands::Sources::installed()
     return sources;
 }
 
-LanguageCommands::LanguageCommands(PartContext &context, KeyboardController *keyboard)
+LanguageCommands::LanguageCommands(FeatureContext &context, KeyboardController *keyboard)
     : QObject(context.window)
     , m_window(context.window)
     , m_text(context.text)

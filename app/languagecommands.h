@@ -24,7 +24,7 @@ namespace morphology {
 class Dictionary;
 }
 
-struct PartContext;
+struct FeatureContext;
 class Commands;
 class KeyboardController;
 class NoticeBar;
@@ -64,7 +64,7 @@ public:
     // Declares the Language menu, its twin in the context menu and the
     // stresses of a homograph among the context menu's corrections; says
     // the keys `keyboard` types when Speak Keys is on.
-    LanguageCommands(PartContext &context, KeyboardController *keyboard);
+    LanguageCommands(FeatureContext &context, KeyboardController *keyboard);
     ~LanguageCommands() override;
 
     void setSources(const Sources &sources);

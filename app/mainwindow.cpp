@@ -13,7 +13,7 @@
 #include "keyboardcontroller.h"
 #include "languagecommands.h"
 #include "noticebar.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "phrasecommands.h"
 #include "scancontroller.h"
 #include "spellingcontroller.h"
@@ -57,27 +57,27 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     const KeyboardWidgets keyboardWidgets = createKeyboard(m_clientArea, m_textArea);
     m_clientArea->setParts(m_textArea, keyboardWidgets);
 
-    // The parts, each declaring its own commands; the menus are made from them.
+    // The features, each declaring its own commands; the menus are made from them.
     m_commands = new Commands(this, m_textArea, m_state);
-    m_context = std::make_unique<PartContext>(
-        PartContext{this, m_textArea, *m_commands, m_state, m_notice, *m_settings});
-    PartContext &parts = *m_context;
-    m_windowCommands = new WindowCommands(parts);
-    auto *editing = new EditingCommands(parts);
-    m_files = new FileCommands(parts, editing);
-    m_keyboard = new KeyboardController(parts, keyboardWidgets);
-    m_spelling = new SpellingController(parts);
-    m_suggestions = new SuggestionController(parts, m_keyboard, m_clientArea);
-    m_keeping = new TextKeeping(parts, m_files, editing);
+    m_context = std::make_unique<FeatureContext>(
+        FeatureContext{this, m_textArea, *m_commands, m_state, m_notice, *m_settings});
+    FeatureContext &features = *m_context;
+    m_windowCommands = new WindowCommands(features);
+    auto *editing = new EditingCommands(features);
+    m_files = new FileCommands(features, editing);
+    m_keyboard = new KeyboardController(features, keyboardWidgets);
+    m_spelling = new SpellingController(features);
+    m_suggestions = new SuggestionController(features, m_keyboard, m_clientArea);
+    m_keeping = new TextKeeping(features, m_files, editing);
     m_keeping->setSuggester(m_suggestions->suggester());
-    m_sizing = new WindowSizing(parts, m_clientArea);
-    new PhraseCommands(parts);
-    new TranslationCommands(parts, [this] { m_windowCommands->openSettings(); });
-    new ConversionCommands(parts);
-    m_language = new LanguageCommands(parts, m_keyboard);
-    m_grammar = new GrammarController(parts);
-    new HoverClick(parts, m_clientArea);
-    new ScanController(parts, m_clientArea);
+    m_sizing = new WindowSizing(features, m_clientArea);
+    new PhraseCommands(features);
+    new TranslationCommands(features, [this] { m_windowCommands->openSettings(); });
+    new ConversionCommands(features);
+    m_language = new LanguageCommands(features, m_keyboard);
+    m_grammar = new GrammarController(features);
+    new HoverClick(features, m_clientArea);
+    new ScanController(features, m_clientArea);
     connect(m_windowCommands, &WindowCommands::ending, m_keeping, &TextKeeping::keepNow);
     connect(m_windowCommands, &WindowCommands::ending, m_sizing, &WindowSizing::rememberGeometry);
 

@@ -2,9 +2,9 @@
 
 // The main window: the text area (editor/), the on-screen keys below it
 // (keyboard/, made from the key table in a loop) and the menus. It makes
-// the parts and lays them out; each part declares its own menu items,
+// the features and lays them out; each feature declares its own menu items,
 // switches, context-menu section and state keys to Commands, which builds
-// the menus and runs every command inside ErrorReport::run. The parts:
+// the menus and runs every command inside ErrorReport::run. The features:
 //  - WindowCommands: File, Edit, Window and Help, Exit, Always On Top,
 //    Settings…, About;
 //  - EditingCommands: the Edit menu, the usual context menu items, the
@@ -36,7 +36,7 @@ class TextKeeping;
 class WindowCommands;
 class WindowSizing;
 struct HttpsGetOptions;
-struct PartContext;
+struct FeatureContext;
 namespace keyboard {
 class CaseState;
 enum class PhysicalLayout;
@@ -98,7 +98,7 @@ private:
     TextArea *m_textArea = nullptr;
     NoticeBar *m_notice = nullptr; // over the text: what to know about it
     Commands *m_commands = nullptr;
-    std::unique_ptr<PartContext> m_context;
+    std::unique_ptr<FeatureContext> m_context;
     WindowCommands *m_windowCommands = nullptr;
     class FileCommands *m_files = nullptr;
     KeyboardController *m_keyboard = nullptr;

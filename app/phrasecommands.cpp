@@ -1,13 +1,13 @@
 #include "phrasecommands.h"
 
 #include "commands.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "phrasetable.h"
 #include "textarea.h"
 
 #include <QMainWindow>
 
-PhraseCommands::PhraseCommands(PartContext &context)
+PhraseCommands::PhraseCommands(FeatureContext &context)
     : QObject(context.window)
 {
     Commands &commands = context.commands;

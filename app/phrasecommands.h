@@ -5,12 +5,12 @@
 
 #include <QObject>
 
-struct PartContext;
+struct FeatureContext;
 
 class PhraseCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit PhraseCommands(PartContext &context);
+    explicit PhraseCommands(FeatureContext &context);
 };

@@ -4,7 +4,7 @@
 #include "commands.h"
 #include "currentsettings.h"
 #include "overlay.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -90,7 +90,7 @@ QString captionOf(const QAbstractButton *button)
 
 } // namespace
 
-ScanController::ScanController(PartContext &context, ClientArea *clientArea)
+ScanController::ScanController(FeatureContext &context, ClientArea *clientArea)
     : QObject(context.window)
     , m_context(context)
     , m_clientArea(clientArea)

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-struct PartContext;
+struct FeatureContext;
 class ClientArea;
 class QAbstractButton;
 class ScanFrame;
@@ -24,7 +24,7 @@ class ScanController : public QObject
     Q_OBJECT
 
 public:
-    ScanController(PartContext &context, ClientArea *clientArea);
+    ScanController(FeatureContext &context, ClientArea *clientArea);
 
     bool isOn() const { return m_on; }
     handsfree::Scanner::Highlight highlight() const { return m_scanner.highlight(); }
@@ -45,7 +45,7 @@ private:
     void showHighlight();
     bool isPaused() const;
 
-    PartContext &m_context;
+    FeatureContext &m_context;
     ClientArea *m_clientArea;
     QPointer<QWidget> m_window; // the filter may outlive the context while the window goes
     bool m_on = false;

@@ -5,7 +5,7 @@
 #include "errorreport.h"
 #include "formcache.h"
 #include "modelfiles.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "spellchecker.h"
 #include "spellingmarks.h"
 #include "textarea.h"
@@ -28,7 +28,7 @@ QAction *item(QMenu &menu, const QString &objectName, const QString &text)
 
 } // namespace
 
-SpellingController::SpellingController(PartContext &context)
+SpellingController::SpellingController(FeatureContext &context)
     : QObject(context.window)
     , m_text(context.text)
     , m_checker(new spelling::SpellChecker(this))

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QObject>
 
-struct PartContext;
+struct FeatureContext;
 class QAction;
 class QMenu;
 class TextArea;
@@ -21,7 +21,7 @@ class SpellingController : public QObject
     Q_OBJECT
 
 public:
-    explicit SpellingController(PartContext &context);
+    explicit SpellingController(FeatureContext &context);
 
     spelling::SpellChecker *checker() const { return m_checker; }
     spelling::SpellingMarks *marks() const { return m_marks; }

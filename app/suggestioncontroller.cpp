@@ -5,7 +5,7 @@
 #include "commands.h"
 #include "currentsettings.h"
 #include "learnedwords.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "statefile.h"
 #include "error.h"
 #include "errorreport.h"
@@ -41,7 +41,7 @@ suggestions::WordContext contextAtCaret(const TextArea &text)
 
 } // namespace
 
-SuggestionController::SuggestionController(PartContext &context, KeyboardController *keyboard, ClientArea *clientArea)
+SuggestionController::SuggestionController(FeatureContext &context, KeyboardController *keyboard, ClientArea *clientArea)
     : QObject(context.window)
     , m_text(context.text)
     , m_keyboard(keyboard)

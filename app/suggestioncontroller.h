@@ -9,7 +9,7 @@
 
 #include <vector>
 
-struct PartContext;
+struct FeatureContext;
 class ClientArea;
 class KeyboardController;
 class QAction;
@@ -27,7 +27,7 @@ class SuggestionController : public QObject
 public:
     // Declares Window > Word Suggestions; the window takes the Ctrl+1 …
     // Ctrl+5 actions. A window that remembers nothing learns nothing either.
-    SuggestionController(PartContext &context, KeyboardController *keyboard, ClientArea *clientArea);
+    SuggestionController(FeatureContext &context, KeyboardController *keyboard, ClientArea *clientArea);
 
     suggestions::Suggester *suggester() const { return m_suggester; }
     // The switch: the strip shown (made the first time) and candidates offered.

@@ -5,7 +5,7 @@
 #include "editingcommands.h"
 #include "error.h"
 #include "filecommands.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "errorreport.h"
 #include "keptfolder.h"
 #include "statefile.h"
@@ -30,7 +30,7 @@ const StateKey emptyEndedAtKey{"emptyEndedAt"};
 
 } // namespace
 
-TextKeeping::TextKeeping(PartContext &context, FileCommands *files, EditingCommands *editing)
+TextKeeping::TextKeeping(FeatureContext &context, FileCommands *files, EditingCommands *editing)
     : QObject(context.window)
     , m_context(context)
     , m_text(context.text)

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QObject>
 
-struct PartContext;
+struct FeatureContext;
 class EditingCommands;
 class FileCommands;
 class QAction;
@@ -33,7 +33,7 @@ class TextKeeping : public QObject
 public:
     // Texts are kept in the folder of the state file (none: nowhere); a
     // text replaced by a file or cleared is kept first.
-    TextKeeping(PartContext &context, FileCommands *files, EditingCommands *editing);
+    TextKeeping(FeatureContext &context, FileCommands *files, EditingCommands *editing);
 
     keeping::TextKeeper *keeper() const { return m_keeper; }
     // The words learned from typing are kept, and forgotten, with the texts.
@@ -60,7 +60,7 @@ private:
     void followSettings();
     void restoreKeptText(const keeping::KeptText &kept);
 
-    PartContext &m_context;
+    FeatureContext &m_context;
     TextArea *m_text;
     QMenu *m_recentMenu = nullptr;
     shell::StateFile &m_state;

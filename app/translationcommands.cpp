@@ -5,7 +5,7 @@
 #include "currentsettings.h"
 #include "error.h"
 #include "onlinetranslation.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "services.h"
 #include "textarea.h"
 #include "urlopener.h"
@@ -15,7 +15,7 @@
 
 using translate::Direction;
 
-TranslationCommands::TranslationCommands(PartContext &context, std::function<void()> openSettings)
+TranslationCommands::TranslationCommands(FeatureContext &context, std::function<void()> openSettings)
     : QObject(context.window)
     , m_context(context)
     , m_text(context.text)

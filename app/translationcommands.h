@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-struct PartContext;
+struct FeatureContext;
 class QAction;
 class TextArea;
 
@@ -26,7 +26,7 @@ class TranslationCommands : public QObject
 public:
     // Declares the context menu's translations and the Help menu's links;
     // `openSettings` is offered when no service is set up.
-    TranslationCommands(PartContext &context, std::function<void()> openSettings);
+    TranslationCommands(FeatureContext &context, std::function<void()> openSettings);
 
     void translateOnline(translate::Direction direction);
     void openWebTranslation(translate::Direction direction);
@@ -37,7 +37,7 @@ private:
     // The online items' captions name the chosen service.
     void showServiceNames();
 
-    PartContext &m_context;
+    FeatureContext &m_context;
     TextArea *m_text;
     std::function<void()> m_openSettings;
     std::vector<std::pair<translate::Direction, QAction *>> m_onlineItems;

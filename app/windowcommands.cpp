@@ -4,7 +4,7 @@
 #include "clipboardkeeping.h"
 #include "commands.h"
 #include "currentsettings.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "settingsdialog.h"
 #include "windowsizing.h"
 
@@ -14,7 +14,7 @@
 
 #include <cstdlib>
 
-WindowCommands::WindowCommands(PartContext &context)
+WindowCommands::WindowCommands(FeatureContext &context)
     : QObject(context.window)
     , m_context(context)
     , m_window(context.window)

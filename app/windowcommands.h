@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-struct PartContext;
+struct FeatureContext;
 class QAction;
 class QMainWindow;
 
@@ -14,7 +14,7 @@ class WindowCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit WindowCommands(PartContext &context);
+    explicit WindowCommands(FeatureContext &context);
 
     bool staysOnTop() const;
     void openSettings();
@@ -28,7 +28,7 @@ private:
     void setStaysOnTop(bool on);
     void showAbout();
 
-    PartContext &m_context;
+    FeatureContext &m_context;
     QMainWindow *m_window;
     QAction *m_alwaysOnTop = nullptr;
 };

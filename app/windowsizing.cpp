@@ -2,7 +2,7 @@
 
 #include "clientarea.h"
 #include "commands.h"
-#include "partcontext.h"
+#include "featurecontext.h"
 #include "formfont.h"
 #include "statefile.h"
 #include "textarea.h"
@@ -36,7 +36,7 @@ void setWindowFlagInPlace(QWidget *window, Qt::WindowType flag, bool on)
         native->setFlags(flags);
 }
 
-WindowSizing::WindowSizing(PartContext &context, ClientArea *clientArea)
+WindowSizing::WindowSizing(FeatureContext &context, ClientArea *clientArea)
     : QObject(context.window)
     , m_window(context.window)
     , m_clientArea(clientArea)

@@ -9,7 +9,7 @@
 #include <QObject>
 #include <Qt>
 
-struct PartContext;
+struct FeatureContext;
 class ClientArea;
 class QMainWindow;
 class QWidget;
@@ -28,7 +28,7 @@ class WindowSizing : public QObject
 
 public:
     // Declares Window > Resizable Window and Text Size.
-    WindowSizing(PartContext &context, ClientArea *clientArea);
+    WindowSizing(FeatureContext &context, ClientArea *clientArea);
 
     // The window was shown: fitted to its screen from now on.
     void windowShown();

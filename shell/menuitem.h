@@ -12,8 +12,8 @@ namespace shell {
 // text area has the focus (the context menu's clipboard keys).
 enum class ShortcutScope { Window, TextArea };
 
-// One item of the menu bar or the text area's context menu as the part that
-// owns it declares it. Parts that share a menu place their items by
+// One item of the menu bar or the text area's context menu as the feature that
+// owns it declares it. Features that share a menu place their items by
 // `place`: lower first, and items of one place in the order declared.
 struct MenuItem {
     const char *name = "";    // the object name tests and screen readers know it by

@@ -7,7 +7,7 @@
 namespace shell {
 
 // A choice the state file keeps, by the name the file spells it with. Each
-// part names the keys it keeps beside the code that uses them.
+// feature names the keys it keeps beside the code that uses them.
 struct StateKey {
     const char *name;
     bool operator==(const StateKey &other) const { return qstrcmp(name, other.name) == 0; }

@@ -52,7 +52,7 @@ private:
 };
 
 // The installed dictionary of a language as found in `folders`, loaded once
-// for every part of the program that asks while one holds it; null when
+// for everything in the program that asks while one holds it; null when
 // none is installed. Throws Error as Dictionary's constructor does.
 std::shared_ptr<Dictionary> sharedDictionary(Language language, const QStringList &folders);
 

@@ -67,7 +67,7 @@ void ShellTest::strip()
     QTEST(withoutAccessKey(text), "caption");
 }
 
-// Parts that share a menu meet by place; within a place, items stand as declared.
+// Features that share a menu meet by place; within a place, items stand as declared.
 void ShellTest::arrangedByPlaceThenAsDeclared()
 {
     using shell::MenuItem;

@@ -1,7 +1,7 @@
 #pragma once
 
-// What every part of the main window is made with: the window, its one
-// text area, the commands the part declares its items to, the state file
+// What every feature of the main window is made with: the window, its one
+// text area, the commands the feature declares its items to, the state file
 // of remembered choices, the bar over the text and the settings.
 
 class Commands;
@@ -13,7 +13,7 @@ namespace shell {
 class StateFile;
 }
 
-struct PartContext {
+struct FeatureContext {
     QMainWindow *window;
     TextArea *text;
     Commands &commands;
