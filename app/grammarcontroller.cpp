@@ -54,10 +54,6 @@ GrammarController::GrammarController(FeatureContext &context)
          [text, style](Layer layer) { return text->markedRanges(style(layer)); },
          [text, style](Layer layer, const QList<MarkedRange> &marks) { text->setMarkedRanges(style(layer), marks); }},
         this);
-    // The Russian rules of our own, where the morphology was built.
-    auto morphology = std::make_shared<morphology::Dictionary>();
-    if (morphology->open(morphology::Dictionary::defaultPath()))
-        m_checker->setMorphology(morphology);
     connect(text, &TextArea::changed, m_checker, &grammar::GrammarChecker::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_checker, &grammar::GrammarChecker::viewChanged);
     // Once closed, the bar stays closed until the service has answered and
@@ -141,6 +137,10 @@ bool GrammarController::setEnabled(bool on, bool chosen)
         m_state.setValue(localOnlyKey, localOnly ? address : QString());
     m_client->setAccount({endpoint, settings.grammarUsername, settings.grammarApiKey, settings.grammarMotherTongue});
     m_checker->setSending(!localOnly);
+    // The Russian rules of our own, where the morphology was built; opened
+    // when the check first goes on, not at every start.
+    if (const auto morphology = morphology::Dictionary::shared(); morphology->isOpen())
+        m_checker->setMorphology(morphology);
     m_checker->setEnabled(true);
     if (localOnly)
         m_context.notice->tell(QStringLiteral("Checking grammar on this computer only: nothing is sent."));

@@ -21,7 +21,6 @@ public:
         : Overlay(parent, QStringLiteral("HoverFill"))
     {
     }
-    double progress() const { return m_progress; }
     void showOver(QAbstractButton *button, double progress)
     {
         if (parentWidget() != button) {

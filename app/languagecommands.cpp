@@ -487,11 +487,7 @@ void LanguageCommands::lookUp(From from)
         });
     }
     // A Russian word's forms below its meanings.
-    if (!m_morphology) {
-        m_morphology = std::make_unique<morphology::Dictionary>();
-        m_morphology->open(morphology::Dictionary::defaultPath());
-    }
-    const QString forms = word.contains(u' ') ? QString() : morphology::formsTable(*m_morphology, word);
+    const QString forms = word.contains(u' ') ? QString() : morphology::formsTable(*morphology::Dictionary::shared(), word);
     m_lookUpWindow->showAnswer(answer, forms);
     m_lookUpWindow->show();
     m_lookUpWindow->raise();

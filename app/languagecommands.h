@@ -20,10 +20,6 @@
 #include <optional>
 #include <vector>
 
-namespace morphology {
-class Dictionary;
-}
-
 struct FeatureContext;
 class Commands;
 class KeyboardController;
@@ -132,6 +128,5 @@ private:
     std::unique_ptr<stress::StressDictionary> m_stressDictionary;
     std::unique_ptr<stress::StressMarker> m_marker;
     std::unique_ptr<lookup::WordLookup> m_lookup;
-    std::unique_ptr<morphology::Dictionary> m_morphology; // opened the first time a word is looked up
     QPointer<LookUpWindow> m_lookUpWindow;
 };

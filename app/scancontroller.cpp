@@ -44,8 +44,6 @@ protected:
     {
         QPainter painter(this);
         const QRect outer = rect();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x10, 0x10, 0x10));
         // Dark outside, bright inside: seen on any background.
         for (const QRect &band : {QRect(outer.left(), outer.top(), outer.width(), width),
                                    QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width),

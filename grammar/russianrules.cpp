@@ -1,6 +1,7 @@
 #include "russianrules.h"
 
 #include "morphdictionary.h"
+#include "textunits.h"
 
 #include <QSet>
 
@@ -38,9 +39,10 @@ struct Token {
     bool isNumber() const { return !text.isEmpty() && text.front().isDigit(); }
 };
 
+// A Russian word's letters, or a figure's digits.
 bool isWordLetter(QChar c)
 {
-    return (c >= u'а' && c <= u'я') || (c >= u'А' && c <= u'Я') || c == u'ё' || c == u'Ё' || c.isDigit();
+    return isRussianLetter(c) || c.isDigit();
 }
 
 std::vector<Token> tokensOf(QStringView text, const morphology::Dictionary &dictionary)

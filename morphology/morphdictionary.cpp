@@ -61,6 +61,16 @@ QString Dictionary::defaultPath()
 #endif
 }
 
+std::shared_ptr<const Dictionary> Dictionary::shared()
+{
+    static const std::shared_ptr<const Dictionary> dictionary = [] {
+        auto opened = std::make_shared<Dictionary>();
+        opened->open(defaultPath());
+        return opened;
+    }();
+    return dictionary;
+}
+
 QString Dictionary::Strings::at(quint32 index) const
 {
     if (index >= count)

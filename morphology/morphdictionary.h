@@ -52,6 +52,9 @@ public:
 
     // The installed file, or the build's (for the tests and benchmarks).
     static QString defaultPath();
+    // That file opened once for the whole program, the first time it is
+    // asked for (grammar, Look Up); an empty dictionary when it is missing.
+    static std::shared_ptr<const Dictionary> shared();
 
 private:
     struct Strings {

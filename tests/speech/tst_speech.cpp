@@ -19,6 +19,19 @@ class SpeechTest : public QObject
 private:
     QTemporaryDir m_dir;
 
+    // A stand-in for espeak-ng: a shell script of `body`, executable.
+    QString fakeEngine(const QString &name, const QByteArray &body)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile script(path);
+        if (!script.open(QIODevice::WriteOnly))
+            return {};
+        script.write("#!/bin/sh\ncat > /dev/null\n" + body);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
     static bool waitUntilQuiet(Speaker &speaker)
     {
         return QTest::qWaitFor([&speaker] { return !speaker.isSpeaking(); }, 20000);
@@ -142,13 +155,10 @@ private slots:
     // Without a sound output espeak-ng complains and still ends with success.
     void aSilentFailureIsTold()
     {
-        const QString fake = m_dir.filePath(QStringLiteral("fake-espeak"));
-        QFile script(fake);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\ncat > /dev/null\necho 'ALSA lib pcm.c: Unknown PCM default' >&2\n"
-                     "echo 'error: No such file or directory' >&2\nexit 0\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString fake = fakeEngine(QStringLiteral("fake-espeak"),
+                                        "echo 'ALSA lib pcm.c: Unknown PCM default' >&2\n"
+                                        "echo 'error: No such file or directory' >&2\nexit 0\n");
+        QVERIFY(!fake.isEmpty());
         Speaker speaker;
         speaker.setProgram(fake);
         QSignalSpy failures(&speaker, &Speaker::failed);
@@ -164,13 +174,11 @@ private slots:
     // message short, bidirectional controls gone.
     void aFloodingEngineIsKeptWithinBounds()
     {
-        const QString fake = m_dir.filePath(QStringLiteral("flooding-espeak"));
-        QFile script(fake);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\ncat > /dev/null\nhead -c 20000000 /dev/zero | tr '\\0' a\n"
-                     "printf '\\342\\200\\256live ' >&2\nhead -c 20000000 /dev/zero | tr '\\0' b >&2\nexit 3\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString fake = fakeEngine(QStringLiteral("flooding-espeak"),
+                                        "head -c 20000000 /dev/zero | tr '\\0' a\n"
+                                        "printf '\\342\\200\\256live ' >&2\n"
+                                        "head -c 20000000 /dev/zero | tr '\\0' b >&2\nexit 3\n");
+        QVERIFY(!fake.isEmpty());
         Speaker speaker;
         speaker.setProgram(fake);
         QSignalSpy failures(&speaker, &Speaker::failed);
