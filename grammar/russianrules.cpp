@@ -1,5 +1,6 @@
 #include "russianrules.h"
 
+#include "government.h"
 #include "morphdictionary.h"
 #include "textunits.h"
 
@@ -11,6 +12,10 @@
 namespace grammar {
 
 using morphology::Parse;
+using morphology::caseOf;
+using morphology::casesAfterPreposition;
+using morphology::genderOf;
+using morphology::numberOf;
 
 namespace {
 
@@ -108,102 +113,11 @@ std::vector<Token> tokensOf(QStringView text, const morphology::Dictionary &dict
     return tokens;
 }
 
-const QStringList cases{"nomn", "gent", "datv", "accs", "ablt", "loct"};
-
-QString caseOf(const Parse &parse)
-{
-    for (const QString &c : cases) {
-        if (parse.has(c))
-            return c;
-    }
-    if (parse.has(u"gen2"))
-        return QStringLiteral("gent");
-    if (parse.has(u"loc2"))
-        return QStringLiteral("loct");
-    if (parse.has(u"acc2"))
-        return QStringLiteral("accs");
-    return {};
-}
-
-QString numberOf(const Parse &parse)
-{
-    return parse.has(u"plur") ? QStringLiteral("plur") : parse.has(u"sing") ? QStringLiteral("sing") : QString();
-}
-
-QString genderOf(const Parse &parse)
-{
-    for (const char *g : {"masc", "femn", "neut"}) {
-        if (parse.has(QString::fromLatin1(g)))
-            return QString::fromLatin1(g);
-    }
-    return {};
-}
-
-// The cases a preposition governs, the usual first.
-QStringList governed(const QString &preposition)
-{
-    static const QHash<QString, QStringList> table = [] {
-        QHash<QString, QStringList> t;
-        for (const char *p : {"без", "для", "до", "из", "от", "у", "около", "после", "вокруг", "кроме", "против",
-                              "среди", "из-за", "из-под", "возле", "мимо", "вместо", "внутри", "нет", "ради"})
-            t.insert(QString::fromUtf8(p), {"gent"});
-        for (const char *p : {"к", "ко", "благодаря", "согласно"})
-            t.insert(QString::fromUtf8(p), {"datv"});
-        t.insert(QStringLiteral("по"), {"datv", "loct", "accs"});
-        for (const char *p : {"с", "со"})
-            t.insert(QString::fromUtf8(p), {"ablt", "gent", "accs"});
-        for (const char *p : {"о", "об", "обо"})
-            t.insert(QString::fromUtf8(p), {"loct", "accs"});
-        for (const char *p : {"в", "во", "на"})
-            t.insert(QString::fromUtf8(p), {"loct", "accs"});
-        t.insert(QStringLiteral("при"), {"loct"});
-        for (const char *p : {"над", "надо", "под", "подо", "перед", "передо", "между", "за"})
-            t.insert(QString::fromUtf8(p), {"ablt", "accs"});
-        for (const char *p : {"через", "про", "сквозь"})
-            t.insert(QString::fromUtf8(p), {"accs"});
-        return t;
-    }();
-    return table.value(preposition);
-}
-
 // What a number word or figure asks of the noun after it in the
-// nominative or accusative: ("nomn", "sing") after one, ("gent", "sing")
-// after two to four, ("gent", "plur") after five and more; none for a form
-// in another case or a word that is no number.
-std::optional<std::pair<QString, QString>> askedByNumber(const Token &token)
+// nominative or accusative.
+std::optional<morphology::NounForm> askedByNumber(const Token &token)
 {
-    int last = -1;
-    if (token.isNumber()) {
-        bool ok = false;
-        const int value = token.text.toInt(&ok);
-        if (!ok || value >= 1000)
-            return std::nullopt;
-        const int tens = value % 100;
-        last = (tens >= 11 && tens <= 14) ? 5 : value % 10;
-    } else {
-        static const QHash<QString, int> words = [] {
-            QHash<QString, int> w;
-            int n = 2;
-            for (const char *word : {"два", "две", "три", "четыре"})
-                w.insert(QString::fromUtf8(word), n++ > 4 ? 4 : 2);
-            for (const char *word : {"пять", "шесть", "семь", "восемь", "девять", "десять", "одиннадцать",
-                                     "двенадцать", "тринадцать", "четырнадцать", "пятнадцать", "шестнадцать",
-                                     "семнадцать", "восемнадцать", "девятнадцать", "двадцать", "тридцать",
-                                     "сорок", "пятьдесят", "шестьдесят", "семьдесят", "восемьдесят", "девяносто",
-                                     "сто", "двести", "триста", "четыреста", "пятьсот", "шестьсот", "семьсот",
-                                     "восемьсот", "девятьсот", "несколько"})
-                w.insert(QString::fromUtf8(word), 5);
-            return w;
-        }();
-        last = words.value(token.lower(), -1);
-    }
-    if (last < 0)
-        return std::nullopt;
-    if (last == 1)
-        return std::pair{QStringLiteral("nomn"), QStringLiteral("sing")};
-    if (last >= 2 && last <= 4)
-        return std::pair{QStringLiteral("gent"), QStringLiteral("sing")};
-    return std::pair{QStringLiteral("gent"), QStringLiteral("plur")};
+    return morphology::nounFormAfterNumber(token.lower());
 }
 
 // The replacement keeps the capital the writer gave the word.
@@ -368,7 +282,7 @@ void checkAgreement(const std::vector<Token> &tokens, const morphology::Dictiona
         const bool joinedAfter = n + 1 < tokens.size() && joins(tokens[n + 1]);
         if ((joinedBefore && tokens[n].any(u"plur")) || (joinedAfter && tokens[n].any(u"sing")))
             continue;
-        const QStringList prepositionCases = first > 0 && !tokens[first].afterBreak ? governed(tokens[first - 1].lower()) : QStringList();
+        const QStringList prepositionCases = first > 0 && !tokens[first].afterBreak ? casesAfterPreposition(tokens[first - 1].lower()) : QStringList();
         bool allAgree = true;
         for (std::size_t a = first; a < n; ++a) {
             bool any = false;
@@ -428,7 +342,7 @@ void checkPrepositions(const std::vector<Token> &tokens, const morphology::Dicti
                        std::vector<Finding> &found)
 {
     for (std::size_t n = 1; n < tokens.size(); ++n) {
-        const QStringList asked = governed(tokens[n - 1].lower());
+        const QStringList asked = casesAfterPreposition(tokens[n - 1].lower());
         if (asked.isEmpty() || tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].any(u"Fixd"))
             continue;
         const QString preposition = tokens[n - 1].lower();
@@ -475,7 +389,7 @@ void checkNumerals(const std::vector<Token> &tokens, const morphology::Dictionar
             continue;
         // A figure after a preposition of another case ("от 5 рублей").
         if (tokens[n - 1].isNumber() && n >= 2) {
-            const QStringList cases = governed(tokens[n - 2].lower());
+            const QStringList cases = casesAfterPreposition(tokens[n - 2].lower());
             if (!cases.isEmpty() && !cases.contains(u"accs"_qs))
                 continue;
         }
@@ -490,11 +404,11 @@ void checkNumerals(const std::vector<Token> &tokens, const morphology::Dictionar
         if (!nominative)
             continue;
         const bool fits = std::any_of(tokens[n].parses.begin(), tokens[n].parses.end(), [&](const Parse &p) {
-            return caseOf(p) == asked->first && numberOf(p) == asked->second;
+            return caseOf(p) == asked->grammaticalCase && numberOf(p) == asked->number;
         });
         if (fits)
             continue;
-        const std::optional<Parse> form = dictionary.inflect(tokens[n].parses.front(), {asked->first, asked->second});
+        const std::optional<Parse> form = dictionary.inflect(tokens[n].parses.front(), {asked->grammaticalCase, asked->number});
         if (!form)
             continue;
         found.push_back(findingFor(tokens, n, n, casedLike(form->form, tokens[n].text), numeralRule,
@@ -511,29 +425,16 @@ bool isBetween(const Token &token)
         || ((token.any(u"ADVB") || token.any(u"PRCL")) && !token.any(u"CONJ") && !token.any(u"VERB"));
 }
 
-struct Subject;
+using morphology::Subject;
 void checkShortForm(const std::vector<Token> &tokens, std::size_t at, const Subject &subject,
                     const morphology::Dictionary &dictionary, std::vector<Finding> &found);
-
-struct Subject {
-    QString person; // 1per, 2per, 3per
-    QString number; // sing, plur
-    QString gender; // masc, femn, neut; empty: either (я, ты, a noun of common gender)
-};
 
 // `firstInClause`: a noun that may also be an accusative counts when it
 // opens its clause (before быть: "Окно было открыто").
 std::optional<Subject> subjectOf(const Token &token, bool firstInClause = false)
 {
-    static const QHash<QString, Subject> pronouns = {
-        {QStringLiteral("я"), {"1per", "sing", ""}},      {QStringLiteral("ты"), {"2per", "sing", ""}},
-        {QStringLiteral("он"), {"3per", "sing", "masc"}}, {QStringLiteral("она"), {"3per", "sing", "femn"}},
-        {QStringLiteral("оно"), {"3per", "sing", "neut"}}, {QStringLiteral("мы"), {"1per", "plur", ""}},
-        {QStringLiteral("вы"), {"2per", "plur", ""}},     {QStringLiteral("они"), {"3per", "plur", ""}},
-    };
-    const auto pronoun = pronouns.constFind(token.lower());
-    if (pronoun != pronouns.constEnd())
-        return *pronoun;
+    if (const auto pronoun = morphology::personalPronoun(token.lower()))
+        return pronoun;
     // A noun read only as a nominative, in one number.
     const bool nominative = token.all(u"nomn")
         || (firstInClause && std::all_of(token.parses.begin(), token.parses.end(), [](const Parse &p) {
@@ -576,7 +477,7 @@ void checkSubjects(const std::vector<Token> &tokens, const morphology::Dictionar
         if (before > 0 && before < s && !tokens[before].afterBreak
             && (tokens[before - 1].lower() == QStringView(u"и") || tokens[before - 1].lower() == QStringView(u"или")))
             continue;
-        if (s > 0 && !tokens[s].afterBreak && (!governed(tokens[s - 1].lower()).isEmpty()
+        if (s > 0 && !tokens[s].afterBreak && (!casesAfterPreposition(tokens[s - 1].lower()).isEmpty()
                                               || tokens[s - 1].lower() == QStringView(u"и") || askedByNumber(tokens[s - 1])
                                               || tokens[s - 1].all(u"NOUN")))
             continue;
@@ -596,14 +497,7 @@ void checkSubjects(const std::vector<Token> &tokens, const morphology::Dictionar
         if (past && verb.parses.front().lemma == QStringView(u"быть") && v + 1 < tokens.size()
             && !tokens[v + 1].afterBreak)
             checkShortForm(tokens, v + 1, *subject, dictionary, found);
-        const auto fits = [&](const Parse &p) {
-            if (p.has(u"past")) {
-                if (subject->number == QLatin1String("plur"))
-                    return p.has(u"plur");
-                return p.has(u"sing") && (subject->gender.isEmpty() ? !p.has(u"neut") : p.has(subject->gender));
-            }
-            return p.has(subject->person) && p.has(subject->number);
-        };
+        const auto fits = [&](const Parse &p) { return morphology::verbAgrees(p, *subject); };
         if (std::any_of(verb.parses.begin(), verb.parses.end(), fits))
             continue;
         QStringList wanted;
@@ -697,7 +591,7 @@ void checkReflexives(const std::vector<Token> &tokens, const morphology::Diction
                     return withDative.contains(verb.parses.front().lemma);
                 const std::optional<Subject> subject = subjectOf(before);
                 if (!subject || subject->person != QLatin1String("3per") || subject->number != QLatin1String("sing")
-                    || !(p == 0 || tokens[p].afterBreak || governed(tokens[p - 1].lower()).isEmpty()))
+                    || !(p == 0 || tokens[p].afterBreak || casesAfterPreposition(tokens[p - 1].lower()).isEmpty()))
                     return false;
                 // "Станет ли он учиться": the infinitive belongs to a verb
                 // before the subject.
