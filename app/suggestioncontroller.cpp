@@ -126,10 +126,10 @@ void SuggestionController::showCandidates()
         return;
     const suggestions::WordContext context = contextAtCaret(*m_text);
     // Shown as they would go in: in the case the word was begun in, a
-    // capital first under a pending Shift.
+    // capital first at a sentence's start or under a pending Shift.
     QStringList shown;
     for (const QString &word : m_suggester->candidates(context)) {
-        QString cased = suggestions::casedLike(word, context.begun, m_keyboard->caseState().capsLockOn);
+        QString cased = suggestions::shownLike(word, context, m_keyboard->caseState().capsLockOn);
         if (m_keyboard->caseState().shiftOn && context.begun.isEmpty() && !cased.isEmpty())
             cased[0] = cased[0].toUpper();
         shown << cased;

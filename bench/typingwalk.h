@@ -126,9 +126,9 @@ struct Walk {
                     const suggestions::WordContext context = suggestions::wordContextBefore(typed);
                     const QStringList words = candidatesNow(context);
                     for (int place = 0; place < shown; ++place) {
-                        QString cased = suggestions::casedLike(words[place], context.begun, false);
+                        QString cased = suggestions::shownLike(words[place], context, false);
                         // A capital not typed yet: Shift first, which the candidate uses up.
-                        const bool shift = n == 0 && word.front().isUpper();
+                        const bool shift = n == 0 && word.front().isUpper() && !cased.isEmpty() && !cased.front().isUpper();
                         if (shift && !cased.isEmpty())
                             cased[0] = cased[0].toUpper();
                         if (sameWord(cased, word, strictYo)) {

@@ -1,6 +1,8 @@
 #include "predictor.h"
 
 #include "agreement.h"
+#include "grammarfit.h"
+#include "morphdictionary.h"
 
 #include <QHash>
 
@@ -22,6 +24,10 @@ constexpr double learnedPairWeight = 500000;
 constexpr int modelCandidates = 50;
 // Forms of the words, the heaviest this many.
 constexpr int formCandidates = 20;
+// The likeliest this many bring their forms that fit the words before, at
+// this share of their weight.
+constexpr int fittingFormsOf = 8;
+constexpr double fittingFormShare = 0.3;
 
 QString simpleUpper(QStringView text)
 {
@@ -34,7 +40,7 @@ QString simpleUpper(QStringView text)
 } // namespace
 
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context, int count,
-                         const wordforms::FormIndex *forms)
+                         const wordforms::FormIndex *forms, const morphology::Dictionary *grammar)
 {
     if (!context.offers)
         return {};
@@ -101,6 +107,40 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
                 add(w, w.score * learnedWordWeight);
         }
     }
+    // Where the words before ask a form, the forms that fit of the likeliest
+    // words join (their word's weight shared): "заказ" brings "заказа".
+    const bool readsGrammar = grammar && grammar->isOpen() && !context.latin;
+    // A sentence's first word, begun with its capital or not begun yet.
+    const bool opening = context.sentenceStart && (context.begun.isEmpty() || context.begun.front().isUpper());
+    const GrammarFit fit(readsGrammar ? grammar : nullptr, context.before, opening);
+    if (fit.speaks() && !prefix.isEmpty()) {
+        std::vector<std::pair<QString, double>> likeliest;
+        for (auto it = scores.cbegin(); it != scores.cend(); ++it)
+            likeliest.emplace_back(it.key(), it->second);
+        const std::size_t inflected = std::min(likeliest.size(), std::size_t(fittingFormsOf));
+        std::partial_sort(likeliest.begin(), likeliest.begin() + qsizetype(inflected), likeliest.end(),
+                          [](const auto &a, const auto &b) { return a.second > b.second; });
+        for (std::size_t i = 0; i < inflected; ++i) {
+            const QString shown = scores.value(likeliest[i].first).first;
+            for (const QString &form : fit.fittingForms(likeliest[i].first)) {
+                const QString key = foldedWord(form);
+                if (!key.startsWith(prefix))
+                    continue;
+                const double weight = likeliest[i].second * fittingFormShare;
+                // A form the texts show seldom ("можешь" beside "может")
+                // takes the share of its word's weight too.
+                if (const auto known = scores.find(key); known != scores.end()) {
+                    known->second = std::max(known->second, weight);
+                    continue;
+                }
+                // A name keeps its capital in every form.
+                QString cased = form;
+                if (!shown.isEmpty() && shown.front().isUpper())
+                    cased[0] = cased.front().toUpper();
+                add({cased, key, 0}, weight);
+            }
+        }
+    }
     std::vector<std::pair<QString, double>> ranked;
     ranked.reserve(std::size_t(scores.size()));
     for (auto it = scores.cbegin(); it != scores.cend(); ++it) {
@@ -108,7 +148,10 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         if (prefix.isEmpty() && !it->first.isEmpty()
             && (it->first.front().script() == QChar::Script_Latin) != context.latin)
             continue;
-        ranked.emplace_back(it->first, it->second * (previous.isEmpty() ? 1 : agreementFactor(previous, it.key())));
+        const double agreement = fit.speaks() ? fit.factor(it.key())
+            : (previous.isEmpty() || readsGrammar) ? 1
+                                                   : agreementFactor(previous, it.key());
+        ranked.emplace_back(it->first, it->second * agreement);
     }
     const auto better = [](const auto &a, const auto &b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
@@ -129,6 +172,18 @@ QString casedLike(const QString &candidate, QStringView begun, bool capsLock)
     if (!begun.isEmpty() && begun.front().isUpper() && !candidate.isEmpty())
         return candidate.front().toUpper() + candidate.mid(1);
     return candidate;
+}
+
+} // namespace suggestions
+
+namespace suggestions {
+
+QString shownLike(const QString &candidate, const WordContext &context, bool capsLock)
+{
+    QString shown = casedLike(candidate, context.begun, capsLock);
+    if (context.sentenceStart && context.begun.isEmpty() && !shown.isEmpty())
+        shown[0] = shown.front().toUpper();
+    return shown;
 }
 
 } // namespace suggestions

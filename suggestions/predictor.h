@@ -7,6 +7,10 @@
 
 #include <QStringList>
 
+namespace morphology {
+class Dictionary;
+}
+
 namespace suggestions {
 
 // Up to `count` words for a context, likeliest first: words beginning with
@@ -15,11 +19,16 @@ namespace suggestions {
 // language's words by its count, or its word's), or after a space the
 // words likeliest to follow. Any source may be missing.
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context,
-                         int count = 5, const wordforms::FormIndex *forms = nullptr);
+                         int count = 5, const wordforms::FormIndex *forms = nullptr,
+                         const morphology::Dictionary *grammar = nullptr);
 
 // A candidate in the case the word was begun in: all capitals under Caps
 // Lock or when two or more capitals were typed, a capital first letter when
 // the first was one; otherwise as the model writes it ("Москва" stays).
 QString casedLike(const QString &candidate, QStringView begun, bool capsLock);
+
+// A candidate as the strip shows it and it goes in: as casedLike(), with a
+// capital between words at a sentence's start.
+QString shownLike(const QString &candidate, const WordContext &context, bool capsLock);
 
 } // namespace suggestions

@@ -5,6 +5,7 @@
 #include "modelfiles.h"
 #include "backgroundpool.h"
 #include "wordspreparation.h"
+#include "morphdictionary.h"
 #include "predictor.h"
 #include "speller.h"
 #include "textunits.h"
@@ -115,7 +116,7 @@ QStringList Suggester::candidates(const WordContext &context, int count) const
     const wordforms::FormIndex *forms = latin ? m_englishForms.get() : m_russianForms.get();
     // A few more than shown: what is dropped below makes room.
     const QStringList predicted =
-        predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count + 3, forms);
+        predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count + 3, forms, grammar());
     QStringList result;
     for (const QString &word : predicted) {
         // Abbreviations ("км", "АН") only once the writer has typed them.
@@ -134,6 +135,14 @@ QStringList Suggester::candidates(const WordContext &context, int count) const
             result << word;
     }
     return result.mid(0, count);
+}
+
+const morphology::Dictionary *Suggester::grammar() const
+{
+    // Opened the first time a word is completed (a few milliseconds, mapped).
+    if (!m_grammar)
+        m_grammar = morphology::Dictionary::shared();
+    return m_grammar.get();
 }
 
 void Suggester::learn(const QString &word, const QString &previous)

@@ -13,6 +13,10 @@
 template <typename T>
 class QFutureWatcher;
 
+namespace morphology {
+class Dictionary;
+}
+
 namespace suggestions {
 
 // The window's word suggestions: the models, loaded on a worker thread the
@@ -62,6 +66,7 @@ private:
         std::shared_ptr<const wordforms::FormIndex> russian;
         std::shared_ptr<const wordforms::FormIndex> english;
     };
+    const morphology::Dictionary *grammar() const;
     void takeModel();
     void takeForms();
 
@@ -69,6 +74,7 @@ private:
     QString m_cacheFolder;
     LearnedWords m_learned;
     std::shared_ptr<WordModel> m_model;
+    mutable std::shared_ptr<const morphology::Dictionary> m_grammar;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;
     std::shared_ptr<const wordforms::FormIndex> m_englishForms;
     QFutureWatcher<std::shared_ptr<WordModel>> *m_loading = nullptr;

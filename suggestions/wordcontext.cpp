@@ -31,6 +31,53 @@ qsizetype wordStart(QStringView text, qsizetype end)
     return start;
 }
 
+// Up to three words or figures ending at `end`, spaces between, nearest last.
+QStringList wordsBefore(QStringView text, qsizetype end)
+{
+    QStringList words;
+    qsizetype at = end;
+    while (words.size() < 3) {
+        qsizetype gap = at;
+        while (gap > 0 && text[gap - 1] == u' ')
+            --gap;
+        if (gap == at)
+            break;
+        qsizetype start = gap;
+        while (start > 0 && (isLetterOrMark(text[start - 1]) || text[start - 1].isDigit()
+                             || (text[start - 1] == u'-' && start > 1 && text[start - 2].isLetter())))
+            --start;
+        if (start == gap)
+            break;
+        words.prepend(text.sliced(start, gap - start).toString().toLower());
+        at = start;
+    }
+    return words;
+}
+
+// Whether the separators before `at` (letters none) end a sentence: a
+// sentence's mark, a line break after one, or nothing at all; not the dot
+// of "т. е." or a line break inside a sentence.
+bool startsSentence(QStringView text, qsizetype at)
+{
+    bool lineBreak = false;
+    while (at > 0) {
+        const QChar c = text[at - 1];
+        if (endsSentence(c)) {
+            const bool abbreviation = c == u'.' && at >= 2 && text[at - 2].isLower()
+                && (at == 2 || !text[at - 3].isLetter());
+            return !abbreviation;
+        }
+        if (isLetterOrMark(c) || c.isDigit())
+            return false;
+        if (isBreak(c))
+            lineBreak = true;
+        else if (lineBreak && !c.isSpace())
+            return false;
+        --at;
+    }
+    return true;
+}
+
 } // namespace
 
 WordContext wordContextBefore(QStringView text)
@@ -46,6 +93,8 @@ WordContext wordContextBefore(QStringView text)
     context.begunStart = wordStart(text, end);
     context.begun = text.sliced(context.begunStart).toString();
     qsizetype at = context.begunStart;
+    context.before = wordsBefore(text, at);
+    context.sentenceStart = startsSentence(text, at);
     if (context.begun.isEmpty() && at > 0) {
         const QChar before = text[at - 1];
         context.offers = before.isSpace() || opensSomething(before);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace suggestions {
@@ -11,6 +12,9 @@ struct WordContext {
     qsizetype begunStart = 0; // where the begun word starts, in the text given
     QString begun;            // the letters typed so far; empty between words
     QString previous;         // empty at the start of a sentence
+    // Up to three words or figures right before the begun word, with only
+    // spaces between (lower case, nearest last): what grammar reads.
+    QStringList before;
     // Whether anything may be offered: in a word, or after a space, a line
     // break, an opening bracket or quote, or at the very start. Not right
     // after a digit or a closing mark.
@@ -18,6 +22,10 @@ struct WordContext {
     // The script the words around are in: Latin when the last word before
     // the caret is, else Cyrillic (this is a keyboard for Russian).
     bool latin = false;
+    // At a sentence's start (after . ! ? … or a line break that follows one,
+    // or at the text's start): a word offered between words goes in with
+    // its capital.
+    bool sentenceStart = false;
 };
 
 // From the text before the caret (a few hundred characters are enough).

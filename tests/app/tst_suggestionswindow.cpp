@@ -37,6 +37,7 @@ private slots:
     void candidates_data();
     void candidates();
     void candidatesFollowPhysicalKeysAndTheCaret();
+    void capitalAtASentencesStart();
     void takingReplacesTheWordAsOneEdit_data();
     void takingReplacesTheWordAsOneEdit();
     void aClosingMarkGoesBeforeTheSpace();
@@ -73,12 +74,17 @@ QStringList shownCandidates(MainWindow &window)
     return words;
 }
 
-// Types on the on-screen keys: a letter's key by its letter.
+// Types on the on-screen keys: a letter's key by its letter; a mark on
+// the physical keyboard.
 void typeOnKeys(MainWindow &window, const QString &text)
 {
     for (QChar c : text) {
         if (c == u' ') {
             clickKey(window, "KeySpace");
+            continue;
+        }
+        if (!c.isLetter()) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
             continue;
         }
         const keyboard::Key *key = keyboard::letterKey(c.toLower().unicode());
@@ -196,6 +202,22 @@ void SuggestionsWindowTest::candidates()
     QTRY_VERIFY(!shownCandidates(*window).isEmpty());
     QCOMPARE(shownCandidates(*window).mid(0, first.size()), first);
     QVERIFY(shownCandidates(*window).size() <= 5);
+}
+
+// Between words at a sentence's start the words are offered with their
+// capital, and go in so; within a sentence as the model writes them.
+void SuggestionsWindowTest::capitalAtASentencesStart()
+{
+    auto window = windowWithSuggestions();
+    typeOnKeys(*window, u"пить. "_qs);
+    QTRY_VERIFY(!shownCandidates(*window).isEmpty());
+    for (const QString &word : shownCandidates(*window))
+        QVERIFY2(word.front().isUpper(), qPrintable(word));
+    const QString first = shownCandidates(*window).front();
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(textAreaOf(*window)->text(), u"пить. "_qs + first + u' ');
+    QTRY_VERIFY(!shownCandidates(*window).isEmpty());
+    QVERIFY(shownCandidates(*window).front().front().isLower());
 }
 
 void SuggestionsWindowTest::takingReplacesTheWordAsOneEdit_data()

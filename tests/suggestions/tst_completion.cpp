@@ -5,6 +5,7 @@
 #include "dictionaryfinder.h"
 #include "formcache.h"
 #include "modelfiles.h"
+#include "morphdictionary.h"
 #include "predictor.h"
 #include "speller.h"
 #include "suggester.h"
@@ -52,8 +53,8 @@ private slots:
         QTest::newRow("the case after a preposition") << u"живу в Моск"_qs << u"Москве"_qs << QString();
         QTest::newRow("the person after a pronoun") << u"они пиш"_qs << u"пишут"_qs << QString();
         QTest::newRow("lower case stays lower") << u"мы пи"_qs << QString() << u"Пи"_qs;
-        QTest::newRow("a name keeps its capital") << u"в Моск"_qs << u"Москва"_qs << QString();
-        QTest::newRow("a name begun in lower case") << u"в моск"_qs << u"Москва"_qs << QString();
+        QTest::newRow("a name keeps its capital") << u"из Моск"_qs << u"Москвы"_qs << QString();
+        QTest::newRow("a name begun in lower case") << u"в моск"_qs << u"Москве"_qs << QString();
         QTest::newRow("English forms") << u"I was writi"_qs << u"writing"_qs << QString();
     }
 
@@ -68,13 +69,61 @@ private slots:
         const WordContext context = wordContextBefore(before);
         QStringList words;
         for (const QString &word : m_suggester->candidates(context))
-            words << casedLike(word, context.begun, false);
+            words << shownLike(word, context, false);
         if (!offered.isEmpty())
             QVERIFY2(words.contains(offered), qPrintable(words.join(u", ")));
         if (!notOffered.isEmpty()) {
             for (const QString &word : words)
                 QVERIFY2(!word.startsWith(notOffered), qPrintable(words.join(u", ")));
         }
+    }
+
+    // With the morphology: the form the words before ask for comes first or
+    // second, by the government of prepositions and numbers, an adjective's
+    // or pronoun's noun, a subject's verb, a letter's opening.
+    void agreeingForm_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("the person after они") << u"они пиш"_qs << u"пишут"_qs;
+        QTest::newRow("the person after мы") << u"мы пиш"_qs << u"пишем"_qs;
+        QTest::newRow("the person after ты") << u"ты мож"_qs << u"можешь"_qs;
+        QTest::newRow("the past's gender after она") << u"она сказа"_qs << u"сказала"_qs;
+        QTest::newRow("the past's gender after a noun") << u"мама сказа"_qs << u"сказала"_qs;
+        QTest::newRow("the genitive after нет") << u"нет отве"_qs << u"ответа"_qs;
+        QTest::newRow("the genitive after нет, a neuter in -мя") << u"у меня нет врем"_qs << u"времени"_qs;
+        QTest::newRow("a possessive's noun") << u"номер вашего заказ"_qs << u"заказа"_qs;
+        QTest::newRow("an adjective's noun after a preposition") << u"в большом город"_qs << u"городе"_qs;
+        QTest::newRow("the prepositional after о") << u"о ремон"_qs << u"ремонте"_qs;
+        QTest::newRow("the instrumental after с") << u"с удовольс"_qs << u"удовольствием"_qs;
+        QTest::newRow("two to four, a figure") << u"2 дн"_qs << u"дня"_qs;
+        QTest::newRow("one in a compound") << u"21 рубл"_qs << u"рубль"_qs;
+        QTest::newRow("two in a compound") << u"22 дн"_qs << u"дня"_qs;
+        QTest::newRow("five and on") << u"25 дн"_qs << u"дней"_qs;
+        QTest::newRow("eleven is no one") << u"11 рубл"_qs << u"рублей"_qs;
+        QTest::newRow("two to four, a word") << u"две книг"_qs << u"книги"_qs;
+        QTest::newRow("from one figure to another") << u"с 10 д"_qs << u"до"_qs;
+        QTest::newRow("a letter opens with what the writer does") << u"Пиш"_qs << u"Пишу"_qs;
+        QTest::newRow("a letter opens with a greeting") << u"Здрав"_qs << u"Здравствуйте"_qs;
+        QTest::newRow("no grammar across a comma") << u"Нет, отве"_qs << u"ответил"_qs;
+    }
+
+    void agreeingForm()
+    {
+        if (!morphology::Dictionary::shared()->isOpen()) {
+#ifdef PELLAVINE_HAS_MORPHOLOGY
+            QFAIL("the morphology was built but does not open");
+#else
+            QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
+#endif
+        }
+        QFETCH(QString, before);
+        QFETCH(QString, form);
+        const WordContext context = wordContextBefore(before);
+        QStringList words;
+        for (const QString &word : m_suggester->candidates(context))
+            words << shownLike(word, context, false);
+        QVERIFY2(words.mid(0, 2).contains(form), qPrintable(words.join(u", ")));
     }
 
     // Abbreviations are not offered as words; where a word is written with

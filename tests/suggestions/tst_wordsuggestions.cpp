@@ -51,17 +51,23 @@ void WordSuggestionsTest::context_data()
     QTest::addColumn<QString>("begun");
     QTest::addColumn<QString>("previous");
     QTest::addColumn<bool>("offers");
-    QTest::newRow("empty") << "" << "" << "" << true;
-    QTest::newRow("a word begun") << u"Мы пи"_qs << u"пи"_qs << u"Мы"_qs << true;
-    QTest::newRow("after a space") << u"Мы пишем "_qs << "" << u"пишем"_qs << true;
-    QTest::newRow("across a comma") << u"Привет, ми"_qs << u"ми"_qs << u"Привет"_qs << true;
-    QTest::newRow("a new sentence") << u"Привет. Ка"_qs << u"Ка"_qs << "" << true;
-    QTest::newRow("a new line") << u"Привет\r\nка"_qs << u"ка"_qs << "" << true;
-    QTest::newRow("a hyphenated word") << u"сказал по-ру"_qs << u"по-ру"_qs << u"сказал"_qs << true;
-    QTest::newRow("a stress mark inside") << u"моло\u0301к"_qs << u"моло\u0301к"_qs << "" << true;
-    QTest::newRow("after an opening guillemet") << u"он «"_qs << "" << u"он"_qs << true;
-    QTest::newRow("right after a digit") << u"в 1990"_qs << "" << u"в"_qs << false;
-    QTest::newRow("right after a comma") << u"привет,"_qs << "" << u"привет"_qs << false;
+    QTest::addColumn<QStringList>("wordsBefore");
+    QTest::addColumn<bool>("sentenceStart");
+    QTest::newRow("empty") << "" << "" << "" << true << QStringList() << true;
+    QTest::newRow("a word begun") << u"Мы пи"_qs << u"пи"_qs << u"Мы"_qs << true << QStringList{u"мы"_qs} << false;
+    QTest::newRow("after a space") << u"Мы пишем "_qs << "" << u"пишем"_qs << true << QStringList{u"мы"_qs, u"пишем"_qs} << false;
+    QTest::newRow("across a comma") << u"Привет, ми"_qs << u"ми"_qs << u"Привет"_qs << true << QStringList() << false;
+    QTest::newRow("a new sentence") << u"Привет. Ка"_qs << u"Ка"_qs << "" << true << QStringList() << true;
+    QTest::newRow("a new line") << u"Привет\r\nка"_qs << u"ка"_qs << "" << true << QStringList() << false;
+    QTest::newRow("a new line after a sentence") << u"Привет!\n\n"_qs << "" << "" << true << QStringList() << true;
+    QTest::newRow("an abbreviation's dot") << u"и т. "_qs << "" << "" << true << QStringList() << false;
+    QTest::newRow("a hyphenated word") << u"сказал по-ру"_qs << u"по-ру"_qs << u"сказал"_qs << true << QStringList{u"сказал"_qs} << false;
+    QTest::newRow("a stress mark inside") << u"моло\u0301к"_qs << u"моло\u0301к"_qs << "" << true << QStringList() << true;
+    QTest::newRow("after an opening guillemet") << u"он «"_qs << "" << u"он"_qs << true << QStringList() << false;
+    QTest::newRow("right after a digit") << u"в 1990"_qs << "" << u"в"_qs << false << QStringList() << false;
+    QTest::newRow("right after a comma") << u"привет,"_qs << "" << u"привет"_qs << false << QStringList() << false;
+    QTest::newRow("figures and three words at most") << u"Я купил за 21 рубл"_qs << u"рубл"_qs << u"за"_qs << true
+                                                      << QStringList{u"купил"_qs, u"за"_qs, u"21"_qs} << false;
 }
 
 void WordSuggestionsTest::context()
@@ -71,6 +77,8 @@ void WordSuggestionsTest::context()
     QTEST(context.begun, "begun");
     QTEST(context.previous, "previous");
     QTEST(context.offers, "offers");
+    QTEST(context.before, "wordsBefore");
+    QTEST(context.sentenceStart, "sentenceStart");
     QCOMPARE(before.mid(context.begunStart), context.begun);
 }
 

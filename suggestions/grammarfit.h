@@ -1,0 +1,63 @@
+#pragma once
+
+#include "government.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace morphology {
+class Dictionary;
+}
+
+namespace suggestions {
+
+// How well a candidate fits the words before it by Russian grammar, read
+// from the morphology: the case a preposition governs ("нет ответа", "о
+// ремонте"), the noun form a number asks ("21 рубль", "22 дня", "25
+// дней"), an adjective's or pronoun's noun ("вашего заказа", "в большом
+// городе"), a subject's verb ("ты можешь", "она сказала"). A form that fits
+// counts several times over; a word of the kind the rule speaks for that
+// fits none of its forms counts less; any other word is left as it is.
+class GrammarFit
+{
+public:
+    // `before`: up to three words or figures before the begun word in its
+    // sentence, lower case, nearest last.
+    // `sentenceStart`: nothing before it in its sentence.
+    GrammarFit(const morphology::Dictionary *dictionary, const QStringList &before, bool sentenceStart = false);
+
+    // Whether the words before ask anything of the next.
+    bool speaks() const;
+    // The candidate's weight: more than 1 when it fits, less when it should
+    // and does not, 1 otherwise.
+    double factor(QStringView candidate) const;
+    // The forms of the candidate's word that fit, where it fits in none of
+    // its own readings ("заказ" → "заказа" after "вашего").
+    QStringList fittingForms(QStringView candidate) const;
+
+private:
+    struct NounForm {
+        QString grammaticalCase; // empty: any
+        QString number;
+        QString gender;
+        QString animacy;
+    };
+    bool fitsNoun(const morphology::Parse &parse) const;
+    bool fits(const morphology::Parse &parse) const;
+    bool fitsVerb(const morphology::Parse &parse) const;
+    bool isGoverned(const morphology::Parse &parse) const;
+
+    const morphology::Dictionary *m_dictionary = nullptr;
+    std::vector<NounForm> m_nounForms;
+    bool m_adjectivesFit = false; // adjectives take the forms too
+    bool m_weakNounForms = false; // a noun in another form may be meant too
+    bool m_noVerbs = false;       // after a preposition
+    std::optional<morphology::Subject> m_subject;
+    QString m_next; // a word the words before all but name ("с 10 до")
+    bool m_opening = false; // a sentence's first word
+};
+
+} // namespace suggestions
