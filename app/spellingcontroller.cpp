@@ -1,5 +1,7 @@
 #include "spellingcontroller.h"
 
+#include "textunits.h"
+
 #include "commands.h"
 #include "error.h"
 #include "errorreport.h"
@@ -78,7 +80,14 @@ QList<QAction *> SpellingController::corrections(QMenu &menu, int position)
         return {};
 
     QList<QAction *> items;
-    const QStringList suggestions = m_checker->suggestions(word->text, word->script);
+    // The sentence around decides between near corrections ("яркое сонце").
+    constexpr int around = 200;
+    const int from = std::max(0, int(word->start) - around);
+    const int end = int(word->end());
+    const spelling::Neighbours neighbours{
+        wordsBefore(m_text->text({from, int(word->start)}), word->start - from),
+        wordAfter(m_text->text({end, end + around}), 0)};
+    const QStringList suggestions = m_checker->suggestions(word->text, word->script, neighbours);
     for (qsizetype i = 0; i < suggestions.size(); ++i) {
         const QString suggestion = suggestions.at(i);
         QString text = suggestion;

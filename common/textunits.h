@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
@@ -142,4 +143,51 @@ inline std::pair<qsizetype, qsizetype> wordAround(QStringView text, qsizetype po
     while (end < text.size() && inWord(end))
         ++end;
     return {start, end};
+}
+
+// Grammar's neighbours of a word: up to `count` words or figures right
+// before `end`, with only spaces between (lower case, nearest last); and
+// the word or figure right after `start`, past spaces only. A mark between
+// (a comma, a full stop, a bracket) parts the words.
+inline bool isNeighbourCharacter(QChar c)
+{
+    return isLetterOrMark(c) || c.isDigit();
+}
+
+inline QStringList wordsBefore(QStringView text, qsizetype end, int count = 3)
+{
+    QStringList words;
+    qsizetype at = end;
+    while (words.size() < count) {
+        qsizetype gap = at;
+        while (gap > 0 && text[gap - 1] == u' ')
+            --gap;
+        if (gap == at)
+            break;
+        qsizetype start = gap;
+        while (start > 0
+               && (isNeighbourCharacter(text[start - 1])
+                   || (text[start - 1] == u'-' && start > 1 && text[start - 2].isLetter())))
+            --start;
+        if (start == gap)
+            break;
+        words.prepend(text.sliced(start, gap - start).toString().toLower());
+        at = start;
+    }
+    return words;
+}
+
+inline QString wordAfter(QStringView text, qsizetype start)
+{
+    qsizetype at = start;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    if (at == start)
+        return {};
+    qsizetype end = at;
+    while (end < text.size()
+           && (isNeighbourCharacter(text[end])
+               || (text[end] == u'-' && end + 1 < text.size() && text[end + 1].isLetter())))
+        ++end;
+    return text.sliced(at, end - at).toString().toLower();
 }

@@ -174,6 +174,14 @@ std::vector<Correction> soundRewrites(QStringView typed)
         {u"цца", u"тся", true},  {u"цца", u"ться", true}, {u"ццо", u"тся", true}, {u"ццо", u"ться", true},
         {u"ца", u"тся", true},   {u"ца", u"ться", true},  {u"тса", u"тся", true}, {u"тса", u"ться", true},
         {u"щщ", u"жч", false},  {u"щщ", u"сч", false},   {u"щ", u"сч", false},    {u"щ", u"зч", false},
+        // Letters not heard: честно, поздно, солнце, здравствуйте, сердце.
+        {u"сн", u"стн", false}, {u"зн", u"здн", false},  {u"онц", u"олнц", false}, {u"ств", u"вств", false},
+        {u"рц", u"рдц", false},
+        // Spelling rules: чу, щу, ча, ща, жи, ши whatever is heard.
+        {u"чю", u"чу", false, 0.2}, {u"щю", u"щу", false, 0.2}, {u"чя", u"ча", false, 0.2},
+        {u"щя", u"ща", false, 0.2}, {u"жы", u"жи", false, 0.2}, {u"шы", u"ши", false, 0.2},
+        // A double с before н is seldom heard: классный, русский.
+        {u"сн", u"ссн", false}, {u"ск", u"сск", false},
     };
     std::vector<Correction> result;
     const QString lowered = typed.toString().toLower();
@@ -189,6 +197,17 @@ std::vector<Correction> soundRewrites(QStringView typed)
             QString variant = typed.toString();
             variant.replace(at, rewrite.from.size(), rewrite.to.toString());
             result.push_back({variant, -1, rewrite.cost});
+        }
+    }
+    // The hard sign after a prefix, before е, ё, ю, я: подъезд, объявление, съесть.
+    static constexpr QStringView prefixes[] = {u"под", u"об", u"от", u"раз", u"из", u"над", u"без", u"пред",
+                                               u"с", u"в", u"вз", u"меж", u"сверх", u"суб", u"ад", u"кон", u"ин"};
+    for (QStringView prefix : prefixes) {
+        if (lowered.size() > prefix.size() + 1 && lowered.startsWith(prefix)
+            && QStringView(u"еёюя").contains(lowered[prefix.size()])) {
+            QString variant = typed.toString();
+            variant.insert(prefix.size(), u'ъ');
+            result.push_back({variant, -1, 0.2});
         }
     }
     return result;

@@ -30,7 +30,9 @@ struct Correction {
 QStringList learnerCandidates(QStringView typed);
 
 // What a word typed by ear may have meant: -тся for -ться and back,
-// -ца/-цца for either, щ for сч, each with the slip's cost in edits.
+// -ца/-цца for either, щ for сч, the letters not heard (честно, солнце),
+// чу/щу/жи/ши, a double с, the hard sign after a prefix (подъезд), each
+// with the slip's cost in edits.
 std::vector<Correction> soundRewrites(QStringView typed);
 
 // The word with some of its е written ё: every choice for up to four of

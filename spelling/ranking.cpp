@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace spelling {
@@ -18,9 +19,17 @@ constexpr double commonness = 2.0;
 // A word in the other script: the whole word typed in the wrong layout.
 constexpr double otherScriptPenalty = 0.5;
 
+// A correction that fits its neighbours by grammar eight times as well is
+// about one edit nearer ("яркое сонце": солнце before конце).
+constexpr double fitWeight = 0.5;
+// Only the nearest this many are weighed against the neighbours: the
+// morphology is read for each.
+constexpr std::size_t fitted = 12;
+
 } // namespace
 
-QStringList rankCorrections(QStringView typed, const std::vector<Correction> &corrections, int count)
+QStringList rankCorrections(QStringView typed, const std::vector<Correction> &corrections, int count,
+                            const FitOf &fitOf)
 {
     // Each word once, at its best: found near and by a rule, the rule's cost.
     std::vector<std::pair<double, QString>> ranked;
@@ -48,7 +57,14 @@ QStringList rankCorrections(QStringView typed, const std::vector<Correction> &co
             ranked[*known].first = score;
         }
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const auto nearer = [](const auto &a, const auto &b) { return a.first < b.first; };
+    std::stable_sort(ranked.begin(), ranked.end(), nearer);
+    if (fitOf) {
+        const std::size_t weighed = std::min(ranked.size(), fitted);
+        for (std::size_t i = 0; i < weighed; ++i)
+            ranked[i].first -= fitWeight * std::log(fitOf(ranked[i].second));
+        std::stable_sort(ranked.begin(), ranked.begin() + qsizetype(weighed), nearer);
+    }
     QStringList result;
     for (const auto &[score, word] : ranked) {
         if (result.size() == count)

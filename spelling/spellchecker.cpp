@@ -134,9 +134,9 @@ bool SpellChecker::isKnown(QStringView word, WordScript script) const
     return !isActive() || m_speller->isKnown(word, script);
 }
 
-QStringList SpellChecker::suggestions(QStringView word, WordScript script) const
+QStringList SpellChecker::suggestions(QStringView word, WordScript script, const Neighbours &neighbours) const
 {
-    return isActive() ? m_speller->suggestions(word, script) : QStringList();
+    return isActive() ? m_speller->suggestions(word, script, 5, neighbours) : QStringList();
 }
 
 void SpellChecker::addToDictionary(const QString &word)

@@ -44,7 +44,8 @@ public:
     void waitUntilLoaded(bool forms = false);
 
     bool isKnown(QStringView word, WordScript script) const;
-    QStringList suggestions(QStringView word, WordScript script) const;
+    // With the words around the marked one, those that fit them come first.
+    QStringList suggestions(QStringView word, WordScript script, const Neighbours &neighbours = {}) const;
 
     // Known from now on and kept in the word list; throws Error when the
     // list cannot be written (the word stays known until the program ends).

@@ -3,6 +3,8 @@
 #include "error.h"
 #include "candidates.h"
 #include "learnerdistance.h"
+#include "grammarfit.h"
+#include "morphdictionary.h"
 #include "ranking.h"
 
 namespace spelling {
@@ -96,7 +98,7 @@ bool Speller::isKnown(QStringView word, WordScript script)
     return known;
 }
 
-QStringList Speller::suggestions(QStringView word, WordScript script, int count)
+QStringList Speller::suggestions(QStringView word, WordScript script, int count, const Neighbours &neighbours)
 {
     const QString typed = normalizedWord(word);
     const WordScript main = script == WordScript::Mixed ? mainScript(typed) : script;
@@ -132,7 +134,28 @@ QStringList Speller::suggestions(QStringView word, WordScript script, int count)
                 corrections.push_back({suggestion, -1});
         }
     }
-    return rankCorrections(typed, corrections, count);
+    return rankCorrections(typed, corrections, count, fitWithNeighbours(main, neighbours));
+}
+
+FitOf Speller::fitWithNeighbours(WordScript script, const Neighbours &neighbours)
+{
+    if (script != WordScript::Cyrillic || (neighbours.before.isEmpty() && neighbours.after.isEmpty()))
+        return {};
+    // Opened the first time a word with neighbours is corrected (mapped, a few milliseconds).
+    if (!m_grammar)
+        m_grammar = morphology::Dictionary::shared();
+    if (!m_grammar->isOpen())
+        return {};
+    // What the words before ask of the correction, and what the correction
+    // would ask of the word after.
+    auto before = std::make_shared<morphology::GrammarFit>(m_grammar.get(), neighbours.before);
+    return [before, neighbours, grammar = m_grammar](const QString &correction) {
+        const QString word = correction.toLower();
+        double fit = before->factor(word);
+        if (!neighbours.after.isEmpty())
+            fit *= morphology::GrammarFit(grammar.get(), QStringList(neighbours.before) << word).factor(neighbours.after);
+        return fit;
+    };
 }
 
 void Speller::setFormIndex(Language language, std::shared_ptr<const wordforms::FormIndex> index)

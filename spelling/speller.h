@@ -3,6 +3,7 @@
 #include "dictionary.h"
 #include "dictionaryfinder.h"
 #include "formindex.h"
+#include "ranking.h"
 #include "wordscanner.h"
 
 #include <QHash>
@@ -10,6 +11,10 @@
 #include <QStringList>
 
 #include <memory>
+
+namespace morphology {
+class Dictionary;
+}
 
 namespace spelling {
 
@@ -28,8 +33,9 @@ public:
     QStringList problems() const { return m_problems; }
 
     bool isKnown(QStringView word, WordScript script);
-    // At most `count` spellings, closest first.
-    QStringList suggestions(QStringView word, WordScript script, int count = 5);
+    // At most `count` spellings, closest first; with the words around it,
+    // those that fit them by grammar ranked up ("яркое сонце": солнце).
+    QStringList suggestions(QStringView word, WordScript script, int count = 5, const Neighbours &neighbours = {});
     // Every form of the language's words with counts: corrections come from
     // it (within two edits, two words run together) rather than from the
     // dictionary's own search, which is twenty times slower.
@@ -40,11 +46,13 @@ public:
     void accept(const QString &word);
 
 private:
+    FitOf fitWithNeighbours(WordScript script, const Neighbours &neighbours);
     Dictionary *dictionaryFor(WordScript script) const;
     const wordforms::FormIndex *formsFor(WordScript script) const;
     bool isAccepted(const QString &word) const;
     bool lookUp(const QString &word, WordScript script) const;
 
+    std::shared_ptr<const morphology::Dictionary> m_grammar;
     std::shared_ptr<Dictionary> m_russian;
     std::shared_ptr<Dictionary> m_english;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;

@@ -112,7 +112,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
     const bool readsGrammar = grammar && grammar->isOpen() && !context.latin;
     // A sentence's first word, begun with its capital or not begun yet.
     const bool opening = context.sentenceStart && (context.begun.isEmpty() || context.begun.front().isUpper());
-    const GrammarFit fit(readsGrammar ? grammar : nullptr, context.before, opening);
+    const morphology::GrammarFit fit(readsGrammar ? grammar : nullptr, context.before, opening);
     if (fit.speaks() && !prefix.isEmpty()) {
         std::vector<std::pair<QString, double>> likeliest;
         for (auto it = scores.cbegin(); it != scores.cend(); ++it)

@@ -31,29 +31,6 @@ qsizetype wordStart(QStringView text, qsizetype end)
     return start;
 }
 
-// Up to three words or figures ending at `end`, spaces between, nearest last.
-QStringList wordsBefore(QStringView text, qsizetype end)
-{
-    QStringList words;
-    qsizetype at = end;
-    while (words.size() < 3) {
-        qsizetype gap = at;
-        while (gap > 0 && text[gap - 1] == u' ')
-            --gap;
-        if (gap == at)
-            break;
-        qsizetype start = gap;
-        while (start > 0 && (isLetterOrMark(text[start - 1]) || text[start - 1].isDigit()
-                             || (text[start - 1] == u'-' && start > 1 && text[start - 2].isLetter())))
-            --start;
-        if (start == gap)
-            break;
-        words.prepend(text.sliced(start, gap - start).toString().toLower());
-        at = start;
-    }
-    return words;
-}
-
 // Whether the separators before `at` (letters none) end a sentence: a
 // sentence's mark, a line break after one, or nothing at all; not the dot
 // of "т. е." or a line break inside a sentence.

@@ -318,6 +318,11 @@ private slots:
         QTest::newRow("caret in the word") << u"ghb|dtn мир"_qs << u"ghbdtn"_qs << u"привет"_qs << u"привет| мир"_qs;
         QTest::newRow("English on the second line") << u"мир\r\nrecieve|"_qs << u"recieve"_qs << u"receive"_qs
                                                     << u"мир\r\nreceive|"_qs;
+#ifdef PELLAVINE_HAS_MORPHOLOGY
+        // Alone, кучею comes first; after "я очень", the verb that agrees.
+        QTest::newRow("the words around decide") << u"Я очень скучею по тебе.|"_qs << u"скучею"_qs << u"скучаю"_qs
+                                                 << u"Я очень скучаю по тебе.|"_qs;
+#endif
     }
 
     void suggestionReplacesTheWordAsOneEdit()

@@ -8,6 +8,7 @@
 #include "morphdictionary.h"
 #include "predictor.h"
 #include "speller.h"
+#include "textunits.h"
 #include "suggester.h"
 #include "wordcontext.h"
 
@@ -88,6 +89,7 @@ private slots:
         QTest::newRow("the person after они") << u"они пиш"_qs << u"пишут"_qs;
         QTest::newRow("the person after мы") << u"мы пиш"_qs << u"пишем"_qs;
         QTest::newRow("the person after ты") << u"ты мож"_qs << u"можешь"_qs;
+        QTest::newRow("the person past не") << u"я не зна"_qs << u"знаю"_qs;
         QTest::newRow("the past's gender after она") << u"она сказа"_qs << u"сказала"_qs;
         QTest::newRow("the past's gender after a noun") << u"мама сказа"_qs << u"сказала"_qs;
         QTest::newRow("the genitive after нет") << u"нет отве"_qs << u"ответа"_qs;
@@ -181,6 +183,43 @@ private slots:
         QTest::newRow("a capital kept") << u"Превет"_qs << u"Привет"_qs;
         QTest::newRow("the wrong layout") << u"ghbdtn"_qs << u"привет"_qs;
         QTest::newRow("English") << u"recieve"_qs << u"receive"_qs;
+        QTest::newRow("a double с not heard") << u"класный"_qs << u"классный"_qs;
+        QTest::newRow("т not heard") << u"чесно"_qs << u"честно"_qs;
+        QTest::newRow("the hard sign after a prefix") << u"подезд"_qs << u"подъезд"_qs;
+        QTest::newRow("чу whatever is heard") << u"чюдо"_qs << u"чудо"_qs;
+    }
+
+    // The words around decide between near corrections: the first fits
+    // them by grammar. `sentence` holds the misspelling between [ and ].
+    void correctionsInContext_data()
+    {
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("an adjective's noun") << u"Светит яркое [сонце]."_qs << u"солнце"_qs;
+        QTest::newRow("an adjective's noun, the neuter") << u"Это настоящее [чюдо]!"_qs << u"чудо"_qs;
+        QTest::newRow("a subject's verb") << u"Я очень [скучею] по тебе."_qs << u"скучаю"_qs;
+        QTest::newRow("a preposition's case") << u"Мы ждём у [подезда]."_qs << u"подъезда"_qs;
+        QTest::newRow("an adjective before its noun") << u"Это был [класный] фильм."_qs << u"классный"_qs;
+        QTest::newRow("an adverb") << u"Скажи мне [чесно]."_qs << u"честно"_qs;
+    }
+
+    void correctionsInContext()
+    {
+        if (!morphology::Dictionary::shared()->isOpen()) {
+#ifdef PELLAVINE_HAS_MORPHOLOGY
+            QFAIL("the morphology was built but does not open");
+#else
+            QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
+#endif
+        }
+        QFETCH(QString, sentence);
+        QFETCH(QString, first);
+        const qsizetype open = sentence.indexOf(u'['), close = sentence.indexOf(u']');
+        const QString typed = sentence.mid(open + 1, close - open - 1);
+        const spelling::Neighbours neighbours{wordsBefore(sentence, open), wordAfter(sentence, close + 1)};
+        QVERIFY(!m_speller->isKnown(typed, spelling::WordScript::Cyrillic));
+        const QStringList offered = m_speller->suggestions(typed, spelling::WordScript::Cyrillic, 5, neighbours);
+        QVERIFY2(!offered.isEmpty() && offered.front() == first, qPrintable(offered.join(u", ")));
     }
 
     void corrections()

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-namespace suggestions {
-
-using morphology::Parse;
+namespace morphology {
 
 namespace {
 
@@ -52,7 +50,7 @@ bool isAdjectiveOnly(const std::vector<Parse> &parses)
 
 } // namespace
 
-GrammarFit::GrammarFit(const morphology::Dictionary *dictionary, const QStringList &before, bool sentenceStart)
+GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, bool sentenceStart)
     : m_dictionary(dictionary && dictionary->isOpen() ? dictionary : nullptr)
 {
     m_opening = m_dictionary && sentenceStart && before.isEmpty();
@@ -64,7 +62,7 @@ GrammarFit::GrammarFit(const morphology::Dictionary *dictionary, const QStringLi
         m_next = QStringLiteral("до");
         return;
     }
-    if (QStringList cases = morphology::casesAfterPreposition(previous); !cases.isEmpty()) {
+    if (QStringList cases = casesAfterPreposition(previous); !cases.isEmpty()) {
         // The rarer cases of these come seldom enough in writing to leave
         // out ("о стену", "по приезде").
         static const QStringList usualCaseOnly{u"о"_qs, u"об"_qs, u"обо"_qs, u"по"_qs};
@@ -78,9 +76,9 @@ GrammarFit::GrammarFit(const morphology::Dictionary *dictionary, const QStringLi
         m_noVerbs = true;
         return;
     }
-    if (const auto asked = morphology::nounFormAfterNumber(previous)) {
+    if (const auto asked = nounFormAfterNumber(previous)) {
         // After a preposition of another case the noun takes that one ("от 5 рублей").
-        const QStringList cases = morphology::casesAfterPreposition(beforePrevious);
+        const QStringList cases = casesAfterPreposition(beforePrevious);
         if (!cases.isEmpty() && !cases.contains(u"accs"_qs))
             return;
         m_nounForms.push_back({asked->grammaticalCase, asked->number, {}, {}});
@@ -88,20 +86,29 @@ GrammarFit::GrammarFit(const morphology::Dictionary *dictionary, const QStringLi
             m_nounForms.push_back({QStringLiteral("accs"), asked->number, {}, {}});
         return;
     }
-    if (const auto subject = morphology::personalPronoun(previous)) {
+    if (const auto subject = personalPronoun(previous)) {
         m_subject = subject;
         return;
     }
     const std::vector<Parse> parses = m_dictionary->analyse(previous);
     if (parses.empty())
         return;
+    // "я очень скучаю", "он не знает": an adverb or "не" between a pronoun
+    // and its verb.
+    const bool adverb = std::all_of(parses.begin(), parses.end(),
+                                    [](const Parse &p) { return p.has(u"ADVB") || p.has(u"PRCL"); });
+    if (adverb) {
+        if (const auto subject = personalPronoun(beforePrevious))
+            m_subject = subject;
+        return;
+    }
     if (isAdjectiveOnly(parses)) {
         for (const Parse &p : parses) {
             if (!p.has(u"ADJF") && !p.has(u"PRTF"))
                 continue;
-            const QString number = morphology::numberOf(p);
-            NounForm form{morphology::caseOf(p), number,
-                          number == QLatin1String("sing") ? morphology::genderOf(p) : QString(), QString()};
+            const QString number = numberOf(p);
+            NounForm form{caseOf(p), number,
+                          number == QLatin1String("sing") ? genderOf(p) : QString(), QString()};
             if (p.has(u"anim"))
                 form.animacy = QStringLiteral("anim");
             else if (p.has(u"inan"))
@@ -116,15 +123,15 @@ GrammarFit::GrammarFit(const morphology::Dictionary *dictionary, const QStringLi
     if (!noun)
         return;
     // A noun read only as a nominative, in one number: the verb's subject.
-    const QString number = morphology::numberOf(parses.front());
+    const QString number = numberOf(parses.front());
     const bool subject = std::all_of(parses.begin(), parses.end(), [&](const Parse &p) {
-        return p.has(u"nomn") && morphology::numberOf(p) == number && !p.has(u"Name") && !p.has(u"Surn");
+        return p.has(u"nomn") && numberOf(p) == number && !p.has(u"Name") && !p.has(u"Surn");
     });
     if (subject) {
         const QString gender = number == QLatin1String("sing") && !parses.front().has(u"Ms-f")
-            ? morphology::genderOf(parses.front())
+            ? genderOf(parses.front())
             : QString();
-        m_subject = morphology::Subject{QStringLiteral("3per"), number, gender};
+        m_subject = Subject{QStringLiteral("3per"), number, gender};
     }
     m_nounForms.push_back({QStringLiteral("gent"), {}, {}, {}});
     m_weakNounForms = true;
@@ -137,11 +144,12 @@ bool GrammarFit::speaks() const
 
 bool GrammarFit::fitsNoun(const Parse &parse) const
 {
-    const bool kind = parse.has(u"NOUN") || parse.has(u"NPRO") || parse.has(u"NUMR")
+    // A pronoun after a preposition ("с ним"), never after an adjective.
+    const bool kind = parse.has(u"NOUN") || (m_noVerbs && parse.has(u"NPRO")) || parse.has(u"NUMR")
         || (m_adjectivesFit && (parse.has(u"ADJF") || parse.has(u"PRTF")));
     if (!kind)
         return false;
-    const QString grammaticalCase = morphology::caseOf(parse);
+    const QString grammaticalCase = caseOf(parse);
     return std::any_of(m_nounForms.begin(), m_nounForms.end(), [&](const NounForm &form) {
         return (form.grammaticalCase.isEmpty() || form.grammaticalCase == grammaticalCase)
             && (form.number.isEmpty() || parse.has(form.number) || parse.has(u"Sgtm") || parse.has(u"Pltm"))
@@ -152,7 +160,7 @@ bool GrammarFit::fitsNoun(const Parse &parse) const
 
 bool GrammarFit::fitsVerb(const Parse &parse) const
 {
-    return m_subject && morphology::verbAgrees(parse, *m_subject);
+    return m_subject && verbAgrees(parse, *m_subject);
 }
 
 bool GrammarFit::fits(const Parse &parse) const
@@ -161,7 +169,7 @@ bool GrammarFit::fits(const Parse &parse) const
     // ("Пишу вам", "Здравствуйте", "Скажите"): more often than texts at large.
     if (m_opening)
         return (parse.has(u"VERB") && parse.has(u"sing") && parse.has(u"1per")) || (parse.has(u"impr") && parse.has(u"plur"));
-    return (!m_nounForms.empty() && fitsNoun(parse)) || (m_subject && morphology::verbAgrees(parse, *m_subject));
+    return (!m_nounForms.empty() && fitsNoun(parse)) || (m_subject && verbAgrees(parse, *m_subject));
 }
 
 bool GrammarFit::isGoverned(const Parse &parse) const
@@ -217,7 +225,7 @@ QStringList GrammarFit::fittingForms(QStringView candidate) const
         if (!m_nounForms.empty() && !m_weakNounForms && declines(p) && (p.has(u"NOUN") || m_adjectivesFit)) {
             for (const NounForm &wanted : m_nounForms) {
                 QStringList grammemes{wanted.grammaticalCase,
-                                      wanted.number.isEmpty() ? morphology::numberOf(p) : wanted.number};
+                                      wanted.number.isEmpty() ? numberOf(p) : wanted.number};
                 if (!p.has(u"NOUN") && !wanted.gender.isEmpty())
                     grammemes << wanted.gender;
                 grammemes.removeAll(QString());
@@ -226,6 +234,8 @@ QStringList GrammarFit::fittingForms(QStringView candidate) const
         }
         if (m_opening && p.has(u"VERB") && p.has(u"indc") && !p.has(u"past"))
             add(p, {u"1per"_qs, u"sing"_qs, p.has(u"futr") ? u"futr"_qs : u"pres"_qs});
+        if (m_subject && p.has(u"INFN"))
+            add(p, {m_subject->person, m_subject->number, p.has(u"perf") ? u"futr"_qs : u"pres"_qs});
         if (m_subject && p.has(u"VERB") && p.has(u"indc")) {
             if (p.has(u"past")) {
                 QStringList grammemes{QStringLiteral("past"), m_subject->number};
@@ -240,4 +250,4 @@ QStringList GrammarFit::fittingForms(QStringView candidate) const
     return forms;
 }
 
-} // namespace suggestions
+} // namespace morphology

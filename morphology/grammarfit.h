@@ -9,10 +9,6 @@
 #include <vector>
 
 namespace morphology {
-class Dictionary;
-}
-
-namespace suggestions {
 
 // How well a candidate fits the words before it by Russian grammar, read
 // from the morphology: the case a preposition governs ("нет ответа", "о
@@ -27,7 +23,7 @@ public:
     // `before`: up to three words or figures before the begun word in its
     // sentence, lower case, nearest last.
     // `sentenceStart`: nothing before it in its sentence.
-    GrammarFit(const morphology::Dictionary *dictionary, const QStringList &before, bool sentenceStart = false);
+    GrammarFit(const Dictionary *dictionary, const QStringList &before, bool sentenceStart = false);
 
     // Whether the words before ask anything of the next.
     bool speaks() const;
@@ -45,19 +41,19 @@ private:
         QString gender;
         QString animacy;
     };
-    bool fitsNoun(const morphology::Parse &parse) const;
-    bool fits(const morphology::Parse &parse) const;
-    bool fitsVerb(const morphology::Parse &parse) const;
-    bool isGoverned(const morphology::Parse &parse) const;
+    bool fitsNoun(const Parse &parse) const;
+    bool fits(const Parse &parse) const;
+    bool fitsVerb(const Parse &parse) const;
+    bool isGoverned(const Parse &parse) const;
 
-    const morphology::Dictionary *m_dictionary = nullptr;
+    const Dictionary *m_dictionary = nullptr;
     std::vector<NounForm> m_nounForms;
     bool m_adjectivesFit = false; // adjectives take the forms too
     bool m_weakNounForms = false; // a noun in another form may be meant too
     bool m_noVerbs = false;       // after a preposition
-    std::optional<morphology::Subject> m_subject;
+    std::optional<Subject> m_subject;
     QString m_next; // a word the words before all but name ("с 10 до")
     bool m_opening = false; // a sentence's first word
 };
 
-} // namespace suggestions
+} // namespace morphology
