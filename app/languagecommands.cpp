@@ -486,8 +486,27 @@ void LanguageCommands::lookUp(From from)
             ErrorReport::run([&] { m_text->setSelText(chosen); });
         });
     }
-    // A Russian word's forms below its meanings.
-    const QString forms = word.contains(u' ') ? QString() : morphology::formsTable(*morphology::Dictionary::shared(), word);
+    // A Russian word's forms below its meanings, stressed where that is known.
+    QString forms;
+    if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), isRussianLetter)) {
+        BusyCursor busy; // the stress dictionary loads the first time
+        morphology::Stressed stressed;
+        const stress::StressMarker *stressMarker = nullptr;
+        try {
+            if (!m_sources.stressArticles.isEmpty())
+                stressMarker = &marker();
+        } catch (const Error &) {
+            // Without the stress dictionary the forms go unmarked.
+        }
+        if (stressMarker) {
+            stressed = [&marker = *stressMarker](QStringView form) {
+                const stress::WordStress stress = marker.stressOf(form);
+                return stress.kind == stress::WordStress::Kind::Stressed ? stress::StressMarker::markedAt(form, stress.letter)
+                                                                          : form.toString();
+            };
+        }
+        forms = morphology::formsTable(*morphology::Dictionary::shared(), word, stressed);
+    }
     m_lookUpWindow->showAnswer(answer, forms);
     m_lookUpWindow->show();
     m_lookUpWindow->raise();

@@ -24,6 +24,57 @@ QString russianKey(QStringView word)
     return key;
 }
 
+// Whether the Russian word at [start, end) is a translation by itself: what
+// stands before it in its line is a sense's number, a label or a mark
+// parting translations, and after it such a mark or the line's end. Not a
+// word of a phrase ("Книга судей") or of an example's translation.
+bool isWholeTranslation(QStringView article, qsizetype start, qsizetype end)
+{
+    qsizetype at = start;
+    while (true) {
+        while (at > 0 && article[at - 1] == u' ')
+            --at;
+        // A label before it: "_ам. квартира".
+        qsizetype label = at;
+        if (label > 0 && article[label - 1] == u'.') {
+            --label;
+            while (label > 0 && article[label - 1].isLetter())
+                --label;
+            if (label > 0 && article[label - 1] == u'_') {
+                at = label - 1;
+                continue;
+            }
+        }
+        break;
+    }
+    const QChar before = at > 0 ? article[at - 1] : QChar(u'\n');
+    const bool opens = before == u'\n' || before == u',' || before == u';' || before == u')'
+        || (before == u'.' && at >= 2 && article[at - 2].isDigit());
+    qsizetype after = end;
+    while (after < article.size() && article[after] == u' ')
+        ++after;
+    const QChar next = after < article.size() ? article[after] : QChar(u'\n');
+    const bool closes = next == u'\n' || next == u',' || next == u';' || next == u'(';
+    return opens && closes;
+}
+
+// Whether a line opens a homonym ("_II [flæt]") or a part of speech ("2. _v.").
+bool startsSection(QStringView line)
+{
+    qsizetype at = 0;
+    while (at < line.size() && line[at] == u' ')
+        ++at;
+    line = line.sliced(at);
+    if (line.startsWith(u"_I"))
+        return line.size() > 2 && (line[2] == u' ' || line[2] == u'I' || line[2] == u'V' || line[2] == u'X');
+    if (line.startsWith(u"_V") || line.startsWith(u"_X"))
+        return true;
+    qsizetype digits = 0;
+    while (digits < line.size() && line[digits].isDigit())
+        ++digits;
+    return digits > 0 && line.sliced(digits).startsWith(u". _");
+}
+
 } // namespace
 
 QString plainArticle(QStringView article)
@@ -102,10 +153,22 @@ QString WordLookup::russian(const QString &word)
     QList<Mention> mentions = m_russian.value(key);
     if (mentions.isEmpty())
         return {};
+    for (Mention &mention : mentions)
+        mention.headwordUses = m_headwordUses[std::size_t(mention.entry)];
+    // The articles whose headword the word translates first ("book" for
+    // книга, not "Judges" for "Книга судей"), their first senses first.
     std::stable_sort(mentions.begin(), mentions.end(), [this](const Mention &a, const Mention &b) {
+        if (a.translation != b.translation)
+            return a.translation;
+        if (a.sense != b.sense)
+            return a.sense < b.sense;
         if (a.rank != b.rank)
             return a.rank < b.rank;
-        return m_dictionary->entries()[std::size_t(a.entry)].length < m_dictionary->entries()[std::size_t(b.entry)].length;
+        // The commoner English word first: the one the dictionary's examples
+        // use more ("write" before "chalk"), then the longer article's.
+        if (a.headwordUses != b.headwordUses)
+            return a.headwordUses > b.headwordUses;
+        return m_dictionary->entries()[std::size_t(a.entry)].length > m_dictionary->entries()[std::size_t(b.entry)].length;
     });
     QStringList parts;
     QSet<int> shown;
@@ -137,15 +200,34 @@ void WordLookup::indexRussianWords()
     m_indexed = true;
     const QByteArray &data = m_dictionary->data();
     const std::vector<DictdFile::Entry> &entries = m_dictionary->entries();
+    QHash<QString, int> englishUses;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const QString article = QString::fromUtf8(data.constData() + entries[e].offset, entries[e].length);
         QSet<QString> seen;
-        int rank = 0; // the n-th Russian word of its line
+        int rank = 0;   // the n-th Russian word of its line
+        int sense = -1; // the n-th line with Russian in the article
+        bool senseCounted = false;
         for (qsizetype i = 0; i < article.size();) {
             const QChar c = article[i];
             if (c == u'\n' || c == u')' || c == u';') {
                 rank = 0; // a new sense or alternative begins
+                if (c == u'\n') {
+                    senseCounted = false;
+                    // A homonym ("_II") or a part of speech ("2. _v.") counts its senses anew.
+                    if (startsSection(QStringView(article).sliced(i + 1)))
+                        sense = -1;
+                }
                 ++i;
+                continue;
+            }
+            if (c.isLetter() && c.script() == QChar::Script_Latin) {
+                qsizetype end = i;
+                while (end < article.size() && article[end].isLetter() && article[end].script() == QChar::Script_Latin)
+                    ++end;
+                // Skipping the headword line: uses in the articles' examples.
+                if (i > 0)
+                    ++englishUses[QStringView(article).sliced(i, end - i).toString().toLower()];
+                i = end;
                 continue;
             }
             if (!isRussianLetter(c)) {
@@ -158,16 +240,24 @@ void WordLookup::indexRussianWords()
             // "_шахм." is a label, not a translation.
             const bool label = i > 0 && article[i - 1] == u'_';
             if (!label) {
+                if (!senseCounted) {
+                    senseCounted = true;
+                    ++sense;
+                }
                 const QString key = russianKey(QStringView(article).sliced(i, end - i));
                 if (!seen.contains(key)) {
                     seen.insert(key);
-                    m_russian[key].append({int(e), rank});
+                    m_russian[key].append({int(e), rank, std::min(sense, 9), isWholeTranslation(article, i, end)});
                 }
                 ++rank;
             }
             i = end;
         }
     }
+    // Kept per article, the words themselves let go.
+    m_headwordUses.resize(entries.size());
+    for (std::size_t e = 0; e < entries.size(); ++e)
+        m_headwordUses[e] = englishUses.value(entries[e].headword.toLower());
 }
 
 } // namespace lookup

@@ -46,12 +46,17 @@ private:
     std::unique_ptr<DictdFile> m_dictionary;
     Stems m_stems;
     // Russian word (lower case) -> entries whose article names it, each
-    // with how prominently (lower is earlier in a line of senses).
+    // with how prominently.
     struct Mention {
         int entry;
         int rank;
+        int sense;        // the n-th line with Russian in its article (at most 9)
+        bool translation; // the word is a translation by itself, not in a phrase
+        int headwordUses = 0;
     };
     QHash<QString, QList<Mention>> m_russian;
+    // How often the articles use each entry's headword: how common it is.
+    std::vector<int> m_headwordUses;
     bool m_indexed = false;
 };
 

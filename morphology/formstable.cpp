@@ -1,6 +1,7 @@
 #include "formstable.h"
 
 #include "morphdictionary.h"
+#include "textunits.h"
 
 #include <QStringList>
 
@@ -85,9 +86,28 @@ QString verbTable(const std::vector<Parse> &forms)
     return table;
 }
 
+// Each Russian word of the table as `stressed` gives it.
+QString withStress(const QString &table, const Stressed &stressed)
+{
+    QString out;
+    out.reserve(table.size() + table.size() / 8);
+    for (qsizetype i = 0; i < table.size();) {
+        if (!isRussianLetter(table[i])) {
+            out += table[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < table.size() && isRussianLetter(table[end]))
+            ++end;
+        out += stressed(QStringView(table).sliced(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
 } // namespace
 
-QString formsTable(const Dictionary &dictionary, QStringView word)
+QString formsTable(const Dictionary &dictionary, QStringView word, const Stressed &stressed)
 {
     const std::vector<Parse> parses = dictionary.analyse(word);
     // The likeliest kind of word the learner means: a noun, an adjective,
@@ -110,7 +130,8 @@ QString formsTable(const Dictionary &dictionary, QStringView word)
         const QString kindName = partOfSpeech == u"NOUN" ? QStringLiteral("noun")
             : partOfSpeech == u"ADJF"                   ? QStringLiteral("adjective")
                                                         : QStringLiteral("verb");
-        return QStringLiteral("Forms of \u201C%1\u201D (%2):\n").arg(parse->lemma, kindName) + table;
+        table = QStringLiteral("Forms of \u201C%1\u201D (%2):\n").arg(parse->lemma, kindName) + table;
+        return stressed ? withStress(table, stressed) : table;
     }
     return {};
 }

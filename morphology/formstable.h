@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace morphology {
 
 class Dictionary;
@@ -11,7 +13,9 @@ class Dictionary;
 // tabs between columns: a noun's six cases singular and plural, an
 // adjective's by gender and plural, a verb's present or future by person,
 // past by gender and plural, imperative. Empty for a word the dictionary
-// does not know, or of another part of speech.
-QString formsTable(const Dictionary &dictionary, QStringView word);
+// does not know, or of another part of speech. With `stressed`, each form
+// as it gives it (with its stress mark where that is known).
+using Stressed = std::function<QString(QStringView form)>;
+QString formsTable(const Dictionary &dictionary, QStringView word, const Stressed &stressed = {});
 
 } // namespace morphology

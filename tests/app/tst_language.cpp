@@ -233,11 +233,13 @@ private slots:
                                                 << u"\u201Cпишу\u201D is a form of \u201Cписать\u201D."_qs;
         QTest::newRow("unknown word") << "qwzxv|" << "Look Up: qwzxv" << u"is not in the English\u2013Russian dictionary"_qs;
 #ifdef PELLAVINE_HAS_MORPHOLOGY
-        // Below the meanings, the word's forms.
-        QTest::newRow("a noun's cases") << "квартира|" << "Look Up: квартира" << u"prepositional\tквартире\tквартирах"_qs;
-        QTest::newRow("a verb's persons") << "[пишу]" << "Look Up: пишу" << u"1st person\tпишу\tпишем"_qs;
-        QTest::newRow("a verb's past") << "[пишу]" << "Look Up: пишу" << u"писал\tписала\tписало\tписали"_qs;
-        QTest::newRow("an adjective's genders") << "новый|" << "Look Up: новый" << u"nominative\tновый\tновое\tновая\tновые"_qs;
+        // Below the meanings, the word's forms, stressed where that is known
+        // (not the homograph замок, за́мок or замо́к).
+        QTest::newRow("a noun's cases") << "квартира|" << "Look Up: квартира" << u"prepositional\tкварти́ре\tкварти́рах"_qs;
+        QTest::newRow("a verb's persons") << "[пишу]" << "Look Up: пишу" << u"1st person\tпишу́\tпи́шем"_qs;
+        QTest::newRow("a verb's past") << "[пишу]" << "Look Up: пишу" << u"писа́л\tписа́ла\tписа́ло\tписа́ли"_qs;
+        QTest::newRow("an adjective's genders") << "новый|" << "Look Up: новый" << u"nominative\tно́вый\tно́вое\tно́вая\tно́вые"_qs;
+        QTest::newRow("a homograph unmarked") << "замок|" << "Look Up: замок" << u"nominative\tзамок\tза́мки"_qs;
 #endif
     }
 
@@ -252,7 +254,7 @@ private slots:
         QVERIFY(answer && answer->isVisible());
         QTEST(answer->windowTitle(), "title");
         QFETCH(QString, shows);
-        QVERIFY2(answer->view()->toPlainText().contains(shows), qPrintable(answer->view()->toPlainText().left(200)));
+        QVERIFY2(answer->view()->toPlainText().contains(shows), qPrintable(answer->view()->toPlainText().right(300)));
         QVERIFY(answer->view()->isReadOnly());
     }
 

@@ -176,6 +176,32 @@ private slots:
         QVERIFY(!answer.text.contains(u"_n."));
     }
 
+    // A Russian word's articles: those whose headword it translates come
+    // first, not those where it stands in a phrase ("Judges: Книга судей").
+    void translationsComeFirst_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("headword"); // among the first two
+        QTest::newRow("книга") << u"книга"_qs << u"book"_qs;
+        QTest::newRow("ремонт") << u"ремонт"_qs << u"repair"_qs;
+        QTest::newRow("квартира") << u"квартира"_qs << u"flat"_qs;
+        QTest::newRow("дом") << u"дом"_qs << u"house"_qs;
+        QTest::newRow("собака") << u"собака"_qs << u"dog"_qs;
+        QTest::newRow("писать") << u"писать"_qs << u"write"_qs;
+        QTest::newRow("человек") << u"человек"_qs << u"man"_qs;
+    }
+
+    void translationsComeFirst()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, headword);
+        const QStringList articles = m_mueller->lookUp(word).text.split(u"\n\n"_qs);
+        QStringList first;
+        for (const QString &article : articles.mid(0, 2))
+            first << article.section(u'\n', 0, 0);
+        QVERIFY2(first.contains(headword), qPrintable(first.join(u", ")));
+    }
+
     void unknownWordsAreNotFound()
     {
         QVERIFY(!m_mueller->lookUp(u"qwzxv"_qs).found());
