@@ -127,13 +127,16 @@ bool GrammarController::setEnabled(bool on, bool chosen)
         return true;
     }
     const translate::Settings &settings = m_context.settings.get();
-    const QUrl endpoint = translate::checkedGrammarEndpoint(settings);
-    translate::checkGrammarAccount(settings);
+    // No service set: checked on this computer only, nothing asked.
+    const QString address = settings.grammarServerUrl.trimmed();
+    const bool noService = address.isEmpty();
+    const QUrl endpoint = noService ? QUrl() : translate::checkedGrammarEndpoint(settings);
+    if (!noService)
+        translate::checkGrammarAccount(settings);
     // No to sending: checked on this computer only, and not asked again
     // until the writer turns the check off and on again.
-    const QString address = settings.grammarServerUrl.trimmed();
-    const bool localOnly = m_state.value(localOnlyKey) == address || !userAgrees(endpoint);
-    if (localOnly || !m_state.value(localOnlyKey).isEmpty())
+    const bool localOnly = noService || m_state.value(localOnlyKey) == address || !userAgrees(endpoint);
+    if (!noService && (localOnly || !m_state.value(localOnlyKey).isEmpty()))
         m_state.setValue(localOnlyKey, localOnly ? address : QString());
     m_client->setAccount({endpoint, settings.grammarUsername, settings.grammarApiKey, settings.grammarMotherTongue});
     m_checker->setSending(!localOnly);

@@ -220,6 +220,26 @@ private slots:
         QVERIFY(offered);
     }
 
+    // No service address: the check goes on without a question, sends
+    // nothing, and the Russian rules mark what is wrong here (-ться where
+    // the sentence wants -тся).
+    void noAddressChecksOnThisComputerOnly()
+    {
+        auto window = windowFor(QString());
+        ReportCollector reports;
+        setTextState(textAreaOf(*window), "Мне очень нравиться эта книга.|");
+        actionOf(*window, "CheckGrammar")->trigger();
+        QVERIFY(visibleMessageBoxes().isEmpty());
+        QVERIFY(reports.messages.isEmpty());
+        QVERIFY(actionOf(*window, "CheckGrammar")->isChecked());
+        QVERIFY(!window->grammar()->checker()->isSending());
+        QVERIFY(window->findChild<NoticeBar *>()->message().contains("this computer only"));
+        if (!QFile::exists(morphology::Dictionary::defaultPath()))
+            return;
+        QTRY_COMPARE(marks(*window).size(), 1);
+        QCOMPARE(marks(*window).front(), (TextRange{10, 19}));
+    }
+
     void notReachedIsOneLineAndTheModeStaysOn()
     {
         auto server = std::make_unique<TestHttpServer>();
