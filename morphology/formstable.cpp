@@ -109,7 +109,11 @@ QString withStress(const QString &table, const Stressed &stressed)
 
 QString formsTable(const Dictionary &dictionary, QStringView word, const Stressed &stressed)
 {
-    const std::vector<Parse> parses = dictionary.analyse(word);
+    std::vector<Parse> parses = dictionary.analyse(word);
+    // A word it does not know, by its ending: said so.
+    const bool guessed = parses.empty();
+    if (guessed)
+        parses = dictionary.guess(word);
     // The likeliest kind of word the learner means: a noun, an adjective,
     // a verb, in the dictionary's order among them.
     for (const char *kind : {"NOUN", "ADJF", "INFN", "VERB"}) {
@@ -130,7 +134,9 @@ QString formsTable(const Dictionary &dictionary, QStringView word, const Stresse
         const QString kindName = partOfSpeech == u"NOUN" ? QStringLiteral("noun")
             : partOfSpeech == u"ADJF"                   ? QStringLiteral("adjective")
                                                         : QStringLiteral("verb");
-        table = QStringLiteral("Forms of \u201C%1\u201D (%2):\n").arg(parse->lemma, kindName) + table;
+        table = QStringLiteral("Forms of \u201C%1\u201D (%2%3):\n")
+                    .arg(parse->lemma, kindName, guessed ? QStringLiteral(", guessed from its ending") : QString())
+            + table;
         return stressed ? withStress(table, stressed) : table;
     }
     return {};

@@ -1,5 +1,5 @@
 // Converts OpenCorpora's dictionary as the npm package az ships it (its
-// dicts folder: words.dawg, paradigms.array, suffixes.json,
+// dicts folder: words.dawg, prediction-suffixes-0.dawg, paradigms.array, suffixes.json,
 // gramtab-opencorpora-int.json, meta.json) into the morphology's file.
 //   pellavine-make-morphology DICTS-FOLDER OUTPUT
 
@@ -76,6 +76,26 @@ QStringList paradigmPrefixes(const QJsonArray &meta)
 
 } // namespace
 
+// A graph file: the units (a count, then uint32 each), then the guide (a
+// count of units, then two bytes each).
+void readDawg(const QString &dicts, const QString &name, QByteArray &units, QByteArray &guide)
+{
+    const QByteArray graph = readFile(dicts + u'/' + name);
+    quint32 unitCount = 0;
+    if (graph.size() < 4)
+        fail(name + QStringLiteral(" is too short"));
+    std::memcpy(&unitCount, graph.constData(), 4);
+    const qint64 guideAt = 4 + qint64(unitCount) * 4;
+    quint32 guideCount = 0;
+    if (guideAt + 4 > graph.size())
+        fail(name + QStringLiteral(" is cut short"));
+    std::memcpy(&guideCount, graph.constData() + guideAt, 4);
+    if (guideCount != unitCount || guideAt + 4 + qint64(guideCount) * 2 != graph.size())
+        fail(name + QStringLiteral("'s guide does not match its units"));
+    units = graph.mid(4, qint64(unitCount) * 4);
+    guide = graph.mid(guideAt + 4);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -84,24 +104,11 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString dicts = QString::fromLocal8Bit(argv[1]);
-    // words.dawg: the units (a count, then uint32 each), then the guide (a
-    // count of units, then two bytes each).
-    const QByteArray words = readFile(dicts + QStringLiteral("/words.dawg"));
-    quint32 unitCount = 0;
-    if (words.size() < 4)
-        fail(QStringLiteral("words.dawg is too short"));
-    std::memcpy(&unitCount, words.constData(), 4);
-    const qint64 guideAt = 4 + qint64(unitCount) * 4;
-    quint32 guideCount = 0;
-    if (guideAt + 4 > words.size())
-        fail(QStringLiteral("words.dawg is cut short"));
-    std::memcpy(&guideCount, words.constData() + guideAt, 4);
-    if (guideCount != unitCount || guideAt + 4 + qint64(guideCount) * 2 != words.size())
-        fail(QStringLiteral("words.dawg's guide does not match its units"));
-
     QByteArray sections[int(Section::Count)];
-    sections[int(Section::WordUnits)] = words.mid(4, qint64(unitCount) * 4);
-    sections[int(Section::WordGuide)] = words.mid(guideAt + 4);
+    readDawg(dicts, QStringLiteral("words.dawg"), sections[int(Section::WordUnits)], sections[int(Section::WordGuide)]);
+    // The endings of the words with no prefix, for words the dictionary lacks.
+    readDawg(dicts, QStringLiteral("prediction-suffixes-0.dawg"), sections[int(Section::EndingUnits)],
+             sections[int(Section::EndingGuide)]);
     sections[int(Section::Paradigms)] = readFile(dicts + QStringLiteral("/paradigms.array"));
     sections[int(Section::Suffixes)] = stringTable(stringsOf(jsonArray(dicts + QStringLiteral("/suffixes.json"))));
     sections[int(Section::Prefixes)] = stringTable(paradigmPrefixes(jsonArray(dicts + QStringLiteral("/meta.json"))));

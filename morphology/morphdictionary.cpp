@@ -2,10 +2,12 @@
 
 #include "checksum.h"
 #include "morphfile.h"
+#include "textunits.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <cstring>
 
 namespace morphology {
@@ -127,6 +129,8 @@ bool Dictionary::open(const QString &path)
     };
     const SectionPlace guide = places[int(Section::WordGuide)];
     m_words = Dawg(span32(Section::WordUnits), std::span<const quint8>(data + guide.offset, guide.length));
+    const SectionPlace endingGuide = places[int(Section::EndingGuide)];
+    m_endings = Dawg(span32(Section::EndingUnits), std::span<const quint8>(data + endingGuide.offset, endingGuide.length));
     const SectionPlace paradigms = places[int(Section::Paradigms)];
     m_paradigms = std::span<const quint16>(reinterpret_cast<const quint16 *>(data + paradigms.offset),
                                            paradigms.length / 2);
@@ -231,6 +235,53 @@ std::vector<Parse> Dictionary::analyse(QStringView word) const
     }
     int budget = 256;
     collect(key, 0, 0, found, budget);
+    return found;
+}
+
+std::vector<Parse> Dictionary::guess(QStringView word) const
+{
+    std::vector<Parse> found;
+    if (!m_data || m_endings.isEmpty() || word.size() < 4 || word.size() > 64)
+        return found;
+    const QString lower = word.toString().toLower();
+    QByteArray key;
+    for (const QChar c : lower) {
+        const char byte = cp1251(c);
+        if (!byte || !isRussianLetter(c))
+            return found;
+        key.append(byte);
+    }
+    // The longest ending of up to five letters the dictionary's words share,
+    // a letter of stem left at least; of its readings, the kinds of word
+    // new words are made as (no pronouns, prepositions or numerals).
+    for (qsizetype length = std::min<qsizetype>(5, key.size() - 1); length >= 1 && found.empty(); --length) {
+        const qint64 at = m_endings.follow(std::string_view(key.constData() + key.size() - length, std::size_t(length)));
+        const qint64 end = at < 0 ? -1 : m_endings.follow(std::string_view("\x01", 1), quint32(at));
+        if (end < 0)
+            continue;
+        std::vector<std::pair<int, Parse>> counted;
+        m_endings.complete(
+            quint32(end),
+            [&](std::string_view rest) {
+                if (rest.size() != 6)
+                    return;
+                const int count = numberOf(rest[0], rest[1]);
+                auto parse = parseOf(lower, numberOf(rest[2], rest[3]), numberOf(rest[4], rest[5]));
+                if (!parse)
+                    return;
+                for (const char *closed : {"NPRO", "PREP", "CONJ", "PRCL", "INTJ", "NUMR", "PRED", "Apro", "Abbr"}) {
+                    if (parse->has(QString::fromLatin1(closed)))
+                        return;
+                }
+                counted.emplace_back(count, *parse);
+            },
+            256);
+        std::stable_sort(counted.begin(), counted.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (auto &[count, parse] : counted) {
+            if (std::none_of(found.begin(), found.end(), [&](const Parse &p) { return p.lemma == parse.lemma && p.tag == parse.tag; }))
+                found.push_back(std::move(parse));
+        }
+    }
     return found;
 }
 

@@ -44,6 +44,11 @@ public:
     // Every reading of `word` (case ignored; е may stand for ё), as the
     // dictionary has them; none for a word it does not know.
     std::vector<Parse> analyse(QStringView word) const;
+    // A word the dictionary does not know read by its ending, as the words
+    // that end so are (a name, a new word: "блогерами" as a plural
+    // instrumental of "блогер"), the likeliest first; none for a word of
+    // fewer than four letters or other than Russian letters.
+    std::vector<Parse> guess(QStringView word) const;
     // Every form of the word `parse` is a form of, in the paradigm's order.
     std::vector<Parse> paradigm(const Parse &parse) const;
     // The form of the same word with `grammemes` ("gent", "plur"), the
@@ -73,6 +78,7 @@ private:
     const uchar *m_data = nullptr;
     qint64 m_length = 0;
     Dawg m_words;
+    Dawg m_endings;
     std::vector<quint32> m_paradigmStarts; // where each paradigm's forms begin, in uint16
     std::span<const quint16> m_paradigms;
     Strings m_suffixes;

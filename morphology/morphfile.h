@@ -2,7 +2,7 @@
 
 // The morphology's file: OpenCorpora's dictionary as converted at build
 // time (makemorphology.cpp), mapped and read in place (morphdictionary.h).
-//   header: "PLVMRPH1", the CRC-32 of all that follows it, the number of
+//   header: "PLVMRPH2", the CRC-32 of all that follows it, the number of
 //   sections, then (offset, length) per section, each 4-byte aligned.
 // The word graph's keys are the forms in Windows-1251, then 0x01, then two
 // numbers (the paradigm and the form's place in it) of two bytes each, seven
@@ -12,7 +12,7 @@
 
 namespace morphology {
 
-inline constexpr char fileMagic[8] = {'P', 'L', 'V', 'M', 'R', 'P', 'H', '1'};
+inline constexpr char fileMagic[8] = {'P', 'L', 'V', 'M', 'R', 'P', 'H', '2'};
 
 enum class Section : quint32 {
     WordUnits,  // the word graph's units (uint32)
@@ -22,6 +22,8 @@ enum class Section : quint32 {
     Suffixes,   // string tables: uint32 count, uint32 end of each, UTF-8
     Prefixes,
     Tags,       // "NOUN,anim,masc sing,nomn"
+    EndingUnits, // the endings' graph: an ending of up to five letters, 0x01,
+    EndingGuide, // then how often, the paradigm and the place (as above)
     Count
 };
 

@@ -3,6 +3,7 @@
 #include "agreement.h"
 #include "grammarfit.h"
 #include "morphdictionary.h"
+#include "recentforms.h"
 
 #include <QHash>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr double learnedWordWeight = 10000;
 constexpr double modelPairWeight = 1000;
 constexpr double learnedPairWeight = 500000;
+// A form of a word typed a moment ago, for each time its word was typed.
+constexpr double recentFormWeight = 3000;
 // Beginning with the letters typed: the model's commonest this many, then
 // the ones the pairs and the user add.
 constexpr int modelCandidates = 50;
@@ -40,7 +43,8 @@ QString simpleUpper(QStringView text)
 } // namespace
 
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context, int count,
-                         const wordforms::FormIndex *forms, const morphology::Dictionary *grammar)
+                         const wordforms::FormIndex *forms, const morphology::Dictionary *grammar,
+                         const RecentForms *recent)
 {
     if (!context.offers)
         return {};
@@ -70,6 +74,11 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
                 if (!scores.contains(key))
                     add({form.text, key, 0}, wordforms::FormIndex::countOf(form.weight));
             }
+        }
+        if (recent) {
+            // The forms of the words of this text, in any case.
+            for (const ScoredWord &w : recent->startingWith(prefix))
+                add(w, w.score * recentFormWeight);
         }
         if (!previous.isEmpty()) {
             // What usually follows the word before, among the words begun so.

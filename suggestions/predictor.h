@@ -20,7 +20,7 @@ namespace suggestions {
 // words likeliest to follow. Any source may be missing.
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context,
                          int count = 5, const wordforms::FormIndex *forms = nullptr,
-                         const morphology::Dictionary *grammar = nullptr);
+                         const morphology::Dictionary *grammar = nullptr, const class RecentForms *recent = nullptr);
 
 // A candidate in the case the word was begun in: all capitals under Caps
 // Lock or when two or more capitals were typed, a capital first letter when

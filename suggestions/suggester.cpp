@@ -116,7 +116,8 @@ QStringList Suggester::candidates(const WordContext &context, int count) const
     const wordforms::FormIndex *forms = latin ? m_englishForms.get() : m_russianForms.get();
     // A few more than shown: what is dropped below makes room.
     const QStringList predicted =
-        predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count + 3, forms, grammar());
+        predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count + 3, forms, grammar(),
+                     m_learning ? &m_recent : nullptr);
     QStringList result;
     for (const QString &word : predicted) {
         // Abbreviations ("км", "АН") only once the writer has typed them.
@@ -124,17 +125,32 @@ QStringList Suggester::candidates(const WordContext &context, int count) const
             continue;
         // Where a word is written with ё and without it ("всё", "все"), both
         // are words: both are offered, without ё first, as most texts write it.
+        // Not where the one without is only ё left out ("днём", "днем").
         if (word.contains(u'ё', Qt::CaseInsensitive) && forms) {
             QString withoutYo = word;
             withoutYo.replace(u'ё', u'е').replace(u'Ё', u'Е');
             const auto found = forms->find(withoutYo);
-            if (found && found->text.compare(withoutYo, Qt::CaseInsensitive) == 0 && !result.contains(withoutYo))
+            if (found && found->text.compare(withoutYo, Qt::CaseInsensitive) == 0 && !result.contains(withoutYo)
+                && isWordWithoutYo(withoutYo))
                 result << withoutYo;
         }
         if (!result.contains(word))
             result << word;
     }
     return result.mid(0, count);
+}
+
+bool Suggester::isWordWithoutYo(const QString &word) const
+{
+    // The morphology writes ё wherever a word has it: a form it writes
+    // without is a word of its own ("все" beside "всё", "чем" beside "чём").
+    const morphology::Dictionary *dictionary = grammar();
+    if (!dictionary || !dictionary->isOpen())
+        return true;
+    const std::vector<morphology::Parse> parses = dictionary->analyse(word);
+    return parses.empty() || std::any_of(parses.begin(), parses.end(), [&](const morphology::Parse &p) {
+               return p.form.compare(word, Qt::CaseInsensitive) == 0;
+           });
 }
 
 const morphology::Dictionary *Suggester::grammar() const
@@ -160,6 +176,8 @@ void Suggester::learn(const QString &word, const QString &previous)
             kept[0] = word.front().toLower();
     }
     m_learned.learn(kept, previous, sentenceStart);
+    if (const morphology::Dictionary *dictionary = grammar(); dictionary && dictionary->isOpen())
+        m_recent.add(kept, *dictionary);
     if (++m_unsaved >= saveEvery)
         saveLearned();
 }
@@ -180,6 +198,7 @@ void Suggester::forgetLearned()
 {
     m_unsaved = 0;
     m_learned.forget();
+    m_recent.clear();
 }
 
 } // namespace suggestions

@@ -2,6 +2,7 @@
 
 #include "formindex.h"
 #include "learnedwords.h"
+#include "recentforms.h"
 #include "wordcontext.h"
 #include "wordmodel.h"
 
@@ -67,12 +68,14 @@ private:
         std::shared_ptr<const wordforms::FormIndex> english;
     };
     const morphology::Dictionary *grammar() const;
+    bool isWordWithoutYo(const QString &word) const;
     void takeModel();
     void takeForms();
 
     QStringList m_dataFolders;
     QString m_cacheFolder;
     LearnedWords m_learned;
+    RecentForms m_recent;
     std::shared_ptr<WordModel> m_model;
     mutable std::shared_ptr<const morphology::Dictionary> m_grammar;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;

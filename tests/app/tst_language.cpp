@@ -239,6 +239,8 @@ private slots:
         QTest::newRow("a verb's persons") << "[пишу]" << "Look Up: пишу" << u"1st person\tпишу́\tпи́шем"_qs;
         QTest::newRow("a verb's past") << "[пишу]" << "Look Up: пишу" << u"писа́л\tписа́ла\tписа́ло\tписа́ли"_qs;
         QTest::newRow("an adjective's genders") << "новый|" << "Look Up: новый" << u"nominative\tно́вый\tно́вое\tно́вая\tно́вые"_qs;
+        QTest::newRow("a new word by its ending") << "кракозябрами|" << "Look Up: кракозябрами"
+                                                  << u"Forms of \u201Cкракозябра\u201D (noun, guessed from its ending):"_qs;
         QTest::newRow("a homograph unmarked") << "замок|" << "Look Up: замок" << u"nominative\tзамок\tза́мки"_qs;
 #endif
     }

@@ -478,7 +478,10 @@ void SuggestionsWindowTest::withoutModelsSymbolsAndOwnWordsRemain()
     QVERIFY(shownCandidates(*window).isEmpty());
     typeOnKeys(*window, u"сьмо "_qs);
     typeOnKeys(*window, u"пи"_qs);
-    QCOMPARE(shownCandidates(*window), QStringList{u"письмо"_qs});
+    // The own word first; with the morphology, its other forms after it.
+    QCOMPARE(shownCandidates(*window).value(0), u"письмо"_qs);
+    for (const QString &word : shownCandidates(*window))
+        QVERIFY2(word.startsWith(u"пис"_qs), qPrintable(word));
     QTest::mouseClick(window->findChild<QPushButton *>("SymbolNumero"), Qt::LeftButton);
     QVERIFY(textAreaOf(*window)->text().endsWith(u"пи№"_qs));
 }

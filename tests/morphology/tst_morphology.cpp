@@ -95,6 +95,51 @@ private slots:
         QVERIFY2(m_dictionary.analyse(word).empty(), qPrintable(readings(m_dictionary.analyse(word))));
     }
 
+    // A word the dictionary lacks read by its ending: the first reading is
+    // the likeliest, and inflects like the words that end so.
+    void guess_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("reading"); // lemma, then grammemes of the first guess
+        QTest::addColumn<QString>("inflected"); // its nominative singular or infinitive
+        QTest::newRow("a new noun, instrumental plural") << "кракозябрами" << "кракозябра NOUN plur ablt" << "кракозябра";
+        QTest::newRow("a loanword") << "сторителлингом" << "сторителлинг NOUN sing ablt" << "сторителлинг";
+        QTest::newRow("a new verb's past") << "гуглила" << "гуглить VERB femn past" << "гуглить";
+        QTest::newRow("a new adjective") << "кринжовую" << "кринжовый ADJF femn accs" << "кринжовый";
+    }
+
+    void guess()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, reading);
+        QFETCH(QString, inflected);
+        QVERIFY(m_dictionary.analyse(word).empty());
+        const std::vector<Parse> parses = m_dictionary.guess(word);
+        QVERIFY2(!parses.empty(), qPrintable(word));
+        const QStringList wanted = reading.split(u' ');
+        const Parse &first = parses.front();
+        QVERIFY2(first.lemma == wanted.front()
+                     && std::all_of(wanted.begin() + 1, wanted.end(), [&](const QString &g) { return first.has(g); }),
+                 qPrintable(readings(parses)));
+        const std::vector<Parse> forms = m_dictionary.paradigm(first);
+        QVERIFY(!forms.empty());
+        QCOMPARE(forms.front().form, inflected);
+    }
+
+    void noGuess_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("too short") << "бзк";
+        QTest::newRow("Latin letters") << "tables";
+        QTest::newRow("a digit") << "стол5";
+    }
+
+    void noGuess()
+    {
+        QFETCH(QString, word);
+        QVERIFY(m_dictionary.guess(word).empty());
+    }
+
     // Another form of the same word, by the grammemes wanted.
     void inflect_data()
     {

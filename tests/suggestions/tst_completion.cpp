@@ -12,6 +12,7 @@
 #include "suggester.h"
 #include "wordcontext.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace suggestions;
@@ -126,6 +127,39 @@ private slots:
         for (const QString &word : m_suggester->candidates(context))
             words << shownLike(word, context, false);
         QVERIFY2(words.mid(0, 2).contains(form), qPrintable(words.join(u", ")));
+    }
+
+    // A word typed a moment ago brings its other forms: a text comes back
+    // to what it is about in other cases.
+    void formsOfARecentWord_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("a noun in another case") << u"палимпсест"_qs << u"о пали"_qs << u"палимпсесте"_qs;
+        QTest::newRow("a feminine noun") << u"синекура"_qs << u"на сине"_qs << u"синекуре"_qs;
+        QTest::newRow("a verb in another person") << u"кашеварю"_qs << u"они каше"_qs << u"кашеварят"_qs;
+    }
+
+    void formsOfARecentWord()
+    {
+        if (!morphology::Dictionary::shared()->isOpen())
+            QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
+        QFETCH(QString, typed);
+        QFETCH(QString, before);
+        QFETCH(QString, form);
+        QTemporaryDir dir;
+        Suggester suggester(defaultDataFolders(), dir.filePath("learned.txt"), defaultCacheFolder());
+        suggester.setEnabled(true);
+        suggester.waitUntilLoaded();
+        QVERIFY2(!suggester.candidates(wordContextBefore(before)).contains(form),
+                 qPrintable(suggester.candidates(wordContextBefore(before)).join(u", ")));
+        suggester.learn(typed, QString());
+        QVERIFY2(suggester.candidates(wordContextBefore(before)).contains(form),
+                 qPrintable(suggester.candidates(wordContextBefore(before)).join(u", ")));
+        // Learning off: nothing is kept, not even for the session.
+        suggester.forgetLearned();
+        QVERIFY(!suggester.candidates(wordContextBefore(before)).contains(form));
     }
 
     // Abbreviations are not offered as words; where a word is written with
