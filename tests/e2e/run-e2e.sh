@@ -10,7 +10,7 @@
 # a misspelt word corrected from the context menu, and texts kept between
 # runs (SIGKILL, Alt+F4, SIGTERM, two programs, File > Open over typed text,
 # keeping off), a word finished from the suggestions with Ctrl+1 (and a
-# noun in the form a number asks for), stress
+# noun in the form a number word asks for), stress
 # marks and Look Up from the Language menu, and a 20 MB text without a line
 # break.
 #   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
@@ -338,16 +338,17 @@ word_taken() {
 }
 import -window root "$out/suggestions.png"
 wait_until 20 word_taken || fail "Ctrl+1 after п и с gave: $(od -An -c "$out/clipboard.txt" | head -n 3)"
-# The form the words before ask for comes first: after "2", "дня".
+# The form the words before ask for comes first: after "две", "книги".
 if [ -f "$(dirname "$app")/../share/pellavine/ru.morph" ]; then
-    xdotool type --delay 60 "2 "
-    for l in д н; do letter "$l"; done
-    agreeing_form_taken() {
-        xdotool key --clearmodifiers ctrl+1
+    for l in д в е; do letter "$l"; done
+    key KeySpace
+    for l in к н и г; do letter "$l"; done
+    xdotool key --clearmodifiers ctrl+1
+    agreeing_form_copied() {
         key Button23  # Copy All
-        timeout 10 xclip -o -selection clipboard >"$out/clipboard.txt" && grep -qx 'пис.\{2,\} 2 дня ' "$out/clipboard.txt"
+        timeout 10 xclip -o -selection clipboard >"$out/clipboard.txt" && grep -qx 'пис.\{2,\} две книги ' "$out/clipboard.txt"
     }
-    wait_until 10 agreeing_form_taken || fail "Ctrl+1 after 2 д н gave: $(cat "$out/clipboard.txt")"
+    wait_until 10 agreeing_form_copied || fail "Ctrl+1 after две к н и г gave: $(head -c 200 "$out/clipboard.txt")"
 fi
 kill -TERM "$pid"
 ended "SIGTERM with word suggestions"
