@@ -17,6 +17,17 @@
 
 using namespace suggestions;
 
+// The rules that read the morphology: a failure where the build made it.
+#ifdef PELLAVINE_HAS_MORPHOLOGY
+#define REQUIRE_MORPHOLOGY()                                                                                            \
+    if (!morphology::Dictionary::shared()->isOpen())                                                                   \
+    QFAIL("the morphology was built but does not open")
+#else
+#define REQUIRE_MORPHOLOGY()                                                                                            \
+    if (!morphology::Dictionary::shared()->isOpen())                                                                   \
+    QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary")
+#endif
+
 class CompletionTest : public QObject
 {
     Q_OBJECT
@@ -113,13 +124,7 @@ private slots:
 
     void agreeingForm()
     {
-        if (!morphology::Dictionary::shared()->isOpen()) {
-#ifdef PELLAVINE_HAS_MORPHOLOGY
-            QFAIL("the morphology was built but does not open");
-#else
-            QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
-#endif
-        }
+        REQUIRE_MORPHOLOGY();
         QFETCH(QString, before);
         QFETCH(QString, form);
         const WordContext context = wordContextBefore(before);
@@ -143,8 +148,7 @@ private slots:
 
     void formsOfARecentWord()
     {
-        if (!morphology::Dictionary::shared()->isOpen())
-            QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
+        REQUIRE_MORPHOLOGY();
         QFETCH(QString, typed);
         QFETCH(QString, before);
         QFETCH(QString, form);
@@ -239,13 +243,7 @@ private slots:
 
     void correctionsInContext()
     {
-        if (!morphology::Dictionary::shared()->isOpen()) {
-#ifdef PELLAVINE_HAS_MORPHOLOGY
-            QFAIL("the morphology was built but does not open");
-#else
-            QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
-#endif
-        }
+        REQUIRE_MORPHOLOGY();
         QFETCH(QString, sentence);
         QFETCH(QString, first);
         const qsizetype open = sentence.indexOf(u'['), close = sentence.indexOf(u']');
