@@ -160,8 +160,11 @@ QString WordLookup::russian(const QString &word)
     std::stable_sort(mentions.begin(), mentions.end(), [this](const Mention &a, const Mention &b) {
         if (a.translation != b.translation)
             return a.translation;
-        if (a.sense != b.sense)
-            return a.sense < b.sense;
+        // How early in the article: its sense, and the words before it in
+        // the sense's line ("apartment: 2) квартира" before "house-room:
+        // жилая площадь; квартира").
+        if (a.sense + a.wordInLine != b.sense + b.wordInLine)
+            return a.sense + a.wordInLine < b.sense + b.wordInLine;
         if (a.rank != b.rank)
             return a.rank < b.rank;
         // The commoner English word first: the one the dictionary's examples
@@ -204,8 +207,9 @@ void WordLookup::indexRussianWords()
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const QString article = QString::fromUtf8(data.constData() + entries[e].offset, entries[e].length);
         QSet<QString> seen;
-        int rank = 0;   // the n-th Russian word of its line
-        int sense = -1; // the n-th line with Russian in the article
+        int rank = 0;       // the n-th Russian word of its part of a line
+        int wordInLine = 0; // the n-th Russian word of its line
+        int sense = -1;     // the n-th line with Russian in the article
         bool senseCounted = false;
         for (qsizetype i = 0; i < article.size();) {
             const QChar c = article[i];
@@ -213,6 +217,7 @@ void WordLookup::indexRussianWords()
                 rank = 0; // a new sense or alternative begins
                 if (c == u'\n') {
                     senseCounted = false;
+                    wordInLine = 0;
                     // A homonym ("_II") or a part of speech ("2. _v.") counts its senses anew.
                     if (startsSection(QStringView(article).sliced(i + 1)))
                         sense = -1;
@@ -247,9 +252,11 @@ void WordLookup::indexRussianWords()
                 const QString key = russianKey(QStringView(article).sliced(i, end - i));
                 if (!seen.contains(key)) {
                     seen.insert(key);
-                    m_russian[key].append({int(e), rank, std::min(sense, 9), isWholeTranslation(article, i, end)});
+                    m_russian[key].append(
+                        {int(e), rank, std::min(sense, 9), std::min(wordInLine, 9), isWholeTranslation(article, i, end)});
                 }
                 ++rank;
+                ++wordInLine;
             }
             i = end;
         }

@@ -51,6 +51,7 @@ private:
         int entry;
         int rank;
         int sense;        // the n-th line with Russian in its article (at most 9)
+        int wordInLine;   // the n-th Russian word of that line (at most 9)
         bool translation; // the word is a translation by itself, not in a phrase
         int headwordUses = 0;
     };

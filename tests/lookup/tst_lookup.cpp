@@ -184,7 +184,8 @@ private slots:
         QTest::addColumn<QString>("headword"); // among the first two
         QTest::newRow("книга") << u"книга"_qs << u"book"_qs;
         QTest::newRow("ремонт") << u"ремонт"_qs << u"repair"_qs;
-        QTest::newRow("квартира") << u"квартира"_qs << u"flat"_qs;
+        QTest::newRow("квартира, British") << u"квартира"_qs << u"flat"_qs;
+        QTest::newRow("квартира, American") << u"квартира"_qs << u"apartment"_qs;
         QTest::newRow("дом") << u"дом"_qs << u"house"_qs;
         QTest::newRow("собака") << u"собака"_qs << u"dog"_qs;
         QTest::newRow("писать") << u"писать"_qs << u"write"_qs;
