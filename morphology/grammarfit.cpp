@@ -2,6 +2,8 @@
 
 #include "morphdictionary.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace morphology {
@@ -216,7 +218,14 @@ QStringList GrammarFit::fittingForms(QStringView candidate) const
     const std::vector<Parse> parses = m_dictionary->analyse(candidate);
     if (std::any_of(parses.begin(), parses.end(), [this](const Parse &p) { return fits(p); }))
         return forms;
+    // Readings of one word (a noun's nominative and accusative) ask the
+    // same of its paradigm once.
+    QSet<QString> asked;
     const auto add = [&](const Parse &p, const QStringList &grammemes) {
+        const QString key = QString::number(p.paradigm) + u' ' + p.lemma + u' ' + grammemes.join(u',');
+        if (asked.contains(key))
+            return;
+        asked.insert(key);
         const std::optional<Parse> form = m_dictionary->inflect(p, grammemes);
         if (form && fits(*form) && !forms.contains(form->form))
             forms << form->form;

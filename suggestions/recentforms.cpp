@@ -2,6 +2,8 @@
 
 #include "morphdictionary.h"
 
+#include <algorithm>
+
 namespace suggestions {
 
 namespace {
@@ -59,12 +61,19 @@ void RecentForms::clear()
     m_forms.clear();
 }
 
-std::vector<ScoredWord> RecentForms::startingWith(QStringView foldedPrefix) const
+std::vector<ScoredWord> RecentForms::startingWith(QStringView foldedPrefix, int limit) const
 {
     std::vector<ScoredWord> found;
     for (auto it = m_forms.lowerBound(foldedPrefix.toString()); it != m_forms.cend() && it.key().startsWith(foldedPrefix);
          ++it)
         found.push_back({it->shown, it.key(), double(it->uses)});
+    // Under one letter there may be thousands: the most used, then the shortest.
+    if (found.size() > std::size_t(limit)) {
+        std::partial_sort(found.begin(), found.begin() + limit, found.end(), [](const ScoredWord &a, const ScoredWord &b) {
+            return a.score != b.score ? a.score > b.score : a.key.size() < b.key.size();
+        });
+        found.resize(std::size_t(limit));
+    }
     return found;
 }
 

@@ -30,8 +30,8 @@ public:
     void add(const QString &word, const morphology::Dictionary &dictionary);
     void clear();
     // The forms beginning with `foldedPrefix`, each scored by how many of
-    // the recent words were of its word.
-    std::vector<ScoredWord> startingWith(QStringView foldedPrefix) const;
+    // the recent words were of its word; at most `limit`, the most used.
+    std::vector<ScoredWord> startingWith(QStringView foldedPrefix, int limit = 30) const;
     // How many recent words were of the word `folded` is a form of.
     int uses(const QString &folded) const { return m_forms.value(folded).uses; }
 
