@@ -277,9 +277,10 @@ std::vector<Parse> Dictionary::guess(QStringView word) const
             },
             256);
         std::stable_sort(counted.begin(), counted.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        for (auto &[count, parse] : counted) {
+        for (auto &entry : counted) {
+            const Parse &parse = entry.second;
             if (std::none_of(found.begin(), found.end(), [&](const Parse &p) { return p.lemma == parse.lemma && p.tag == parse.tag; }))
-                found.push_back(std::move(parse));
+                found.push_back(parse);
         }
     }
     return found;
