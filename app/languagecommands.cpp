@@ -490,22 +490,13 @@ void LanguageCommands::lookUp(From from)
     QString forms;
     if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), isRussianLetter)) {
         BusyCursor busy; // the stress dictionary loads the first time
-        morphology::Stressed stressed;
-        const stress::StressMarker *stressMarker = nullptr;
+        forms = morphology::formsTable(*morphology::Dictionary::shared(), word);
         try {
-            if (!m_sources.stressArticles.isEmpty())
-                stressMarker = &marker();
+            if (!forms.isEmpty() && !m_sources.stressArticles.isEmpty())
+                forms = marker().placeMarks(forms);
         } catch (const Error &) {
             // Without the stress dictionary the forms go unmarked.
         }
-        if (stressMarker) {
-            stressed = [&marker = *stressMarker](QStringView form) {
-                const stress::WordStress stress = marker.stressOf(form);
-                return stress.kind == stress::WordStress::Kind::Stressed ? stress::StressMarker::markedAt(form, stress.letter)
-                                                                          : form.toString();
-            };
-        }
-        forms = morphology::formsTable(*morphology::Dictionary::shared(), word, stressed);
     }
     m_lookUpWindow->showAnswer(answer, forms);
     m_lookUpWindow->show();

@@ -500,16 +500,8 @@ void checkSubjects(const std::vector<Token> &tokens, const morphology::Dictionar
         const auto fits = [&](const Parse &p) { return morphology::verbAgrees(p, *subject); };
         if (std::any_of(verb.parses.begin(), verb.parses.end(), fits))
             continue;
-        QStringList wanted;
-        if (past) {
-            wanted << (subject->number == QLatin1String("plur") ? QStringLiteral("plur") : QStringLiteral("sing"));
-            if (subject->number == QLatin1String("sing"))
-                wanted << (subject->gender.isEmpty() ? QStringLiteral("masc") : subject->gender);
-            wanted << QStringLiteral("past");
-        } else {
-            wanted << subject->person << subject->number << (verb.all(u"futr") ? QStringLiteral("futr") : QStringLiteral("pres"));
-        }
-        const std::optional<Parse> form = dictionary.inflect(verb.parses.front(), wanted);
+        const std::optional<Parse> form =
+            dictionary.inflect(verb.parses.front(), morphology::verbFormFor(*subject, past, verb.all(u"futr")));
         if (!form)
             continue;
         found.push_back(findingFor(tokens, v, v, casedLike(form->form, verb.text), subjectRule,

@@ -153,8 +153,6 @@ QString WordLookup::russian(const QString &word)
     QList<Mention> mentions = m_russian.value(key);
     if (mentions.isEmpty())
         return {};
-    for (Mention &mention : mentions)
-        mention.headwordUses = m_headwordUses[std::size_t(mention.entry)];
     // The articles whose headword the word translates first ("book" for
     // книга, not "Judges" for "Книга судей"), their first senses first.
     std::stable_sort(mentions.begin(), mentions.end(), [this](const Mention &a, const Mention &b) {
@@ -169,8 +167,9 @@ QString WordLookup::russian(const QString &word)
             return a.rank < b.rank;
         // The commoner English word first: the one the dictionary's examples
         // use more ("write" before "chalk"), then the longer article's.
-        if (a.headwordUses != b.headwordUses)
-            return a.headwordUses > b.headwordUses;
+        const int usesA = m_headwordUses[std::size_t(a.entry)], usesB = m_headwordUses[std::size_t(b.entry)];
+        if (usesA != usesB)
+            return usesA > usesB;
         return m_dictionary->entries()[std::size_t(a.entry)].length > m_dictionary->entries()[std::size_t(b.entry)].length;
     });
     QStringList parts;

@@ -53,7 +53,6 @@ private:
         int sense;        // the n-th line with Russian in its article (at most 9)
         int wordInLine;   // the n-th Russian word of that line (at most 9)
         bool translation; // the word is a translation by itself, not in a phrase
-        int headwordUses = 0;
     };
     QHash<QString, QList<Mention>> m_russian;
     // How often the articles use each entry's headword: how common it is.

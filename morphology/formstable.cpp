@@ -1,7 +1,6 @@
 #include "formstable.h"
 
 #include "morphdictionary.h"
-#include "textunits.h"
 
 #include <QStringList>
 
@@ -86,28 +85,9 @@ QString verbTable(const std::vector<Parse> &forms)
     return table;
 }
 
-// Each Russian word of the table as `stressed` gives it.
-QString withStress(const QString &table, const Stressed &stressed)
-{
-    QString out;
-    out.reserve(table.size() + table.size() / 8);
-    for (qsizetype i = 0; i < table.size();) {
-        if (!isRussianLetter(table[i])) {
-            out += table[i++];
-            continue;
-        }
-        qsizetype end = i;
-        while (end < table.size() && isRussianLetter(table[end]))
-            ++end;
-        out += stressed(QStringView(table).sliced(i, end - i));
-        i = end;
-    }
-    return out;
-}
-
 } // namespace
 
-QString formsTable(const Dictionary &dictionary, QStringView word, const Stressed &stressed)
+QString formsTable(const Dictionary &dictionary, QStringView word)
 {
     std::vector<Parse> parses = dictionary.analyse(word);
     // A word it does not know, by its ending: said so.
@@ -134,10 +114,9 @@ QString formsTable(const Dictionary &dictionary, QStringView word, const Stresse
         const QString kindName = partOfSpeech == u"NOUN" ? QStringLiteral("noun")
             : partOfSpeech == u"ADJF"                   ? QStringLiteral("adjective")
                                                         : QStringLiteral("verb");
-        table = QStringLiteral("Forms of \u201C%1\u201D (%2%3):\n")
-                    .arg(parse->lemma, kindName, guessed ? QStringLiteral(", guessed from its ending") : QString())
+        return QStringLiteral("Forms of \u201C%1\u201D (%2%3):\n")
+                   .arg(parse->lemma, kindName, guessed ? QStringLiteral(", guessed from its ending") : QString())
             + table;
-        return stressed ? withStress(table, stressed) : table;
     }
     return {};
 }

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <functional>
-
 namespace morphology {
 
 class Dictionary;
@@ -14,9 +12,7 @@ class Dictionary;
 // adjective's by gender and plural, a verb's present or future by person,
 // past by gender and plural, imperative; for a word the dictionary does
 // not know, as its ending suggests (and said so). Empty for a word of
-// another part of speech. With `stressed`, each form
-// as it gives it (with its stress mark where that is known).
-using Stressed = std::function<QString(QStringView form)>;
-QString formsTable(const Dictionary &dictionary, QStringView word, const Stressed &stressed = {});
+// another part of speech.
+QString formsTable(const Dictionary &dictionary, QStringView word);
 
 } // namespace morphology

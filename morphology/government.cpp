@@ -129,4 +129,15 @@ bool verbAgrees(const Parse &verb, const Subject &subject)
     return verb.has(subject.person) && numberOf(verb) == subject.number;
 }
 
+QStringList verbFormFor(const Subject &subject, bool past, bool future)
+{
+    if (past) {
+        QStringList grammemes{QStringLiteral("past"), subject.number};
+        if (subject.number == QLatin1String("sing"))
+            grammemes << (subject.gender.isEmpty() ? QStringLiteral("masc") : subject.gender);
+        return grammemes;
+    }
+    return {subject.person, subject.number, future ? QStringLiteral("futr") : QStringLiteral("pres")};
+}
+
 } // namespace morphology

@@ -48,5 +48,9 @@ std::optional<Subject> personalPronoun(QStringView word);
 // and number, past by number and (in the singular, where the subject shows
 // it) gender. Other forms (infinitive, imperative) are not finite: false.
 bool verbAgrees(const Parse &verb, const Subject &subject);
+// The grammemes of the verb form that goes with the subject, in the past
+// (its number; its gender in the singular, the masculine where the subject
+// does not show one) or in the present or future (person and number).
+QStringList verbFormFor(const Subject &subject, bool past, bool future);
 
 } // namespace morphology

@@ -171,7 +171,7 @@ bool GrammarFit::fits(const Parse &parse) const
     // ("Пишу вам", "Здравствуйте", "Скажите"): more often than texts at large.
     if (m_opening)
         return (parse.has(u"VERB") && parse.has(u"sing") && parse.has(u"1per")) || (parse.has(u"impr") && parse.has(u"plur"));
-    return (!m_nounForms.empty() && fitsNoun(parse)) || (m_subject && verbAgrees(parse, *m_subject));
+    return (!m_nounForms.empty() && fitsNoun(parse)) || fitsVerb(parse);
 }
 
 bool GrammarFit::isGoverned(const Parse &parse) const
@@ -242,19 +242,11 @@ QStringList GrammarFit::fittingForms(QStringView candidate) const
             }
         }
         if (m_opening && p.has(u"VERB") && p.has(u"indc") && !p.has(u"past"))
-            add(p, {u"1per"_qs, u"sing"_qs, p.has(u"futr") ? u"futr"_qs : u"pres"_qs});
+            add(p, verbFormFor({u"1per"_qs, u"sing"_qs, {}}, false, p.has(u"futr")));
         if (m_subject && p.has(u"INFN"))
-            add(p, {m_subject->person, m_subject->number, p.has(u"perf") ? u"futr"_qs : u"pres"_qs});
-        if (m_subject && p.has(u"VERB") && p.has(u"indc")) {
-            if (p.has(u"past")) {
-                QStringList grammemes{QStringLiteral("past"), m_subject->number};
-                if (m_subject->number == QLatin1String("sing"))
-                    grammemes << (m_subject->gender.isEmpty() ? QStringLiteral("masc") : m_subject->gender);
-                add(p, grammemes);
-            } else {
-                add(p, {m_subject->person, m_subject->number, p.has(u"futr") ? u"futr"_qs : u"pres"_qs});
-            }
-        }
+            add(p, verbFormFor(*m_subject, false, p.has(u"perf")));
+        if (m_subject && p.has(u"VERB") && p.has(u"indc"))
+            add(p, verbFormFor(*m_subject, p.has(u"past"), p.has(u"futr")));
     }
     return forms;
 }

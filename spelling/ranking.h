@@ -3,10 +3,9 @@
 #include "candidates.h"
 
 #include <QStringList>
-
-#include <functional>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 namespace spelling {

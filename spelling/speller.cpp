@@ -141,15 +141,15 @@ FitOf Speller::fitWithNeighbours(WordScript script, const Neighbours &neighbours
 {
     if (script != WordScript::Cyrillic || (neighbours.before.isEmpty() && neighbours.after.isEmpty()))
         return {};
-    // Opened the first time a word with neighbours is corrected (mapped, a few milliseconds).
-    if (!m_grammar)
-        m_grammar = morphology::Dictionary::shared();
-    if (!m_grammar->isOpen())
+    // Opened the first time a word with neighbours is corrected (mapped, a
+    // few milliseconds), and kept for the program.
+    std::shared_ptr<const morphology::Dictionary> grammar = morphology::Dictionary::shared();
+    if (!grammar->isOpen())
         return {};
     // What the words before ask of the correction, and what the correction
     // would ask of the word after.
-    auto before = std::make_shared<morphology::GrammarFit>(m_grammar.get(), neighbours.before);
-    return [before, neighbours, grammar = m_grammar](const QString &correction) {
+    auto before = std::make_shared<morphology::GrammarFit>(grammar.get(), neighbours.before);
+    return [before, neighbours, grammar](const QString &correction) {
         const QString word = correction.toLower();
         double fit = before->factor(word);
         if (!neighbours.after.isEmpty())

@@ -12,10 +12,6 @@
 
 #include <memory>
 
-namespace morphology {
-class Dictionary;
-}
-
 namespace spelling {
 
 // Checks words against the Russian and the English dictionary by their
@@ -46,13 +42,12 @@ public:
     void accept(const QString &word);
 
 private:
-    FitOf fitWithNeighbours(WordScript script, const Neighbours &neighbours);
+    static FitOf fitWithNeighbours(WordScript script, const Neighbours &neighbours);
     Dictionary *dictionaryFor(WordScript script) const;
     const wordforms::FormIndex *formsFor(WordScript script) const;
     bool isAccepted(const QString &word) const;
     bool lookUp(const QString &word, WordScript script) const;
 
-    std::shared_ptr<const morphology::Dictionary> m_grammar;
     std::shared_ptr<Dictionary> m_russian;
     std::shared_ptr<Dictionary> m_english;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;

@@ -183,10 +183,6 @@ QString casedLike(const QString &candidate, QStringView begun, bool capsLock)
     return candidate;
 }
 
-} // namespace suggestions
-
-namespace suggestions {
-
 QString shownLike(const QString &candidate, const WordContext &context, bool capsLock)
 {
     QString shown = casedLike(candidate, context.begun, capsLock);

@@ -13,6 +13,8 @@ class Dictionary;
 
 namespace suggestions {
 
+class RecentForms;
+
 // Up to `count` words for a context, likeliest first: words beginning with
 // the letters typed (the model's counts, the pair with the word before,
 // the user's own words and pairs weighing most, then every form of the
@@ -20,7 +22,7 @@ namespace suggestions {
 // words likeliest to follow. Any source may be missing.
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context,
                          int count = 5, const wordforms::FormIndex *forms = nullptr,
-                         const morphology::Dictionary *grammar = nullptr, const class RecentForms *recent = nullptr);
+                         const morphology::Dictionary *grammar = nullptr, const RecentForms *recent = nullptr);
 
 // A candidate in the case the word was begun in: all capitals under Caps
 // Lock or when two or more capitals were typed, a capital first letter when

@@ -2,7 +2,6 @@
 
 #include "wordmodel.h"
 
-#include <QHash>
 #include <QMap>
 #include <QString>
 
@@ -32,8 +31,6 @@ public:
     // The forms beginning with `foldedPrefix`, each scored by how many of
     // the recent words were of its word; at most `limit`, the most used.
     std::vector<ScoredWord> startingWith(QStringView foldedPrefix, int limit = 30) const;
-    // How many recent words were of the word `folded` is a form of.
-    int uses(const QString &folded) const { return m_forms.value(folded).uses; }
 
 private:
     struct Form {

@@ -155,10 +155,9 @@ bool Suggester::isWordWithoutYo(const QString &word) const
 
 const morphology::Dictionary *Suggester::grammar() const
 {
-    // Opened the first time a word is completed (a few milliseconds, mapped).
-    if (!m_grammar)
-        m_grammar = morphology::Dictionary::shared();
-    return m_grammar.get();
+    // Opened the first time a word is completed (a few milliseconds, mapped),
+    // and kept for the program.
+    return morphology::Dictionary::shared().get();
 }
 
 void Suggester::learn(const QString &word, const QString &previous)

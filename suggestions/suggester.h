@@ -77,7 +77,6 @@ private:
     LearnedWords m_learned;
     RecentForms m_recent;
     std::shared_ptr<WordModel> m_model;
-    mutable std::shared_ptr<const morphology::Dictionary> m_grammar;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;
     std::shared_ptr<const wordforms::FormIndex> m_englishForms;
     QFutureWatcher<std::shared_ptr<WordModel>> *m_loading = nullptr;
