@@ -19,18 +19,21 @@ namespace {
 constexpr double perTenMillion = 1e7;
 constexpr qint64 largestSource = 64 * 1024 * 1024;
 
-// How a text is counted: a plain text's words and the pairs within a
-// sentence; a dictionary's Russian words and the pairs in its examples
-// ("я жду"), where only a space stands between two words (its lists of
+// How a text is counted: a plain text's words, the pairs within a sentence
+// with only spaces between, and the words that open its sentences and
+// clauses; a dictionary's Russian words and the pairs in its examples ("я
+// жду"), where only a space stands between two words (its lists of
 // translations have commas).
 struct Counting {
     bool russianOnly = false;
-    bool pairsAcrossASpaceOnly = false;
     // A word seen once in a small text says little: each count less this.
     double discount = 0.5;
+    // What opens sentences and clauses is counted too (a text's, not a
+    // dictionary's lines).
+    bool openings = false;
 };
 
-constexpr Counting plainText;
+constexpr Counting plainText{false, 0.5, true};
 
 // In a dictionary's text: a label after "_", a word without a vowel or in
 // capitals, or a short word cut with a full stop inside a sentence.
@@ -50,7 +53,7 @@ bool isAbbreviationAt(QStringView text, qsizetype start, qsizetype length)
     }
     return false;
 }
-constexpr Counting dictionaryText{true, true, 0};
+constexpr Counting dictionaryText{true, 0, false};
 
 QString loadText(WordModel &model, const QString &text, const Counting &how)
 {
@@ -74,12 +77,19 @@ QString loadText(WordModel &model, const QString &text, const Counting &how)
         }
         words[word.toString()] += 1;
         ++total;
-        if (!previous.isEmpty()) {
-            const QStringView between = QStringView(text).sliced(afterPrevious, start - afterPrevious);
-            const bool paired = how.pairsAcrossASpaceOnly ? between == u" "
-                                                          : std::none_of(between.begin(), between.end(), endsSentenceOrLine);
-            if (paired)
-                pairs[previous.toString()][word.toString()] += 1;
+        const QStringView between = QStringView(text).sliced(afterPrevious, start - afterPrevious);
+        if (how.openings) {
+            // After a word with only spaces between, or opening a sentence
+            // or a clause: "Нет, — ответил" pairs no words.
+            const bool spaces = std::all_of(between.begin(), between.end(), [](QChar c) { return c.isSpace(); });
+            const bool sentence =
+                previous.isEmpty() || std::any_of(between.begin(), between.end(), endsSentenceOrLine);
+            const QString first = sentence ? sentenceOpening.toString()
+                : spaces                   ? previous.toString()
+                                           : clauseOpening.toString();
+            pairs[first][word.toString()] += 1;
+        } else if (!previous.isEmpty() && between == u" ") {
+            pairs[previous.toString()][word.toString()] += 1;
         }
         previous = word;
         afterPrevious = start + word.size();

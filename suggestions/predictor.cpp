@@ -20,6 +20,9 @@ namespace {
 constexpr double learnedWordWeight = 10000;
 constexpr double modelPairWeight = 1000;
 constexpr double learnedPairWeight = 500000;
+// The words that open a sentence or a clause, between words: a hint beside
+// the commonest, not a pair's evidence.
+constexpr double openingWeight = 100;
 // A form of a word typed a moment ago, for each time its word was typed.
 constexpr double recentFormWeight = 3000;
 // Beginning with the letters typed: the model's commonest this many, then
@@ -81,8 +84,9 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
                 add(w, w.score * recentFormWeight);
         }
         if (!previous.isEmpty()) {
-            // What usually follows the word before, among the words begun so.
-            if (model) {
+            // What usually follows the word before, among the words begun so
+            // (the model pairs words with only spaces between).
+            if (model && !context.afterMark) {
                 for (const ScoredWord &w : model->following(previous)) {
                     if (w.key.startsWith(prefix))
                         add(w, w.score * modelPairWeight);
@@ -96,11 +100,15 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             }
         }
     } else {
+        if (model) {
+            const bool afterWord = !previous.isEmpty() && !context.afterMark;
+            const QStringView opener = afterWord ? QStringView(previous)
+                : previous.isEmpty()             ? sentenceOpening
+                                                 : clauseOpening;
+            for (const ScoredWord &w : model->following(opener))
+                add(w, w.score * (afterWord ? modelPairWeight : openingWeight));
+        }
         if (!previous.isEmpty()) {
-            if (model) {
-                for (const ScoredWord &w : model->following(previous))
-                    add(w, w.score * modelPairWeight);
-            }
             if (learned) {
                 for (const ScoredWord &w : learned->following(previous))
                     add(w, w.score * learnedPairWeight);

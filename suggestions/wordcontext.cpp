@@ -80,6 +80,8 @@ WordContext wordContextBefore(QStringView text)
     while (at > 0 && !isLetterOrMark(text[at - 1])) {
         if (endsSentenceOrLine(text[at - 1]))
             return context;
+        if (!text[at - 1].isSpace())
+            context.afterMark = true;
         --at;
     }
     const qsizetype previousStart = wordStart(text, at);

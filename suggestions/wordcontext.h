@@ -12,6 +12,9 @@ struct WordContext {
     qsizetype begunStart = 0; // where the begun word starts, in the text given
     QString begun;            // the letters typed so far; empty between words
     QString previous;         // empty at the start of a sentence
+    // Something other than spaces stands between the previous word and the
+    // begun one (a comma, a dash, a colon, a bracket): a clause opens.
+    bool afterMark = false;
     // Up to three words or figures right before the begun word, with only
     // spaces between (lower case, nearest last): what grammar reads.
     QStringList before;

@@ -19,10 +19,13 @@ namespace {
 // The followers kept for each word: enough for any begun word to find its
 // likely ones, few enough that a key never waits for them.
 constexpr std::size_t followersKept = 300;
+// A sentence or a clause opens with any word: more of them, as they stand
+// for the whole text's words after a mark (and both languages share them).
+constexpr std::size_t openersKept = 3000;
 
 // No model of the installed texts comes near this.
 constexpr qint64 largestFile = 64 * 1024 * 1024;
-constexpr char fileMagic[8] = {'P', 'L', 'V', 'W', 'O', 'R', 'D', '2'};
+constexpr char fileMagic[8] = {'P', 'L', 'V', 'W', 'O', 'R', 'D', '3'};
 
 struct FileHeader {
     char magic[8];
@@ -86,6 +89,8 @@ void WordModel::addWord(QStringView word, double count)
 
 void WordModel::addPair(QStringView first, QStringView second, double count)
 {
+    if (isOpening(first))
+        m_building[first.toString()]; // counted as no word: never offered
     m_buildingPairs[foldedWord(first)][foldedWord(second)] += float(count);
 }
 
@@ -126,8 +131,9 @@ void WordModel::finish()
                 followers.push_back({qint32(next - m_entries.data()), it.value()});
         }
         std::sort(followers.begin(), followers.end(), [](const Follower &a, const Follower &b) { return a.count > b.count; });
-        if (followers.size() > followersKept)
-            followers.resize(followersKept);
+        const std::size_t kept = isOpening(keyOf(entry)) ? openersKept : followersKept;
+        if (followers.size() > kept)
+            followers.resize(kept);
         entry.firstFollower = qint32(m_followers.size());
         entry.followerCount = quint16(followers.size());
         m_followers.insert(m_followers.end(), followers.begin(), followers.end());
@@ -136,8 +142,10 @@ void WordModel::finish()
     m_buildingPairs.clear();
     m_buildingPairs.squeeze();
     m_commonest.clear();
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        m_commonest.push_back(qint32(i));
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].count > 0) // not an opening
+            m_commonest.push_back(qint32(i));
+    }
     const std::size_t kept = std::min<std::size_t>(m_commonest.size(), 100);
     std::partial_sort(m_commonest.begin(), m_commonest.begin() + qsizetype(kept), m_commonest.end(),
                       [this](qint32 a, qint32 b) { return m_entries[std::size_t(a)].count > m_entries[std::size_t(b)].count; });
@@ -273,8 +281,8 @@ std::vector<ScoredWord> WordModel::startingWith(QStringView foldedPrefix, int co
     std::vector<const Entry *> best;
     best.reserve(std::size_t(count) + 1);
     for (; at != m_entries.end() && keyOf(*at).startsWith(foldedPrefix); ++at) {
-        if (int(best.size()) == count && at->count <= best.back()->count)
-            continue;
+        if (at->count <= 0 || (int(best.size()) == count && at->count <= best.back()->count))
+            continue; // an opening, or rarer than the ones found
         const auto place = std::upper_bound(best.begin(), best.end(), at->count,
                                             [](float score, const Entry *e) { return score > e->count; });
         best.insert(place, &*at);

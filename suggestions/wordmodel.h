@@ -12,6 +12,17 @@ namespace suggestions {
 // finds "ещё".
 QString foldedWord(QStringView word);
 
+// What a word follows when no word stands right before it: a sentence's
+// start, or a mark inside a sentence (a comma, a dash, a colon). Kept in the
+// model as words whose followers are the words that open a sentence or a
+// clause; no letter begins them, so no beginning finds them.
+inline constexpr QStringView sentenceOpening = u"<s>";
+inline constexpr QStringView clauseOpening = u"<,>";
+inline bool isOpening(QStringView key)
+{
+    return key == sentenceOpening || key == clauseOpening;
+}
+
 struct ScoredWord {
     QString word; // as shown
     QString key;  // folded
@@ -32,6 +43,7 @@ public:
     // Several surface forms of one word ("Москва", "москва") add up; the
     // form shown is the usual one: lower case unless a capital is usual.
     void addWord(QStringView word, double count);
+    // `first` may be an opening (sentenceOpening, clauseOpening).
     void addPair(QStringView first, QStringView second, double count);
     // Keeps only the words `keep` accepts (the spelling dictionaries'), and
     // the pairs of words kept.
@@ -39,7 +51,7 @@ public:
     void filter(Keep keep)
     {
         for (auto it = m_building.begin(); it != m_building.end();) {
-            if (keep(it->shown.isEmpty() ? it.key() : it->shown))
+            if (isOpening(it.key()) || keep(it->shown.isEmpty() ? it.key() : it->shown))
                 ++it;
             else
                 it = m_building.erase(it);

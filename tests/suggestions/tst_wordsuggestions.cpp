@@ -33,6 +33,7 @@ private slots:
     void filteredWordsAreNeverOffered();
     void modelKeptAndReadBack();
     void countsFileAndText();
+    void sentencesAndClausesOpen();
     void spellingWithYoShownWhateverTheOrder();
     void learnedWordsKeepOnDisk();
     void learnable_data();
@@ -53,21 +54,22 @@ void WordSuggestionsTest::context_data()
     QTest::addColumn<bool>("offers");
     QTest::addColumn<QStringList>("wordsBefore");
     QTest::addColumn<bool>("sentenceStart");
-    QTest::newRow("empty") << "" << "" << "" << true << QStringList() << true;
-    QTest::newRow("a word begun") << u"Мы пи"_qs << u"пи"_qs << u"Мы"_qs << true << QStringList{u"мы"_qs} << false;
-    QTest::newRow("after a space") << u"Мы пишем "_qs << "" << u"пишем"_qs << true << QStringList{u"мы"_qs, u"пишем"_qs} << false;
-    QTest::newRow("across a comma") << u"Привет, ми"_qs << u"ми"_qs << u"Привет"_qs << true << QStringList() << false;
-    QTest::newRow("a new sentence") << u"Привет. Ка"_qs << u"Ка"_qs << "" << true << QStringList() << true;
-    QTest::newRow("a new line") << u"Привет\r\nка"_qs << u"ка"_qs << "" << true << QStringList() << false;
-    QTest::newRow("a new line after a sentence") << u"Привет!\n\n"_qs << "" << "" << true << QStringList() << true;
-    QTest::newRow("an abbreviation's dot") << u"и т. "_qs << "" << "" << true << QStringList() << false;
-    QTest::newRow("a hyphenated word") << u"сказал по-ру"_qs << u"по-ру"_qs << u"сказал"_qs << true << QStringList{u"сказал"_qs} << false;
-    QTest::newRow("a stress mark inside") << u"моло\u0301к"_qs << u"моло\u0301к"_qs << "" << true << QStringList() << true;
-    QTest::newRow("after an opening guillemet") << u"он «"_qs << "" << u"он"_qs << true << QStringList() << false;
-    QTest::newRow("right after a digit") << u"в 1990"_qs << "" << u"в"_qs << false << QStringList() << false;
-    QTest::newRow("right after a comma") << u"привет,"_qs << "" << u"привет"_qs << false << QStringList() << false;
+    QTest::addColumn<bool>("afterMark");
+    QTest::newRow("empty") << "" << "" << "" << true << QStringList() << true << false;
+    QTest::newRow("a word begun") << u"Мы пи"_qs << u"пи"_qs << u"Мы"_qs << true << QStringList{u"мы"_qs} << false << false;
+    QTest::newRow("after a space") << u"Мы пишем "_qs << "" << u"пишем"_qs << true << QStringList{u"мы"_qs, u"пишем"_qs} << false << false;
+    QTest::newRow("across a comma") << u"Привет, ми"_qs << u"ми"_qs << u"Привет"_qs << true << QStringList() << false << true;
+    QTest::newRow("a new sentence") << u"Привет. Ка"_qs << u"Ка"_qs << "" << true << QStringList() << true << false;
+    QTest::newRow("a new line") << u"Привет\r\nка"_qs << u"ка"_qs << "" << true << QStringList() << false << false;
+    QTest::newRow("a new line after a sentence") << u"Привет!\n\n"_qs << "" << "" << true << QStringList() << true << false;
+    QTest::newRow("an abbreviation's dot") << u"и т. "_qs << "" << "" << true << QStringList() << false << false;
+    QTest::newRow("a hyphenated word") << u"сказал по-ру"_qs << u"по-ру"_qs << u"сказал"_qs << true << QStringList{u"сказал"_qs} << false << false;
+    QTest::newRow("a stress mark inside") << u"моло\u0301к"_qs << u"моло\u0301к"_qs << "" << true << QStringList() << true << false;
+    QTest::newRow("after an opening guillemet") << u"он «"_qs << "" << u"он"_qs << true << QStringList() << false << true;
+    QTest::newRow("right after a digit") << u"в 1990"_qs << "" << u"в"_qs << false << QStringList() << false << true;
+    QTest::newRow("right after a comma") << u"привет,"_qs << "" << u"привет"_qs << false << QStringList() << false << true;
     QTest::newRow("figures and three words at most") << u"Я купил за 21 рубл"_qs << u"рубл"_qs << u"за"_qs << true
-                                                      << QStringList{u"купил"_qs, u"за"_qs, u"21"_qs} << false;
+                                                      << QStringList{u"купил"_qs, u"за"_qs, u"21"_qs} << false << true;
 }
 
 void WordSuggestionsTest::context()
@@ -79,6 +81,7 @@ void WordSuggestionsTest::context()
     QTEST(context.offers, "offers");
     QTEST(context.before, "wordsBefore");
     QTEST(context.sentenceStart, "sentenceStart");
+    QTEST(context.afterMark, "afterMark");
     QCOMPARE(before.mid(context.begunStart), context.begun);
 }
 
@@ -233,6 +236,37 @@ void WordSuggestionsTest::countsFileAndText()
     QCOMPARE(afterRiver.size(), std::size_t(1));
     QCOMPARE(afterRiver.front().word, u"мост"_qs);
     QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"мос"_qs)).value(0), u"мост"_qs);
+}
+
+// A mark between two words pairs neither: what follows it opens a clause,
+// and what opens sentences and clauses is offered there.
+void WordSuggestionsTest::sentencesAndClausesOpen()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("dasher")));
+    QFile text(dir.filePath("dasher/training_russian_RU.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(u"Нет, — ответил он. Нет, сказал он. Он сказал: мост."_qs.toUtf8());
+    text.close();
+    WordModel model;
+    for (const ModelSource &source : findModelSources({dir.path()}))
+        QCOMPARE(loadModelSource(model, source), QString());
+    model.finish();
+    const auto keys = [](const std::vector<ScoredWord> &words) {
+        QStringList keys;
+        for (const ScoredWord &w : words)
+            keys << w.key;
+        return keys;
+    };
+    QCOMPARE(keys(model.following(u"нет"_qs)), QStringList());
+    QCOMPARE(keys(model.following(u"сказал"_qs)), QStringList{u"он"_qs}); // "сказал он", not "сказал: мост"
+    QCOMPARE(keys(model.following(u"он"_qs)), QStringList{u"сказал"_qs});
+    QCOMPARE(keys(model.following(sentenceOpening)), (QStringList{u"нет"_qs, u"он"_qs}));
+    QCOMPARE(keys(model.following(clauseOpening)).size(), 3); // ответил, сказал, мост
+    QCOMPARE(model.startingWith(u""_qs, 1000).size(), std::size_t(5)); // the openings are no words
+    QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"Да. "_qs), 1), QStringList{u"Нет"_qs});
+    QVERIFY(predictWords(&model, nullptr, wordContextBefore(u"Ну, "_qs), 2).contains(u"сказал"_qs));
+    QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"Нет, от"_qs)), QStringList{u"ответил"_qs});
 }
 
 // Texts come in no fixed order: the spelling with ё is shown either way
