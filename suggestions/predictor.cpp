@@ -53,6 +53,9 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         return {};
     const QString prefix = foldedWord(context.begun);
     const QString previous = foldedWord(context.previous);
+    // The model pairs words with only spaces between; else the begun word
+    // opens a sentence or a clause.
+    const bool pairedWithPrevious = !previous.isEmpty() && !context.afterMark;
     QHash<QString, std::pair<QString, double>> scores; // folded -> shown, score
     const auto add = [&scores](const ScoredWord &w, double score) {
         auto &entry = scores[w.key];
@@ -84,9 +87,8 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
                 add(w, w.score * recentFormWeight);
         }
         if (!previous.isEmpty()) {
-            // What usually follows the word before, among the words begun so
-            // (the model pairs words with only spaces between).
-            if (model && !context.afterMark) {
+            // What usually follows the word before, among the words begun so.
+            if (model && pairedWithPrevious) {
                 for (const ScoredWord &w : model->following(previous)) {
                     if (w.key.startsWith(prefix))
                         add(w, w.score * modelPairWeight);
@@ -101,12 +103,11 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         }
     } else {
         if (model) {
-            const bool afterWord = !previous.isEmpty() && !context.afterMark;
-            const QStringView opener = afterWord ? QStringView(previous)
-                : previous.isEmpty()             ? sentenceOpening
-                                                 : clauseOpening;
+            const QStringView opener = pairedWithPrevious ? QStringView(previous)
+                : previous.isEmpty()                      ? sentenceOpening
+                                                          : clauseOpening;
             for (const ScoredWord &w : model->following(opener))
-                add(w, w.score * (afterWord ? modelPairWeight : openingWeight));
+                add(w, w.score * (pairedWithPrevious ? modelPairWeight : openingWeight));
         }
         if (!previous.isEmpty()) {
             if (learned) {

@@ -143,7 +143,7 @@ void WordModel::finish()
     m_buildingPairs.squeeze();
     m_commonest.clear();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].count > 0) // not an opening
+        if (!isOpening(keyOf(m_entries[i])))
             m_commonest.push_back(qint32(i));
     }
     const std::size_t kept = std::min<std::size_t>(m_commonest.size(), 100);
