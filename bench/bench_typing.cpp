@@ -82,6 +82,7 @@ int main(int argc, char **argv)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 
     const long before = residentKiB();
+    const long anonBefore = statusKiB("RssAnon:");
     // Learns in memory only.
     suggestions::Suggester suggester(suggestions::defaultDataFolders(), QString(),
                                      withoutForms ? QString() : suggestions::defaultCacheFolder());
@@ -94,6 +95,7 @@ int main(int argc, char **argv)
     malloc_trim(0); // what loading freed goes back, so what stays is the models
 #endif
     const long after = residentKiB();
+    const long anonAfter = statusKiB("RssAnon:");
 
     const Result plain = typeText(text, nullptr, strictYo);
     const Result suggested = typeText(text, &suggester, strictYo);
@@ -101,10 +103,11 @@ int main(int argc, char **argv)
     const double perCharSuggested = double(suggested.clicks) / double(suggested.characters);
     std::printf("text: %s, %lld characters%s\n", qPrintable(files.front()), qlonglong(plain.characters),
                 strictYo ? "; a candidate with ё is not taken for a word with е" : "");
-    std::printf("models: %lld words, %lld pairs; loaded in %.0f ms on a worker thread; resident memory +%.1f MiB\n",
+    std::printf("models: %lld words, %lld pairs; loaded in %.0f ms on a worker thread; resident memory +%.1f MiB "
+                "(+%.1f MiB of it the program's own, the rest mapped files)\n",
                 qlonglong(suggester.model() ? suggester.model()->wordCount() : 0),
                 qlonglong(suggester.model() ? suggester.model()->pairCount() : 0), loadMs,
-                double(after - before) / 1024);
+                double(after - before) / 1024, double(anonAfter - anonBefore) / 1024);
     std::printf("clicks per character: %.3f without suggestions, %.3f with; %.1f %% of clicks saved\n", perCharPlain,
                 perCharSuggested, 100.0 * (1.0 - perCharSuggested / perCharPlain));
     std::vector<double> times = suggested.updateMs;

@@ -4,6 +4,7 @@
 #include "grammarfit.h"
 #include "morphdictionary.h"
 #include "recentforms.h"
+#include "wordclasses.h"
 
 #include <QHash>
 
@@ -34,6 +35,8 @@ constexpr int formCandidates = 20;
 // this share of their weight.
 constexpr int fittingFormsOf = 8;
 constexpr double fittingFormShare = 0.3;
+// The likeliest this many are weighed by the kinds of word that follow.
+constexpr int kindsWeighed = 40;
 
 QString simpleUpper(QStringView text)
 {
@@ -47,7 +50,7 @@ QString simpleUpper(QStringView text)
 
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context, int count,
                          const wordforms::FormIndex *forms, const morphology::Dictionary *grammar,
-                         const RecentForms *recent)
+                         const RecentForms *recent, const WordClasses *kinds)
 {
     if (!context.offers)
         return {};
@@ -56,6 +59,10 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
     // The model pairs words with only spaces between; else the begun word
     // opens a sentence or a clause.
     const bool pairedWithPrevious = !previous.isEmpty() && !context.afterMark;
+    // What the next word follows: the word before, or a sentence's or a clause's start.
+    const QStringView follows = pairedWithPrevious ? QStringView(previous)
+        : previous.isEmpty()                       ? sentenceOpening
+                                                   : clauseOpening;
     QHash<QString, std::pair<QString, double>> scores; // folded -> shown, score
     const auto add = [&scores](const ScoredWord &w, double score) {
         auto &entry = scores[w.key];
@@ -103,10 +110,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         }
     } else {
         if (model) {
-            const QStringView opener = pairedWithPrevious ? QStringView(previous)
-                : previous.isEmpty()                      ? sentenceOpening
-                                                          : clauseOpening;
-            for (const ScoredWord &w : model->following(opener))
+            for (const ScoredWord &w : model->following(follows))
                 add(w, w.score * (pairedWithPrevious ? modelPairWeight : openingWeight));
         }
         if (!previous.isEmpty()) {
@@ -159,7 +163,12 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             }
         }
     }
-    std::vector<std::pair<QString, double>> ranked;
+    struct Ranked {
+        QString shown;
+        QString key;
+        double score = 0;
+    };
+    std::vector<Ranked> ranked;
     ranked.reserve(std::size_t(scores.size()));
     for (auto it = scores.cbegin(); it != scores.cend(); ++it) {
         // Between words, only words of the script being written.
@@ -169,16 +178,25 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         const double agreement = fit.speaks() ? fit.factor(it.key())
             : (previous.isEmpty() || readsGrammar) ? 1
                                                    : agreementFactor(previous, it.key());
-        ranked.emplace_back(it->first, it->second * agreement);
+        ranked.push_back({it->first, it.key(), it->second * agreement});
     }
-    const auto better = [](const auto &a, const auto &b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    const auto better = [](const Ranked &a, const Ranked &b) {
+        return a.score != b.score ? a.score > b.score : a.shown < b.shown;
     };
+    // The kinds of word that follow weigh the likeliest: reading a word's
+    // grammar costs, and a long list of the user's words would slow each key.
+    if (const WordClasses::Next next = readsGrammar && kinds ? kinds->after(follows) : WordClasses::Next();
+        next.speaks() && !ranked.empty()) {
+        const std::size_t weighed = std::min(ranked.size(), std::size_t(kindsWeighed));
+        std::nth_element(ranked.begin(), ranked.begin() + qsizetype(weighed) - 1, ranked.end(), better);
+        for (std::size_t i = 0; i < weighed; ++i)
+            ranked[i].score *= next.factor(ranked[i].key);
+    }
     const std::size_t shown = std::min(ranked.size(), std::size_t(count));
     std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(shown), ranked.end(), better);
     QStringList words;
     for (std::size_t i = 0; i < shown; ++i)
-        words << ranked[i].first;
+        words << ranked[i].shown;
     return words;
 }
 

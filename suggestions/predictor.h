@@ -14,15 +14,19 @@ class Dictionary;
 namespace suggestions {
 
 class RecentForms;
+class WordClasses;
 
 // Up to `count` words for a context, likeliest first: words beginning with
 // the letters typed (the model's counts, the pair with the word before,
 // the user's own words and pairs weighing most, then every form of the
 // language's words by its count, or its word's), or after a space the
-// words likeliest to follow. Any source may be missing.
+// words likeliest to follow; the words' grammar weighs them by what the
+// words before ask and by the kinds of word that usually follow. Any
+// source may be missing.
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context,
                          int count = 5, const wordforms::FormIndex *forms = nullptr,
-                         const morphology::Dictionary *grammar = nullptr, const RecentForms *recent = nullptr);
+                         const morphology::Dictionary *grammar = nullptr, const RecentForms *recent = nullptr,
+                         const WordClasses *kinds = nullptr);
 
 // A candidate in the case the word was begun in: all capitals under Caps
 // Lock or when two or more capitals were typed, a capital first letter when

@@ -37,6 +37,8 @@ Suggester::~Suggester()
     // A load still running finishes on its own; its result is dropped.
     if (m_loading)
         m_loading->disconnect(this);
+    if (m_readingKinds)
+        m_readingKinds->disconnect(this);
     if (m_preparingForms)
         m_preparingForms->disconnect(this);
     m_learned.save();
@@ -69,6 +71,15 @@ void Suggester::takeModel()
     m_model = watcher->result();
     watcher->deleteLater();
     emit modelsLoaded();
+    if (m_model && !m_model->isEmpty()) {
+        m_readingKinds = new QFutureWatcher<std::shared_ptr<const WordClasses>>(this);
+        connect(m_readingKinds, &QFutureWatcherBase::finished, this, &Suggester::takeKinds);
+        m_readingKinds->setFuture(QtConcurrent::run(&backgroundPool(), [model = m_model] {
+            const std::shared_ptr<const morphology::Dictionary> grammar = morphology::Dictionary::shared();
+            return grammar->isOpen() ? std::make_shared<const WordClasses>(*model, *grammar)
+                                     : std::shared_ptr<const WordClasses>();
+        }));
+    }
     if (m_cacheFolder.isEmpty() || findModelSources(m_dataFolders).empty())
         return;
     m_preparingForms = new QFutureWatcher<Forms>(this);
@@ -98,11 +109,25 @@ void Suggester::takeForms()
     emit modelsLoaded();
 }
 
+void Suggester::takeKinds()
+{
+    if (!m_readingKinds)
+        return;
+    QFutureWatcher<std::shared_ptr<const WordClasses>> *watcher = std::exchange(m_readingKinds, nullptr);
+    watcher->disconnect(this);
+    m_kinds = watcher->result();
+    watcher->deleteLater();
+}
+
 void Suggester::waitUntilLoaded()
 {
     if (m_loading) {
         m_loading->waitForFinished();
         takeModel();
+    }
+    if (m_readingKinds) {
+        m_readingKinds->waitForFinished();
+        takeKinds();
     }
     if (m_preparingForms) {
         m_preparingForms->waitForFinished();
@@ -117,7 +142,7 @@ QStringList Suggester::candidates(const WordContext &context, int count) const
     // A few more than shown: what is dropped below makes room.
     const QStringList predicted =
         predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count + 3, forms, grammar(),
-                     m_learning ? &m_recent : nullptr);
+                     m_learning ? &m_recent : nullptr, m_kinds.get());
     QStringList result;
     for (const QString &word : predicted) {
         // Abbreviations ("км", "АН") only once the writer has typed them.

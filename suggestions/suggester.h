@@ -3,6 +3,7 @@
 #include "formindex.h"
 #include "learnedwords.h"
 #include "recentforms.h"
+#include "wordclasses.h"
 #include "wordcontext.h"
 #include "wordmodel.h"
 
@@ -71,6 +72,7 @@ private:
     bool isWordWithoutYo(const QString &word) const;
     void takeModel();
     void takeForms();
+    void takeKinds();
 
     QStringList m_dataFolders;
     QString m_cacheFolder;
@@ -81,6 +83,9 @@ private:
     std::shared_ptr<const wordforms::FormIndex> m_englishForms;
     QFutureWatcher<std::shared_ptr<WordModel>> *m_loading = nullptr;
     QFutureWatcher<Forms> *m_preparingForms = nullptr;
+    // Which kinds of word follow which, read from the model's pairs once it is in.
+    std::shared_ptr<const WordClasses> m_kinds;
+    QFutureWatcher<std::shared_ptr<const WordClasses>> *m_readingKinds = nullptr;
     bool m_enabled = false;
     bool m_learning = true;
     int m_unsaved = 0;

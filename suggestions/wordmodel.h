@@ -73,6 +73,17 @@ public:
     std::vector<ScoredWord> startingWith(QStringView foldedPrefix, int count) const;
     // The words seen after `foldedPrevious`, likeliest first, with their pair counts.
     std::vector<ScoredWord> following(QStringView foldedPrevious) const;
+    // Every pair of a finished model: visit(first, second, count), keys folded.
+    template <typename Visit>
+    void forEachPair(Visit visit) const
+    {
+        for (const Entry &entry : m_entries) {
+            for (int i = 0; i < entry.followerCount; ++i) {
+                const Follower &follower = m_followers[std::size_t(entry.firstFollower + i)];
+                visit(keyOf(entry), keyOf(m_entries[std::size_t(follower.entry)]), double(follower.count));
+            }
+        }
+    }
     // The form of a word as shown, by its folded form; empty when unknown.
     QString shownForm(QStringView folded) const;
     // How often the word is written (per ten million words); 0 when unknown.

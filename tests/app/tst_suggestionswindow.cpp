@@ -229,7 +229,7 @@ void SuggestionsWindowTest::takingReplacesTheWordAsOneEdit_data()
     QTest::newRow("Ctrl+2, the second") << u"пи 2"_qs << u"пишем |"_qs;
     QTest::newRow("first letter capital") << u"Пи 1"_qs << u"Письмо |"_qs;
     QTest::newRow("all capitals under Caps Lock") << u"Cпи 1"_qs << u"ПИСЬМО |"_qs;
-    QTest::newRow("a pending Shift makes the first a capital") << u"S 1"_qs << u"Спасибо |"_qs; // opens two sentences
+    QTest::newRow("a pending Shift makes the first a capital") << u"S 1"_qs << u"Мы |"_qs; // opens two sentences, and is a pronoun
 }
 
 void SuggestionsWindowTest::takingReplacesTheWordAsOneEdit()

@@ -10,6 +10,7 @@
 #include "speller.h"
 #include "textunits.h"
 #include "suggester.h"
+#include "wordclasses.h"
 #include "wordcontext.h"
 
 #include <QTemporaryDir>
@@ -132,6 +133,75 @@ private slots:
         for (const QString &word : m_suggester->candidates(context))
             words << shownLike(word, context, false);
         QVERIFY2(words.mid(0, 2).contains(form), qPrintable(words.join(u", ")));
+    }
+
+    // What kinds of word follow which, learnt from a few pairs: the
+    // kinds carry over to pairs never seen.
+    void kindsOfWords_data()
+    {
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<int>("compared"); // above 1, below, or 1
+        QTest::newRow("a verb after не, a pair never seen") << u"не"_qs << u"думаю"_qs << 1;
+        QTest::newRow("no prepositional after не") << u"не"_qs << u"комнате"_qs << -1;
+        QTest::newRow("the prepositional after в") << u"в"_qs << u"комнате"_qs << 1;
+        QTest::newRow("no verb after в") << u"в"_qs << u"думаю"_qs << -1;
+        QTest::newRow("a noun after an adjective") << u"большой"_qs << u"стол"_qs << 1;
+        QTest::newRow("a pronoun opens a sentence") << sentenceOpening.toString() << u"ты"_qs << 1;
+        QTest::newRow("a preposition's case, not after a pronoun") << u"я"_qs << u"комнате"_qs << -1;
+        QTest::newRow("a word the dictionary lacks says nothing") << u"ъъъъ"_qs << u"думаю"_qs << 0;
+        QTest::newRow("nor a Latin word before") << u"the"_qs << u"думаю"_qs << 0;
+        QTest::newRow("a Latin candidate is left as it is") << u"в"_qs << u"city"_qs << 0;
+    }
+
+    void kindsOfWords()
+    {
+        REQUIRE_MORPHOLOGY();
+        QFETCH(QString, previous);
+        QFETCH(QString, candidate);
+        QFETCH(int, compared);
+        WordModel model;
+        const QString pairs = u"не знаю|не могу|не хочу|не было|не пишу|в городе|в доме|в школе|на столе|на улице|"
+                              "я знаю|я пишу|мы пишем|новый дом|большой город|красивая улица|<s> я|<s> он|<s> мы"_qs;
+        for (const QString &pair : pairs.split(u'|')) {
+            const QStringList words = pair.split(u' ');
+            for (const QString &word : words)
+                model.addWord(word, 1);
+            model.addPair(words[0], words[1], 1000); // as many as a large text's, per ten million
+        }
+        model.finish();
+        const WordClasses kinds(model, *morphology::Dictionary::shared());
+        const double factor = kinds.factor(previous, candidate);
+        const QByteArray shown = QByteArray::number(factor);
+        if (compared > 0)
+            QVERIFY2(factor > 1.5, shown);
+        else if (compared < 0)
+            QVERIFY2(factor < 0.7, shown);
+        else
+            QCOMPARE(factor, 1.0);
+    }
+
+    // On the installed counts, what the kinds change: after "хочу" and
+    // "нужно" an infinitive, after "думаю," what opens a clause.
+    void kindsOrderTheStrip_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("an infinitive after нужно") << u"Мне нужно "_qs << u"INFN"_qs;
+        QTest::newRow("an infinitive begun after хочу") << u"Я хочу пол"_qs << u"INFN"_qs;
+        QTest::newRow("a conjunction after a comma") << u"Я думаю, "_qs << u"CONJ"_qs;
+    }
+
+    void kindsOrderTheStrip()
+    {
+        REQUIRE_MORPHOLOGY();
+        QFETCH(QString, before);
+        QFETCH(QString, first);
+        const QStringList words = m_suggester->candidates(wordContextBefore(before));
+        QVERIFY(!words.isEmpty());
+        const std::vector<morphology::Parse> parses = morphology::Dictionary::shared()->analyse(words.front());
+        QVERIFY2(std::any_of(parses.begin(), parses.end(), [&](const morphology::Parse &p) { return p.has(first); }),
+                 qPrintable(words.join(u", ")));
     }
 
     // A word typed a moment ago brings its other forms: a text comes back

@@ -1,0 +1,135 @@
+#include "wordclasses.h"
+
+#include "government.h"
+#include "morphdictionary.h"
+#include "wordmodel.h"
+
+#include <algorithm>
+
+namespace suggestions {
+
+namespace {
+
+// A word's kind in one reading: its part of speech with its case; the
+// small words that steer what comes next (prepositions, conjunctions,
+// particles) each a kind of its own.
+QString kindOf(const morphology::Parse &parse)
+{
+    const qsizetype end = std::find_if(parse.tag.cbegin(), parse.tag.cend(),
+                                       [](QChar c) { return c == u',' || c == u' '; })
+        - parse.tag.cbegin();
+    const QString partOfSpeech = parse.tag.left(end);
+    if (partOfSpeech == u"PREP" || partOfSpeech == u"CONJ" || partOfSpeech == u"PRCL")
+        return partOfSpeech + u' ' + parse.lemma;
+    const QString grammaticalCase = morphology::caseOf(parse);
+    return grammaticalCase.isEmpty() ? partOfSpeech : partOfSpeech + u' ' + grammaticalCase;
+}
+
+// A kind seen after another this many times is believed as much as the
+// kind's share overall (found by simulated typing; anything from 10 to
+// 1,000 did about as well).
+constexpr double smoothing = 50;
+// A nudge, not a verdict: a kind the pairs never showed here is still
+// offered (a small text's counts, a rare turn of phrase). Simulated typing
+// did as well with the bounds as without.
+constexpr double leastFactor = 0.3;
+constexpr double mostFactor = 10;
+
+} // namespace
+
+WordClasses::WordClasses(const WordModel &model, const morphology::Dictionary &dictionary)
+    : m_dictionary(dictionary)
+{
+    // Each word read once: the model's keys outlive the loop.
+    QHash<QStringView, Kinds> read;
+    const auto kinds = [&](QStringView key) -> const Kinds & {
+        auto found = read.find(key);
+        if (found == read.end())
+            found = read.insert(key, kindsOf(key, [this](const QString &name) { return addKind(name); }));
+        return *found;
+    };
+    model.forEachPair([&](QStringView first, QStringView second, double count) {
+        const Kinds before = kinds(first); // a copy: the next lookup may move it
+        for (const Share &b : kinds(second)) {
+            for (const Share &a : before) {
+                const double weight = count * a.share * b.share;
+                m_follows[std::size_t(a.kind)][std::size_t(b.kind)] += weight;
+                m_asFirst[std::size_t(a.kind)] += weight;
+                m_asSecond[std::size_t(b.kind)] += weight;
+                m_total += weight;
+            }
+        }
+    });
+}
+
+int WordClasses::addKind(const QString &name)
+{
+    const auto found = m_kindIds.constFind(name);
+    if (found != m_kindIds.cend())
+        return *found;
+    const int id = int(m_kindIds.size());
+    m_kindIds.insert(name, id);
+    for (std::vector<double> &row : m_follows)
+        row.push_back(0);
+    m_follows.emplace_back(std::size_t(id + 1), 0.0);
+    m_asFirst.push_back(0);
+    m_asSecond.push_back(0);
+    return id;
+}
+
+template <typename IdOf>
+WordClasses::Kinds WordClasses::kindsOf(QStringView key, IdOf idOf) const
+{
+    std::vector<int> ids;
+    const auto take = [&](const QString &name) {
+        const int id = idOf(name);
+        if (id >= 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    };
+    if (isOpening(key)) {
+        take(key.toString());
+    } else if (!key.isEmpty() && key.front().script() == QChar::Script_Cyrillic) {
+        for (const morphology::Parse &parse : m_dictionary.analyse(key))
+            take(kindOf(parse));
+    }
+    Kinds kinds;
+    for (int id : ids)
+        kinds.push_back({id, float(1.0 / double(ids.size()))});
+    return kinds;
+}
+
+WordClasses::Next WordClasses::after(QStringView previous) const
+{
+    Next next;
+    next.m_classes = this;
+    const Kinds before = kindsOf(previous, [this](const QString &name) { return m_kindIds.value(name, -1); });
+    if (before.empty() || m_total <= 0)
+        return next;
+    next.m_likelier.assign(m_asSecond.size(), 0);
+    for (std::size_t b = 0; b < m_asSecond.size(); ++b) {
+        const double overall = m_asSecond[b] / m_total;
+        if (overall <= 0)
+            continue;
+        double given = 0;
+        for (const Share &a : before) {
+            given += a.share * (m_follows[std::size_t(a.kind)][b] + smoothing * overall)
+                / (m_asFirst[std::size_t(a.kind)] + smoothing);
+        }
+        next.m_likelier[b] = given / overall;
+    }
+    return next;
+}
+
+double WordClasses::Next::factor(QStringView candidate) const
+{
+    if (m_likelier.empty())
+        return 1;
+    double factor = 0;
+    for (const Share &b : m_classes->kindsOf(candidate, [this](const QString &name) {
+             return m_classes->m_kindIds.value(name, -1);
+         }))
+        factor += b.share * m_likelier[std::size_t(b.kind)];
+    return factor > 0 ? std::clamp(factor, leastFactor, mostFactor) : 1;
+}
+
+} // namespace suggestions

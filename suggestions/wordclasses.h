@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace morphology {
+class Dictionary;
+}
+
+namespace suggestions {
+
+class WordModel;
+
+// Which kinds of word follow which, read from the model's word pairs with
+// the grammar of each word: its part of speech with its case where it has
+// one, a preposition, conjunction or particle by itself. After "не" a verb
+// is likely, after "в" a noun in the prepositional or accusative, after a
+// noun a verb or a preposition: a pair the counts never saw still gets the
+// weight of its kinds.
+class WordClasses
+{
+public:
+    // Reads every pair of a finished model (a fraction of a second); the
+    // dictionary is kept by reference and must outlive this.
+    WordClasses(const WordModel &model, const morphology::Dictionary &dictionary);
+
+    // What may follow one word, asked of many candidates.
+    class Next
+    {
+    public:
+        // How much likelier `candidate` (folded) is here than after any
+        // word: above 1 where its kind often follows the word's kind. 1
+        // where either is not a Russian word the dictionary knows.
+        double factor(QStringView candidate) const;
+        // Whether the word before is known: else every factor is 1.
+        bool speaks() const { return !m_likelier.empty(); }
+
+    private:
+        friend class WordClasses;
+        const WordClasses *m_classes = nullptr;
+        std::vector<double> m_likelier; // by kind; empty: the word before is not known
+    };
+    // After `previous` (folded; an opening for a sentence's or a clause's first word).
+    Next after(QStringView previous) const;
+    double factor(QStringView previous, QStringView candidate) const { return after(previous).factor(candidate); }
+    qsizetype kindCount() const { return m_kindIds.size(); }
+
+private:
+    struct Share {
+        int kind = 0;
+        float share = 0; // of the word's readings, this kind's
+    };
+    using Kinds = std::vector<Share>;
+    // The kinds of a word's readings, each reading's alike; `idOf` numbers
+    // a kind (-1: left out).
+    template <typename IdOf>
+    Kinds kindsOf(QStringView key, IdOf idOf) const;
+    int addKind(const QString &name);
+
+    const morphology::Dictionary &m_dictionary;
+    QHash<QString, int> m_kindIds;
+    std::vector<std::vector<double>> m_follows; // first kind -> second kind -> pairs
+    std::vector<double> m_asFirst;
+    std::vector<double> m_asSecond;
+    double m_total = 0;
+};
+
+} // namespace suggestions
