@@ -94,13 +94,32 @@ QString formsTable(const Dictionary &dictionary, QStringView word)
     const bool guessed = parses.empty();
     if (guessed)
         parses = dictionary.guess(word);
-    // The likeliest kind of word the learner means: a noun, an adjective,
-    // a verb, in the dictionary's order among them.
-    for (const char *kind : {"NOUN", "ADJF", "INFN", "VERB"}) {
-        const QString partOfSpeech = QString::fromLatin1(kind);
-        const auto parse = std::find_if(parses.begin(), parses.end(), [&](const Parse &p) { return p.has(partOfSpeech); });
-        if (parse == parses.end())
+    // The word the learner likeliest means: the one the annotated texts
+    // read the form as most often, all its readings together ("стали" is
+    // mostly "стать", "мыла" mostly "мыло"); where they do not say, a noun,
+    // an adjective, a verb, in the dictionary's order among them.
+    static constexpr QStringView kinds[] = {u"NOUN", u"ADJF", u"INFN", u"VERB"};
+    const auto kindOf = [](const Parse &p) {
+        return int(std::find_if(std::begin(kinds), std::end(kinds), [&](QStringView k) { return p.has(k); })
+                   - std::begin(kinds));
+    };
+    std::vector<std::pair<const Parse *, double>> words; // the first reading of each word and kind, how often
+    for (const Parse &p : parses) {
+        if (kindOf(p) == int(std::size(kinds)))
             continue;
+        const auto same = std::find_if(words.begin(), words.end(), [&](const auto &w) {
+            return w.first->lemma == p.lemma && kindOf(*w.first) == kindOf(p);
+        });
+        if (same == words.end())
+            words.emplace_back(&p, p.probability);
+        else
+            same->second += p.probability;
+    }
+    std::stable_sort(words.begin(), words.end(), [&](const auto &a, const auto &b) {
+        return a.second != b.second ? a.second > b.second : kindOf(*a.first) < kindOf(*b.first);
+    });
+    for (const auto &[parse, probability] : words) {
+        const QString partOfSpeech = kinds[kindOf(*parse)].toString();
         const std::vector<Parse> forms = dictionary.paradigm(*parse);
         if (forms.empty())
             continue;

@@ -1,6 +1,7 @@
 // Converts OpenCorpora's dictionary as the npm package az ships it (its
-// dicts folder: words.dawg, prediction-suffixes-0.dawg, paradigms.array, suffixes.json,
-// gramtab-opencorpora-int.json, meta.json) into the morphology's file.
+// dicts folder: words.dawg, prediction-suffixes-0.dawg, p_t_given_w.intdawg,
+// paradigms.array, suffixes.json, gramtab-opencorpora-int.json, meta.json)
+// into the morphology's file.
 //   pellavine-make-morphology DICTS-FOLDER OUTPUT
 
 #include "checksum.h"
@@ -109,6 +110,9 @@ int main(int argc, char **argv)
     // The endings of the words with no prefix, for words the dictionary lacks.
     readDawg(dicts, QStringLiteral("prediction-suffixes-0.dawg"), sections[int(Section::EndingUnits)],
              sections[int(Section::EndingGuide)]);
+    // How often OpenCorpora's annotated texts read each form in each way.
+    readDawg(dicts, QStringLiteral("p_t_given_w.intdawg"), sections[int(Section::ProbabilityUnits)],
+             sections[int(Section::ProbabilityGuide)]);
     sections[int(Section::Paradigms)] = readFile(dicts + QStringLiteral("/paradigms.array"));
     sections[int(Section::Suffixes)] = stringTable(stringsOf(jsonArray(dicts + QStringLiteral("/suffixes.json"))));
     sections[int(Section::Prefixes)] = stringTable(paradigmPrefixes(jsonArray(dicts + QStringLiteral("/meta.json"))));

@@ -131,6 +131,9 @@ bool Dictionary::open(const QString &path)
     m_words = Dawg(span32(Section::WordUnits), std::span<const quint8>(data + guide.offset, guide.length));
     const SectionPlace endingGuide = places[int(Section::EndingGuide)];
     m_endings = Dawg(span32(Section::EndingUnits), std::span<const quint8>(data + endingGuide.offset, endingGuide.length));
+    const SectionPlace probabilityGuide = places[int(Section::ProbabilityGuide)];
+    m_probabilities = Dawg(span32(Section::ProbabilityUnits),
+                           std::span<const quint8>(data + probabilityGuide.offset, probabilityGuide.length));
     const SectionPlace paradigms = places[int(Section::Paradigms)];
     m_paradigms = std::span<const quint16>(reinterpret_cast<const quint16 *>(data + paradigms.offset),
                                            paradigms.length / 2);
@@ -235,6 +238,35 @@ std::vector<Parse> Dictionary::analyse(QStringView word) const
     }
     int budget = 256;
     collect(key, 0, 0, found, budget);
+    // The corpus's share of each reading, by the form and the whole tag;
+    // the corpus writes some forms with ё ("всё"), others without ("еще").
+    // The readings of one form share the walk to its "form:".
+    QString walkedForm;
+    qint64 formEnds[2] = {-1, -1}; // with ё as written, without
+    for (Parse &parse : found) {
+        if (parse.form != walkedForm) {
+            walkedForm = parse.form;
+            const bool hasYo = walkedForm.contains(u'ё', Qt::CaseInsensitive);
+            for (const bool withoutYo : {false, true}) {
+                std::string formKey;
+                for (const QChar c : walkedForm.toLower())
+                    formKey.push_back(withoutYo && c == u'ё' ? cp1251(u'е') : cp1251(c));
+                formKey.push_back(':');
+                formEnds[withoutYo] = withoutYo && !hasYo ? -1 : m_probabilities.follow(formKey);
+            }
+        }
+        std::string tagKey;
+        for (const QChar c : parse.tag)
+            tagKey.push_back(cp1251(c));
+        for (const qint64 formEnd : formEnds) {
+            const qint64 tagEnd = formEnd < 0 ? -1 : m_probabilities.follow(tagKey, quint32(formEnd));
+            const qint64 millionths = tagEnd < 0 ? -1 : m_probabilities.valueAt(quint32(tagEnd));
+            if (millionths > 0) {
+                parse.probability = double(millionths) / 1e6;
+                break;
+            }
+        }
+    }
     return found;
 }
 

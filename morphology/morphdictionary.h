@@ -19,6 +19,9 @@ struct Parse {
     QString tag;   // OpenCorpora's grammemes: "NOUN,inan,masc plur,gent"
     int paradigm = -1;
     int place = -1; // the form's place in its paradigm
+    // How often OpenCorpora's annotated texts read the form so, of all its
+    // readings (0 to 1); 0 where they do not say.
+    double probability = 0;
 
     // Whether the tag holds the grammeme ("NOUN", "gent", "plur", …).
     bool has(QStringView grammeme) const;
@@ -42,7 +45,8 @@ public:
     bool isOpen() const { return m_data != nullptr; }
 
     // Every reading of `word` (case ignored; е may stand for ё), as the
-    // dictionary has them; none for a word it does not know.
+    // dictionary has them, with how often each is meant where the annotated
+    // texts say; none for a word it does not know.
     std::vector<Parse> analyse(QStringView word) const;
     // A word the dictionary does not know read by its ending, as the words
     // that end so are (a name, a new word: "блогерами" as a plural
@@ -79,6 +83,7 @@ private:
     qint64 m_length = 0;
     Dawg m_words;
     Dawg m_endings;
+    Dawg m_probabilities;
     std::vector<quint32> m_paradigmStarts; // where each paradigm's forms begin, in uint16
     std::span<const quint16> m_paradigms;
     Strings m_suffixes;

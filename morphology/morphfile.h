@@ -2,7 +2,7 @@
 
 // The morphology's file: OpenCorpora's dictionary as converted at build
 // time (makemorphology.cpp), mapped and read in place (morphdictionary.h).
-//   header: "PLVMRPH2", the CRC-32 of all that follows it, the number of
+//   header: "PLVMRPH3", the CRC-32 of all that follows it, the number of
 //   sections, then (offset, length) per section, each 4-byte aligned.
 // The word graph's keys are the forms in Windows-1251, then 0x01, then two
 // numbers (the paradigm and the form's place in it) of two bytes each, seven
@@ -12,7 +12,7 @@
 
 namespace morphology {
 
-inline constexpr char fileMagic[8] = {'P', 'L', 'V', 'M', 'R', 'P', 'H', '2'};
+inline constexpr char fileMagic[8] = {'P', 'L', 'V', 'M', 'R', 'P', 'H', '3'};
 
 enum class Section : quint32 {
     WordUnits,  // the word graph's units (uint32)
@@ -24,6 +24,8 @@ enum class Section : quint32 {
     Tags,       // "NOUN,anim,masc sing,nomn"
     EndingUnits, // the endings' graph: an ending of up to five letters, 0x01,
     EndingGuide, // then how often, the paradigm and the place (as above)
+    ProbabilityUnits, // how often the annotated corpus reads a form so: the
+    ProbabilityGuide, // key "form:tag" in Windows-1251, the value a millionth
     Count
 };
 

@@ -80,21 +80,37 @@ int WordClasses::addKind(const QString &name)
 template <typename IdOf>
 WordClasses::Kinds WordClasses::kindsOf(QStringView key, IdOf idOf) const
 {
-    std::vector<int> ids;
-    const auto take = [&](const QString &name) {
+    // Each kind by how often the annotated texts read the word so; alike
+    // where they do not say.
+    std::vector<std::pair<int, double>> weights;
+    const auto take = [&](const QString &name, double weight) {
         const int id = idOf(name);
-        if (id >= 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
+        if (id < 0)
+            return;
+        const auto known = std::find_if(weights.begin(), weights.end(), [id](const auto &w) { return w.first == id; });
+        if (known == weights.end())
+            weights.emplace_back(id, weight);
+        else
+            known->second += weight;
     };
+    bool weighed = false;
     if (isOpening(key)) {
-        take(key.toString());
+        take(key.toString(), 1);
+        weighed = true;
     } else if (!key.isEmpty() && key.front().script() == QChar::Script_Cyrillic) {
-        for (const morphology::Parse &parse : m_dictionary.analyse(key))
-            take(kindOf(parse));
+        const std::vector<morphology::Parse> parses = m_dictionary.analyse(key);
+        weighed = std::any_of(parses.begin(), parses.end(), [](const morphology::Parse &p) { return p.probability > 0; });
+        for (const morphology::Parse &parse : parses)
+            take(kindOf(parse), weighed ? parse.probability : 1);
     }
+    double total = 0;
+    for (const auto &[id, weight] : weights)
+        total += weight;
     Kinds kinds;
-    for (int id : ids)
-        kinds.push_back({id, float(1.0 / double(ids.size()))});
+    for (const auto &[id, weight] : weights) {
+        if (weight > 0)
+            kinds.push_back({id, float(weight / total)});
+    }
     return kinds;
 }
 

@@ -242,6 +242,10 @@ private slots:
         QTest::newRow("a new word by its ending") << "кракозябрами|" << "Look Up: кракозябрами"
                                                   << u"Forms of \u201Cкракозябра\u201D (noun, guessed from its ending):"_qs;
         QTest::newRow("a homograph unmarked") << "замок|" << "Look Up: замок" << u"nominative\tзамок\tза́мки"_qs;
+        QTest::newRow("the word a form usually is") << "стали|" << "Look Up: стали"
+                                                   << u"Forms of \u201Cстать\u201D (verb):"_qs;
+        QTest::newRow("and where it is the other") << "мыла|" << "Look Up: мыла"
+                                                   << u"Forms of \u201Cмы\u0301ло\u201D (noun):"_qs;
 #endif
     }
 

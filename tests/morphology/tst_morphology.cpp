@@ -80,6 +80,38 @@ private slots:
         QVERIFY2(found, qPrintable(readings(parses)));
     }
 
+    // How often the annotated texts read a form each way: the reading
+    // meant most of the time is the likeliest; a form the texts write
+    // without ё is found too.
+    void probability_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("likeliest"); // "lemma GRAMMEME…" as in analyse
+        QTest::newRow("a verb, not the noun's cases") << "стали" << "стать VERB past";
+        QTest::newRow("a conjunction, not the letter's name") << "и" << "и CONJ";
+        QTest::newRow("a preposition") << "в" << "в PREP";
+        QTest::newRow("a particle the texts write without ё") << "еще" << "ещё PRCL";
+    }
+
+    void probability()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, likeliest);
+        const std::vector<Parse> parses = m_dictionary.analyse(word);
+        QVERIFY(!parses.empty());
+        const auto best = std::max_element(parses.begin(), parses.end(),
+                                           [](const Parse &a, const Parse &b) { return a.probability < b.probability; });
+        QVERIFY(best->probability > 0.5);
+        const QStringList wanted = likeliest.split(u' ');
+        QCOMPARE(best->lemma, wanted.front());
+        for (const QString &grammeme : wanted.mid(1))
+            QVERIFY2(best->has(grammeme), qPrintable(best->tag));
+        double total = 0;
+        for (const Parse &parse : parses)
+            total += parse.probability;
+        QVERIFY2(qAbs(total - 1) < 0.05, qPrintable(QString::number(total)));
+    }
+
     void unknownWords_data()
     {
         QTest::addColumn<QString>("word");
