@@ -141,6 +141,15 @@ Finding findingFor(const std::vector<Token> &tokens, std::size_t from, std::size
     return finding;
 }
 
+// The reading the annotated texts find likeliest (the dictionary's first
+// where they do not say): the word a replacement is a form of ("большая"
+// is "большой" far more often than "больший").
+const Parse &likeliest(const std::vector<Parse> &parses)
+{
+    return *std::max_element(parses.begin(), parses.end(),
+                             [](const Parse &a, const Parse &b) { return a.probability < b.probability; });
+}
+
 // An adjective's reading agrees with a noun's: case, number, and gender in
 // the singular (a noun of common gender takes either).
 bool agrees(const Parse &adjective, const Parse &noun)
@@ -322,7 +331,7 @@ void checkAgreement(const std::vector<Token> &tokens, const morphology::Dictiona
         QString replacement;
         bool changed = false;
         for (std::size_t a = first; a < n; ++a) {
-            const std::optional<Parse> form = dictionary.inflect(readingsAs(tokens[a], u"ADJF").front(), wanted);
+            const std::optional<Parse> form = dictionary.inflect(likeliest(readingsAs(tokens[a], u"ADJF")), wanted);
             if (!form)
                 return;
             if (a > first)
@@ -369,13 +378,58 @@ void checkPrepositions(const std::vector<Token> &tokens, const morphology::Dicti
                                       [&](const Parse &p) { return asked.contains(caseOf(p)); });
         if (fits)
             continue;
-        const Parse &noun = tokens[n].parses.front();
+        const Parse &noun = likeliest(tokens[n].parses);
         const std::optional<Parse> form = dictionary.inflect(noun, {asked.front(), numberOf(noun)});
         if (!form)
             continue;
         found.push_back(findingFor(tokens, n, n, casedLike(form->form, tokens[n].text), prepositionRule,
                                    QStringLiteral("The preposition \u201C%1\u201D takes another case here.")
                                        .arg(tokens[n - 1].text)));
+    }
+}
+
+// The same with one or two adjectives between ("о новом фильма"): they show
+// the case the preposition asks, the noun has none of its cases and agrees
+// with none of their readings; the noun takes their case and number.
+// Adjectives only, no pronouns.
+void checkPrepositionPhrases(const std::vector<Token> &tokens, const morphology::Dictionary &dictionary,
+                             std::vector<Finding> &found)
+{
+    for (std::size_t p = 0; p + 2 < tokens.size(); ++p) {
+        const QStringList asked = casesAfterPreposition(tokens[p].lower());
+        if (asked.isEmpty() || tokens[p].lower() == QStringView(u"нет"))
+            continue;
+        std::size_t n = p + 1;
+        // Not a pronoun: one may stand for a noun ("в твои дубиной").
+        while (n < tokens.size() && n - p <= 2 && !tokens[n].afterBreak && isAdjective(tokens[n])
+               && !tokens[n].any(u"Apro")
+               && std::ranges::any_of(readingsAs(tokens[n], u"ADJF"),
+                                      [&](const Parse &a) { return asked.contains(caseOf(a)); }))
+            ++n;
+        if (n == p + 1 || n >= tokens.size() || tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].any(u"Fixd")
+            || tokens[n].text.front().isUpper())
+            continue;
+        const Token &noun = tokens[n];
+        // A locative or partitive in -у the dictionary may lack ("в лесу").
+        if (noun.lower().endsWith(u'у') || noun.lower().endsWith(u'ю'))
+            continue;
+        if (std::ranges::any_of(noun.parses, [&](const Parse &q) { return asked.contains(caseOf(q)); }))
+            continue;
+        const std::vector<Parse> adjectives = readingsAs(tokens[n - 1], u"ADJF");
+        const bool phraseAgrees = std::ranges::any_of(adjectives, [&](const Parse &a) {
+            return std::ranges::any_of(noun.parses, [&](const Parse &q) { return agrees(a, q); });
+        });
+        if (phraseAgrees)
+            continue;
+        // The case and number the adjective next to the noun shows, of those asked.
+        const auto shown = std::ranges::find_if(adjectives, [&](const Parse &a) { return asked.contains(caseOf(a)); });
+        const Parse &word = likeliest(noun.parses);
+        const std::optional<Parse> form = dictionary.inflect(word, {caseOf(*shown), numberOf(*shown)});
+        if (!form || !agrees(*shown, *form))
+            continue;
+        found.push_back(findingFor(tokens, n, n, casedLike(form->form, noun.text), prepositionRule,
+                                   QStringLiteral("The preposition \u201C%1\u201D takes another case here.")
+                                       .arg(tokens[p].text)));
     }
 }
 
@@ -408,7 +462,7 @@ void checkNumerals(const std::vector<Token> &tokens, const morphology::Dictionar
         });
         if (fits)
             continue;
-        const std::optional<Parse> form = dictionary.inflect(tokens[n].parses.front(), {asked->grammaticalCase, asked->number});
+        const std::optional<Parse> form = dictionary.inflect(likeliest(tokens[n].parses), {asked->grammaticalCase, asked->number});
         if (!form)
             continue;
         found.push_back(findingFor(tokens, n, n, casedLike(form->form, tokens[n].text), numeralRule,
@@ -501,7 +555,7 @@ void checkSubjects(const std::vector<Token> &tokens, const morphology::Dictionar
         if (std::any_of(verb.parses.begin(), verb.parses.end(), fits))
             continue;
         const std::optional<Parse> form =
-            dictionary.inflect(verb.parses.front(), morphology::verbFormFor(*subject, past, verb.all(u"futr")));
+            dictionary.inflect(likeliest(verb.parses), morphology::verbFormFor(*subject, past, verb.all(u"futr")));
         if (!form)
             continue;
         found.push_back(findingFor(tokens, v, v, casedLike(form->form, verb.text), subjectRule,
@@ -528,7 +582,7 @@ void checkShortForm(const std::vector<Token> &tokens, std::size_t at, const Subj
     QStringList wanted{subject.number};
     if (subject.number == QLatin1String("sing"))
         wanted << subject.gender;
-    const std::optional<Parse> form = dictionary.inflect(word.parses.front(), wanted);
+    const std::optional<Parse> form = dictionary.inflect(likeliest(word.parses), wanted);
     if (!form)
         return;
     found.push_back(findingFor(tokens, at, at, casedLike(form->form, word.text), subjectRule,
@@ -630,6 +684,7 @@ std::vector<Finding> checkRussianGrammar(QStringView paragraph, const morphology
     const std::vector<Token> tokens = tokensOf(paragraph, dictionary);
     checkAgreement(tokens, dictionary, found);
     checkPrepositions(tokens, dictionary, found);
+    checkPrepositionPhrases(tokens, dictionary, found);
     checkNumerals(tokens, dictionary, found);
     checkSubjects(tokens, dictionary, found);
     checkReflexives(tokens, dictionary, found);

@@ -60,6 +60,10 @@ private slots:
         QTest::newRow("-ться after мне") << "Мне нравиться музыка." << "Мне нравится музыка." << "LOCAL_TSYA_TSYA";
         QTest::newRow("-тся after хочет") << "Она хочет научится плавать." << "Она хочет научиться плавать." << "LOCAL_TSYA_TSYA";
         QTest::newRow("-тся after надо") << "Надо торопится." << "Надо торопиться." << "LOCAL_TSYA_TSYA";
+        QTest::newRow("the noun after a preposition and an adjective") << "Мы говорили о новом фильма."
+                                                                     << "Мы говорили о новом фильме."
+                                                                     << "LOCAL_PREPOSITION_CASE";
+        QTest::newRow("the adjective's usual word") << "У нас большая дом." << "У нас большой дом." << "LOCAL_AGREEMENT";
     }
 
     void slipsSetRight()
@@ -98,6 +102,9 @@ private slots:
         QTest::newRow("a heading after a figure") << "3 Упражнение на сложение.";
         QTest::newRow("capitals") << "ДЛЯ НЕЕ НЕ ПРЕДОСТАВЛЯЕТСЯ ГАРАНТИИ.";
         QTest::newRow("что за") << "Что за птица этот соловей?";
+        QTest::newRow("a possessive standing for its noun") << "Не ударили бы в твои дубиной.";
+        QTest::newRow("a preposition, an adjective, a noun in -у") << "Мы гуляли в тёмном лесу.";
+        QTest::newRow("a genitive after a prepositional phrase") << "Мы говорили о новом фильме режиссёра.";
         QTest::newRow("the infinitive of a verb before") << "Станет ли он учиться?";
         QTest::newRow("a list with adjectives") << "Голубой пилот и розовая девушка затянули песню.";
         QTest::newRow("English") << "This is a good book.";
