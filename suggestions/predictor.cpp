@@ -24,6 +24,11 @@ constexpr double learnedPairWeight = 500000;
 // The words that open a sentence or a clause, between words: a hint beside
 // the commonest, not a pair's evidence.
 constexpr double openingWeight = 100;
+// Between words, a follower's own count weighs besides its pair's: of the
+// many pairs the texts show once ("нужно держать", "нужно минимизировать")
+// the commoner word first, and a common word that follows (и, в, не) before
+// a rare one seen a few times more.
+constexpr double followerCountWeight = 10;
 // A form of a word typed a moment ago, for each time its word was typed.
 constexpr double recentFormWeight = 3000;
 // Beginning with the letters typed: the model's commonest this many, then
@@ -111,7 +116,8 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
     } else {
         if (model) {
             for (const ScoredWord &w : model->following(follows))
-                add(w, w.score * (pairedWithPrevious ? modelPairWeight : openingWeight));
+                add(w, w.score * (pairedWithPrevious ? modelPairWeight : openingWeight)
+                           + model->countOf(w.key) * followerCountWeight);
         }
         if (!previous.isEmpty()) {
             if (learned) {

@@ -117,6 +117,7 @@ void Suggester::takeKinds()
     watcher->disconnect(this);
     m_kinds = watcher->result();
     watcher->deleteLater();
+    emit modelsLoaded(); // the words shown may change
 }
 
 void Suggester::waitUntilLoaded()

@@ -57,7 +57,7 @@ public:
     QString learnedWordsProblem() const { return m_learned.problem(); }
 
 signals:
-    // The models are loaded: candidates may change.
+    // The models are loaded, or what joins them later: candidates may change.
     void modelsLoaded();
     // The forms' indexes are being made (a first start without prepared
     // files), or are ready: isPreparingForms() says which.
