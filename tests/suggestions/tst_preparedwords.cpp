@@ -5,6 +5,7 @@
 // never read through, waited on or trusted.
 
 #include "formcache.h"
+#include "morphdictionary.h"
 #include "suggester.h"
 #include "wordcontext.h"
 #include "wordspreparation.h"
@@ -211,8 +212,13 @@ private slots:
         QVERIFY(suggester.hasModel());
         QVERIFY(suggester.isPreparingForms());
         QVERIFY(QTest::qWaitFor([&] { return !suggester.isPreparingForms(); }, 20000));
-        QCOMPARE(loaded.count(), 2);
         QCOMPARE(preparing.count(), 2);
+        // The counts, the forms, and with the morphology the kinds of word
+        // (read from the counts beside the forms), each once.
+        const int joining = morphology::Dictionary::shared()->isOpen() ? 3 : 2;
+        QVERIFY(QTest::qWaitFor([&] { return loaded.count() >= joining; }, 20000));
+        QTest::qWait(100);
+        QCOMPARE(loaded.count(), joining);
     }
 };
 
