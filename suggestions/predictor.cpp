@@ -117,7 +117,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         if (model) {
             for (const ScoredWord &w : model->following(follows))
                 add(w, w.score * (pairedWithPrevious ? modelPairWeight : openingWeight)
-                           + model->countOf(w.key) * followerCountWeight);
+                           + w.wordCount * followerCountWeight);
         }
         if (!previous.isEmpty()) {
             if (learned) {

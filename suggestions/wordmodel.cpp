@@ -241,7 +241,7 @@ QString WordModel::shownOf(const Entry &entry) const
 
 ScoredWord WordModel::scored(const Entry &entry, double score) const
 {
-    return {shownOf(entry), keyOf(entry).toString(), score};
+    return {shownOf(entry), keyOf(entry).toString(), score, entry.count};
 }
 
 const WordModel::Entry *WordModel::find(QStringView folded) const

@@ -27,6 +27,7 @@ struct ScoredWord {
     QString word; // as shown
     QString key;  // folded
     double score = 0;
+    double wordCount = 0; // from the model: how often the word itself is written
 };
 
 // Words with how often they are written, and pairs of words that follow
@@ -71,7 +72,8 @@ public:
 
     // The most frequent words beginning with `foldedPrefix`, at most `count`.
     std::vector<ScoredWord> startingWith(QStringView foldedPrefix, int count) const;
-    // The words seen after `foldedPrevious`, likeliest first, with their pair counts.
+    // The words seen after `foldedPrevious`, likeliest first, with their pair counts
+    // (and their own).
     std::vector<ScoredWord> following(QStringView foldedPrevious) const;
     // Every pair of a finished model: visit(first, second, count), keys folded.
     template <typename Visit>
