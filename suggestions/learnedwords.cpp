@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStandardPaths>
 #include <QStringTokenizer>
+#include <QThread>
 
 namespace suggestions {
 
@@ -27,7 +30,14 @@ public:
         : m_lock(path + QStringLiteral(".lock"))
     {
         m_lock.setStaleLockTime(10000);
-        m_locked = m_lock.tryLock(2000);
+        // QLockFile's own wait doubles its pauses, so windows that start
+        // waiting together look again together and only one gets it each
+        // time: with many ending at once the last ones gave up, and their
+        // words were lost. Short pauses of their own length each instead.
+        const QDeadlineTimer deadline(5000);
+        while (!(m_locked = m_lock.tryLock(0)) && m_lock.error() == QLockFile::LockFailedError
+               && !deadline.hasExpired())
+            QThread::msleep(QRandomGenerator::global()->bounded(2, 20));
     }
     bool isLocked() const { return m_locked; }
 

@@ -425,13 +425,16 @@ void WordSuggestionsTest::aFileTooLargeIsLeftAlone()
     QCOMPARE(QFileInfo(path).size(), qint64(257) * 1024 * 1024);
 }
 
-// Windows ending together each add their words under the file's lock.
+// Windows ending together each add their words under the file's lock,
+// however many wait for it at once.
 void WordSuggestionsTest::windowsSavingTogetherLoseNothing()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("learned-words.txt");
-    const QStringList words{u"альфа"_qs, u"бета"_qs,    u"гамма"_qs, u"дельта"_qs,
-                            u"эпсилон"_qs, u"дзета"_qs, u"тета"_qs,  u"йота"_qs};
+    QStringList words{u"альфа"_qs, u"бета"_qs,    u"гамма"_qs, u"дельта"_qs,
+                      u"эпсилон"_qs, u"дзета"_qs, u"тета"_qs,  u"йота"_qs};
+    for (const QString &word : QStringList(words))
+        words << word + u"ня"_qs;
     std::vector<pid_t> children;
     for (const QString &word : words) {
         const pid_t child = ::fork();
