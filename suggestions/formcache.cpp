@@ -27,7 +27,7 @@ namespace suggestions {
 namespace {
 
 // Changes whenever what goes into the index or its file changes.
-constexpr char formatVersion[] = "forms 6";
+constexpr char formatVersion[] = "forms 7";
 
 // A file name saying what it was made from: the files' paths, sizes and
 // times, and the format's version.

@@ -1,4 +1,5 @@
 #include "modelfiles.h"
+#include "sayings.h"
 #include "textunits.h"
 
 #include "dictdfile.h"
@@ -31,6 +32,7 @@ struct Counting {
     // What opens sentences and clauses is counted too (a text's, not a
     // dictionary's lines).
     bool openings = false;
+    double weight = 1;
 };
 
 constexpr Counting plainText{false, 0.5, true};
@@ -54,6 +56,8 @@ bool isAbbreviationAt(QStringView text, qsizetype start, qsizetype length)
     return false;
 }
 constexpr Counting dictionaryText{true, 0, false};
+// fortunes-ru's Latin words are names and jargon ("Windows", "M$"), not English.
+constexpr Counting russianText{true, 0.5, true};
 
 QString loadText(WordModel &model, const QString &text, const Counting &how)
 {
@@ -65,14 +69,17 @@ QString loadText(WordModel &model, const QString &text, const Counting &how)
     qsizetype afterPrevious = 0;
     for (QStringView word : wordsOfText(text)) {
         if (how.russianOnly && word.front().script() != QChar::Script_Cyrillic) {
-            previous = {};
+            // In a text, the next word opens a clause ("в Windows есть").
+            if (!how.openings)
+                previous = {};
             continue;
         }
         const qsizetype start = word.data() - text.constData();
         // A dictionary's labels ("_ист.") and abbreviations ("тж.", "руб."
         // within a sentence) are not words to offer.
         if (how.russianOnly && isAbbreviationAt(text, start, word.size())) {
-            previous = {};
+            if (!how.openings)
+                previous = {};
             continue;
         }
         words[word.toString()] += 1;
@@ -96,7 +103,7 @@ QString loadText(WordModel &model, const QString &text, const Counting &how)
     }
     if (total == 0)
         return how.russianOnly ? QStringLiteral("no Russian words in it") : QStringLiteral("no words in it");
-    const double scale = perTenMillion / total;
+    const double scale = how.weight * perTenMillion / total;
     for (auto it = words.cbegin(); it != words.cend(); ++it)
         model.addWord(it.key(), (it.value() - how.discount) * scale);
     for (auto first = pairs.cbegin(); first != pairs.cend(); ++first) {
@@ -106,7 +113,7 @@ QString loadText(WordModel &model, const QString &text, const Counting &how)
     return {};
 }
 
-QString loadCounts(WordModel &model, const QString &text)
+QString loadCounts(WordModel &model, const QString &text, double weight)
 {
     enum class Section { None, Words, Pairs, Other } section = Section::None;
     std::vector<std::pair<QString, double>> words;
@@ -136,7 +143,7 @@ QString loadCounts(WordModel &model, const QString &text)
     }
     if (total == 0)
         return QStringLiteral("no word counts in it");
-    const double scale = perTenMillion / total;
+    const double scale = weight * perTenMillion / total;
     for (const auto &[word, count] : words)
         model.addWord(word, count * scale);
     for (const auto &[first, second, count] : pairs)
@@ -207,19 +214,28 @@ QStringList defaultDataFolders()
 
 std::vector<ModelSource> findModelSources(const QStringList &dataFolders)
 {
-    static constexpr std::pair<const char *, ModelSource::Kind> names[] = {
-        {"/dasher/training_russian_RU.txt", ModelSource::Kind::Text},
-        {"/dasher/training_english_GB.txt", ModelSource::Kind::Text},
-        {"/onboard/models/ru_RU.lm", ModelSource::Kind::Counts},
-        {"/onboard/models/en_US.lm", ModelSource::Kind::Counts},
-        {"/dictd/mueller7.dict.dz", ModelSource::Kind::Dictionary},
+    struct Known {
+        const char *name;
+        ModelSource::Kind kind;
+        double weight;
+    };
+    // The sayings weigh twice: about twice as many words as Dasher's
+    // Russian text, and closer to what people write to each other.
+    static constexpr Known known[] = {
+        {"/dasher/training_russian_RU.txt", ModelSource::Kind::Text, 1},
+        {"/dasher/training_english_GB.txt", ModelSource::Kind::Text, 1},
+        {"/onboard/models/ru_RU.lm", ModelSource::Kind::Counts, 1},
+        {"/onboard/models/en_US.lm", ModelSource::Kind::Counts, 1},
+        {"/dictd/mueller7.dict.dz", ModelSource::Kind::Dictionary, 1},
+        {"/games/fortunes/ru", ModelSource::Kind::Sayings, 2},
     };
     std::vector<ModelSource> sources;
-    for (const auto &[name, kind] : names) {
+    for (const Known &source : known) {
         for (const QString &folder : dataFolders) {
-            const QString path = folder + QLatin1String(name);
-            if (QFileInfo(path).isFile()) {
-                sources.push_back({path, kind});
+            const QString path = folder + QLatin1String(source.name);
+            const QFileInfo info(path);
+            if (source.kind == ModelSource::Kind::Sayings ? info.isDir() : info.isFile()) {
+                sources.push_back({path, source.kind, source.weight});
                 break;
             }
         }
@@ -229,10 +245,18 @@ std::vector<ModelSource> findModelSources(const QStringList &dataFolders)
 
 QString loadModelSource(WordModel &model, const ModelSource &source)
 {
+    if (source.kind == ModelSource::Kind::Sayings) {
+        Counting how = russianText;
+        how.weight = source.weight;
+        const QString problem = loadText(model, sayingsText(source.path, sayingsKeptApart()), how);
+        return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
+    }
     if (source.kind == ModelSource::Kind::Dictionary) {
+        Counting how = dictionaryText;
+        how.weight = source.weight;
         try {
             const QString problem =
-                loadText(model, QString::fromUtf8(lookup::DictdFile::readArticles(source.path)), dictionaryText);
+                loadText(model, QString::fromUtf8(lookup::DictdFile::readArticles(source.path)), how);
             return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
         } catch (const Error &error) {
             return error.message();
@@ -244,8 +268,10 @@ QString loadModelSource(WordModel &model, const ModelSource &source)
     if (file.size() > largestSource)
         return QStringLiteral("%1: larger than 64 MB").arg(source.path);
     const QString text = QString::fromUtf8(file.readAll());
-    const QString problem =
-        source.kind == ModelSource::Kind::Text ? loadText(model, text, plainText) : loadCounts(model, text);
+    Counting how = plainText;
+    how.weight = source.weight;
+    const QString problem = source.kind == ModelSource::Kind::Text ? loadText(model, text, how)
+                                                                   : loadCounts(model, text, source.weight);
     return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
 }
 

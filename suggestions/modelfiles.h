@@ -21,11 +21,16 @@ namespace suggestions {
 //    stands between (its examples; its lists of translations have commas).
 //    The only source of ours with the forms of letters and talk: "пишу",
 //    "жду", "здравствуйте" come in its examples and none of the texts.
+//  - fortunes-ru's sayings and jokes (`games/fortunes/ru`): everyday words
+//    and talk, counted as a plain text, but for the themes kept apart
+//    (sayings.h).
 // Each is looked for in the data folders; every one found is used.
 struct ModelSource {
-    enum class Kind { Text, Counts, Dictionary };
+    enum class Kind { Text, Counts, Dictionary, Sayings };
     QString path;
     Kind kind = Kind::Text;
+    // Each source's counts are scaled to the same size, then weighed so.
+    double weight = 1;
 };
 
 // The system's data folders ($XDG_DATA_HOME, $XDG_DATA_DIRS: /usr/share ...).

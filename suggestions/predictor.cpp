@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace suggestions {
 
@@ -42,6 +43,17 @@ constexpr int fittingFormsOf = 8;
 constexpr double fittingFormShare = 0.3;
 // The likeliest this many are weighed by the kinds of word that follow.
 constexpr int kindsWeighed = 40;
+// The fewer letters a word has left, the more it is worth showing now: a
+// long word not shown yet is still offered after the next letter, a short
+// one is typed to its end first. Its weight goes as the letters left to
+// this power.
+constexpr double lettersLeftPower = -0.4;
+
+// How much the strip gains by showing a word with `left` letters left.
+double worthShowing(qsizetype left)
+{
+    return std::pow(double(std::max<qsizetype>(left, 1)), lettersLeftPower);
+}
 
 QString simpleUpper(QStringView text)
 {
@@ -184,7 +196,12 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         const double agreement = fit.speaks() ? fit.factor(it.key())
             : (previous.isEmpty() || readsGrammar) ? 1
                                                    : agreementFactor(previous, it.key());
-        ranked.push_back({it->first, it.key(), it->second * agreement});
+        // The word as typed comes last: taking it only adds the space. A
+        // name's capital or a ё still goes in ("москва" -> "Москва", "все" -> "всё").
+        const bool asTyped = it.key() == prefix && it->first.compare(context.begun, Qt::CaseInsensitive) == 0
+            && !(it->first.front().isUpper() && !context.begun.front().isUpper());
+        const double worth = asTyped ? 0 : worthShowing(it.key().size() - prefix.size());
+        ranked.push_back({it->first, it.key(), it->second * agreement * worth});
     }
     const auto better = [](const Ranked &a, const Ranked &b) {
         return a.score != b.score ? a.score > b.score : a.shown < b.shown;

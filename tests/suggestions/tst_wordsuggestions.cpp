@@ -4,6 +4,7 @@
 #include "learnedwords.h"
 #include "modelfiles.h"
 #include "predictor.h"
+#include "sayings.h"
 #include "symbolkeys.h"
 #include "wordcontext.h"
 #include "wordmodel.h"
@@ -34,6 +35,7 @@ private slots:
     void modelKeptAndReadBack();
     void countsFileAndText();
     void sentencesAndClausesOpen();
+    void fortuneSayings();
     void spellingWithYoShownWhateverTheOrder();
     void learnedWordsKeepOnDisk();
     void learnable_data();
@@ -121,6 +123,11 @@ void WordSuggestionsTest::ranking_data()
     QTest::newRow("English after English") << "to " << QStringList() << QStringList{"be", "the"};
     QTest::newRow("no Latin between Russian words") << u"и "_qs << QStringList() << QStringList{u"и"_qs, u"писать"_qs, u"письмо"_qs};
     QTest::newRow("ё found by е") << u"ещ"_qs << QStringList() << QStringList{u"ещё"_qs};
+    // Taking the word as typed adds only its space.
+    QTest::newRow("the word as typed last") << u"и"_qs << QStringList() << QStringList{u"из"_qs, u"и"_qs};
+    QTest::newRow("a name typed in small letters") << u"москва"_qs << QStringList() << QStringList{u"Москва"_qs};
+    // A long word is still offered after the next letter; a short one is typed out first.
+    QTest::newRow("fewer letters left first") << u"но"_qs << QStringList() << QStringList{u"ночь"_qs, u"ночевать"_qs};
 }
 
 void WordSuggestionsTest::ranking()
@@ -131,7 +138,8 @@ void WordSuggestionsTest::ranking()
     WordModel model;
     for (const auto &[word, count] : std::initializer_list<std::pair<QString, double>>{
              {u"писать"_qs, 30}, {u"письмо"_qs, 20}, {u"пить"_qs, 10}, {u"пиво"_qs, 1}, {u"и"_qs, 100},
-             {u"ещё"_qs, 5}, {"the", 500}, {"be", 40}, {"to", 400}})
+             {u"ещё"_qs, 5}, {u"из"_qs, 3}, {u"Москва"_qs, 8}, {u"ночь"_qs, 10}, {u"ночевать"_qs, 12},
+             {"the", 500}, {"be", 40}, {"to", 400}})
         model.addWord(word, count);
     model.addPair(u"пить"_qs, u"пиво"_qs, 0.5);
     model.addPair(u"пить"_qs, u"и"_qs, 0.01);
@@ -268,6 +276,45 @@ void WordSuggestionsTest::sentencesAndClausesOpen()
     QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"Да. "_qs), 1), QStringList{u"Нет"_qs});
     QVERIFY(predictWords(&model, nullptr, wordContextBefore(u"Ну, "_qs), 2).contains(u"сказал"_qs));
     QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"Нет, от"_qs)), QStringList{u"ответил"_qs});
+}
+
+// fortunes-ru's folder: each saying once, without its author's line, and
+// nothing of the themes kept apart, even where another theme repeats them.
+void WordSuggestionsTest::fortuneSayings()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("games/fortunes/ru");
+    QVERIFY(QDir().mkpath(folder));
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile file(folder + u'/' + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("life", u"Жизнь прекрасна.\n\t\t-- Автор\n%\nОбщая мысль тут.\n"_qs.toUtf8());
+    write("jokes", u"- Доктор, я болен!\n  - Лечитесь.\n\t\t-- Народ\n%\nОбщая  мысль — тут!\n%\n"
+                   u"Кот спит.\n%\nКот спит.\n(c) Кто-то\n%\nПёс любит Windows и мышь.\n"_qs.toUtf8());
+    write("jokes.dat", QByteArray("\x00\x00\x00\x02\x00\x00\x00\x04Жук", 12));
+    QVERIFY(QFile::link(folder + u"/jokes"_qs, folder + u"/jokes.u8"_qs));
+    QCOMPARE(sayingsText(folder, sayingsKeptApart()),
+             u"- Доктор, я болен!\n- Лечитесь.\n\nКот спит.\n\nПёс любит Windows и мышь.\n\n"_qs);
+    QCOMPARE(sayingsOf(u"Раз.\n%\n\n%\nДва,\n   три.\n\t-- Он\n"_qs), (QStringList{u"Раз."_qs, u"Два,\nтри."_qs}));
+
+    const std::vector<ModelSource> sources = findModelSources({dir.path()});
+    QCOMPARE(sources.size(), std::size_t(1));
+    QCOMPARE(sources.front().kind, ModelSource::Kind::Sayings);
+    WordModel model;
+    QCOMPARE(loadModelSource(model, sources.front()), QString());
+    model.finish();
+    QCOMPARE(model.following(u"кот"_qs).size(), std::size_t(1));
+    QCOMPARE(model.following(u"кот"_qs).front().key, u"спит"_qs);
+    QVERIFY(model.countOf(u"кот"_qs) > 0);
+    QCOMPARE(model.countOf(u"кот"_qs), model.countOf(u"доктор"_qs)); // the repeated saying counted once
+    // Their Latin words are jargon, not English; the word after one opens a clause.
+    QVERIFY(model.following(u"любит"_qs).empty());
+    const std::vector<ScoredWord> openers = model.following(clauseOpening);
+    QVERIFY(std::any_of(openers.begin(), openers.end(), [](const ScoredWord &w) { return w.key == u"и"; }));
+    for (const char16_t *absent : {u"жизнь", u"общая", u"автор", u"народ", u"жук", u"windows"})
+        QCOMPARE(model.countOf(QStringView(absent)), 0.0);
 }
 
 // Texts come in no fixed order: the spelling with ё is shown either way
