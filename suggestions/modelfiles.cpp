@@ -32,7 +32,6 @@ struct Counting {
     // What opens sentences and clauses is counted too (a text's, not a
     // dictionary's lines).
     bool openings = false;
-    double weight = 1;
 };
 
 constexpr Counting plainText{false, 0.5, true};
@@ -59,9 +58,10 @@ constexpr Counting dictionaryText{true, 0, false};
 // fortunes-ru's Latin words are names and jargon ("Windows", "M$"), not English.
 constexpr Counting russianText{true, 0.5, true};
 
-QString loadText(WordModel &model, const QString &text, const Counting &how)
+QString loadText(WordModel &model, const QString &text, const Counting &how, double weight)
 {
-    // Counted, then scaled so a small text weighs as much as a large one.
+    // Counted, then scaled so a small text weighs as much as a large one,
+    // times the source's weight.
     QHash<QString, double> words;
     QHash<QString, QHash<QString, double>> pairs;
     double total = 0;
@@ -103,7 +103,7 @@ QString loadText(WordModel &model, const QString &text, const Counting &how)
     }
     if (total == 0)
         return how.russianOnly ? QStringLiteral("no Russian words in it") : QStringLiteral("no words in it");
-    const double scale = how.weight * perTenMillion / total;
+    const double scale = weight * perTenMillion / total;
     for (auto it = words.cbegin(); it != words.cend(); ++it)
         model.addWord(it.key(), (it.value() - how.discount) * scale);
     for (auto first = pairs.cbegin(); first != pairs.cend(); ++first) {
@@ -246,17 +246,15 @@ std::vector<ModelSource> findModelSources(const QStringList &dataFolders)
 QString loadModelSource(WordModel &model, const ModelSource &source)
 {
     if (source.kind == ModelSource::Kind::Sayings) {
-        Counting how = russianText;
-        how.weight = source.weight;
-        const QString problem = loadText(model, sayingsText(source.path, sayingsKeptApart()), how);
+        const QString problem =
+            loadText(model, sayingsText(source.path, sayingsKeptApart()), russianText, source.weight);
         return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
     }
     if (source.kind == ModelSource::Kind::Dictionary) {
-        Counting how = dictionaryText;
-        how.weight = source.weight;
         try {
             const QString problem =
-                loadText(model, QString::fromUtf8(lookup::DictdFile::readArticles(source.path)), how);
+                loadText(model, QString::fromUtf8(lookup::DictdFile::readArticles(source.path)), dictionaryText,
+                         source.weight);
             return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
         } catch (const Error &error) {
             return error.message();
@@ -268,9 +266,7 @@ QString loadModelSource(WordModel &model, const ModelSource &source)
     if (file.size() > largestSource)
         return QStringLiteral("%1: larger than 64 MB").arg(source.path);
     const QString text = QString::fromUtf8(file.readAll());
-    Counting how = plainText;
-    how.weight = source.weight;
-    const QString problem = source.kind == ModelSource::Kind::Text ? loadText(model, text, how)
+    const QString problem = source.kind == ModelSource::Kind::Text ? loadText(model, text, plainText, source.weight)
                                                                    : loadCounts(model, text, source.weight);
     return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
 }

@@ -1,5 +1,7 @@
 #include "sayings.h"
 
+#include "wordmodel.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,17 +22,11 @@ bool isAuthorLine(QStringView line)
     return line.startsWith(u"--") || line.startsWith(u"(c)", Qt::CaseInsensitive) || line.startsWith(u"©");
 }
 
-// The same saying in another file, whatever its spacing, punctuation or ё.
+// The same saying in another file, whatever its case, spacing, punctuation or ё.
 QString sameness(QStringView saying)
 {
-    QString key;
-    key.reserve(saying.size());
-    for (QChar c : saying) {
-        if (!c.isLetterOrNumber())
-            continue;
-        c = c.toLower();
-        key += c == u'ё' ? QChar(u'е') : c;
-    }
+    QString key = foldedWord(saying);
+    key.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
     return key;
 }
 
