@@ -180,19 +180,19 @@ void tellField(IBusEngine *engine)
     self(engine)->session->setField(field);
 }
 
-void startOver(IBusEngine *engine)
+void startOver(IBusEngine *engine, bool focused)
 {
     PellavineEngine *e = self(engine);
     e->session->reset();
     // The client committed what was composed itself.
     e->shownPreedit->clear();
-    show(engine, e->session->refreshed());
+    show(engine, focused ? e->session->refreshed() : Reply());
 }
 
 void focusIn(IBusEngine *engine)
 {
     tellField(engine);
-    startOver(engine);
+    startOver(engine, true);
     // Asks the client to tell the text around the caret from now on.
     ibus_engine_get_surrounding_text(engine, nullptr, nullptr, nullptr);
 }
@@ -201,12 +201,12 @@ void focusOut(IBusEngine *engine)
 {
     if (sharedWords)
         sharedWords->save();
-    startOver(engine);
+    startOver(engine, false);
 }
 
 void reset(IBusEngine *engine)
 {
-    startOver(engine);
+    startOver(engine, engine->has_focus);
 }
 
 void enable(IBusEngine *engine)
@@ -218,7 +218,7 @@ void disable(IBusEngine *engine)
 {
     if (sharedWords)
         sharedWords->save();
-    startOver(engine);
+    startOver(engine, false);
 }
 
 void setCapabilities(IBusEngine *engine, guint caps)
@@ -247,6 +247,7 @@ void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint 
                        .size());
     };
     self(engine)->session->surroundingText(whole, units(cursor), units(anchor));
+
 }
 
 void candidateClicked(IBusEngine *engine, guint index, guint, guint)

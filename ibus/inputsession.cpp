@@ -70,8 +70,8 @@ bool InputSession::learns() const
     // A terminal's password prompt shows nothing of what is typed, and a
     // shell's text looks like any other: a terminal teaches nothing. Nor
     // does a client that never says what is in its field, as nothing then
-    // shows that what was typed was shown.
-    return m_field.surroundingText && !m_field.hidden && !m_field.terminal && !m_field.isPrivate;
+    // shows that what was typed was shown (Qt tells it without saying it can).
+    return (m_field.surroundingText || m_everTold) && !m_field.hidden && !m_field.terminal && !m_field.isPrivate;
 }
 
 void InputSession::setField(const FieldKind &field)
@@ -95,6 +95,7 @@ void InputSession::commit(const QString &text, Reply &reply)
     m_states.push_back(m_text);
     m_text += text;
     m_unconfirmed += text;
+    m_textKnown = true;
     trim();
 }
 
@@ -183,6 +184,7 @@ void InputSession::passedOn(const QString &typed)
     m_states.push_back(m_text);
     m_text += typed;
     m_unconfirmed += typed;
+    m_textKnown = true;
     trim();
     m_session.textChanged(at, 0, int(typed.size()), true);
     m_session.caretMoved(caret());
@@ -199,6 +201,7 @@ void InputSession::forgetText()
     m_told.clear();
     m_unconfirmed.clear();
     m_states.clear();
+    m_textKnown = false;
     m_session.caretMoved(caret());
 }
 
@@ -218,6 +221,7 @@ void InputSession::surroundingText(const QString &text, int cursor, int anchor)
     const int end = std::clamp(std::min(cursor, anchor), 0, int(text.size()));
     const QString told = text.left(end).right(keptLength);
     m_everTold = true;
+    m_textKnown = true;
     if (agree(m_text, told)) {
         if (told.size() > m_text.size()) {
             m_origin -= int(told.size() - m_text.size());
@@ -250,6 +254,7 @@ void InputSession::surroundingText(const QString &text, int cursor, int anchor)
     forgetText();
     m_text = told;
     m_told = told;
+    m_textKnown = true;
 }
 
 Reply InputSession::key(const KeyEvent &key)
@@ -451,11 +456,16 @@ bool InputSession::correct(Reply &reply)
     if (start == end)
         return false;
     const QString word = before.mid(start, end - start);
-    const spelling::Neighbours around{wordsBefore(before, start), QString()};
-    const std::optional<QStringList> corrections = m_words->corrections(word, around);
-    Q_UNUSED(reply);
+    settleAll(reply);
     m_lookup = Lookup::Corrections;
     m_correctedLength = int(before.size() - start);
+    if (!m_words->spellingReady()) {
+        m_candidates.clear();
+        m_label = QStringLiteral("The dictionaries are still loading");
+        return true;
+    }
+    const spelling::Neighbours around{wordsBefore(before, start), QString()};
+    const std::optional<QStringList> corrections = m_words->corrections(word, around);
     m_candidates = corrections ? corrections->mid(0, shownCandidates) : QStringList();
     if (!corrections)
         m_label = QStringLiteral("\u00AB%1\u00BB: no misspelling found").arg(word);
@@ -488,10 +498,10 @@ void InputSession::findCandidates()
     if (!m_words || m_field.hidden || m_dismissed)
         return;
     const QString before = textBefore().right(contextLength);
-    // Nothing known before the caret and nothing begun: no guess.
-    if (before.isEmpty() && !m_everTold)
-        return;
     const suggestions::WordContext context = suggestions::wordContextBefore(before);
+    // Nothing known before the caret and nothing begun: no guess.
+    if (!m_textKnown && context.begun.isEmpty())
+        return;
     m_begun = !context.begun.isEmpty();
     for (const QString &word : m_words->candidates(context, shownCandidates))
         m_candidates << suggestions::shownLike(word, context, m_capsLock);

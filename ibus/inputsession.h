@@ -130,6 +130,7 @@ private:
     // The client's own last word on it, and what was typed since.
     QString m_told;
     bool m_everTold = false;
+    bool m_textKnown = false; // told or typed since the text was last unknown
     QString m_unconfirmed;
     // The text as it was before each of our last edits, to tell a late word
     // of the client's from a change it made itself.

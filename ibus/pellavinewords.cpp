@@ -9,15 +9,28 @@
 #include "wordscanner.h"
 
 #include <QDebug>
+#include <QTimer>
 
 namespace pellavineibus {
+
+namespace {
+
+constexpr int savingPause = 2000; // ms
+
+} // namespace
 
 PellavineWords::PellavineWords(const QString &learnedPath, bool learning, QObject *parent)
     : QObject(parent)
     , m_suggester(new suggestions::Suggester(suggestions::defaultDataFolders(), learnedPath,
                                              suggestions::defaultCacheFolder(), this))
     , m_checker(new spelling::SpellChecker(this))
+    , m_saving(new QTimer(this))
 {
+    // Words learned are kept on disk a moment after the typing pauses, so
+    // the window sees them and none is lost if the session ends abruptly.
+    m_saving->setSingleShot(true);
+    m_saving->setInterval(savingPause);
+    connect(m_saving, &QTimer::timeout, this, &PellavineWords::save);
     m_suggester->setLearning(learning);
     // Corrections from every form of the words, as the window's.
     m_checker->setFormsSource([](spelling::Language language) {
@@ -57,6 +70,12 @@ QStringList PellavineWords::candidates(const suggestions::WordContext &context, 
 void PellavineWords::learn(const QString &word, const QString &previous)
 {
     m_suggester->learn(word, previous);
+    m_saving->start();
+}
+
+bool PellavineWords::spellingReady() const
+{
+    return m_checker->isActive();
 }
 
 std::optional<QStringList> PellavineWords::corrections(const QString &word, const spelling::Neighbours &around) const
@@ -71,6 +90,7 @@ std::optional<QStringList> PellavineWords::corrections(const QString &word, cons
 
 void PellavineWords::save()
 {
+    m_saving->stop();
     m_suggester->saveLearned();
 }
 

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QTimer;
+
 namespace spelling {
 class SpellChecker;
 }
@@ -36,6 +38,7 @@ public:
 
     QStringList candidates(const suggestions::WordContext &context, int count) const override;
     void learn(const QString &word, const QString &previous) override;
+    bool spellingReady() const override;
     std::optional<QStringList> corrections(const QString &word, const spelling::Neighbours &around) const override;
     void save() override;
 
@@ -49,6 +52,7 @@ signals:
 private:
     suggestions::Suggester *m_suggester;
     spelling::SpellChecker *m_checker;
+    QTimer *m_saving;
 };
 
 } // namespace pellavineibus

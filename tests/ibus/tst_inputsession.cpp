@@ -33,6 +33,7 @@ public:
         return found;
     }
     void learn(const QString &word, const QString &previous) override { learned << (previous + u' ' + word).trimmed(); }
+    bool spellingReady() const override { return true; }
     std::optional<QStringList> corrections(const QString &word, const spelling::Neighbours &) const override
     {
         if (!corrected.contains(word))
