@@ -5,6 +5,7 @@
 // advances it, so no test waits for a hover or a step.
 
 #include "clock.h"
+#include "handsfreesettings.h"
 #include "suggester.h"
 #include "windowdriver.h"
 
@@ -29,7 +30,7 @@ private slots:
     void bothRemembered();
 
 private:
-    std::unique_ptr<MainWindow> windowWith(const char *switchName, const std::function<void(translate::Settings &)> &set);
+    std::unique_ptr<MainWindow> windowWith(const char *switchName, const std::function<void(settings::Settings &)> &set);
     QTemporaryDir m_dir;
 };
 
@@ -90,11 +91,11 @@ void HandsFreeTest::init()
 }
 
 std::unique_ptr<MainWindow> HandsFreeTest::windowWith(const char *switchName,
-                                                      const std::function<void(translate::Settings &)> &set)
+                                                      const std::function<void(settings::Settings &)> &set)
 {
     auto window = shownWindow(m_dir.filePath("state"));
     clockOf(*window)->setHeld(true);
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = m_dir.filePath("settings.ini");
     set(settings);
     window->setSettings(settings);
@@ -109,7 +110,7 @@ std::unique_ptr<MainWindow> HandsFreeTest::windowWith(const char *switchName,
 // presses again only after the pointer has left and come back.
 void HandsFreeTest::hoverPressesAKeyOnce()
 {
-    auto window = windowWith("HoverToClick", [](translate::Settings &s) { s.hoverClickMs = "300"; });
+    auto window = windowWith("HoverToClick", [](settings::Settings &s) { s.set(handsfree::setting::hoverClickMs, "300"); });
     TextArea *text = textAreaOf(*window);
     QAbstractButton *letter = keyOf(*window, "Button16"); // а
     QTest::mouseMove(letter, QPoint(20, 20));
@@ -138,7 +139,7 @@ void HandsFreeTest::hoverPressesAKeyOnce()
 // open over the window; off, resting presses nothing.
 void HandsFreeTest::hoverPressesNothingElse()
 {
-    auto window = windowWith("HoverToClick", [](translate::Settings &s) { s.hoverClickMs = "300"; });
+    auto window = windowWith("HoverToClick", [](settings::Settings &s) { s.set(handsfree::setting::hoverClickMs, "300"); });
     TextArea *text = textAreaOf(*window);
     QTest::mouseMove(text, QPoint(40, 40));
     advance(*window, 800);
@@ -171,7 +172,7 @@ void HandsFreeTest::twoSwitchesTypeTheKeyCounted()
     QFETCH(int, along);
     QFETCH(QString, key);
     QFETCH(QString, typed);
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) { s.scanSwitches = "2"; });
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) { s.set(handsfree::setting::scanSwitches, "2"); });
     TextArea *text = textAreaOf(*window);
     if (key == "LeftButton")
         setTextState(text, "ab|");
@@ -198,7 +199,7 @@ void HandsFreeTest::twoSwitchesTypeTheKeyCounted()
 // presses the key highlighted.
 void HandsFreeTest::oneSwitchStepsByItself()
 {
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) { s.scanStepMs = "300"; });
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) { s.set(handsfree::setting::scanStepMs, "300"); });
     TextArea *text = textAreaOf(*window);
     QVERIFY(frames(*window, keyOf(*window, "Backspace")) || highlightShown(*window));
     // Round the rows until the second is highlighted, then into it.
@@ -221,9 +222,9 @@ void HandsFreeTest::oneSwitchStepsByItself()
 // every other key types as before, and off, they type again.
 void HandsFreeTest::theSwitchesDoNotTypeOtherKeysDo()
 {
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) {
-        s.scanSwitches = "2";
-        s.scanStepKey = "F5";
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) {
+        s.set(handsfree::setting::scanSwitches, "2");
+        s.set(handsfree::setting::scanStepKey, "F5");
     });
     TextArea *text = textAreaOf(*window);
     QTest::keyClicks(text, "ab");
@@ -241,9 +242,9 @@ void HandsFreeTest::theSwitchesDoNotTypeOtherKeysDo()
 // A mouse button set as Pick picks wherever it is pressed in the window.
 void HandsFreeTest::aMouseButtonPicks()
 {
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) {
-        s.scanSwitches = "2";
-        s.scanPickMouse = "right";
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) {
+        s.set(handsfree::setting::scanSwitches, "2");
+        s.set(handsfree::setting::scanPickMouse, "right");
     });
     TextArea *text = textAreaOf(*window);
     pressSwitch(Qt::Key_Return);
@@ -258,7 +259,7 @@ void HandsFreeTest::aMouseButtonPicks()
 // one row and one key.
 void HandsFreeTest::theStripIsScannedFirst()
 {
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) { s.scanSwitches = "2"; });
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) { s.set(handsfree::setting::scanSwitches, "2"); });
     actionOf(*window, "WordSuggestions")->trigger();
     window->suggester()->waitUntilLoaded();
     TextArea *text = textAreaOf(*window);
@@ -286,7 +287,7 @@ void HandsFreeTest::theStripIsScannedFirst()
 void HandsFreeTest::bothRemembered()
 {
     {
-        auto window = windowWith("HoverToClick", [](translate::Settings &) {});
+        auto window = windowWith("HoverToClick", [](settings::Settings &) {});
         actionOf(*window, "ScanThroughKeys")->trigger();
     }
     QFile state(m_dir.filePath("state"));
