@@ -2,6 +2,7 @@
 
 #include "government.h"
 #include "morphdictionary.h"
+#include "readings.h"
 #include "textunits.h"
 
 #include <QSet>
@@ -11,13 +12,16 @@
 
 namespace grammar {
 
+using morphology::Cases;
+using morphology::Grammeme;
+using morphology::Grammemes;
 using morphology::Parse;
-using morphology::caseOf;
 using morphology::casesAfterPreposition;
-using morphology::genderOf;
-using morphology::numberOf;
+using morphology::likeliest;
 
 namespace {
+
+using enum Grammeme;
 
 constexpr char agreementRule[] = "LOCAL_AGREEMENT";
 constexpr char prepositionRule[] = "LOCAL_PREPOSITION_CASE";
@@ -32,14 +36,14 @@ struct Token {
     QChar mark;              // the last such mark
     std::vector<Parse> parses;
     QString lower() const { return text.toLower(); }
-    bool all(QStringView grammeme) const
+    bool all(Grammeme grammeme) const
     {
         return !parses.empty()
-            && std::all_of(parses.begin(), parses.end(), [&](const Parse &p) { return p.has(grammeme); });
+            && std::all_of(parses.begin(), parses.end(), [&](const Parse &p) { return p.tag.has(grammeme); });
     }
-    bool any(QStringView grammeme) const
+    bool any(Grammeme grammeme) const
     {
-        return std::any_of(parses.begin(), parses.end(), [&](const Parse &p) { return p.has(grammeme); });
+        return std::any_of(parses.begin(), parses.end(), [&](const Parse &p) { return p.tag.has(grammeme); });
     }
     bool isNumber() const { return !text.isEmpty() && text.front().isDigit(); }
 };
@@ -79,32 +83,9 @@ std::vector<Token> tokensOf(QStringView text, const morphology::Dictionary &dict
         // A word in capitals is a heading or a shout, often with Latin
         // look-alikes inside: left alone.
         const bool shouted = token.text.size() > 1 && token.text == token.text.toUpper() && !token.isNumber();
-        if (!token.isNumber() && !shouted) {
-            token.parses = dictionary.analyse(token.text);
-            // A rare imperative beside a noun or adjective ("день" of деть,
-            // "мой" of мыть) is not what a writer means there.
-            const bool named = std::any_of(token.parses.begin(), token.parses.end(),
-                                           [](const Parse &p) { return p.has(u"NOUN") || p.has(u"ADJF"); });
-            if (named)
-                std::erase_if(token.parses, [](const Parse &p) { return p.has(u"impr"); });
-            // A word in lower case is no surname or first name ("машина" is
-            // not Машин's).
-            if (token.text.front().isLower())
-                std::erase_if(token.parses, [](const Parse &p) {
-                    return p.has(u"Surn") || p.has(u"Name") || p.has(u"Patr");
-                });
-            // A capital inside a sentence: a name, where the word can be one
-            // ("Франция", not the element франций).
-            if (!brk && token.text.front().isUpper()) {
-                std::vector<Parse> names;
-                for (const Parse &parse : token.parses) {
-                    if (parse.has(u"Geox") || parse.has(u"Name") || parse.has(u"Surn") || parse.has(u"Orgn"))
-                        names.push_back(parse);
-                }
-                if (!names.empty())
-                    token.parses = names;
-            }
-        }
+        if (!token.isNumber() && !shouted)
+            token.parses = morphology::readingsAsWritten(dictionary.analyse(token.text),
+                                                         {.capital = token.text.front().isUpper(), .afterMark = brk});
         tokens.push_back(std::move(token));
         brk = false;
         mark = QChar();
@@ -141,43 +122,40 @@ Finding findingFor(const std::vector<Token> &tokens, std::size_t from, std::size
     return finding;
 }
 
-// The reading the annotated texts find likeliest (the dictionary's first
-// where they do not say): the word a replacement is a form of ("большая"
-// is "большой" far more often than "больший").
-const Parse &likeliest(const std::vector<Parse> &parses)
+// Whether a case is one of those.
+bool among(const Cases &cases, std::optional<Grammeme> grammaticalCase)
 {
-    return *std::max_element(parses.begin(), parses.end(),
-                             [](const Parse &a, const Parse &b) { return a.probability < b.probability; });
+    return grammaticalCase && cases.contains(*grammaticalCase);
 }
 
 // An adjective's reading agrees with a noun's: case, number, and gender in
 // the singular (a noun of common gender takes either).
 bool agrees(const Parse &adjective, const Parse &noun)
 {
-    if (caseOf(adjective) != caseOf(noun) || numberOf(adjective) != numberOf(noun))
+    if (adjective.tag.grammaticalCase() != noun.tag.grammaticalCase() || adjective.tag.number() != noun.tag.number())
         return false;
-    if (numberOf(noun) == QLatin1String("plur"))
+    if (noun.tag.number() == Plural)
         return true;
-    return noun.has(u"Ms-f") || genderOf(adjective) == genderOf(noun) || genderOf(noun).isEmpty();
+    return noun.tag.has(CommonGender) || adjective.tag.gender() == noun.tag.gender() || !noun.tag.gender();
 }
 
 // The readings of a given part of speech, where the word's other readings
 // are only of kinds that cannot stand there: a possessive that is also an
 // imperative ("нашей", "мой"), a verb that is also a parenthesis ("знаешь").
-std::vector<Parse> readingsAs(const Token &token, QStringView partOfSpeech)
+std::vector<Parse> readingsAs(const Token &token, Grammeme partOfSpeech)
 {
     std::vector<Parse> as;
     for (const Parse &parse : token.parses) {
-        if (parse.has(partOfSpeech))
+        if (parse.tag.has(partOfSpeech))
             as.push_back(parse);
     }
     for (const Parse &parse : token.parses) {
-        if (parse.has(partOfSpeech) || parse.has(u"impr") || parse.has(u"Prnt")
-            || (partOfSpeech == u"VERB" && parse.has(u"PRCL")))
+        if (parse.tag.hasAny({partOfSpeech, Imperative, Parenthesis})
+            || (partOfSpeech == Verb && parse.tag.has(Particle)))
             continue;
         // An adjective used as a noun ("старое" beside "старый") is still
         // the adjective.
-        const bool sameAdjective = partOfSpeech == u"ADJF" && parse.has(u"NOUN")
+        const bool sameAdjective = partOfSpeech == FullAdjective && parse.tag.has(Noun)
             && std::any_of(as.begin(), as.end(), [&](const Parse &a) {
                    return a.lemma.size() > 3 && parse.lemma.size() > 3 && a.lemma.chopped(2) == parse.lemma.chopped(2);
                });
@@ -196,9 +174,9 @@ bool isAdjective(const Token &token)
                                              u"некоторый"_qs, u"любой"_qs,
                                              // adjectives that take a dative: "равным единице"
                                              u"равный"_qs, u"подобный"_qs};
-    const std::vector<Parse> as = readingsAs(token, u"ADJF");
+    const std::vector<Parse> as = readingsAs(token, FullAdjective);
     return !as.empty() && std::none_of(as.begin(), as.end(), [](const Parse &p) {
-        return p.has(u"Anum") || standAlone.contains(p.lemma);
+        return p.tag.has(Ordinal) || standAlone.contains(p.lemma);
     });
 }
 
@@ -209,9 +187,9 @@ bool agreeWithEachOther(const Token &a, const Token &b)
 {
     for (const Parse &x : a.parses) {
         for (const Parse &y : b.parses) {
-            if (!caseOf(x).isEmpty() && caseOf(x) == caseOf(y) && numberOf(x) == numberOf(y)
-                && (numberOf(x) == QLatin1String("plur") || genderOf(x).isEmpty() || genderOf(y).isEmpty()
-                    || genderOf(x) == genderOf(y)))
+            if (x.tag.grammaticalCase() && x.tag.grammaticalCase() == y.tag.grammaticalCase()
+                && x.tag.number() == y.tag.number()
+                && (x.tag.number() == Plural || !x.tag.gender() || !y.tag.gender() || x.tag.gender() == y.tag.gender()))
                 return true;
         }
     }
@@ -220,7 +198,7 @@ bool agreeWithEachOther(const Token &a, const Token &b)
 
 bool isNoun(const Token &token)
 {
-    return token.all(u"NOUN");
+    return token.all(Noun);
 }
 
 // Agreement: the adjectives and pronouns right before a noun.
@@ -256,18 +234,18 @@ void checkAgreement(const std::vector<Token> &tokens, const morphology::Dictiona
         // часов", "твои дубиной"), not a slip of gender or case.
         bool sharesCase = false;
         for (std::size_t a = first; a < n; ++a) {
-            for (const Parse &adjective : readingsAs(tokens[a], u"ADJF")) {
+            for (const Parse &adjective : readingsAs(tokens[a], FullAdjective)) {
                 for (const Parse &noun : tokens[n].parses)
-                    sharesCase = sharesCase || caseOf(adjective) == caseOf(noun);
+                    sharesCase = sharesCase || adjective.tag.grammaticalCase() == noun.tag.grammaticalCase();
             }
         }
         if (!sharesCase)
             continue;
         // A noun that may be a genitive beside adjectives that cannot: it
         // completes them ("недостойное воспевания").
-        const bool genitiveComplement = tokens[n].any(u"gent")
+        const bool genitiveComplement = tokens[n].any(Genitive)
             && std::none_of(tokens.begin() + std::ptrdiff_t(first), tokens.begin() + std::ptrdiff_t(n),
-                            [](const Token &t) { return t.any(u"gent"); });
+                            [](const Token &t) { return t.any(Genitive); });
         if (genitiveComplement)
             continue;
         // After two to four the adjective is plural beside a singular noun.
@@ -289,13 +267,13 @@ void checkAgreement(const std::vector<Token> &tokens, const morphology::Dictiona
         };
         const bool joinedBefore = first > 0 && (joins(tokens[first]) || joins(tokens[first - 1]));
         const bool joinedAfter = n + 1 < tokens.size() && joins(tokens[n + 1]);
-        if ((joinedBefore && tokens[n].any(u"plur")) || (joinedAfter && tokens[n].any(u"sing")))
+        if ((joinedBefore && tokens[n].any(Plural)) || (joinedAfter && tokens[n].any(Singular)))
             continue;
-        const QStringList prepositionCases = first > 0 && !tokens[first].afterBreak ? casesAfterPreposition(tokens[first - 1].lower()) : QStringList();
+        const Cases prepositionCases = first > 0 && !tokens[first].afterBreak ? casesAfterPreposition(tokens[first - 1].lower()) : Cases();
         bool allAgree = true;
         for (std::size_t a = first; a < n; ++a) {
             bool any = false;
-            for (const Parse &adjective : readingsAs(tokens[a], u"ADJF")) {
+            for (const Parse &adjective : readingsAs(tokens[a], FullAdjective)) {
                 for (const Parse &noun : tokens[n].parses)
                     any = any || agrees(adjective, noun);
             }
@@ -310,28 +288,30 @@ void checkAgreement(const std::vector<Token> &tokens, const morphology::Dictiona
         for (const Parse &parse : tokens[n].parses) {
             int score = 0;
             for (std::size_t a = first; a < n; ++a) {
-                for (const Parse &adjective : readingsAs(tokens[a], u"ADJF")) {
-                    if (caseOf(adjective) == caseOf(parse) && numberOf(adjective) == numberOf(parse))
+                for (const Parse &adjective : readingsAs(tokens[a], FullAdjective)) {
+                    if (adjective.tag.grammaticalCase() == parse.tag.grammaticalCase()
+                        && adjective.tag.number() == parse.tag.number())
                         score = std::max(score, 2);
                 }
             }
-            if (prepositionCases.contains(caseOf(parse)))
-                score += prepositionCases.indexOf(caseOf(parse)) == 0 ? 4 : 3;
+            if (among(prepositionCases, parse.tag.grammaticalCase()))
+                score += prepositionCases.indexOf(*parse.tag.grammaticalCase()) == 0 ? 4 : 3;
             if (score > best) {
                 best = score;
                 noun = &parse;
             }
         }
-        QStringList wanted{caseOf(*noun), numberOf(*noun)};
-        if (numberOf(*noun) == QLatin1String("sing") && !genderOf(*noun).isEmpty())
-            wanted << genderOf(*noun);
-        if (caseOf(*noun) == QLatin1String("accs") && (wanted.contains(u"masc"_qs) || wanted.contains(u"plur"_qs)))
-            wanted << (noun->has(u"anim") ? QStringLiteral("anim") : QStringLiteral("inan"));
-        wanted.removeAll(QString());
+        Grammemes wanted;
+        wanted.add(noun->tag.grammaticalCase());
+        wanted.add(noun->tag.number());
+        if (noun->tag.number() == Singular)
+            wanted.add(noun->tag.gender());
+        if (noun->tag.grammaticalCase() == Accusative && wanted.hasAny({Masculine, Plural}))
+            wanted.add(noun->tag.has(Animate) ? Animate : Inanimate);
         QString replacement;
         bool changed = false;
         for (std::size_t a = first; a < n; ++a) {
-            const std::optional<Parse> form = dictionary.inflect(likeliest(readingsAs(tokens[a], u"ADJF")), wanted);
+            const std::optional<Parse> form = dictionary.inflect(likeliest(readingsAs(tokens[a], FullAdjective)), wanted);
             if (!form)
                 return;
             if (a > first)
@@ -351,17 +331,17 @@ void checkPrepositions(const std::vector<Token> &tokens, const morphology::Dicti
                        std::vector<Finding> &found)
 {
     for (std::size_t n = 1; n < tokens.size(); ++n) {
-        const QStringList asked = casesAfterPreposition(tokens[n - 1].lower());
-        if (asked.isEmpty() || tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].any(u"Fixd"))
+        const Cases asked = casesAfterPreposition(tokens[n - 1].lower());
+        if (asked.isEmpty() || tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].any(Indeclinable))
             continue;
         const QString preposition = tokens[n - 1].lower();
         // "в гости", "в люди", "пошёл в музыканты": the old accusative.
         if ((preposition == QStringView(u"в") || preposition == QStringView(u"во") || preposition == QStringView(u"на")
              || preposition == QStringView(u"за"))
-            && tokens[n].any(u"plur") && tokens[n].any(u"nomn"))
+            && tokens[n].any(Plural) && tokens[n].any(Nominative))
             continue;
         // "О люди!", "О Златой Лориэн": an address, no preposition.
-        if (tokens[n - 1].text == QStringView(u"О") && (tokens[n].any(u"nomn") || tokens[n].text.front().isUpper()))
+        if (tokens[n - 1].text == QStringView(u"О") && (tokens[n].any(Nominative) || tokens[n].text.front().isUpper()))
             continue;
         // "что за птица": a question, no preposition.
         if (preposition == QStringView(u"за") && n >= 2 && !tokens[n - 1].afterBreak
@@ -372,14 +352,16 @@ void checkPrepositions(const std::vector<Token> &tokens, const morphology::Dicti
             && (tokens[n].lower().endsWith(u'у') || tokens[n].lower().endsWith(u'ю')))
             continue;
         // "нет износу", "без грому": the old partitive.
-        if (asked == QStringList{u"gent"_qs} && (tokens[n].lower().endsWith(u'у') || tokens[n].lower().endsWith(u'ю')))
+        if (asked == Cases{Genitive} && (tokens[n].lower().endsWith(u'у') || tokens[n].lower().endsWith(u'ю')))
             continue;
         const bool fits = std::any_of(tokens[n].parses.begin(), tokens[n].parses.end(),
-                                      [&](const Parse &p) { return asked.contains(caseOf(p)); });
+                                      [&](const Parse &p) { return among(asked, p.tag.grammaticalCase()); });
         if (fits)
             continue;
         const Parse &noun = likeliest(tokens[n].parses);
-        const std::optional<Parse> form = dictionary.inflect(noun, {asked.front(), numberOf(noun)});
+        if (!noun.tag.number())
+            continue;
+        const std::optional<Parse> form = dictionary.inflect(noun, {asked.front(), *noun.tag.number()});
         if (!form)
             continue;
         found.push_back(findingFor(tokens, n, n, casedLike(form->form, tokens[n].text), prepositionRule,
@@ -396,35 +378,37 @@ void checkPrepositionPhrases(const std::vector<Token> &tokens, const morphology:
                              std::vector<Finding> &found)
 {
     for (std::size_t p = 0; p + 2 < tokens.size(); ++p) {
-        const QStringList asked = casesAfterPreposition(tokens[p].lower());
+        const Cases asked = casesAfterPreposition(tokens[p].lower());
         if (asked.isEmpty() || tokens[p].lower() == QStringView(u"нет"))
             continue;
         std::size_t n = p + 1;
         // Not a pronoun: one may stand for a noun ("в твои дубиной").
         while (n < tokens.size() && n - p <= 2 && !tokens[n].afterBreak && isAdjective(tokens[n])
-               && !tokens[n].any(u"Apro")
-               && std::ranges::any_of(readingsAs(tokens[n], u"ADJF"),
-                                      [&](const Parse &a) { return asked.contains(caseOf(a)); }))
+               && !tokens[n].any(PronominalAdjective)
+               && std::ranges::any_of(readingsAs(tokens[n], FullAdjective),
+                                      [&](const Parse &a) { return among(asked, a.tag.grammaticalCase()); }))
             ++n;
-        if (n == p + 1 || n >= tokens.size() || tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].any(u"Fixd")
+        if (n == p + 1 || n >= tokens.size() || tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].any(Indeclinable)
             || tokens[n].text.front().isUpper())
             continue;
         const Token &noun = tokens[n];
         // A locative or partitive in -у the dictionary may lack ("в лесу").
         if (noun.lower().endsWith(u'у') || noun.lower().endsWith(u'ю'))
             continue;
-        if (std::ranges::any_of(noun.parses, [&](const Parse &q) { return asked.contains(caseOf(q)); }))
+        if (std::ranges::any_of(noun.parses, [&](const Parse &q) { return among(asked, q.tag.grammaticalCase()); }))
             continue;
-        const std::vector<Parse> adjectives = readingsAs(tokens[n - 1], u"ADJF");
+        const std::vector<Parse> adjectives = readingsAs(tokens[n - 1], FullAdjective);
         const bool phraseAgrees = std::ranges::any_of(adjectives, [&](const Parse &a) {
             return std::ranges::any_of(noun.parses, [&](const Parse &q) { return agrees(a, q); });
         });
         if (phraseAgrees)
             continue;
         // The case and number the adjective next to the noun shows, of those asked.
-        const auto shown = std::ranges::find_if(adjectives, [&](const Parse &a) { return asked.contains(caseOf(a)); });
+        const auto shown = std::ranges::find_if(adjectives, [&](const Parse &a) { return among(asked, a.tag.grammaticalCase()); });
         const Parse &word = likeliest(noun.parses);
-        const std::optional<Parse> form = dictionary.inflect(word, {caseOf(*shown), numberOf(*shown)});
+        if (!shown->tag.number())
+            continue;
+        const std::optional<Parse> form = dictionary.inflect(word, {*shown->tag.grammaticalCase(), *shown->tag.number()});
         if (!form || !agrees(*shown, *form))
             continue;
         found.push_back(findingFor(tokens, n, n, casedLike(form->form, noun.text), prepositionRule,
@@ -443,22 +427,22 @@ void checkNumerals(const std::vector<Token> &tokens, const morphology::Dictionar
             continue;
         // A figure after a preposition of another case ("от 5 рублей").
         if (tokens[n - 1].isNumber() && n >= 2) {
-            const QStringList cases = casesAfterPreposition(tokens[n - 2].lower());
-            if (!cases.isEmpty() && !cases.contains(u"accs"_qs))
+            const Cases cases = casesAfterPreposition(tokens[n - 2].lower());
+            if (!cases.isEmpty() && !cases.contains(Accusative))
                 continue;
         }
         // A figure before a heading ("3 Упражнение"), units and zero.
-        if ((tokens[n - 1].isNumber() && tokens[n].text.front().isUpper()) || tokens[n].any(u"Abbr")
+        if ((tokens[n - 1].isNumber() && tokens[n].text.front().isUpper()) || tokens[n].any(Abbreviation)
             || tokens[n].lower() == QStringView(u"ноль") || tokens[n].lower() == QStringView(u"нуль"))
             continue;
         // Only a noun the writer put in the nominative, one reading of it.
         const bool nominative = std::all_of(tokens[n].parses.begin(), tokens[n].parses.end(),
-                                            [](const Parse &p) { return p.has(u"nomn") || p.has(u"accs"); })
-            && !tokens[n].any(u"Pltm") && !tokens[n].any(u"Sgtm");
+                                            [](const Parse &p) { return p.tag.has(Nominative) || p.tag.has(Accusative); })
+            && !tokens[n].any(PluraliaTantum) && !tokens[n].any(SingulariaTantum);
         if (!nominative)
             continue;
         const bool fits = std::any_of(tokens[n].parses.begin(), tokens[n].parses.end(), [&](const Parse &p) {
-            return caseOf(p) == asked->grammaticalCase && numberOf(p) == asked->number;
+            return p.tag.grammaticalCase() == asked->grammaticalCase && p.tag.number() == asked->number;
         });
         if (fits)
             continue;
@@ -476,7 +460,7 @@ void checkNumerals(const std::vector<Token> &tokens, const morphology::Dictionar
 bool isBetween(const Token &token)
 {
     return token.lower() == QStringView(u"не")
-        || ((token.any(u"ADVB") || token.any(u"PRCL")) && !token.any(u"CONJ") && !token.any(u"VERB"));
+        || ((token.any(Adverb) || token.any(Particle)) && !token.any(Conjunction) && !token.any(Verb));
 }
 
 using morphology::Subject;
@@ -490,20 +474,21 @@ std::optional<Subject> subjectOf(const Token &token, bool firstInClause = false)
     if (const auto pronoun = morphology::personalPronoun(token.lower()))
         return pronoun;
     // A noun read only as a nominative, in one number.
-    const bool nominative = token.all(u"nomn")
+    const bool nominative = token.all(Nominative)
         || (firstInClause && std::all_of(token.parses.begin(), token.parses.end(), [](const Parse &p) {
-               return p.has(u"nomn") || (p.has(u"accs") && p.has(u"inan"));
+               return p.tag.has(Nominative) || (p.tag.has(Accusative) && p.tag.has(Inanimate));
            }));
-    if (!isNoun(token) || !nominative || token.any(u"Fixd") || token.any(u"Abbr"))
+    if (!isNoun(token) || !nominative || token.any(Indeclinable) || token.any(Abbreviation))
         return std::nullopt;
-    const QString number = numberOf(token.parses.front());
-    if (!std::all_of(token.parses.begin(), token.parses.end(), [&](const Parse &p) { return numberOf(p) == number; }))
+    const std::optional<Grammeme> number = token.parses.front().tag.number();
+    if (!number
+        || !std::all_of(token.parses.begin(), token.parses.end(), [&](const Parse &p) { return p.tag.number() == number; }))
         return std::nullopt;
     // A name's bearer may be a man or a woman whatever its ending ("Будда").
-    const bool name = token.any(u"Name") || token.any(u"Surn") || token.any(u"Patr")
+    const bool name = token.any(FirstName) || token.any(Surname) || token.any(Patronymic)
         || (!token.afterBreak && token.text.front().isUpper());
-    const QString gender = token.any(u"Ms-f") || name ? QString() : genderOf(token.parses.front());
-    return Subject{QStringLiteral("3per"), number, number == QLatin1String("plur") ? QString() : gender};
+    const std::optional<Grammeme> gender = token.any(CommonGender) || name ? std::nullopt : token.parses.front().tag.gender();
+    return Subject{ThirdPerson, *number, number == Plural ? std::nullopt : gender};
 }
 
 // A verb's person and number (present, future) or gender and number (past)
@@ -533,7 +518,7 @@ void checkSubjects(const std::vector<Token> &tokens, const morphology::Dictionar
             continue;
         if (s > 0 && !tokens[s].afterBreak && (!casesAfterPreposition(tokens[s - 1].lower()).isEmpty()
                                               || tokens[s - 1].lower() == QStringView(u"и") || askedByNumber(tokens[s - 1])
-                                              || tokens[s - 1].all(u"NOUN")))
+                                              || tokens[s - 1].all(Noun)))
             continue;
         std::size_t v = s + 1;
         while (v < tokens.size() && !tokens[v].afterBreak && v - s <= 3 && isBetween(tokens[v]))
@@ -541,11 +526,11 @@ void checkSubjects(const std::vector<Token> &tokens, const morphology::Dictionar
         if (v >= tokens.size() || tokens[v].afterBreak)
             continue;
         Token verb = tokens[v];
-        verb.parses = readingsAs(tokens[v], u"VERB");
+        verb.parses = readingsAs(tokens[v], Verb);
         if (verb.parses.empty())
             continue;
-        const bool past = verb.all(u"past");
-        if (!past && !verb.all(u"indc"))
+        const bool past = verb.all(Past);
+        if (!past && !verb.all(Indicative))
             continue;
         // "было открыт": the short form after быть agrees with the subject too.
         if (past && verb.parses.front().lemma == QStringView(u"быть") && v + 1 < tokens.size()
@@ -555,7 +540,7 @@ void checkSubjects(const std::vector<Token> &tokens, const morphology::Dictionar
         if (std::any_of(verb.parses.begin(), verb.parses.end(), fits))
             continue;
         const std::optional<Parse> form =
-            dictionary.inflect(likeliest(verb.parses), morphology::verbFormFor(*subject, past, verb.all(u"futr")));
+            dictionary.inflect(likeliest(verb.parses), morphology::verbFormFor(*subject, past, verb.all(Future)));
         if (!form)
             continue;
         found.push_back(findingFor(tokens, v, v, casedLike(form->form, verb.text), subjectRule,
@@ -570,18 +555,18 @@ void checkShortForm(const std::vector<Token> &tokens, std::size_t at, const Subj
 {
     const Token &word = tokens[at];
     const bool shortForm = !word.parses.empty() && std::all_of(word.parses.begin(), word.parses.end(), [](const Parse &p) {
-        return p.has(u"ADJS") || p.has(u"PRTS");
+        return p.tag.has(ShortAdjective) || p.tag.has(ShortParticiple);
     });
-    if (!shortForm || (subject.gender.isEmpty() && subject.number == QLatin1String("sing")))
+    if (!shortForm || (!subject.gender && subject.number == Singular))
         return;
     const auto fits = [&](const Parse &p) {
-        return subject.number == QLatin1String("plur") ? p.has(u"plur") : p.has(u"sing") && p.has(subject.gender);
+        return subject.number == Plural ? p.tag.has(Plural) : p.tag.has(Singular) && p.tag.has(*subject.gender);
     };
     if (std::any_of(word.parses.begin(), word.parses.end(), fits))
         return;
-    QStringList wanted{subject.number};
-    if (subject.number == QLatin1String("sing"))
-        wanted << subject.gender;
+    Grammemes wanted{subject.number};
+    if (subject.number == Singular)
+        wanted.add(*subject.gender);
     const std::optional<Parse> form = dictionary.inflect(likeliest(word.parses), wanted);
     if (!form)
         return;
@@ -631,19 +616,19 @@ void checkReflexives(const std::vector<Token> &tokens, const morphology::Diction
         if (tokens[p + 1].afterBreak)
             continue;
         const Token &before = tokens[p];
-        if (lower.endsWith(u"ться") && verb.all(u"INFN")) {
+        if (lower.endsWith(u"ться") && verb.all(Infinitive)) {
             const bool subjectBefore = [&] {
                 if (datives.contains(before.lower()))
                     return withDative.contains(verb.parses.front().lemma);
                 const std::optional<Subject> subject = subjectOf(before);
-                if (!subject || subject->person != QLatin1String("3per") || subject->number != QLatin1String("sing")
+                if (!subject || subject->person != ThirdPerson || subject->number != Singular
                     || !(p == 0 || tokens[p].afterBreak || casesAfterPreposition(tokens[p - 1].lower()).isEmpty()))
                     return false;
                 // "Станет ли он учиться": the infinitive belongs to a verb
                 // before the subject.
                 for (std::size_t q = p; q > 0 && p - q < 3 && !tokens[q].afterBreak; --q) {
                     const Token &earlier = tokens[q - 1];
-                    const std::vector<Parse> verbs = readingsAs(earlier, u"VERB");
+                    const std::vector<Parse> verbs = readingsAs(earlier, Verb);
                     if (predicatives.contains(earlier.lower())
                         || (!verbs.empty() && askInfinitive.contains(verbs.front().lemma)))
                         return false;
@@ -653,19 +638,19 @@ void checkReflexives(const std::vector<Token> &tokens, const morphology::Diction
             if (!subjectBefore)
                 continue;
             const std::optional<Parse> form =
-                dictionary.inflect(verb.parses.front(), {QStringLiteral("3per"), QStringLiteral("sing"), QStringLiteral("indc")});
+                dictionary.inflect(verb.parses.front(), {ThirdPerson, Singular, Indicative});
             if (!form || !form->form.endsWith(u"тся"))
                 continue;
             found.push_back(findingFor(tokens, v, v, casedLike(form->form, verb.text), reflexiveRule,
                                        QStringLiteral("\u201C%1\u201D is the infinitive; here the verb is in the third person (-тся).")
                                            .arg(verb.text)));
-        } else if (lower.endsWith(u"тся") && verb.all(u"VERB") && verb.all(u"3per")) {
+        } else if (lower.endsWith(u"тся") && verb.all(Verb) && verb.all(ThirdPerson)) {
             const bool asksInfinitive = predicatives.contains(before.lower())
-                || (before.all(u"VERB") && askInfinitive.contains(before.parses.front().lemma))
-                || (before.all(u"VERB") && before.parses.front().lemma == QStringView(u"быть") && before.all(u"futr"));
+                || (before.all(Verb) && askInfinitive.contains(before.parses.front().lemma))
+                || (before.all(Verb) && before.parses.front().lemma == QStringView(u"быть") && before.all(Future));
             if (!asksInfinitive)
                 continue;
-            const std::optional<Parse> form = dictionary.inflect(verb.parses.front(), {QStringLiteral("INFN")});
+            const std::optional<Parse> form = dictionary.inflect(verb.parses.front(), {Infinitive});
             if (!form || !form->form.endsWith(u"ться"))
                 continue;
             found.push_back(findingFor(tokens, v, v, casedLike(form->form, verb.text), reflexiveRule,
