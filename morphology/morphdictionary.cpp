@@ -63,7 +63,7 @@ std::shared_ptr<const Dictionary> Dictionary::shared()
     return dictionary;
 }
 
-QString Dictionary::Strings::at(quint32 index) const
+std::string_view Dictionary::Strings::bytesAt(quint32 index) const
 {
     if (index >= count)
         return {};
@@ -71,7 +71,13 @@ QString Dictionary::Strings::at(quint32 index) const
     const quint32 end = ends[index];
     if (begin > end || end > size)
         return {};
-    return QString::fromUtf8(bytes + begin, end - begin);
+    return std::string_view(bytes + begin, end - begin);
+}
+
+QString Dictionary::Strings::at(quint32 index) const
+{
+    const std::string_view found = bytesAt(index);
+    return QString::fromUtf8(found.data(), qsizetype(found.size()));
 }
 
 bool Dictionary::readStrings(int section, Strings &strings) const
@@ -147,17 +153,6 @@ bool Dictionary::open(const QString &path)
         return false;
     }
     return true;
-}
-
-std::string_view Dictionary::Strings::bytesAt(quint32 index) const
-{
-    if (index >= count)
-        return {};
-    const quint32 begin = index == 0 ? 0 : ends[index - 1];
-    const quint32 end = ends[index];
-    if (begin > end || end > size)
-        return {};
-    return std::string_view(bytes + begin, end - begin);
 }
 
 // Each tag read once, when the file is opened: a grammeme the tags here do
