@@ -5,6 +5,7 @@
 // as a thick frame and told to screen readers, the switches as keys (and a
 // mouse button for Pick) that do not type while scanning is on.
 
+#include "clock.h"
 #include "scanner.h"
 
 #include <QKeySequence>
@@ -24,7 +25,8 @@ class ScanController : public QObject
     Q_OBJECT
 
 public:
-    ScanController(FeatureContext &context, ClientArea *clientArea);
+    // Steps go by `clock`.
+    ScanController(FeatureContext &context, ClientArea *clientArea, handsfree::Clock &clock);
 
     bool isOn() const { return m_on; }
     handsfree::Scanner::Highlight highlight() const { return m_scanner.highlight(); }
@@ -51,7 +53,7 @@ private:
     bool m_on = false;
     handsfree::Scanner m_scanner;
     std::vector<std::vector<QAbstractButton *>> m_rows;
-    QTimer m_stepper;
+    handsfree::ClockTimer m_stepper;
     int m_pickKey = Qt::Key_Space;
     int m_stepKey = Qt::Key_Return;
     Qt::MouseButton m_pickButton = Qt::NoButton;

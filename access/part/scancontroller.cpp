@@ -88,13 +88,14 @@ QString captionOf(const QAbstractButton *button)
 
 } // namespace
 
-ScanController::ScanController(FeatureContext &context, ClientArea *clientArea)
+ScanController::ScanController(FeatureContext &context, ClientArea *clientArea, handsfree::Clock &clock)
     : QObject(context.window)
     , m_context(context)
     , m_clientArea(clientArea)
     , m_window(context.window)
+    , m_stepper(clock)
 {
-    connect(&m_stepper, &QTimer::timeout, this, &ScanController::tick);
+    connect(&m_stepper, &handsfree::ClockTimer::timeout, this, &ScanController::tick);
     // The strip's words change under the highlight as one types.
     connect(m_clientArea, &ClientArea::pressRowsChanged, this, &ScanController::readRows);
     connect(m_clientArea, &ClientArea::placed, this, &ScanController::showHighlight);
