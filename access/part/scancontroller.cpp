@@ -101,7 +101,7 @@ ScanController::ScanController(FeatureContext &context, ClientArea *clientArea, 
     connect(m_clientArea, &ClientArea::placed, this, &ScanController::showHighlight);
     connect(&context.settings, &CurrentSettings::changed, this, &ScanController::followSettings);
     followSettings();
-    context.commands.addSwitch({.name = "ScanThroughKeys", .menu = "Options1", .place = 110,
+    context.commands.addSwitch({.name = "ScanThroughKeys", .in = shell::groups::WindowScanning,
                                 .caption = u"Scan Through Keys", .checkable = true, .accessKey = 'n',
                                 .remembered = shell::StateKey{"scanKeys"}},
                                {.apply = [this](bool on, bool) {

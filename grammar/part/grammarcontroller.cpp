@@ -89,9 +89,9 @@ GrammarController::GrammarController(FeatureContext &context)
     });
 
     Commands &commands = context.commands;
-    commands.add({.name = "LanguageSeparator3", .menu = "Language1", .place = 90, .caption = u"-"});
+    commands.add({.name = "LanguageSeparator3", .in = shell::groups::LanguageGrammar, .caption = u"-"});
     // Told once the window is up: it may ask first, or report a setting.
-    commands.addSwitch({.name = "CheckGrammar", .menu = "Language1", .place = 100, .caption = u"Check Grammar",
+    commands.addSwitch({.name = "CheckGrammar", .in = shell::groups::LanguageGrammar, .caption = u"Check Grammar",
                         .checkable = true, .accessKey = 'G', .remembered = checkGrammarKey},
                        {.apply =
                             [this](bool on, bool chosen) {
@@ -103,7 +103,7 @@ GrammarController::GrammarController(FeatureContext &context)
                                 }
                             },
                         .whenShown = true});
-    commands.addCorrections(20, [this](QMenu &menu, int position) { return menuItems(menu, position); }, {'H'});
+    commands.addCorrections(shell::groups::CorrectionsGrammar, [this](QMenu &menu, int position) { return menuItems(menu, position); }, {'H'});
 }
 
 void GrammarController::followSettings()

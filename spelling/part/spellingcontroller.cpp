@@ -58,7 +58,7 @@ SpellingController::SpellingController(FeatureContext &context)
     Commands &commands = context.commands;
     // Told once the window is up, not before it shows: it may report a
     // missing dictionary.
-    commands.addSwitch({.name = "CheckSpelling", .menu = "Options1", .place = 40, .caption = u"Check Spelling",
+    commands.addSwitch({.name = "CheckSpelling", .in = shell::groups::WindowSpelling, .caption = u"Check Spelling",
                         .checkable = true, .remembered = checkSpellingKey},
                        {.apply =
                             [this](bool on, bool) {
@@ -66,7 +66,7 @@ SpellingController::SpellingController(FeatureContext &context)
                                 return true;
                             },
                         .whenShown = true});
-    commands.addCorrections(10, [this](QMenu &menu, int position) { return corrections(menu, position); },
+    commands.addCorrections(shell::groups::CorrectionsSpelling, [this](QMenu &menu, int position) { return corrections(menu, position); },
                             {'D', 'I'});
 }
 
