@@ -24,17 +24,6 @@ void drawWave(QPainter &painter, qreal left, qreal right, qreal baseline, const 
     painter.restore();
 }
 
-QColor markColor(int style)
-{
-    switch (style) {
-    case 1: // grammar and typography
-        return QColor(0x1a, 0x5f, 0xd0);
-    case 0: // misspelling
-    default:
-        return Qt::red;
-    }
-}
-
 } // namespace
 
 void paintRow(QPainter &painter, QTextLayout &layout, const RowCache::Row &row, QPointF origin,
@@ -55,13 +44,16 @@ void paintRow(QPainter &painter, QTextLayout &layout, const RowCache::Row &row, 
     layout.draw(&painter, origin, selections);
     const QTextLine line = layout.lineAt(0);
     if (decorations.marks) {
-        for (const TextDocument::Mark &mark : *decorations.marks) {
-            if (mark.style > 1 || mark.end <= row.start || mark.start >= row.end)
-                continue; // the stretches features keep for themselves are not drawn
+        for (const TextDocument::Mark &mark : decorations.marks->allMarks()) {
+            if (mark.end <= row.start || mark.start >= row.end)
+                continue;
+            const MarkLook &look = decorations.marks->markLook(mark.kind);
+            if (look.line == MarkLook::Line::None)
+                continue;
             const qreal a = line.cursorToX(std::max(mark.start, row.start) - row.start);
             const qreal b = line.cursorToX(std::min(mark.end, row.end) - row.start);
             drawWave(painter, origin.x() + std::min(a, b), origin.x() + std::max(a, b),
-                     origin.y() + metrics.ascent() + metrics.descent() / 2 + 1, markColor(mark.style));
+                     origin.y() + metrics.ascent() + metrics.descent() / 2 + 1, look.color);
         }
     }
     if (decorations.caret >= 0)

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <functional>
+
 class TextAreaTest : public QObject
 {
     Q_OBJECT
@@ -27,7 +29,8 @@ private slots:
     void marksMoveWithTheText();
     void correctionKeepsTheCaret_data();
     void correctionKeepsTheCaret();
-    void marksOfOneStyleLeaveTheOthers();
+    void marksOfOneKindLeaveTheOthers();
+    void eachKindIsDrawnAsItsLookSays();
     void characterAtAndCaretRectAgree();
     void namedOperationsActAsTyped();
     void screenReaderReadsAndEdits();
@@ -150,18 +153,19 @@ void TextAreaTest::marksMoveWithTheText()
 {
     TextArea area;
     area.replaceAllText("one\r\ntwo three");
-    area.setMarks(TextArea::MarkStyle::Misspelling, {{5, 8}, {9, 14}});
+    MarkKind *kind = area.addMarkKind(MarkLook::wave(Qt::red));
+    kind->setRanges({{5, 8}, {9, 14}});
     area.setSelStart(0);
     area.typeText("zero\r\n");
-    const QList<TextRange> marks = area.marks(TextArea::MarkStyle::Misspelling);
+    const QList<TextRange> marks = kind->ranges();
     QCOMPARE(marks.size(), 2);
     QCOMPARE(area.text(marks.at(0)), QString("two"));
     QCOMPARE(area.text(marks.at(1)), QString("three"));
     QCOMPARE(marks.at(0), (TextRange{11, 14}));
     // The marks are not part of the text.
     QCOMPARE(area.text(), QString("zero\r\none\r\ntwo three"));
-    area.setMarks(TextArea::MarkStyle::Misspelling, {});
-    QVERIFY(area.marks(TextArea::MarkStyle::Misspelling).isEmpty());
+    kind->clear();
+    QVERIFY(kind->ranges().isEmpty());
 }
 
 // A correction keeps the caret where the writer types; after the word it
@@ -209,14 +213,89 @@ void TextAreaTest::correctionKeepsTheCaret()
     QCOMPARE(area.text(), text);
 }
 
-void TextAreaTest::marksOfOneStyleLeaveTheOthers()
+void TextAreaTest::marksOfOneKindLeaveTheOthers()
 {
-    // Setting the same style again replaces its marks only.
+    // Setting one kind again replaces its marks only; each keeps its datum.
     TextArea area;
     area.replaceAllText("abc def");
-    area.setMarks(TextArea::MarkStyle::Misspelling, {{0, 3}});
-    area.setMarks(TextArea::MarkStyle::Misspelling, {{4, 7}});
-    QCOMPARE(area.marks(TextArea::MarkStyle::Misspelling), (QList<TextRange>{{4, 7}}));
+    MarkKind *first = area.addMarkKind(MarkLook::wave(Qt::red));
+    MarkKind *second = area.addMarkKind(MarkLook::unseen());
+    first->setRanges({{0, 3}});
+    second->set({{{0, 7}, 42}});
+    first->setRanges({{4, 7}});
+    QCOMPARE(first->ranges(), (QList<TextRange>{{4, 7}}));
+    QCOMPARE(second->marks(), (QList<MarkedRange>{{{0, 7}, 42}}));
+    QCOMPARE(first->look().line, MarkLook::Line::Wave);
+    QCOMPARE(second->look().line, MarkLook::Line::None);
+}
+
+namespace {
+
+// The spans of columns of `image` where some pixel of the rows `band`
+// holds is of the colour asked for (antialiased on white).
+QList<std::pair<int, int>> columnsOf(const QImage &image, QRect band, const std::function<bool(QColor)> &isIt)
+{
+    QList<std::pair<int, int>> spans;
+    for (int x = 0; x < image.width(); ++x) {
+        bool found = false;
+        for (int y = std::max(0, band.top()); y <= std::min(image.height() - 1, band.bottom()) && !found; ++y)
+            found = isIt(image.pixelColor(x, y));
+        if (!found)
+            continue;
+        if (!spans.isEmpty() && spans.back().second == x - 1)
+            spans.back().second = x;
+        else
+            spans.append({x, x});
+    }
+    return spans;
+}
+
+bool isGreenish(QColor c)
+{
+    return c.green() > 200 && c.red() < 190 && c.blue() < 190 && std::abs(c.red() - c.blue()) < 40;
+}
+
+bool isMagentaish(QColor c)
+{
+    return c.red() > 200 && c.blue() > 200 && c.green() < 190;
+}
+
+// Where the characters [from, to) of a left-to-right row are drawn.
+std::pair<int, int> drawnBetween(TextArea &area, int from, int to)
+{
+    return {area.caretRect(from).left(), area.caretRect(to).left()};
+}
+
+} // namespace
+
+// Any kind a feature registers is drawn as its look says, the third and
+// fourth as well as the first; a kind not to be seen leaves no trace.
+void TextAreaTest::eachKindIsDrawnAsItsLookSays()
+{
+    Shown shown;
+    TextArea &area = shown.area;
+    area.replaceAllText("alpha beta gamma delta");
+    MarkKind *checked = area.addMarkKind(MarkLook::unseen());
+    MarkKind *pending = area.addMarkKind(MarkLook::unseen());
+    MarkKind *green = area.addMarkKind(MarkLook::wave(QColor(0, 255, 0)));
+    MarkKind *magenta = area.addMarkKind(MarkLook::wave(QColor(255, 0, 255)));
+    const QImage plain = area.grab().toImage();
+    checked->setRanges({{0, 22}});
+    pending->setRanges({{6, 10}});
+    QCOMPARE(area.grab().toImage(), plain);
+    green->setRanges({{6, 10}});
+    magenta->setRanges({{17, 22}});
+    const QImage marked = area.grab().toImage();
+    const QRect row = area.caretRect(0);
+    const QRect band(0, row.top(), marked.width(), row.height() + 3);
+    const auto expect = [&](const QList<std::pair<int, int>> &spans, std::pair<int, int> wanted) {
+        QCOMPARE(spans.size(), 1);
+        QVERIFY2(std::abs(spans.front().first - wanted.first) <= 2 && std::abs(spans.front().second - wanted.second) <= 2,
+                 qPrintable(QString("%1..%2 for %3..%4").arg(spans.front().first).arg(spans.front().second)
+                                .arg(wanted.first).arg(wanted.second)));
+    };
+    expect(columnsOf(marked, band, isGreenish), drawnBetween(area, 6, 10));
+    expect(columnsOf(marked, band, isMagentaish), drawnBetween(area, 17, 22));
 }
 
 void TextAreaTest::characterAtAndCaretRectAgree()
