@@ -31,6 +31,8 @@ private slots:
     void correctionKeepsTheCaret();
     void marksOfOneKindLeaveTheOthers();
     void eachKindIsDrawnAsItsLookSays();
+    void marksFollowTheirCharactersInAnyOrder_data();
+    void marksFollowTheirCharactersInAnyOrder();
     void characterAtAndCaretRectAgree();
     void namedOperationsActAsTyped();
     void screenReaderReadsAndEdits();
@@ -232,7 +234,8 @@ void TextAreaTest::marksOfOneKindLeaveTheOthers()
 namespace {
 
 // The spans of columns of `image` where some pixel of the rows `band`
-// holds is of the colour asked for (antialiased on white).
+// holds is of the colour asked for (antialiased on white); a column or two
+// a glyph's stem covers from top to bottom does not part a span.
 QList<std::pair<int, int>> columnsOf(const QImage &image, QRect band, const std::function<bool(QColor)> &isIt)
 {
     QList<std::pair<int, int>> spans;
@@ -242,7 +245,7 @@ QList<std::pair<int, int>> columnsOf(const QImage &image, QRect band, const std:
             found = isIt(image.pixelColor(x, y));
         if (!found)
             continue;
-        if (!spans.isEmpty() && spans.back().second == x - 1)
+        if (!spans.isEmpty() && spans.back().second >= x - 3)
             spans.back().second = x;
         else
             spans.append({x, x});
@@ -400,6 +403,69 @@ void TextAreaTest::screenReaderScrollsWithoutMovingTheCaret()
     text->scrollToSubstring(far, far + 8);
     QVERIFY(area.visibleRange().contains(far));
     QCOMPARE(area.caretPosition(), 0);
+}
+
+// Under a right-to-left override or embedding, or beside Hebrew, the
+// characters are shown in another order than the text's: a mark is drawn
+// under the characters it covers, where a selection of them is drawn, in
+// as many pieces.
+void TextAreaTest::marksFollowTheirCharactersInAnyOrder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<int>("pieces");
+    const QString rlo(QChar(0x202E)), rle(QChar(0x202B)), pdf(QChar(0x202C));
+    QTest::newRow("a word under an override") << "abc " + rlo + "def ghi" + pdf + " jkl" << "ghi" << 1;
+    QTest::newRow("the first word under an override") << "abc " + rlo + "def ghi" + pdf + " jkl" << "def" << 1;
+    QTest::newRow("into an override") << "abc " + rlo + "def" + pdf + " ghi" << "c " + rlo + "de" << 2;
+    QTest::newRow("a word in an embedding") << "abc " + rle + "def ghi" + pdf + " jkl" << "ghi" << 1;
+    QTest::newRow("Hebrew among Latin") << u"abc שלום עולם def"_qs << u"עולם"_qs << 1;
+    QTest::newRow("over Hebrew and Latin") << u"abc שלום עולם def"_qs << u"עולם def"_qs << 2;
+    QTest::newRow("a tab under an override") << "ab " + rlo + "cd\tef" + pdf + " gh" << "cd\tef" << 1;
+    QTest::newRow("left to right with a tab") << "ab\tcd ef" << "b\tcd" << 1;
+}
+
+void TextAreaTest::marksFollowTheirCharactersInAnyOrder()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, marked);
+    Shown shown;
+    TextArea &area = shown.area;
+    area.resize(600, 120);
+    area.replaceAllText(text);
+    const int from = int(text.indexOf(marked));
+    const int to = from + int(marked.size());
+    QVERIFY(from >= 0);
+    const QRect row = area.caretRect(0);
+    const QRect band(0, row.top(), area.width(), row.height() + 3);
+
+    // Where a selection of the same characters is drawn.
+    area.activateWindow();
+    area.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    area.select(from, to);
+    const QColor highlight = area.palette().color(QPalette::Active, QPalette::Highlight);
+    const QList<std::pair<int, int>> selected =
+        columnsOf(area.grab().toImage(), band, [&](QColor c) { return c == highlight; });
+    area.setSelStart(0);
+    area.clearFocus();
+
+    MarkKind *kind = area.addMarkKind(MarkLook::wave(QColor(0, 255, 0)));
+    kind->setRanges({{from, to}});
+    const QList<std::pair<int, int>> waved = columnsOf(area.grab().toImage(), band, isGreenish);
+    const auto shown_ = [](const QList<std::pair<int, int>> &spans) {
+        QStringList out;
+        for (const auto &[left, right] : spans)
+            out << QString("%1..%2").arg(left).arg(right);
+        return out.join(u' ');
+    };
+    const QString both = "waves " + shown_(waved) + ", selection " + shown_(selected);
+    QVERIFY2(waved.size() == selected.size(), qPrintable(both));
+    QTEST(int(waved.size()), "pieces");
+    for (qsizetype i = 0; i < waved.size(); ++i) {
+        QVERIFY2(std::abs(waved[i].first - selected[i].first) <= 2, qPrintable(both));
+        QVERIFY2(std::abs(waved[i].second - selected[i].second) <= 2, qPrintable(both));
+    }
 }
 
 QTEST_MAIN(TextAreaTest)
