@@ -62,8 +62,8 @@ HoverClick::HoverClick(FeatureContext &context, ClientArea *clientArea, handsfre
     connect(m_clientArea, &ClientArea::pressRowsChanged, this, &HoverClick::watchButtons);
     connect(&context.settings, &CurrentSettings::changed, this, &HoverClick::followSettings);
     followSettings();
-    context.commands.add({.name = "WindowSeparator3", .menu = "Options1", .place = 95, .caption = u"-"});
-    context.commands.addSwitch({.name = "HoverToClick", .menu = "Options1", .place = 100, .caption = u"Hover to Click",
+    context.commands.add({.name = "WindowSeparator3", .in = shell::groups::WindowHover, .caption = u"-"});
+    context.commands.addSwitch({.name = "HoverToClick", .in = shell::groups::WindowHover, .caption = u"Hover to Click",
                                 .checkable = true, .accessKey = 'H', .remembered = shell::StateKey{"hoverClick"}},
                                {.apply = [this](bool on, bool) {
                                    setOn(on);

@@ -187,12 +187,13 @@ ScanController::ScanController(FeatureContext &context, ClientArea *clientArea, 
     connect(&context.settings, &CurrentSettings::changed, this, &ScanController::followSettings);
 
     followSettings();
-    context.commands.addSwitch({.name = "ScanThroughKeys", .menu = "Options1", .place = 110, .caption = u"Scan Through Keys",
-                        .checkable = true, .accessKey = 'n', .remembered = shell::StateKey{"scanKeys"}},
-                       {.apply = [this](bool on, bool) {
-                           setOn(on);
-                           return true;
-                       }});
+    context.commands.addSwitch({.name = "ScanThroughKeys", .in = shell::groups::WindowScanning,
+                                .caption = u"Scan Through Keys", .checkable = true, .accessKey = 'n',
+                                .remembered = shell::StateKey{"scanKeys"}},
+                               {.apply = [this](bool on, bool) {
+                                   setOn(on);
+                                   return true;
+                               }});
 }
 
 void ScanController::followSettings()

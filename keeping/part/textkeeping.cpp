@@ -46,13 +46,13 @@ TextKeeping::TextKeeping(FeatureContext &context, FileCommands *files, EditingCo
     // The desktop session ending asks first; so does SIGTERM, through close().
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keepNow(); });
     Commands &commands = context.commands;
-    commands.add({.name = "FileSeparator1", .menu = "File1", .place = 40, .caption = u"-"});
+    commands.add({.name = "FileSeparator1", .in = shell::groups::FileRecent, .caption = u"-"});
     // The kept texts are listed above the separator when the submenu opens.
-    commands.add({.name = "RecentTexts", .menu = "File1", .place = 50, .caption = u"Recent Texts", .submenu = true});
-    commands.add({.name = "RecentSeparator", .menu = "RecentTexts", .caption = u"-"});
-    commands.add({.name = "ForgetRecentTexts", .menu = "RecentTexts", .caption = u"Forget Recent Texts"},
+    commands.addMenu(shell::menus::RecentTexts, {.in = shell::groups::FileRecent, .caption = u"Recent Texts"});
+    commands.add({.name = "RecentSeparator", .in = shell::menus::RecentTexts, .caption = u"-"});
+    commands.add({.name = "ForgetRecentTexts", .in = shell::menus::RecentTexts, .caption = u"Forget Recent Texts"},
                  [this] { forgetRecentTexts(); });
-    m_recentMenu = commands.submenu("RecentTexts");
+    m_recentMenu = commands.submenu(shell::menus::RecentTexts);
     connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { ErrorReport::run([this] { fillRecentTexts(); }); });
 
     // A text about to be replaced by a file is kept first, and the file's
