@@ -101,8 +101,8 @@ private slots:
         QVERIFY(dictionary.problem().isEmpty());
         QStringList readings;
         for (const morphology::Parse &parse : dictionary.analyse(u"столами"))
-            readings << parse.lemma + u' ' + parse.tag;
-        QCOMPARE(readings, QStringList{u"стол NOUN,inan,masc plur,ablt"_qs});
+            readings << parse.lemma + u' ' + parse.tag.toString();
+        QCOMPARE(readings, QStringList{u"стол NOUN inan masc plur ablt"_qs});
         const std::vector<morphology::Parse> yo = dictionary.analyse(u"елки");
         QVERIFY(!yo.empty());
         QCOMPARE(yo.front().lemma, u"ёлка"_qs);
@@ -161,6 +161,12 @@ private slots:
         QTest::newRow("a paradigm naming a suffix the table lacks") << Change([](QByteArray &b) {
             put16(b, placeOf(b, Section::Paradigms).offset + 4, 0xFFFF);
         }) << "its paradigm 0 names a string its tables lack";
+        QTest::newRow("a grammeme no tag has") << Change([](QByteArray &b) {
+            const SectionPlace p = placeOf(b, Section::Tags);
+            const qsizetype at = b.indexOf("NOUN", p.offset);
+            b.replace(at, 4, "NOUX");
+        }) << u"its tags do not read: the morphology names a grammeme it does not know, \u201CNOUX\u201D "
+              u"(in \u201CNOUX,inan,masc sing,nomn\u201D)"_qs;
         QTest::newRow("an empty word graph") << Change([](QByteArray &b) {
             setPlace(b, Section::WordUnits, {placeOf(b, Section::WordUnits).offset, 0});
             setPlace(b, Section::WordGuide, {placeOf(b, Section::WordGuide).offset, 0});
