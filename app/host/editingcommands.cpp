@@ -94,7 +94,9 @@ void EditingCommands::askToClearAll()
     connect(question, &QMessageBox::finished, this, [this, question, window] {
         if (question->clickedButton() == question->button(QMessageBox::Yes)) {
             emit clearing();
-            m_text->clearText();
+            // One edit like any other: Undo brings the text back.
+            if (!m_text->isEmpty())
+                m_text->replaceAllTextAsOneEdit(QString());
             m_context.notice->tell({});
             emit cleared();
         }
