@@ -41,14 +41,15 @@ SpellingController::SpellingController(FeatureContext &context)
                                           suggestions::defaultCacheFolder());
     });
     TextArea *text = m_text;
+    MarkKind *unknownWords = text->addMarkKind(MarkLook::wave(Qt::red));
     m_marks = new spelling::SpellingMarks(
         m_checker,
         {[text](int from, int to) { return text->text({from, to}); },
          [text] { return text->visibleRange(); },
          [text] { return text->caretPosition(); },
          [text] { return text->length(); },
-         [text] { return text->marks(TextArea::MarkStyle::Misspelling); },
-         [text](const QList<TextRange> &marks) { text->setMarks(TextArea::MarkStyle::Misspelling, marks); }},
+         [unknownWords] { return unknownWords->ranges(); },
+         [unknownWords](const QList<TextRange> &marks) { unknownWords->setRanges(marks); }},
         this);
     connect(text, &TextArea::changed, m_marks, &spelling::SpellingMarks::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_marks, &spelling::SpellingMarks::viewChanged);

@@ -21,7 +21,7 @@ namespace {
 QStringList markedWords(TextArea *textArea)
 {
     QStringList words;
-    for (const TextRange &mark : textArea->marks(TextArea::MarkStyle::Misspelling))
+    for (const TextRange &mark : qobject_cast<MainWindow *>(textArea->window())->spellingMarks()->marks())
         words << textArea->text(mark);
     return words;
 }
