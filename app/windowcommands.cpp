@@ -24,6 +24,13 @@ WindowCommands::WindowCommands(FeatureContext &context)
     commands.add({.name = "File1", .menu = bar, .place = 10, .caption = u"File", .submenu = true});
     commands.add({.name = "Edit1", .menu = bar, .place = 20, .caption = u"Edit", .submenu = true});
     commands.add({.name = "Options1", .menu = bar, .place = 30, .caption = u"Window", .submenu = true});
+    // Help for writing Russian one is unsure of: hear it, see its stress,
+    // look it up, check its grammar. The same items in the context menu act
+    // on the word clicked.
+    commands.add({.name = "Language1", .menu = bar, .place = 50, .caption = u"Language", .submenu = true,
+                  .accessKey = 'L'});
+    commands.add({.name = "PopupLanguageSeparator", .menu = "PopupMenu1", .place = 150, .caption = u"-"});
+    commands.add({.name = "PopupLanguage", .menu = "PopupMenu1", .place = 160, .caption = u"Language", .submenu = true});
     commands.add({.name = "About1", .menu = bar, .place = 60, .caption = u"Help", .submenu = true});
 
     commands.add({.name = "Exit1", .menu = "File1", .place = 90, .caption = u"Exit ", .shortcut = "Alt+F4"},

@@ -5,7 +5,7 @@
 #include "errorreport.h"
 #include "noticebar.h"
 #include "featurecontext.h"
-#include "libretranslate.h"
+#include "serviceaddress.h"
 #include "morphdictionary.h"
 #include "statefile.h"
 #include "textarea.h"
@@ -152,7 +152,7 @@ bool GrammarController::setEnabled(bool on, bool chosen)
 
 bool GrammarController::userAgrees(const QUrl &endpoint)
 {
-    if (translate::isOnThisMachine(endpoint.host()))
+    if (network::isOnThisMachine(endpoint.host()))
         return true;
     const QString address = m_context.settings.get().grammarServerUrl.trimmed();
     if (m_state.value(consentKey) == address)

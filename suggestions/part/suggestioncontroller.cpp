@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -106,7 +107,18 @@ void SuggestionController::setEnabled(bool on)
     if (on && !m_strip) {
         // Made the first time it is shown: a window without it starts as designed.
         m_strip = new SuggestionStrip(m_clientArea);
-        m_clientArea->setStrip(m_strip);
+        m_clientArea->setStrip(m_strip, [strip = m_strip] {
+            // The words shown, then the symbols.
+            ClientArea::ButtonRows rows(2);
+            for (QPushButton *button : strip->candidateButtons()) {
+                if (button->isEnabled())
+                    rows[0].push_back(button);
+            }
+            for (QPushButton *button : strip->symbolButtons())
+                rows[1].push_back(button);
+            return rows;
+        });
+        connect(m_strip, &SuggestionStrip::candidatesShown, m_clientArea, &ClientArea::stripRowsChanged);
         connect(m_strip, &SuggestionStrip::candidateChosen, this,
                 [this](int index) { ErrorReport::run([&] { takeCandidate(index); }); });
         m_strip->setNote(m_suggester->isPreparingForms() ? QStringLiteral("Preparing word forms\u2026") : QString());

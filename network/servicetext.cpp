@@ -2,7 +2,7 @@
 
 #include "outsidetext.h"
 
-namespace translate {
+namespace network {
 
 namespace {
 
@@ -11,11 +11,6 @@ constexpr qsizetype shortestKeyPiece = 6;
 constexpr qsizetype longestShown = 200;
 
 } // namespace
-
-QString cleanTranslation(QString text)
-{
-    return withoutControls(std::move(text));
-}
 
 QString withoutKey(const QString &text, QStringView key)
 {
@@ -54,4 +49,4 @@ QString shownServiceText(const QString &text, QStringView key)
     return shown.trimmed();
 }
 
-} // namespace translate
+} // namespace network

@@ -2,16 +2,10 @@
 
 #include <QString>
 
-namespace translate {
+namespace network {
 
-// What a translation service sends is outside input: it is made safe
-// before it reaches the text or a message.
-
-// A translation as it may go into the text: C0 and C1 control characters
-// other than tab, CR and LF removed, and the bidirectional embedding,
-// override and isolate controls (U+202A–U+202E, U+2066–U+2069), which
-// would reorder what the text shows.
-QString cleanTranslation(QString text);
+// What a service sends is outside input: it is made safe before it
+// reaches a message.
 
 // The service's own words (an error text, an HTTP reason phrase) fit to
 // show: the key replaced by "(key)" wherever any run of six or more of its
@@ -23,4 +17,4 @@ QString shownServiceText(const QString &text, QStringView key = {});
 // `text` with every run of six or more characters of `key` replaced by "(key)".
 QString withoutKey(const QString &text, QStringView key);
 
-} // namespace translate
+} // namespace network

@@ -2,11 +2,9 @@
 
 #include "formfont.h"
 #include "keyrows.h"
-#include "suggestionstrip.h"
 #include "textarea.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 
 #include <map>
 
@@ -19,23 +17,26 @@ ClientArea::ClientArea(QWidget *parent)
     setFixedSize(shell::designClientSize);
 }
 
-void ClientArea::setParts(TextArea *textArea, const KeyboardWidgets &keyboard)
+void ClientArea::setParts(TextArea *textArea, const PlacedKeys &keys)
 {
     m_textArea = textArea;
-    m_keys = keyboard.placed;
+    m_keys = keys;
     place(shell::fixedPlacement(1.0));
 }
 
-void ClientArea::setStrip(SuggestionStrip *strip)
+void ClientArea::setStrip(QWidget *strip, std::function<ButtonRows()> rows)
 {
     m_strip = strip;
-    connect(m_strip, &SuggestionStrip::candidatesShown, this, [this] {
-        if (m_stripShown)
-            emit pressRowsChanged();
-    });
+    m_stripRows = std::move(rows);
     m_strip->setVisible(m_stripShown);
     if (m_placement.strip)
         m_strip->setGeometry(m_placement.stripArea);
+}
+
+void ClientArea::stripRowsChanged()
+{
+    if (m_stripShown)
+        emit pressRowsChanged();
 }
 
 void ClientArea::setStripShown(bool shown)
@@ -96,21 +97,11 @@ void ClientArea::place(const shell::ClientPlacement &placement)
     emit placed();
 }
 
-std::vector<std::vector<QAbstractButton *>> ClientArea::pressRows() const
+ClientArea::ButtonRows ClientArea::pressRows() const
 {
-    std::vector<std::vector<QAbstractButton *>> rows;
-    if (m_strip && m_stripShown) {
-        std::vector<QAbstractButton *> words;
-        for (QPushButton *button : m_strip->candidateButtons()) {
-            if (button->isEnabled())
-                words.push_back(button);
-        }
-        rows.push_back(words);
-        std::vector<QAbstractButton *> symbols;
-        for (QPushButton *button : m_strip->symbolButtons())
-            symbols.push_back(button);
-        rows.push_back(symbols);
-    }
+    ButtonRows rows;
+    if (m_strip && m_stripShown)
+        rows = m_stripRows();
     std::map<const keyboard::Key *, QAbstractButton *> buttons;
     for (const auto &[key, widget] : m_keys) {
         if (auto *button = qobject_cast<QAbstractButton *>(widget))

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "clientplacement.h"
-#include "keyboardarea.h"
 
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 class QAbstractButton;
-class SuggestionStrip;
 class TextArea;
+namespace keyboard {
+struct Key;
+}
 
 // The main window's client area: the text area and the keys at their
 // places. As designed by default; scaled down as a whole when the window
@@ -21,11 +26,18 @@ class ClientArea : public QWidget
 public:
     explicit ClientArea(QWidget *parent);
 
-    void setParts(TextArea *textArea, const KeyboardWidgets &keyboard);
+    // The text area and every key and panel with the key table's entry
+    // that places it.
+    using PlacedKeys = std::vector<std::pair<const keyboard::Key *, QWidget *>>;
+    void setParts(TextArea *textArea, const PlacedKeys &keys);
     // The word suggestions' strip between the text area and the keys; shown,
-    // it moves the keys down and the window grows by its height.
-    void setStrip(SuggestionStrip *strip);
+    // it moves the keys down and the window grows by its height. `rows`:
+    // the keys one presses on it, in rows as they are read.
+    using ButtonRows = std::vector<std::vector<QAbstractButton *>>;
+    void setStrip(QWidget *strip, std::function<ButtonRows()> rows);
     void setStripShown(bool shown);
+    // The strip's keys changed (its words shown).
+    void stripRowsChanged();
     bool isStripShown() const { return m_stripShown; }
 
     // Fixed at the design size times `scale` (at most 1).
@@ -39,7 +51,7 @@ public:
     // The keys one presses, in rows as they are read: the strip's words
     // (those shown) and symbols when the strip is shown, then the rows of
     // keys top to bottom, each left to right, the arrows in reading order.
-    std::vector<std::vector<QAbstractButton *>> pressRows() const;
+    ButtonRows pressRows() const;
 
 signals:
     // The keys and the text area have new places and scale.
@@ -56,9 +68,10 @@ private:
     void place(const shell::ClientPlacement &placement);
 
     TextArea *m_textArea = nullptr;
-    SuggestionStrip *m_strip = nullptr;
+    QWidget *m_strip = nullptr;
+    std::function<ButtonRows()> m_stripRows;
     bool m_stripShown = false;
-    std::vector<std::pair<const keyboard::Key *, QWidget *>> m_keys;
+    PlacedKeys m_keys;
     shell::ClientPlacement m_placement;
     bool m_resizable = false;
 };
