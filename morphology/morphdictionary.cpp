@@ -2,7 +2,7 @@
 
 #include "checksum.h"
 #include "morphfile.h"
-#include "textunits.h"
+#include "text/characters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -279,7 +279,7 @@ std::vector<Parse> Dictionary::guess(QStringView word) const
     QByteArray key;
     for (const QChar c : lower) {
         const char byte = cp1251(c);
-        if (!byte || !isRussianLetter(c))
+        if (!byte || !text::isRussianLetter(c))
             return found;
         key.append(byte);
     }

@@ -30,16 +30,30 @@ bool inWordAt(QStringView text, qsizetype i, WordPurpose purpose)
 
 bool isInWord(WordPurpose purpose, QChar before, QChar c, QChar after)
 {
+    if (isWordCharacter(purpose, c))
+        return true;
     switch (purpose) {
     case WordPurpose::Editing:
     case WordPurpose::Spelling:
-        if (isTokenCharacter(c))
-            return true;
         if (isHyphen(c))
             return isTokenCharacter(before) && isTokenCharacter(after) && !(before.isNumber() && after.isNumber());
         return isApostrophe(c) && isLetterOrMark(before) && after.isLetter();
     case WordPurpose::LookUp:
-        return isLetterOrMark(c) || ((isHyphen(c) || isApostrophe(c)) && isLetterOrMark(before) && after.isLetter());
+        return (isHyphen(c) || isApostrophe(c)) && isLetterOrMark(before) && after.isLetter();
+    case WordPurpose::Stress:
+        return false;
+    }
+    return false;
+}
+
+bool isWordCharacter(WordPurpose purpose, QChar c)
+{
+    switch (purpose) {
+    case WordPurpose::Editing:
+    case WordPurpose::Spelling:
+        return isTokenCharacter(c);
+    case WordPurpose::LookUp:
+        return isLetterOrMark(c);
     case WordPurpose::Stress:
         return isRussianLetter(c) || isStressMark(c);
     }

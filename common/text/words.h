@@ -36,6 +36,9 @@ enum class WordPurpose {
 // Whether `c`, between `before` and `after` (a null QChar past either end
 // of the text), is part of a word for `purpose`.
 bool isInWord(WordPurpose purpose, QChar before, QChar c, QChar after);
+// Whether `c` is part of a word for `purpose` wherever it stands: a
+// hyphen or an apostrophe only joins what is around it.
+bool isWordCharacter(WordPurpose purpose, QChar c);
 
 // A stretch [start, end) of a text.
 struct Span {
