@@ -184,7 +184,8 @@ int TextDocument::previousWordStart(int position) const
 
 std::pair<int, int> TextDocument::wordAt(int position) const
 {
-    const text::Span word = text::wordAt([this](qsizetype i) { return m_store.at(int(i)); }, m_store.size(), position, editing);
+    const auto charAt = [this](qsizetype i) { return m_store.at(int(i)); };
+    const text::Span word = text::wordAt(charAt, m_store.size(), position, editing);
     if (!word.isEmpty())
         return {int(word.start), int(word.end)};
     // Not in a word: the one character there, a break none.

@@ -252,7 +252,8 @@ void WordLookup::indexRussianWords()
                 // Up takes it, where its first piece stands.
                 const text::Span whole = text::wordAt(article, i, text::WordPurpose::LookUp);
                 const QStringView wholeWord = whole.in(article);
-                if (whole.start == i && whole.end > end && std::any_of(wholeWord.begin(), wholeWord.end(), text::isHyphen)) {
+                if (whole.start == i && whole.end > end
+                    && std::any_of(wholeWord.begin(), wholeWord.end(), text::isHyphen)) {
                     const QString wholeKey = text::lookUpKey(wholeWord);
                     if (!seen.contains(wholeKey)) {
                         seen.insert(wholeKey);

@@ -26,8 +26,9 @@ struct WordStress {
 };
 
 // Places and removes stress marks (text::stressMark after the stressed
-// vowel) in Russian words, as stress takes them (text::WordPurpose::Stress). The dictionary decides first; `rules` (espeak-ng's, or
-// any function giving a letter index) answer for words it lacks. With
+// vowel) in Russian words, as stress takes them (text::WordPurpose::Stress).
+// The dictionary decides first; `rules` (espeak-ng's, or any function
+// giving a letter index) answer for words it lacks. With
 // `stems` (a spelling dictionary's: the dictionary forms of a word, empty
 // for a word it does not know) the rules are asked only about real words,
 // and trusted on a form only where they stress its dictionary form as the

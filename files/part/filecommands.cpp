@@ -98,8 +98,11 @@ FileCommands::FileCommands(FeatureContext &context, EditingCommands *editing)
                              .caption = u"Reopen With Encoding", .submenu = true, .accessKey = 'W'});
     // The encoding the file was read in is checked.
     for (const EncodingItem &item : encodingItems) {
-        QAction *action = commands.add({.name = item.name, .menu = "ReopenWithEncoding", .caption = files::encodingName(item.encoding).menuCaption,
-                                        .checkable = true, .accessKey = item.accessKey},
+        QAction *action = commands.add({.name = item.name,
+                                        .menu = "ReopenWithEncoding",
+                                        .caption = files::encodingName(item.encoding).menuCaption,
+                                        .checkable = true,
+                                        .accessKey = item.accessKey},
                                        [this, encoding = item.encoding] {
                                            reopenAs(encoding);
                                            fileChanged(); // the marks as they are, also after a No
