@@ -81,8 +81,11 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_stress = new StressCommands(features);
     m_lookUp = new LookUpCommands(features, m_stress);
     m_grammar = new GrammarController(features);
-    new HoverClick(features, m_clientArea);
-    new ScanController(features, m_clientArea);
+    // Hovering and scanning go by one clock (a test holds it).
+    auto *handsFreeClock = new handsfree::Clock(this);
+    handsFreeClock->setObjectName(QStringLiteral("HandsFreeClock"));
+    new HoverClick(features, m_clientArea, *handsFreeClock);
+    new ScanController(features, m_clientArea, *handsFreeClock);
     connect(m_windowCommands, &WindowCommands::ending, m_keeping, &TextKeeping::keepNow);
     connect(m_windowCommands, &WindowCommands::ending, m_sizing, &WindowSizing::rememberGeometry);
 

@@ -309,42 +309,11 @@ QRect TextArea::caretRect(int position) const
     return inViewport.translated(m_view->viewport()->mapTo(this, QPoint(0, 0)));
 }
 
-void TextArea::setMarkedRanges(MarkStyle style, const QList<MarkedRange> &marks)
+MarkKind *TextArea::addMarkKind(const MarkLook &look)
 {
-    const TextStore &store = m_view->store();
-    QList<TextDocument::Mark> positions;
-    positions.reserve(marks.size());
-    for (const MarkedRange &mark : marks)
-        positions.append({store.positionOf(mark.range.start), store.positionOf(mark.range.end), 0, mark.data});
-    if (positions.isEmpty() && m_document->marks(int(style)).isEmpty())
-        return;
-    m_document->setMarks(int(style), positions);
-}
-
-void TextArea::setMarks(MarkStyle style, const QList<TextRange> &ranges)
-{
-    QList<MarkedRange> marks;
-    marks.reserve(ranges.size());
-    for (const TextRange &range : ranges)
-        marks.append({range});
-    setMarkedRanges(style, marks);
-}
-
-QList<MarkedRange> TextArea::markedRanges(MarkStyle style) const
-{
-    const TextStore &store = m_view->store();
-    QList<MarkedRange> marks;
-    for (const TextDocument::Mark &mark : m_document->marks(int(style)))
-        marks.append({{store.offsetOf(mark.start), store.offsetOf(mark.end)}, mark.data});
-    return marks;
-}
-
-QList<TextRange> TextArea::marks(MarkStyle style) const
-{
-    QList<TextRange> ranges;
-    for (const MarkedRange &mark : markedRanges(style))
-        ranges.append(mark.range);
-    return ranges;
+    const int id = m_document->addMarkKind(look);
+    m_markKinds.push_back(std::unique_ptr<MarkKind>(new MarkKind(*m_document, m_view->store(), id)));
+    return m_markKinds.back().get();
 }
 
 bool TextArea::event(QEvent *event)

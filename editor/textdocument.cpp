@@ -99,23 +99,40 @@ std::optional<TextDocument::Selection> TextDocument::redo()
     return step(m_history.nextRedo());
 }
 
-void TextDocument::setMarks(int style, QList<Mark> marks)
+int TextDocument::addMarkKind(const MarkLook &look)
 {
-    m_marks.removeIf([style](const Mark &mark) { return mark.style == style; });
+    m_markLooks.push_back(look);
+    return int(m_markLooks.size()) - 1;
+}
+
+const MarkLook &TextDocument::markLook(int kind) const
+{
+    static const MarkLook unregistered;
+    return kind >= 0 && kind < int(m_markLooks.size()) ? m_markLooks[std::size_t(kind)] : unregistered;
+}
+
+void TextDocument::setMarks(int kind, QList<Mark> marks)
+{
+    m_marks.removeIf([kind](const Mark &mark) { return mark.kind == kind; });
     for (Mark &mark : marks)
-        mark.style = style;
+        mark.kind = kind;
     m_marks.append(marks);
     emit marksChanged();
 }
 
-QList<TextDocument::Mark> TextDocument::marks(int style) const
+QList<TextDocument::Mark> TextDocument::marks(int kind) const
 {
     QList<Mark> marks;
     for (const Mark &mark : m_marks) {
-        if (mark.style == style)
+        if (mark.kind == kind)
             marks.append(mark);
     }
     return marks;
+}
+
+bool TextDocument::hasMarks(int kind) const
+{
+    return std::any_of(m_marks.begin(), m_marks.end(), [kind](const Mark &mark) { return mark.kind == kind; });
 }
 
 int TextDocument::nextCharacter(int position) const

@@ -142,10 +142,10 @@ FitOf Speller::fitWithNeighbours(WordScript script, const Neighbours &neighbours
 {
     if (script != WordScript::Cyrillic || (neighbours.before.isEmpty() && neighbours.after.isEmpty()))
         return {};
-    // Opened the first time a word with neighbours is corrected (mapped, a
-    // few milliseconds), and kept for the program.
-    std::shared_ptr<const morphology::Dictionary> grammar = morphology::Dictionary::shared();
-    if (!grammar->isOpen())
+    // Opened off the window's thread once the check has loaded (mapped),
+    // and kept for the program; corrections never wait for it.
+    std::shared_ptr<const morphology::Dictionary> grammar = morphology::Dictionary::sharedIfOpened();
+    if (!grammar || !grammar->isOpen())
         return {};
     // What the words before ask of the correction, and what the correction
     // would ask of the word after.

@@ -6,6 +6,7 @@
 
 #include "dictdfile.h"
 #include "error.h"
+#include "regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -169,20 +170,20 @@ void addDictionaryWords(WordModel &model, const QString &wordsPath, const QStrin
     // Rarer than any word a count knows.
     constexpr double rare = 0.05;
     QByteArray encoding = "UTF-8";
-    QFile affix(affixPath);
-    if (affix.open(QIODevice::ReadOnly)) {
+    QFile affix;
+    if (openRegularFile(affix, affixPath)) {
         for (const QByteArray &line : affix.read(64 * 1024).split('\n')) {
             if (line.startsWith("SET "))
                 encoding = line.mid(4).trimmed();
         }
     }
-    QFile words(wordsPath);
-    if (!words.open(QIODevice::ReadOnly) || words.size() > largestSource)
+    QByteArray bytes;
+    if (!readRegularFile(wordsPath, largestSource, bytes))
         return;
     QStringDecoder decoder(encoding.constData());
     if (!decoder.isValid())
         return;
-    const QString text = decoder(words.readAll());
+    const QString text = decoder(bytes);
     bool first = true;
     for (QStringView line : QStringTokenizer(text, u'\n')) {
         if (std::exchange(first, false))
@@ -247,12 +248,12 @@ QString loadModelSource(WordModel &model, const ModelSource &source)
             return error.message();
         }
     }
-    QFile file(source.path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1: %2").arg(source.path, file.errorString());
-    if (file.size() > largestSource)
-        return QStringLiteral("%1: larger than 64 MB").arg(source.path);
-    const QString text = QString::fromUtf8(file.readAll());
+    QByteArray bytes;
+    QString why;
+    if (!readRegularFile(source.path, largestSource, bytes, &why))
+        return QStringLiteral("%1: %2").arg(source.path, why);
+    const QString text = QString::fromUtf8(bytes);
+    bytes.clear();
     const QString problem = source.kind == ModelSource::Kind::Text ? loadText(model, text, plainText, source.weight)
                                                                    : loadCounts(model, text, source.weight);
     return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);

@@ -26,7 +26,7 @@ void RecentForms::add(const QString &word, const morphology::Dictionary &diction
         paradigm.resize(mostForms);
     QStringList folded;
     for (const morphology::Parse &form : paradigm) {
-        if (form.has(u"Abbr") || form.has(u"Arch"))
+        if (form.tag.hasAny({morphology::Grammeme::Abbreviation, morphology::Grammeme::Archaic}))
             continue;
         const QString key = text::lookUpKey(form.form);
         if (folded.contains(key))

@@ -1,10 +1,10 @@
 #include "sayings.h"
 #include "text/lookupkey.h"
 
+#include "regularfile.h"
 #include "wordmodel.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringTokenizer>
@@ -33,10 +33,10 @@ QString sameness(QStringView saying)
 
 QString readTheme(const QFileInfo &file)
 {
-    QFile f(file.filePath());
-    if (f.size() > largestFile || !f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readRegularFile(file.filePath(), largestFile, bytes))
         return {};
-    return QString::fromUtf8(f.readAll());
+    return QString::fromUtf8(bytes);
 }
 
 } // namespace

@@ -72,15 +72,17 @@ void Suggester::takeModel()
     m_model = watcher->result();
     watcher->deleteLater();
     emit modelsLoaded();
-    if (m_model && !m_model->isEmpty()) {
-        m_readingKinds = new QFutureWatcher<std::shared_ptr<const WordClasses>>(this);
-        connect(m_readingKinds, &QFutureWatcherBase::finished, this, &Suggester::takeKinds);
-        m_readingKinds->setFuture(QtConcurrent::run(&backgroundPool(), [model = m_model] {
-            const std::shared_ptr<const morphology::Dictionary> grammar = morphology::Dictionary::shared();
-            return grammar->isOpen() ? std::make_shared<const WordClasses>(*model, *grammar)
-                                     : std::shared_ptr<const WordClasses>();
-        }));
-    }
+    // The morphology is opened here, off the window's thread, and asked
+    // for only once it is in.
+    m_readingKinds = new QFutureWatcher<Kinds>(this);
+    connect(m_readingKinds, &QFutureWatcherBase::finished, this, &Suggester::takeKinds);
+    m_readingKinds->setFuture(QtConcurrent::run(&backgroundPool(), [model = m_model] {
+        Kinds read;
+        read.grammar = morphology::Dictionary::shared();
+        if (read.grammar->isOpen() && model && !model->isEmpty())
+            read.kinds = std::make_shared<const WordClasses>(*model, *read.grammar);
+        return read;
+    }));
     if (m_cacheFolder.isEmpty() || findModelSources(m_dataFolders).empty())
         return;
     m_preparingForms = new QFutureWatcher<Forms>(this);
@@ -114,9 +116,11 @@ void Suggester::takeKinds()
 {
     if (!m_readingKinds)
         return;
-    QFutureWatcher<std::shared_ptr<const WordClasses>> *watcher = std::exchange(m_readingKinds, nullptr);
+    QFutureWatcher<Kinds> *watcher = std::exchange(m_readingKinds, nullptr);
     watcher->disconnect(this);
-    m_kinds = watcher->result();
+    const Kinds read = watcher->result();
+    m_grammar = read.grammar;
+    m_kinds = read.kinds;
     watcher->deleteLater();
     emit modelsLoaded(); // the words shown may change
 }
@@ -182,9 +186,9 @@ bool Suggester::isWordWithoutYo(const QString &word) const
 
 const morphology::Dictionary *Suggester::grammar() const
 {
-    // Opened the first time a word is completed (a few milliseconds, mapped),
-    // and kept for the program.
-    return morphology::Dictionary::shared().get();
+    // Opened on the worker thread once the counts are in (mapped), and kept
+    // for the program; none until then.
+    return m_grammar && m_grammar->isOpen() ? m_grammar.get() : nullptr;
 }
 
 void Suggester::learn(const QString &word, const QString &previous)

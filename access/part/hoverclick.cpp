@@ -50,19 +50,20 @@ private:
     double m_progress = 0;
 };
 
-HoverClick::HoverClick(FeatureContext &context, ClientArea *clientArea)
+HoverClick::HoverClick(FeatureContext &context, ClientArea *clientArea, handsfree::Clock &clock)
     : QObject(context.window)
     , m_context(context)
     , m_clientArea(clientArea)
+    , m_clock(clock)
+    , m_ticker(clock)
 {
-    m_clock.start();
     m_ticker.setInterval(30);
-    connect(&m_ticker, &QTimer::timeout, this, &HoverClick::tick);
+    connect(&m_ticker, &handsfree::ClockTimer::timeout, this, &HoverClick::tick);
     connect(m_clientArea, &ClientArea::pressRowsChanged, this, &HoverClick::watchButtons);
     connect(&context.settings, &CurrentSettings::changed, this, &HoverClick::followSettings);
     followSettings();
-    context.commands.add({.name = "WindowSeparator3", .menu = "Options1", .place = 95, .caption = u"-"});
-    context.commands.addSwitch({.name = "HoverToClick", .menu = "Options1", .place = 100, .caption = u"Hover to Click",
+    context.commands.add({.name = "WindowSeparator3", .in = shell::groups::WindowHover, .caption = u"-"});
+    context.commands.addSwitch({.name = "HoverToClick", .in = shell::groups::WindowHover, .caption = u"Hover to Click",
                                 .checkable = true, .accessKey = 'H', .remembered = shell::StateKey{"hoverClick"}},
                                {.apply = [this](bool on, bool) {
                                    setOn(on);
@@ -135,7 +136,7 @@ void HoverClick::pointerAt(QAbstractButton *button, QPoint global)
 {
     // Only what the rows offer now, in a window the user works in.
     const qsizetype target = button && button->isEnabled() && button->isVisible() ? m_buttons.indexOf(button) : -1;
-    m_dwell.pointerAt(int(target), global, m_clock.elapsed());
+    m_dwell.pointerAt(int(target), global, m_clock.now());
     // The clock runs only while the pointer rests on something to press.
     if (m_dwell.target() >= 0 && !m_ticker.isActive())
         m_ticker.start();
@@ -157,13 +158,13 @@ void HoverClick::tick()
     QAbstractButton *button = m_buttons.at(target);
     if (!m_fill)
         m_fill = new PressFill(button);
-    m_fill->showOver(button, m_dwell.progress(m_clock.elapsed()));
-    if (m_dwell.takePress(m_clock.elapsed()) >= 0) {
+    m_fill->showOver(button, m_dwell.progress(m_clock.now()));
+    if (m_dwell.takePress(m_clock.now()) >= 0) {
         m_fill->hide();
         button->click();
         // What it pressed may change the strip's words.
         watchButtons();
-        m_dwell.pointerAt(int(m_buttons.indexOf(button)), QCursor::pos(), m_clock.elapsed());
-        m_dwell.takePress(m_clock.elapsed() + m_dwell.dwellMs()); // spent until the pointer leaves
+        m_dwell.pointerAt(int(m_buttons.indexOf(button)), QCursor::pos(), m_clock.now());
+        m_dwell.takePress(m_clock.now() + m_dwell.dwellMs()); // spent until the pointer leaves
     }
 }

@@ -5,13 +5,12 @@
 // over it showing the time running (access/Dwell decides). The text area,
 // menus and dialogs are never pressed by hovering.
 
+#include "clock.h"
 #include "dwell.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QTimer>
 
 struct FeatureContext;
 class ClientArea;
@@ -23,7 +22,8 @@ class HoverClick : public QObject
     Q_OBJECT
 
 public:
-    HoverClick(FeatureContext &context, ClientArea *clientArea);
+    // Times go by `clock`.
+    HoverClick(FeatureContext &context, ClientArea *clientArea, handsfree::Clock &clock);
 
     bool isOn() const { return m_on; }
 
@@ -42,8 +42,8 @@ private:
     ClientArea *m_clientArea;
     bool m_on = false;
     handsfree::Dwell m_dwell;
-    QElapsedTimer m_clock;
-    QTimer m_ticker;
+    handsfree::Clock &m_clock;
+    handsfree::ClockTimer m_ticker;
     QList<QAbstractButton *> m_buttons; // by the Dwell's target number
     QSet<QAbstractButton *> m_watched;
     PressFill *m_fill = nullptr;

@@ -39,19 +39,13 @@ std::array<QAction *, 2> addItems(Commands &commands, const Item &item, const st
     for (const bool popup : {false, true}) {
         const From from = popup ? From::MenuPosition : From::Caret;
         actions[popup] = commands.add({.name = popup ? item.popupName : item.name,
-                                       .menu = popup ? "PopupLanguage" : "Language1",
-                                       .place = item.place,
+                                       .in = popup ? item.popupPlace : item.place,
                                        .caption = item.caption,
                                        .shortcut = popup ? nullptr : item.shortcut,
                                        .accessKey = item.accessKey},
                                       [run, from] { run(from); });
     }
     return actions;
-}
-
-void addSeparator(Commands &commands, const char *name, int place)
-{
-    commands.add({.name = name, .menu = "Language1", .place = place, .caption = u"-"});
 }
 
 QString missingPackage(const char *package, const char *what)

@@ -91,15 +91,15 @@ FileCommands::FileCommands(FeatureContext &context, EditingCommands *editing)
 {
     connect(m_text, &TextArea::changed, this, [this] { m_changedSinceRead = true; });
     Commands &commands = context.commands;
-    commands.add({.name = "Open1", .menu = "File1", .place = 10, .caption = u"Open", .shortcut = "Ctrl+O"},
+    commands.add({.name = "Open1", .in = shell::groups::FileOpenSave, .caption = u"Open", .shortcut = "Ctrl+O"},
                  [this] { open(); });
     // The file last opened, read again as the encoding chosen.
-    m_reopen = commands.add({.name = "ReopenWithEncoding", .menu = "File1", .place = 20,
-                             .caption = u"Reopen With Encoding", .submenu = true, .accessKey = 'W'});
+    m_reopen = commands.addMenu(shell::menus::ReopenWithEncoding,
+                                {.in = shell::groups::FileOpenSave, .caption = u"Reopen With Encoding", .accessKey = 'W'});
     // The encoding the file was read in is checked.
     for (const EncodingItem &item : encodingItems) {
         QAction *action = commands.add({.name = item.name,
-                                        .menu = "ReopenWithEncoding",
+                                        .in = shell::menus::ReopenWithEncoding,
                                         .caption = files::encodingName(item.encoding).menuCaption,
                                         .checkable = true,
                                         .accessKey = item.accessKey},
@@ -109,7 +109,7 @@ FileCommands::FileCommands(FeatureContext &context, EditingCommands *editing)
                                        });
         m_encodingItems.emplace_back(item.encoding, action);
     }
-    commands.add({.name = "Save1", .menu = "File1", .place = 30, .caption = u"Save", .shortcut = "Ctrl+S"},
+    commands.add({.name = "Save1", .in = shell::groups::FileOpenSave, .caption = u"Save", .shortcut = "Ctrl+S"},
                  [this] { save(); });
     // A text cleared is a new one: saved under a new name, in the working folder.
     connect(editing, &EditingCommands::cleared, this, [this] {

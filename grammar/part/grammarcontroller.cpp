@@ -36,23 +36,28 @@ GrammarController::GrammarController(FeatureContext &context)
 {
     TextArea *text = m_text;
     using Layer = grammar::GrammarChecker::Layer;
-    const auto style = [](Layer layer) {
+    // The findings in a blue wave; the stretches checked and those awaiting
+    // an answer are the checker's own record, not drawn.
+    MarkKind *findings = text->addMarkKind(MarkLook::wave(QColor(0x1a, 0x5f, 0xd0)));
+    MarkKind *checked = text->addMarkKind(MarkLook::unseen());
+    MarkKind *pending = text->addMarkKind(MarkLook::unseen());
+    const auto kind = [=](Layer layer) {
         switch (layer) {
         case Layer::Findings:
-            return TextArea::MarkStyle::Grammar;
+            return findings;
         case Layer::Checked:
-            return TextArea::MarkStyle::CheckedStretch;
+            return checked;
         case Layer::Pending:
             break;
         }
-        return TextArea::MarkStyle::PendingStretch;
+        return pending;
     };
     m_checker = new grammar::GrammarChecker(
         m_client,
         {[text](int from, int to) { return text->text({from, to}); }, [text] { return text->visibleRange(); },
          [text] { return text->length(); },
-         [text, style](Layer layer) { return text->markedRanges(style(layer)); },
-         [text, style](Layer layer, const QList<MarkedRange> &marks) { text->setMarkedRanges(style(layer), marks); }},
+         [kind](Layer layer) { return kind(layer)->marks(); },
+         [kind](Layer layer, const QList<MarkedRange> &marks) { kind(layer)->set(marks); }},
         this);
     connect(text, &TextArea::changed, m_checker, &grammar::GrammarChecker::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_checker, &grammar::GrammarChecker::viewChanged);
@@ -89,9 +94,9 @@ GrammarController::GrammarController(FeatureContext &context)
     });
 
     Commands &commands = context.commands;
-    commands.add({.name = "LanguageSeparator3", .menu = "Language1", .place = 90, .caption = u"-"});
+    commands.add({.name = "LanguageSeparator3", .in = shell::groups::LanguageGrammar, .caption = u"-"});
     // Told once the window is up: it may ask first, or report a setting.
-    commands.addSwitch({.name = "CheckGrammar", .menu = "Language1", .place = 100, .caption = u"Check Grammar",
+    commands.addSwitch({.name = "CheckGrammar", .in = shell::groups::LanguageGrammar, .caption = u"Check Grammar",
                         .checkable = true, .accessKey = 'G', .remembered = checkGrammarKey},
                        {.apply =
                             [this](bool on, bool chosen) {
@@ -103,7 +108,7 @@ GrammarController::GrammarController(FeatureContext &context)
                                 }
                             },
                         .whenShown = true});
-    commands.addCorrections(20, [this](QMenu &menu, int position) { return menuItems(menu, position); }, {'H'});
+    commands.addCorrections(shell::groups::CorrectionsGrammar, [this](QMenu &menu, int position) { return menuItems(menu, position); }, {'H'});
 }
 
 void GrammarController::followSettings()

@@ -34,8 +34,11 @@ LookUpCommands::LookUpCommands(FeatureContext &context, StressCommands *stress)
     , m_context(context)
     , m_stress(stress)
 {
-    language::addSeparator(context.commands, "LanguageSeparator2", 70);
-    const auto items = language::addItems(context.commands, {"LookUp", "PopupLookUp", 80, u"Look Up", "Ctrl+L", 'L'},
+    namespace groups = shell::groups;
+    context.commands.add({.name = "LanguageSeparator2", .in = groups::LanguageLookUp, .caption = u"-"});
+    const auto items = language::addItems(context.commands,
+                                          {"LookUp", "PopupLookUp", groups::LanguageLookUp,
+                                           groups::ContextLanguageLookUp, u"Look Up", "Ctrl+L", 'L'},
                                           [this](From from) { lookUp(from); });
     m_items = {items[0], items[1]};
     setDictionary(Dictionary::installed());

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 using language::From;
+namespace groups = shell::groups;
 
 SpeechCommands::SpeechCommands(FeatureContext &context)
     : QObject(context.window)
@@ -18,17 +19,20 @@ SpeechCommands::SpeechCommands(FeatureContext &context)
     , m_speaker(new speech::Speaker(QString(), this)) // its program comes with setProgram()
 {
     Commands &commands = context.commands;
-    for (QAction *action : language::addItems(
-             commands, {"ReadAloud", "PopupReadAloud", 10, u"Read Aloud", "Ctrl+R", 'R'},
-             [this](From from) { readAloud(from); }))
+    for (QAction *action : language::addItems(commands,
+                                              {"ReadAloud", "PopupReadAloud", groups::LanguageSpeech,
+                                               groups::ContextLanguageSpeech, u"Read Aloud", "Ctrl+R", 'R'},
+                                              [this](From from) { readAloud(from); }))
         m_items.push_back({action});
-    for (QAction *action : language::addItems(commands, {"StopReading", "PopupStopReading", 20, u"Stop Reading", "Esc", 'S'},
+    for (QAction *action : language::addItems(commands,
+                                              {"StopReading", "PopupStopReading", groups::LanguageSpeech,
+                                               groups::ContextLanguageSpeech, u"Stop Reading", "Esc", 'S'},
                                               [this](From) { stopReading(); }))
         m_items.push_back({action, true});
     for (const bool popup : {false, true}) {
         QAction *action = commands.addSwitch({.name = popup ? "PopupSpeakKeys" : "SpeakKeys",
-                                              .menu = popup ? "PopupLanguage" : "Language1",
-                                              .place = 30,
+                                              .in = popup ? shell::Place(groups::ContextLanguageSpeech)
+                                                          : shell::Place(groups::LanguageSpeech),
                                               .caption = u"Speak Keys",
                                               .checkable = true,
                                               .accessKey = 'K',

@@ -41,14 +41,15 @@ SpellingController::SpellingController(FeatureContext &context)
                                           suggestions::defaultCacheFolder());
     });
     TextArea *text = m_text;
+    MarkKind *unknownWords = text->addMarkKind(MarkLook::wave(Qt::red));
     m_marks = new spelling::SpellingMarks(
         m_checker,
         {[text](int from, int to) { return text->text({from, to}); },
          [text] { return text->visibleRange(); },
          [text] { return text->caretPosition(); },
          [text] { return text->length(); },
-         [text] { return text->marks(TextArea::MarkStyle::Misspelling); },
-         [text](const QList<TextRange> &marks) { text->setMarks(TextArea::MarkStyle::Misspelling, marks); }},
+         [unknownWords] { return unknownWords->ranges(); },
+         [unknownWords](const QList<TextRange> &marks) { unknownWords->setRanges(marks); }},
         this);
     connect(text, &TextArea::changed, m_marks, &spelling::SpellingMarks::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_marks, &spelling::SpellingMarks::viewChanged);
@@ -58,7 +59,7 @@ SpellingController::SpellingController(FeatureContext &context)
     Commands &commands = context.commands;
     // Told once the window is up, not before it shows: it may report a
     // missing dictionary.
-    commands.addSwitch({.name = "CheckSpelling", .menu = "Options1", .place = 40, .caption = u"Check Spelling",
+    commands.addSwitch({.name = "CheckSpelling", .in = shell::groups::WindowSpelling, .caption = u"Check Spelling",
                         .checkable = true, .remembered = checkSpellingKey},
                        {.apply =
                             [this](bool on, bool) {
@@ -66,7 +67,7 @@ SpellingController::SpellingController(FeatureContext &context)
                                 return true;
                             },
                         .whenShown = true});
-    commands.addCorrections(10, [this](QMenu &menu, int position) { return corrections(menu, position); },
+    commands.addCorrections(shell::groups::CorrectionsSpelling, [this](QMenu &menu, int position) { return corrections(menu, position); },
                             {'D', 'I'});
 }
 

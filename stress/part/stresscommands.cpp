@@ -58,16 +58,18 @@ StressCommands::StressCommands(FeatureContext &context)
     , m_notice(context.notice)
 {
     Commands &commands = context.commands;
-    language::addSeparator(commands, "LanguageSeparator1", 40);
+    namespace groups = shell::groups;
+    commands.add({.name = "LanguageSeparator1", .in = groups::LanguageStress, .caption = u"-"});
     const auto place = language::addItems(commands,
-                                          {"PlaceStressMarks", "PopupPlaceStressMarks", 50, u"Place Stress Marks",
-                                           nullptr, 'P'},
+                                          {"PlaceStressMarks", "PopupPlaceStressMarks", groups::LanguageStress,
+                                           groups::ContextLanguageStress, u"Place Stress Marks", nullptr, 'P'},
                                           [this](From from) { placeStressMarks(from); });
     m_placeItems = {place[0], place[1]};
     language::addItems(commands,
-                       {"RemoveStressMarks", "PopupRemoveStressMarks", 60, u"Remove Stress Marks", nullptr, 'M'},
+                       {"RemoveStressMarks", "PopupRemoveStressMarks", groups::LanguageStress,
+                        groups::ContextLanguageStress, u"Remove Stress Marks", nullptr, 'M'},
                        [this](From from) { removeStressMarks(from); });
-    commands.addCorrections(30, [this](QMenu &menu, int position) { return homographItems(menu, position); });
+    commands.addCorrections(groups::CorrectionsStress, [this](QMenu &menu, int position) { return homographItems(menu, position); });
     setArticles(installedArticles());
 }
 

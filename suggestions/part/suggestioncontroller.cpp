@@ -56,7 +56,7 @@ SuggestionController::SuggestionController(FeatureContext &context, KeyboardCont
     m_suggester = new suggestions::Suggester(suggestions::defaultDataFolders(), learnedPath,
                                              suggestions::defaultCacheFolder(), this);
     m_suggester->setLearning(context.settings.get().keepsTexts());
-    context.commands.addSwitch({.name = "WordSuggestions", .menu = "Options1", .place = 50,
+    context.commands.addSwitch({.name = "WordSuggestions", .in = shell::groups::WindowSuggestions,
                                 .caption = u"Word Suggestions", .checkable = true,
                                 .remembered = shell::StateKey{"wordSuggestions"}},
                                {.apply = [this](bool on, bool) {

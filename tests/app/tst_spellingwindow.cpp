@@ -20,7 +20,7 @@ namespace {
 QStringList markedWords(TextArea *textArea)
 {
     QStringList words;
-    for (const TextRange &mark : textArea->marks(TextArea::MarkStyle::Misspelling))
+    for (const TextRange &mark : qobject_cast<MainWindow *>(textArea->window())->spellingMarks()->marks())
         words << textArea->text(mark);
     return words;
 }

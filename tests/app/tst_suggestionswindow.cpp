@@ -384,7 +384,7 @@ void SuggestionsWindowTest::stressMarkAfterTheVowel()
     QTest::mouseClick(window->findChild<QPushButton *>("SymbolStress"), Qt::LeftButton);
     QCOMPARE(textArea->text(), u"моло\u0301ко\u0301"_qs);
     window->spellingMarks()->recheckNow();
-    QVERIFY(textArea->marks(TextArea::MarkStyle::Misspelling).isEmpty());
+    QVERIFY(window->spellingMarks()->marks().isEmpty());
 }
 
 // A word typed to its end is learned: offered the next time, also after a

@@ -22,30 +22,28 @@ TranslationCommands::TranslationCommands(FeatureContext &context, std::function<
     , m_openSettings(std::move(openSettings))
 {
     Commands &commands = context.commands;
-    const char *popup = "PopupMenu1";
+    constexpr shell::Place translations = shell::groups::ContextTranslation;
     // Captioned after the service the settings choose (showServiceNames()).
     m_onlineItems = {
-        {Direction::EnglishToRussian, commands.add({.name = "T1", .menu = popup, .place = 70},
+        {Direction::EnglishToRussian, commands.add({.name = "T1", .in = translations},
                                                    [this] { translateOnline(Direction::EnglishToRussian); })},
-        {Direction::RussianToEnglish, commands.add({.name = "T2", .menu = popup, .place = 80},
+        {Direction::RussianToEnglish, commands.add({.name = "T2", .in = translations},
                                                    [this] { translateOnline(Direction::RussianToEnglish); })},
     };
-    commands.add({.name = "TER1", .menu = popup, .place = 90,
-                  .caption = u"Translate English to Russian on Google(Web Browser)"},
+    commands.add({.name = "TER1", .in = translations, .caption = u"Translate English to Russian on Google(Web Browser)"},
                  [this] { openWebTranslation(Direction::EnglishToRussian); });
-    commands.add({.name = "TRE1", .menu = popup, .place = 100,
-                  .caption = u"Translate Russian to English on Google(Web Browser)"},
+    commands.add({.name = "TRE1", .in = translations, .caption = u"Translate Russian to English on Google(Web Browser)"},
                  [this] { openWebTranslation(Direction::RussianToEnglish); });
 
     const auto link = [this](const char *name, const QString translate::Settings::*address) {
         return [this, name, address] { openSettingsAddress(name, m_context.settings.get().*address); };
     };
-    commands.add({.name = "L1", .menu = "About1", .place = 10, .caption = u"Professional Russian Translation"},
+    commands.add({.name = "L1", .in = shell::groups::HelpLinks, .caption = u"Professional Russian Translation"},
                  link("proTranslationUrl", &translate::Settings::proTranslationUrl));
-    commands.add({.name = "N6", .menu = "About1", .place = 20, .caption = u"-"});
-    commands.add({.name = "H1", .menu = "About1", .place = 30, .caption = u"Visit Homepage"},
+    commands.add({.name = "N6", .in = shell::groups::HelpLinks, .caption = u"-"});
+    commands.add({.name = "H1", .in = shell::groups::HelpLinks, .caption = u"Visit Homepage"},
                  link("homepageUrl", &translate::Settings::homepageUrl));
-    commands.add({.name = "D3", .menu = "About1", .place = 40, .caption = u"Donate"},
+    commands.add({.name = "D3", .in = shell::groups::HelpLinks, .caption = u"Donate"},
                  link("donateUrl", &translate::Settings::donateUrl));
     showServiceNames();
     connect(&context.settings, &CurrentSettings::changed, this, &TranslationCommands::showServiceNames);
