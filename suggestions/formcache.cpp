@@ -4,7 +4,10 @@
 #include "countedforms.h"
 #include "error.h"
 #include "formindexwriter.h"
+#include "kindsfile.h"
+#include "morphdictionary.h"
 #include "modelfiles.h"
+#include "residentmemory.h"
 #include "privatefile.h"
 #include "wordspreparation.h"
 #include "xdgfolders.h"
@@ -16,12 +19,8 @@
 #include <QStandardPaths>
 
 #include <map>
-#include <optional>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <mutex>
+#include <optional>
 
 namespace suggestions {
 
@@ -32,10 +31,12 @@ constexpr char formatVersion[] = "forms 8";
 
 // A file name saying what it was made from: the files' paths, sizes and
 // times, and the format's version.
-QString cacheName(const QString &prefix, const QStringList &inputs, const QString &suffix)
+QString cacheName(const QString &prefix, const QStringList &inputs, const QString &suffix,
+                  const QByteArray &more = QByteArray())
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArrayView(formatVersion));
+    hash.addData(more);
     for (const QString &path : inputs) {
         const QFileInfo info(path);
         hash.addData(QStringLiteral("%1\n%2\n%3\n")
@@ -62,6 +63,26 @@ void removeOthers(const QString &folder, const QString &prefix, const QString &s
         if (old != kept)
             QFile::remove(QDir(folder).filePath(old));
     }
+}
+
+// What the word counts are made from: the texts and the dictionaries.
+QStringList modelInputs(const QStringList &dataFolders, const QStringList &dictionaryFolders)
+{
+    QStringList inputs = sourcePaths(findModelSources(dataFolders));
+    for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
+        if (const auto files = spelling::findDictionary(language, dictionaryFolders))
+            inputs << files->affix << files->words;
+    }
+    return inputs;
+}
+
+// The kinds of word: read from the counts with the morphology, named by
+// both (the morphology by its content, the same built or installed).
+QString kindsName(const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                  const morphology::Dictionary &dictionary)
+{
+    return cacheName(QStringLiteral("kinds-"), modelInputs(dataFolders, dictionaryFolders), u".kinds"_qs,
+                     "kinds 1 " + QByteArray::number(dictionary.checksum(), 16));
 }
 
 std::mutex preparing;
@@ -152,9 +173,7 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
             lastCacheProblem = error.innerMessage().isEmpty() ? error.message() : error.innerMessage();
             return nullptr; // corrections fall back on the dictionary's own
         }
-#ifdef __GLIBC__
-        malloc_trim(0); // what making it took goes back to the system
-#endif
+        residentmemory::releaseFreed(); // what making it took goes back to the system
         if (!index->open(path))
             return nullptr;
         removeOthers(cacheFolder, prefix, u".idx"_qs, name);
@@ -167,13 +186,8 @@ std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const Q
                                          const QString &cacheFolder,
                                          const std::function<std::unique_ptr<WordModel>()> &build)
 {
-    QStringList inputs = sourcePaths(findModelSources(dataFolders));
-    for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
-        if (const auto files = spelling::findDictionary(language, dictionaryFolders))
-            inputs << files->affix << files->words;
-    }
     const QString prefix = QStringLiteral("words-");
-    const QString name = cacheName(prefix, inputs, u".model"_qs);
+    const QString name = cacheName(prefix, modelInputs(dataFolders, dictionaryFolders), u".model"_qs);
     const QString path = QDir(cacheFolder).filePath(name);
     auto model = std::make_unique<WordModel>();
     for (const QString &folder : preparedFolders()) {
@@ -193,6 +207,28 @@ std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const Q
         keepProblem(error.innerMessage().isEmpty() ? error.message() : error.innerMessage());
     }
     return model;
+}
+
+std::shared_ptr<const WordClasses> preparedWordClasses(const QStringList &dataFolders,
+                                                       const QStringList &dictionaryFolders, const WordModel &model,
+                                                       const morphology::Dictionary &dictionary)
+{
+    const QString name = kindsName(dataFolders, dictionaryFolders, dictionary);
+    for (const QString &folder : preparedFolders()) {
+        if (std::optional<WordClasses::Counts> counts = loadWordKinds(QDir(folder).filePath(name)))
+            return std::make_shared<const WordClasses>(std::move(*counts), dictionary);
+    }
+    return std::make_shared<const WordClasses>(model, dictionary);
+}
+
+void prepareWordClasses(const QString &folder, const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                        const WordModel &model, const morphology::Dictionary &dictionary)
+{
+    const QString name = kindsName(dataFolders, dictionaryFolders, dictionary);
+    if (!privatefile::makeFolder(folder))
+        throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(folder));
+    saveWordKinds(QDir(folder).filePath(name), WordClasses(model, dictionary).counts());
+    removeOthers(folder, QStringLiteral("kinds-"), u".kinds"_qs, name);
 }
 
 } // namespace suggestions

@@ -1,11 +1,14 @@
 // Makes the word counts and the forms' indexes into a folder, as a start
-// would make them into the cache: run by the build, so the program it
-// installs starts with them.
+// would make them into the cache, and the kinds of word read from the
+// counts with the morphology: run by the build, so the program it installs
+// starts with them.
 //   pellavine-prepare-words FOLDER
 
 #include "dictionaryfinder.h"
+#include "error.h"
 #include "formcache.h"
 #include "modelfiles.h"
+#include "morphdictionary.h"
 #include "wordspreparation.h"
 
 #include <QCoreApplication>
@@ -26,6 +29,16 @@ int main(int argc, char **argv)
     const auto model = suggestions::preparedWordModel(data, dictionaries, folder);
     for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English})
         suggestions::preparedForms(language, data, dictionaries, folder, model.get());
+    // Without the morphology (not built), the program reads none either.
+    morphology::Dictionary grammar;
+    if (!model->isEmpty() && grammar.open(morphology::Dictionary::defaultPath())) {
+        try {
+            suggestions::prepareWordClasses(folder, data, dictionaries, *model, grammar);
+        } catch (const Error &error) {
+            std::fprintf(stderr, "pellavine-prepare-words: %s\n", qPrintable(error.message()));
+            return 1;
+        }
+    }
     if (const QString problem = suggestions::cacheProblem(); !problem.isEmpty()) {
         std::fprintf(stderr, "pellavine-prepare-words: %s\n", qPrintable(problem));
         return 1;

@@ -8,6 +8,7 @@
 #include "wordspreparation.h"
 #include "morphdictionary.h"
 #include "predictor.h"
+#include "residentmemory.h"
 #include "speller.h"
 #include "text/sentences.h"
 #include "wordscanner.h"
@@ -59,6 +60,7 @@ void Suggester::setEnabled(bool on)
         std::shared_ptr<WordModel> model = cacheFolder.isEmpty()
             ? buildWordModel(folders, dictionaries, true)
             : preparedWordModel(folders, dictionaries, cacheFolder);
+        residentmemory::releaseFreed(); // the file read whole to be parsed
         return model;
     }));
 }
@@ -76,11 +78,14 @@ void Suggester::takeModel()
     // for only once it is in.
     m_readingKinds = new QFutureWatcher<Kinds>(this);
     connect(m_readingKinds, &QFutureWatcherBase::finished, this, &Suggester::takeKinds);
-    m_readingKinds->setFuture(QtConcurrent::run(&backgroundPool(), [model = m_model] {
+    m_readingKinds->setFuture(QtConcurrent::run(&backgroundPool(), [folders = m_dataFolders, model = m_model] {
         Kinds read;
         read.grammar = morphology::Dictionary::shared();
-        if (read.grammar->isOpen() && model && !model->isEmpty())
-            read.kinds = std::make_shared<const WordClasses>(*model, *read.grammar);
+        if (read.grammar->isOpen() && model && !model->isEmpty()) {
+            // As the build prepared them, when it did from the same files.
+            read.kinds = preparedWordClasses(folders, spelling::dictionaryFolders(), *model, *read.grammar);
+        }
+        residentmemory::releaseFreed();
         return read;
     }));
     if (m_cacheFolder.isEmpty() || findModelSources(m_dataFolders).empty())

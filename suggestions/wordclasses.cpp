@@ -61,6 +61,30 @@ WordClasses::WordClasses(const WordModel &model, const morphology::Dictionary &d
     });
 }
 
+WordClasses::WordClasses(Counts counts, const morphology::Dictionary &dictionary)
+    : m_dictionary(dictionary)
+    , m_follows(std::move(counts.follows))
+    , m_asFirst(std::move(counts.asFirst))
+    , m_asSecond(std::move(counts.asSecond))
+    , m_total(counts.total)
+{
+    for (int id = 0; id < int(counts.kinds.size()); ++id)
+        m_kindIds.insert(counts.kinds.at(id), id);
+}
+
+WordClasses::Counts WordClasses::counts() const
+{
+    Counts counts;
+    counts.kinds.resize(m_kindIds.size());
+    for (auto it = m_kindIds.cbegin(); it != m_kindIds.cend(); ++it)
+        counts.kinds[it.value()] = it.key();
+    counts.follows = m_follows;
+    counts.asFirst = m_asFirst;
+    counts.asSecond = m_asSecond;
+    counts.total = m_total;
+    return counts;
+}
+
 int WordClasses::addKind(const QString &name)
 {
     const auto found = m_kindIds.constFind(name);

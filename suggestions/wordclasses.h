@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -26,6 +27,20 @@ public:
     // Reads every pair of a finished model (a fraction of a second); the
     // dictionary is kept by reference and must outlive this.
     WordClasses(const WordModel &model, const morphology::Dictionary &dictionary);
+
+    // What reading the pairs found, as a file keeps it (kindsfile.h): the
+    // kinds by number, how often each followed each, as the first and the
+    // second of a pair, and in all.
+    struct Counts {
+        QStringList kinds;
+        std::vector<std::vector<double>> follows;
+        std::vector<double> asFirst;
+        std::vector<double> asSecond;
+        double total = 0;
+    };
+    // The same as read before: `counts` must be as counts() gave them.
+    WordClasses(Counts counts, const morphology::Dictionary &dictionary);
+    Counts counts() const;
 
     // What may follow one word, asked of many candidates.
     class Next

@@ -4,6 +4,7 @@
 // slip.
 #include "dictionaryfinder.h"
 #include "formcache.h"
+#include "kindsfile.h"
 #include "modelfiles.h"
 #include "morphdictionary.h"
 #include "predictor.h"
@@ -13,6 +14,7 @@
 #include "wordclasses.h"
 #include "wordcontext.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -172,6 +174,13 @@ private slots:
         model.finish();
         const WordClasses kinds(model, *morphology::Dictionary::shared());
         const double factor = kinds.factor(previous, candidate);
+        // Kept in a file as the build prepares them and read back: the same.
+        QTemporaryDir prepared;
+        prepareWordClasses(prepared.path(), {}, {}, model, *morphology::Dictionary::shared());
+        setPreparedFolders({prepared.path()});
+        const auto read = preparedWordClasses({}, {}, model, *morphology::Dictionary::shared());
+        setPreparedFolders({});
+        QCOMPARE(read->factor(previous, candidate), factor);
         const QByteArray shown = QByteArray::number(factor);
         if (compared > 0)
             QVERIFY2(factor > 1.5, shown);
@@ -179,6 +188,30 @@ private slots:
             QVERIFY2(factor < 0.7, shown);
         else
             QCOMPARE(factor, 1.0);
+    }
+
+    // What the build prepared from the installed counts is what reading
+    // them here gives (nothing left over from code that read them otherwise).
+    void preparedKindsAreTheCountsKinds()
+    {
+        REQUIRE_MORPHOLOGY();
+        const std::shared_ptr<const morphology::Dictionary> grammar = morphology::Dictionary::shared();
+        QVERIFY(m_suggester->model());
+        const WordClasses::Counts counted = WordClasses(*m_suggester->model(), *grammar).counts();
+        int found = 0;
+        for (const QString &folder : preparedFolders()) {
+            for (const QString &name : QDir(folder).entryList({u"kinds-*.kinds"_qs}, QDir::Files)) {
+                const std::optional<WordClasses::Counts> read = loadWordKinds(QDir(folder).filePath(name));
+                QVERIFY2(read, qPrintable(name));
+                QCOMPARE(read->kinds, counted.kinds);
+                QVERIFY(read->follows == counted.follows);
+                QVERIFY(read->asFirst == counted.asFirst && read->asSecond == counted.asSecond);
+                QCOMPARE(read->total, counted.total);
+                ++found;
+            }
+        }
+        if (!found)
+            QSKIP("no kinds prepared by the build beside the suite");
     }
 
     // On the installed counts, what the kinds change: after "хочу" and
