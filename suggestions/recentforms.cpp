@@ -1,4 +1,5 @@
 #include "recentforms.h"
+#include "text/lookupkey.h"
 
 #include "morphdictionary.h"
 
@@ -25,9 +26,9 @@ void RecentForms::add(const QString &word, const morphology::Dictionary &diction
         paradigm.resize(mostForms);
     QStringList folded;
     for (const morphology::Parse &form : paradigm) {
-        if (form.has(u"Abbr") || form.has(u"Arch"))
+        if (form.tag.hasAny({morphology::Grammeme::Abbreviation, morphology::Grammeme::Archaic}))
             continue;
-        const QString key = foldedWord(form.form);
+        const QString key = text::lookUpKey(form.form);
         if (folded.contains(key))
             continue;
         folded << key;

@@ -5,6 +5,7 @@
 #include "currentsettings.h"
 #include "overlay.h"
 #include "featurecontext.h"
+#include "handsfreesettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,8 +63,8 @@ HoverClick::HoverClick(FeatureContext &context, ClientArea *clientArea, handsfre
     connect(m_clientArea, &ClientArea::pressRowsChanged, this, &HoverClick::watchButtons);
     connect(&context.settings, &CurrentSettings::changed, this, &HoverClick::followSettings);
     followSettings();
-    context.commands.add({.name = "WindowSeparator3", .menu = "Options1", .place = 95, .caption = u"-"});
-    context.commands.addSwitch({.name = "HoverToClick", .menu = "Options1", .place = 100, .caption = u"Hover to Click",
+    context.commands.add({.name = "WindowSeparator3", .in = shell::groups::WindowHover, .caption = u"-"});
+    context.commands.addSwitch({.name = "HoverToClick", .in = shell::groups::WindowHover, .caption = u"Hover to Click",
                                 .checkable = true, .accessKey = 'H', .remembered = shell::StateKey{"hoverClick"}},
                                {.apply = [this](bool on, bool) {
                                    setOn(on);
@@ -73,7 +74,7 @@ HoverClick::HoverClick(FeatureContext &context, ClientArea *clientArea, handsfre
 
 void HoverClick::followSettings()
 {
-    m_dwell.setDwellMs(m_context.settings.get().hoverClickTime());
+    m_dwell.setDwellMs(m_context.settings.get().number(handsfree::setting::hoverClickMs));
 }
 
 void HoverClick::setOn(bool on)

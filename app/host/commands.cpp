@@ -12,8 +12,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <stdexcept>
 
 using shell::MenuItem;
+namespace menus = shell::menus;
 
 Commands::Commands(QWidget *window, TextArea *text, shell::StateFile &state)
     : QObject(window)
@@ -22,9 +24,9 @@ Commands::Commands(QWidget *window, TextArea *text, shell::StateFile &state)
     , m_state(state)
 {
     m_menuBar = new QMenuBar(window);
-    m_menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    m_menuBar->setObjectName(QString::fromLatin1(menus::Bar.name));
     m_contextMenu = new QMenu(window);
-    m_contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_contextMenu->setObjectName(QString::fromLatin1(menus::Context.name));
     // Greyed items say which package they need.
     m_contextMenu->setToolTipsVisible(true);
 }
@@ -67,10 +69,17 @@ QAction *Commands::add(const MenuItem &item, Handler handler)
     return entry.action;
 }
 
-QMenu *Commands::submenu(const char *name) const
+QAction *Commands::addMenu(shell::MenuId menu, MenuItem item)
+{
+    item.name = menu.name;
+    item.submenu = true;
+    return add(item);
+}
+
+QMenu *Commands::submenu(shell::MenuId menu) const
 {
     for (const Entry &entry : m_entries) {
-        if (entry.menu && qstrcmp(entry.item.name, name) == 0)
+        if (entry.menu && qstrcmp(entry.item.name, menu.name) == 0)
             return entry.menu;
     }
     return nullptr;
@@ -196,13 +205,16 @@ void Commands::run(Command command)
     (*handler)();
 }
 
-void Commands::addCorrections(int place, Section section, std::initializer_list<char> keys)
+void Commands::addCorrections(shell::Place group, Section section, std::initializer_list<char> keys)
 {
+    if (!shell::sameName(group.menu(), menus::Context.name) || !*group.group())
+        throw std::logic_error("corrections stand in a group of the context menu");
+    const int rank = group.rank();
     const auto at = std::find_if(m_sections.begin(), m_sections.end(),
-                                 [place](const auto &other) { return other.first > place; });
-    m_sections.insert(at, {place, std::move(section)});
+                                 [rank](const auto &other) { return other.first > rank; });
+    m_sections.insert(at, {rank, std::move(section)});
     for (char key : keys)
-        m_reserved.push_back({"PopupMenu1", key});
+        m_reserved.push_back({menus::Context, key});
 }
 
 QString Commands::withKey(const QString &caption, char key)
@@ -214,7 +226,7 @@ QList<QAction *> Commands::corrections(int position)
 {
     m_contextPosition = position;
     QList<QAction *> items;
-    for (const auto &[place, section] : m_sections)
+    for (const auto &[rank, section] : m_sections)
         items += section(*m_contextMenu, position);
     return items;
 }
@@ -248,8 +260,8 @@ void Commands::arrange()
         pointers.push_back(&item);
     const std::vector<shell::ArrangedMenu> menus = shell::arrangeMenus(pointers, m_reserved);
 
-    QHash<QString, QWidget *> menuWidgets{{QStringLiteral("MainMenu1"), m_menuBar},
-                                          {QStringLiteral("PopupMenu1"), m_contextMenu}};
+    QHash<QString, QWidget *> menuWidgets{{QString::fromLatin1(menus::Bar.name), m_menuBar},
+                                          {QString::fromLatin1(menus::Context.name), m_contextMenu}};
     for (const Entry &entry : m_entries) {
         if (entry.menu)
             menuWidgets.insert(entry.item.objectName(), entry.menu);

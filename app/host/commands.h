@@ -1,7 +1,8 @@
 #pragma once
 
 // The window's commands, as the features declare them. Each feature adds its
-// menu items with what they run, its remembered switches, what the
+// menu items, in the named groups and menus of shell/menus.h, with what
+// they run, its remembered switches, what the
 // on-screen command keys it serves run, and its section of the context
 // menu's corrections; the window builds the menus once every feature is
 // made. Every command runs inside ErrorReport::run, so an error that
@@ -39,11 +40,12 @@ public:
     ~Commands() override;
 
     using Handler = std::function<void()>;
-    // An item that runs `handler` (none: a submenu or a separator). Its
-    // action is made at once and shows its text once the menus are built.
+    // An item that runs `handler` (none: a separator). Its action is made
+    // at once and shows its text once the menus are built.
     QAction *add(const shell::MenuItem &item, Handler handler = {});
-    // The menu of an item declared as a submenu.
-    QMenu *submenu(const char *name) const;
+    // An item that opens `menu`; its action.
+    QAction *addMenu(shell::MenuId menu, shell::MenuItem item);
+    QMenu *submenu(shell::MenuId menu) const;
     // A later caption for an item (the access keys of its menu follow).
     void setCaption(QAction *action, const QString &caption);
 
@@ -69,11 +71,12 @@ public:
     bool handles(Command command) const;
     void run(Command command);
 
-    // A section at the top of the context menu: the corrections of the
-    // word at `position` (-1: none), for this showing only. Its items with
-    // a key of their own reserve it: no other item of the menu takes it.
+    // A section at the top of the context menu, in one of its groups of
+    // corrections: the corrections of the word at `position` (-1: none),
+    // for this showing only. Its items with a key of their own reserve it:
+    // no other item of the menu takes it.
     using Section = std::function<QList<QAction *>(QMenu &menu, int position)>;
-    void addCorrections(int place, Section section, std::initializer_list<char> keys = {});
+    void addCorrections(shell::Place group, Section section, std::initializer_list<char> keys = {});
     // Where the context menu was opened last, for its items; -1 when none.
     int contextPosition() const { return m_contextPosition; }
     // A correction's caption with its reserved access key marked.
@@ -124,7 +127,7 @@ private:
     std::deque<Entry> m_entries;
     std::deque<SwitchState> m_switches;
     QHash<Command, Handler> m_keyCommands;
-    std::vector<std::pair<int, Section>> m_sections;
+    std::vector<std::pair<int, Section>> m_sections; // by their group's rank
     std::vector<shell::ReservedKey> m_reserved;
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_contextMenu = nullptr;

@@ -29,7 +29,10 @@ EditingCommands::EditingCommands(FeatureContext &context)
     const auto cut = [text] { text->cutToClipboard(); };
     const auto paste = [text] { text->pasteFromClipboard(); };
     const auto selectAll = [text] { text->selectAll(); };
-    const auto undo = [text] { text->undoLastEdit(); };
+    const auto undo = [this, text] {
+        emit undoing();
+        text->undoLastEdit();
+    };
     commands.define(Command::Copy, copy);
     commands.define(Command::Cut, cut);
     commands.define(Command::Paste, paste);
@@ -37,15 +40,18 @@ EditingCommands::EditingCommands(FeatureContext &context)
     commands.define(Command::CopyAll, [text] { QGuiApplication::clipboard()->setText(text->text()); });
     commands.define(Command::ClearAll, [this] { askToClearAll(); });
 
-    commands.add({.name = "Copy1", .menu = "Edit1", .caption = u"Copy"}, copy);
-    commands.add({.name = "Cut1", .menu = "Edit1", .caption = u"Cut"}, cut);
-    commands.add({.name = "Paste1", .menu = "Edit1", .caption = u"Paste"}, paste);
-    commands.add({.name = "SelectAll1", .menu = "Edit1", .caption = u"Select All"}, selectAll);
-    commands.add({.name = "U1", .menu = "Edit1", .caption = u"Undo", .shortcut = "Ctrl+Z"}, undo);
+    commands.add({.name = "Copy1", .in = shell::groups::EditClipboard, .caption = u"Copy"}, copy);
+    commands.add({.name = "Cut1", .in = shell::groups::EditClipboard, .caption = u"Cut"}, cut);
+    commands.add({.name = "Paste1", .in = shell::groups::EditClipboard, .caption = u"Paste"}, paste);
+    commands.add({.name = "SelectAll1", .in = shell::groups::EditClipboard, .caption = u"Select All"}, selectAll);
+    commands.add({.name = "U1", .in = shell::groups::EditUndo, .caption = u"Undo", .shortcut = "Ctrl+Z"}, undo);
     m_redo = commands.add(
-        {.name = "Redo", .menu = "Edit1", .caption = u"Redo", .shortcut = "Ctrl+Shift+Z; Ctrl+Y", .accessKey = 'R'},
-        [text] { text->redo(); });
-    commands.addSwitch({.name = "UndoHistory", .menu = "Edit1", .caption = u"Undo History", .checkable = true,
+        {.name = "Redo", .in = shell::groups::EditUndo, .caption = u"Redo", .shortcut = "Ctrl+Shift+Z; Ctrl+Y", .accessKey = 'R'},
+        [this, text] {
+            emit undoing();
+            text->redo();
+        });
+    commands.addSwitch({.name = "UndoHistory", .in = shell::groups::EditUndo, .caption = u"Undo History", .checkable = true,
                         .accessKey = 'H', .remembered = undoHistoryKey},
                        {.apply = [this](bool on, bool) {
                            m_redo->setEnabled(on); // the single level has nothing to redo
@@ -54,22 +60,21 @@ EditingCommands::EditingCommands(FeatureContext &context)
                        }});
 
     using shell::ShortcutScope;
-    const char *popup = "PopupMenu1";
-    commands.add({.name = "C1", .menu = popup, .place = 10, .caption = u"Copy", .shortcut = "Ctrl+C",
+    commands.add({.name = "C1", .in = shell::groups::ContextClipboard, .caption = u"Copy", .shortcut = "Ctrl+C",
                   .scope = ShortcutScope::TextArea},
                  copy);
-    commands.add({.name = "C2", .menu = popup, .place = 20, .caption = u"Cut", .shortcut = "Ctrl+X",
+    commands.add({.name = "C2", .in = shell::groups::ContextClipboard, .caption = u"Cut", .shortcut = "Ctrl+X",
                   .scope = ShortcutScope::TextArea},
                  cut);
-    commands.add({.name = "p1", .menu = popup, .place = 30, .caption = u"Paste", .shortcut = "Ctrl+V",
+    commands.add({.name = "p1", .in = shell::groups::ContextClipboard, .caption = u"Paste", .shortcut = "Ctrl+V",
                   .scope = ShortcutScope::TextArea},
                  paste);
-    commands.add({.name = "S1", .menu = popup, .place = 40, .caption = u"Select All", .shortcut = "Ctrl+A",
+    commands.add({.name = "S1", .in = shell::groups::ContextClipboard, .caption = u"Select All", .shortcut = "Ctrl+A",
                   .scope = ShortcutScope::TextArea},
                  selectAll);
-    commands.add({.name = "U2", .menu = popup, .place = 50, .caption = u"Uppercase"},
+    commands.add({.name = "U2", .in = shell::groups::ContextCase, .caption = u"Uppercase"},
                  [text] { text->setSelText(keyboard::toUpperSimple(text->selText())); });
-    commands.add({.name = "L2", .menu = popup, .place = 60, .caption = u"Lowercase"},
+    commands.add({.name = "L2", .in = shell::groups::ContextCase, .caption = u"Lowercase"},
                  [text] { text->setSelText(keyboard::toLowerSimple(text->selText())); });
 }
 
@@ -95,7 +100,9 @@ void EditingCommands::askToClearAll()
     connect(question, &QMessageBox::finished, this, [this, question, window] {
         if (question->clickedButton() == question->button(QMessageBox::Yes)) {
             emit clearing();
-            m_text->clearText();
+            // One edit like any other: Undo brings the text back.
+            if (!m_text->isEmpty())
+                m_text->replaceAllTextAsOneEdit(QString());
             m_context.notice->tell({});
             emit cleared();
         }

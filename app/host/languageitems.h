@@ -6,12 +6,14 @@
 // for when the window starts; an item whose package is missing is greyed,
 // its tooltip naming the package.
 
+#include "menuitem.h"
 #include "textrange.h"
 
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <span>
 
 class Commands;
 class QAction;
@@ -28,17 +30,17 @@ TextRange target(const TextArea &text, const Commands &commands, From from, Arou
 struct Item {
     const char *name;
     const char *popupName; // its twin in the context menu
-    int place;
+    shell::Place place;    // a group of the Language menu
+    shell::Place popupPlace; // a group of the context menu's Language submenu
     const char16_t *caption;
     const char *shortcut = nullptr; // the menu's item only
     char accessKey = 0;
 };
 // The item and its twin, each running `run` from where it acts.
 std::array<QAction *, 2> addItems(Commands &commands, const Item &item, const std::function<void(From)> &run);
-// A separator of the menu (the context menu's submenu goes without).
-void addSeparator(Commands &commands, const char *name, int place);
 
-// The tooltip of an item whose package is missing.
-QString missingPackage(const char *package, const char *what);
+// The items enabled where what they need is installed; greyed where it
+// is missing, their tooltip naming `package`, which brings `what`.
+void showAvailability(std::span<QAction *const> items, bool installed, const char *package, const char *what);
 
 } // namespace language

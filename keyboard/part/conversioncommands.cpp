@@ -15,16 +15,15 @@ ConversionCommands::ConversionCommands(FeatureContext &context)
     , m_text(context.text)
 {
     Commands &commands = context.commands;
-    const char *popup = "PopupMenu1";
-    commands.add({.name = "RepairSeparator", .menu = popup, .place = 110, .caption = u"-"});
-    m_items << commands.add({.name = "FixKeyboardLayout", .menu = popup, .place = 120, .caption = u"Fix Keyboard Layout"},
+    constexpr shell::Place conversions = shell::groups::ContextConversion;
+    commands.add({.name = "RepairSeparator", .in = conversions, .caption = u"-"});
+    m_items << commands.add({.name = "FixKeyboardLayout", .in = conversions, .caption = u"Fix Keyboard Layout"},
                             [this] { convert(keyboard::fixKeyboardLayout); });
-    m_items << commands.add({.name = "TransliterateToCyrillic", .menu = popup, .place = 130,
-                             .caption = u"Transliterate to Cyrillic", .accessKey = 'y'},
-                            [this] { convert(keyboard::transliterateToCyrillic); });
     m_items << commands.add(
-        {.name = "TransliterateToLatin", .menu = popup, .place = 140, .caption = u"Transliterate to Latin"},
-        [this] { convert(keyboard::transliterateToLatin); });
+        {.name = "TransliterateToCyrillic", .in = conversions, .caption = u"Transliterate to Cyrillic", .accessKey = 'y'},
+        [this] { convert(keyboard::transliterateToCyrillic); });
+    m_items << commands.add({.name = "TransliterateToLatin", .in = conversions, .caption = u"Transliterate to Latin"},
+                            [this] { convert(keyboard::transliterateToLatin); });
     const auto enable = [this] {
         for (QAction *item : std::as_const(m_items))
             item->setEnabled(!m_text->isEmpty());

@@ -49,16 +49,15 @@ KeyboardController::KeyboardController(FeatureContext &context, const KeyboardWi
     , m_context(context)
 {
     Commands &commands = context.commands;
-    commands.add({.name = "PhysicalKeyboard", .menu = "Options1", .place = 30, .caption = u"Physical Keyboard",
-                  .submenu = true});
+    commands.addMenu(shell::menus::PhysicalKeyboard, {.in = shell::groups::WindowKeyboard, .caption = u"Physical Keyboard"});
     for (const LayoutChoice &choice : layoutChoices) {
-        QAction *item = commands.add({.name = choice.name, .menu = "PhysicalKeyboard", .caption = choice.caption,
+        QAction *item = commands.add({.name = choice.name, .in = shell::menus::PhysicalKeyboard, .caption = choice.caption,
                                       .checkable = true, .radio = true},
                                      [this, layout = choice.layout] { chooseLayout(layout); });
         m_layoutItems.push_back({choice.layout, choice.caption, item});
     }
-    commands.add({.name = "KeyboardSeparator1", .menu = "PhysicalKeyboard", .caption = u"-"});
-    commands.add({.name = "SwitchLatinRussian", .menu = "PhysicalKeyboard", .caption = u"Switch Latin / Russian",
+    commands.add({.name = "KeyboardSeparator1", .in = shell::menus::PhysicalKeyboard, .caption = u"-"});
+    commands.add({.name = "SwitchLatinRussian", .in = shell::menus::PhysicalKeyboard, .caption = u"Switch Latin / Russian",
                   .shortcut = "Ctrl+Shift+K"},
                  [this] { switchLatinRussian(); });
     // A command ends a transliteration's combination.

@@ -11,14 +11,14 @@ PhraseCommands::PhraseCommands(FeatureContext &context)
     : QObject(context.window)
 {
     Commands &commands = context.commands;
-    commands.add({.name = "C3", .menu = "MainMenu1", .place = 40, .caption = u"Common Phrases", .submenu = true});
+    commands.addMenu(shell::menus::Phrases, {.in = shell::groups::BarPhrases, .caption = u"Common Phrases"});
     for (const phrases::PhraseGroup &group : phrases::phraseGroups())
-        commands.add({.name = group.name, .menu = "C3", .caption = group.caption, .submenu = true});
+        commands.addMenu({group.name}, {.in = shell::menus::Phrases, .caption = group.caption});
     TextArea *text = context.text;
     for (const phrases::Phrase &phrase : phrases::phraseTable()) {
         // From the table, never from the item's caption on screen, which
         // carries an access-key marker.
-        commands.add({.name = phrase.name, .menu = phrase.group, .caption = phrase.caption},
+        commands.add({.name = phrase.name, .in = shell::Place::ownMenu(phrase.group), .caption = phrase.caption},
                      [text, &phrase] { text->setSelText(phrase.russianText()); });
     }
 }

@@ -7,6 +7,7 @@
 #include "onlinetranslation.h"
 #include "featurecontext.h"
 #include "services.h"
+#include "translationsettings.h"
 #include "textarea.h"
 #include "urlopener.h"
 
@@ -22,38 +23,34 @@ TranslationCommands::TranslationCommands(FeatureContext &context, std::function<
     , m_openSettings(std::move(openSettings))
 {
     Commands &commands = context.commands;
-    const char *popup = "PopupMenu1";
+    constexpr shell::Place translations = shell::groups::ContextTranslation;
     // Captioned after the service the settings choose (showServiceNames()).
     m_onlineItems = {
-        {Direction::EnglishToRussian, commands.add({.name = "T1", .menu = popup, .place = 70},
+        {Direction::EnglishToRussian, commands.add({.name = "T1", .in = translations},
                                                    [this] { translateOnline(Direction::EnglishToRussian); })},
-        {Direction::RussianToEnglish, commands.add({.name = "T2", .menu = popup, .place = 80},
+        {Direction::RussianToEnglish, commands.add({.name = "T2", .in = translations},
                                                    [this] { translateOnline(Direction::RussianToEnglish); })},
     };
-    commands.add({.name = "TER1", .menu = popup, .place = 90,
-                  .caption = u"Translate English to Russian on Google(Web Browser)"},
+    commands.add({.name = "TER1", .in = translations, .caption = u"Translate English to Russian on Google(Web Browser)"},
                  [this] { openWebTranslation(Direction::EnglishToRussian); });
-    commands.add({.name = "TRE1", .menu = popup, .place = 100,
-                  .caption = u"Translate Russian to English on Google(Web Browser)"},
+    commands.add({.name = "TRE1", .in = translations, .caption = u"Translate Russian to English on Google(Web Browser)"},
                  [this] { openWebTranslation(Direction::RussianToEnglish); });
 
-    const auto link = [this](const char *name, const QString translate::Settings::*address) {
-        return [this, name, address] { openSettingsAddress(name, m_context.settings.get().*address); };
-    };
-    commands.add({.name = "L1", .menu = "About1", .place = 10, .caption = u"Professional Russian Translation"},
-                 link("proTranslationUrl", &translate::Settings::proTranslationUrl));
-    commands.add({.name = "N6", .menu = "About1", .place = 20, .caption = u"-"});
-    commands.add({.name = "H1", .menu = "About1", .place = 30, .caption = u"Visit Homepage"},
-                 link("homepageUrl", &translate::Settings::homepageUrl));
-    commands.add({.name = "D3", .menu = "About1", .place = 40, .caption = u"Donate"},
-                 link("donateUrl", &translate::Settings::donateUrl));
+    const auto link = [this](const settings::Field &address) { return [this, &address] { openSettingsAddress(address); }; };
+    commands.add({.name = "L1", .in = shell::groups::HelpLinks, .caption = u"Professional Russian Translation"},
+                 link(translate::setting::proTranslationUrl));
+    commands.add({.name = "N6", .in = shell::groups::HelpLinks, .caption = u"-"});
+    commands.add({.name = "H1", .in = shell::groups::HelpLinks, .caption = u"Visit Homepage"},
+                 link(translate::setting::homepageUrl));
+    commands.add({.name = "D3", .in = shell::groups::HelpLinks, .caption = u"Donate"},
+                 link(translate::setting::donateUrl));
     showServiceNames();
     connect(&context.settings, &CurrentSettings::changed, this, &TranslationCommands::showServiceNames);
 }
 
 void TranslationCommands::showServiceNames()
 {
-    const translate::Service *chosen = translate::findService(m_context.settings.get().translateService);
+    const translate::Service *chosen = translate::findService(m_context.settings.get().text(translate::setting::translateService));
     const translate::Service &service = chosen ? *chosen : translate::services().front();
     for (const auto &[direction, action] : m_onlineItems)
         m_context.commands.setCaption(action, translate::onlineTranslationCaption(direction, service));
@@ -80,12 +77,11 @@ void TranslationCommands::translateOnline(translate::Direction direction)
 
 void TranslationCommands::openWebTranslation(translate::Direction direction)
 {
-    const translate::Settings &settings = m_context.settings.get();
-    const QString host = translate::checkedHost(settings, "webTranslateHost", settings.webTranslateHost);
+    const QString host = settings::checked(m_context.settings.get(), translate::setting::webTranslateHost);
     UrlOpener::open(translate::webTranslationLink(host, direction, m_text->selText()));
 }
 
-void TranslationCommands::openSettingsAddress(const char *name, const QString &address)
+void TranslationCommands::openSettingsAddress(const settings::Field &address)
 {
-    UrlOpener::open(translate::checkedWebAddress(m_context.settings.get(), name, address));
+    UrlOpener::open(settings::checked(m_context.settings.get(), address));
 }
