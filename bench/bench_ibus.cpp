@@ -22,7 +22,7 @@
 #include "pellavinewords.h"
 #include "physicallayout.h"
 #include "symbolkeys.h"
-#include "textunits.h"
+#include "text/characters.h"
 #include "transliteration.h"
 #include "typingwalk.h"
 
@@ -412,12 +412,14 @@ struct Typist {
         if (!handled)
             field.typeOwn(press.keyval);
         drain();
-        if (engine.lookupAfterEveryKey || (engine.asyncLookup && !field.preedit.isEmpty())) {
+        if (engine.lookupAfterEveryKey) {
+            // It sends the words after every key, which may pass its reply.
+            runUntil([before] { return lookupUpdates != before; }, 500);
+        } else if (engine.asyncLookup && !field.preedit.isEmpty()) {
             // The words come on the engine's idle time: wait for them (a
             // key that changes none of them brings no update).
             runUntil([atReply] { return lookupUpdates != atReply; }, 500);
         }
-        Q_UNUSED(before);
         drain();
         if (qEnvironmentVariableIsSet("PELLAVINE_BENCH_TRACE"))
             std::fprintf(stderr, "%lld key %x handled %d seen [%s] preedit [%s] shown [%s] updates %d->%d\n",
@@ -478,7 +480,7 @@ struct Typist {
             if (c.isLetter()) {
                 qsizetype end = i;
                 while (end < text.size()
-                       && (isLetterOrMark(text[end])
+                       && (text::isLetterOrMark(text[end])
                            || ((text[end] == u'-' || text[end] == u'\'') && end + 1 < text.size()
                                && text[end + 1].isLetter())))
                     ++end;
