@@ -1,5 +1,6 @@
 #include "aboutbox.h"
 #include "errorreport.h"
+#include "translationsettings.h"
 #include "urlopener.h"
 #include "windowdriver.h"
 
@@ -57,12 +58,12 @@ void MenuCommandsTest::cleanup()
 std::unique_ptr<MainWindow> MenuCommandsTest::window()
 {
     auto w = shownWindow();
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = "/test/pellavine.ini";
-    settings.webTranslateHost = "translate.example";
-    settings.homepageUrl = "http://www.example.com";
-    settings.donateUrl = "https://pay.example/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=X1";
-    settings.proTranslationUrl = "file:///etc/passwd";
+    settings.set(translate::setting::webTranslateHost, "translate.example");
+    settings.set(translate::setting::homepageUrl, "http://www.example.com");
+    settings.set(translate::setting::donateUrl, "https://pay.example/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=X1");
+    settings.set(translate::setting::proTranslationUrl, "file:///etc/passwd");
     w->setSettings(settings);
     return w;
 }
