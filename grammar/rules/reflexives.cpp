@@ -37,15 +37,14 @@ const QSet<QString> datives = wordSet({u"мне", u"тебе", u"ему", u"ей
 
 // At a place: `from` the word before the verb, `to` the verb.
 const Exception exceptions[] = {
-    {"\"Станет ли он учиться\": the infinitive belongs to a verb before the subject",
+    {"\"Станет ли он учиться\", \"не позволяла она подниматься\": the infinitive belongs to a verb before the subject",
      [](const Place &at) {
          const Tokens &t = at.tokens;
          if (!t[at.to].lower().endsWith(u"ться"))
              return false;
          for (std::size_t q = at.from; q > 0 && at.from - q < 3 && !t[q].afterBreak; --q) {
              const Token &earlier = t[q - 1];
-             const std::vector<Parse> verbs = readingsAs(earlier, Verb);
-             if (predicatives.contains(earlier.lower()) || (!verbs.empty() && askInfinitive.contains(verbs.front().lemma)))
+             if (predicatives.contains(earlier.lower()) || !readingsAs(earlier, Verb).empty())
                  return true;
          }
          return false;
@@ -60,6 +59,7 @@ const Example examples[] = {
     {u"Надо торопится.", u"Надо торопиться."},
     {u"Она хочет учиться."},
     {u"Он учится хорошо."},
+    {u"Никогда не позволяла она подниматься к ней ночью."},
 };
 
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)

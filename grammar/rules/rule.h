@@ -24,8 +24,8 @@ struct Place {
 };
 
 // A shape a rule leaves alone, why (right Russian it would take for a slip,
-// or a slip it would set wrong), and a sentence of that shape it leaves
-// unmarked because of it.
+// a slip it would set wrong, or one another rule sets right), and a
+// sentence of that shape it leaves unmarked because of it.
 struct Exception {
     const char *why;
     bool (*applies)(const Place &place);

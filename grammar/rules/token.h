@@ -17,12 +17,18 @@ struct Token {
     int offset = 0;
     bool afterBreak = false; // a mark other than a space or hyphen stands before it
     QChar mark;              // the last such mark
+    bool spaced = true;      // a space (or the paragraph's start) right before it
+    QString before;          // what stands between the token before and this one
     std::vector<morphology::Parse> parses;
 
     QString lower() const { return text.toLower(); }
     bool all(morphology::Grammeme grammeme) const;
     bool any(morphology::Grammeme grammeme) const;
     bool isNumber() const { return !text.isEmpty() && text.front().isDigit(); }
+    bool is(QStringView word) const { return text.compare(word, Qt::CaseInsensitive) == 0; }
+    bool isOneOf(std::initializer_list<const char16_t *> words) const;
+    // After a comma (and nothing but spaces after it).
+    bool afterComma() const { return afterBreak && mark == u','; }
 };
 
 using Tokens = std::vector<Token>;
@@ -56,9 +62,29 @@ std::optional<morphology::NounForm> askedByNumber(const Token &token);
 bool isBetween(const Token &token);
 // The token as a verb's subject: a personal pronoun, or a noun read only as
 // a nominative in one number. `firstInClause`: a noun that may also be an
-// inanimate accusative counts when it opens its clause ("Окно было открыто").
+// inanimate accusative (or, with no preposition before it, a prepositional)
+// counts when it opens its clause ("Окно было открыто").
 std::optional<morphology::Subject> subjectOf(const Token &token, bool firstInClause = false);
 // The replacement with the capital the writer gave the word.
 QString casedLike(QString form, const QString &original);
+// A case as a learner's grammar names it: "the genitive".
+QString caseName(morphology::Grammeme grammaticalCase);
+// The tokens `from` to `to` as written, with what stands between them.
+QString textOf(const Tokens &tokens, std::size_t from, std::size_t to);
+// Whether a token opens its clause: the paragraph's first, or after a mark.
+bool opensClause(const Tokens &tokens, std::size_t at);
+// A conjunction or particle that joins or leads in ("и", "а", "но", "не").
+bool isJoiningWord(const Token &token);
+// Where the phrase of the noun at `noun` begins: past the adjectives,
+// possessives, determiners and particles before it ("в свою очередь", "на
+// этот свет", "и сам Раскольников").
+std::size_t phraseStart(const Tokens &tokens, std::size_t noun);
+// A noun of time, which stands as a duration or a date without a
+// preposition ("всю жизнь", "каждый день").
+bool isTimeNoun(const Token &token);
+// A finite verb agreeing with the noun at `noun` as its subject right after
+// it, or after a genitive that completes it ("человек не может", "уровень
+// развития соответствует"): the noun is then no object of what is before it.
+bool subjectOfNext(const Tokens &tokens, std::size_t noun);
 
 } // namespace grammar::rules

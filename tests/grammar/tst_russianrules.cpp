@@ -102,8 +102,9 @@ private slots:
         QCOMPARE(corrected(written, findings), right);
     }
 
-    // Each exception keeps its example unmarked, and is what keeps it so:
-    // the rule without it marks the example.
+    // Each exception keeps its example unmarked by its rule, and is what
+    // keeps it so: the rule without it marks the example (which another
+    // rule may be the one to set right).
     void exceptions_data()
     {
         QTest::addColumn<QString>("rule");
@@ -122,14 +123,16 @@ private slots:
         const Rule *own = ruleNamed(rule);
         QVERIFY(own);
         const QString example = QString::fromUtf16(own->exceptions[std::size_t(exception)].example);
-        const std::vector<Finding> findings = grammar::checkRussianGrammar(example, m_dictionary);
+        const grammar::rules::Tokens tokens = grammar::rules::tokensOf(example, m_dictionary);
+        std::vector<Finding> findings;
+        own->check(*own, tokens, m_dictionary, findings);
         QVERIFY2(findings.empty(), qPrintable(described(example, findings)));
         std::vector<grammar::rules::Exception> others(own->exceptions.begin(), own->exceptions.end());
         others.erase(others.begin() + exception);
         Rule without = *own;
         without.exceptions = others;
         std::vector<Finding> marked;
-        without.check(without, grammar::rules::tokensOf(example, m_dictionary), m_dictionary, marked);
+        without.check(without, tokens, m_dictionary, marked);
         QVERIFY2(!marked.empty(), qPrintable(example));
     }
 
