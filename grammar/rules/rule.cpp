@@ -24,8 +24,9 @@ Finding Rule::finding(const Tokens &tokens, std::size_t from, std::size_t to, co
 
 std::span<const Rule *const> russianRules()
 {
-    static const Rule *const rules[] = {&adjectiveAgreement, &prepositionCase, &numeralNoun, &subjectVerb,
-                                        &reflexiveInfinitive};
+    static const Rule *const rules[] = {&adjectiveAgreement, &prepositionCase, &numeralNoun,     &subjectVerb,
+                                        &reflexiveInfinitive, &clauseComma,    &contrastComma,   &introductoryComma,
+                                        &gerundComma,        &participleComma};
     return rules;
 }
 

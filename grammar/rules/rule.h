@@ -13,6 +13,7 @@ enum class Category {
     Agreement,  // words that agree: an adjective with its noun, a verb with its subject
     Government, // the case a word asks of the next: a preposition's, a number's
     VerbForm,   // the form of a verb: -тся and -ться
+    Punctuation, // commas
 };
 
 // Where a rule looks: the tokens from `from` to `to` (the phrase it is
@@ -67,5 +68,10 @@ extern const Rule prepositionCase;
 extern const Rule numeralNoun;
 extern const Rule subjectVerb;
 extern const Rule reflexiveInfinitive;
+extern const Rule clauseComma;
+extern const Rule contrastComma;
+extern const Rule introductoryComma;
+extern const Rule gerundComma;
+extern const Rule participleComma;
 
 } // namespace grammar::rules

@@ -73,11 +73,15 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary)
         if (!token.isNumber() && !shouted)
             token.parses = morphology::readingsAsWritten(dictionary.analyse(token.text),
                                                          {.capital = token.text.front().isUpper(), .afterMark = brk});
+        if (!tokens.empty())
+            tokens.back().after = token.before;
         tokens.push_back(std::move(token));
         brk = false;
         mark = QChar();
         i = end;
     }
+    if (!tokens.empty())
+        tokens.back().after = text.sliced(tokens.back().offset + tokens.back().text.size()).toString();
     return tokens;
 }
 
@@ -270,6 +274,17 @@ bool subjectOfNext(const Tokens &tokens, std::size_t noun)
     return asSubject && std::ranges::any_of(readingsAs(tokens[v], Verb), [&](const Parse &p) {
         return morphology::verbAgrees(p, *asSubject);
     });
+}
+
+QChar sentenceEnd(const Tokens &tokens, std::size_t at)
+{
+    for (std::size_t t = at; t < tokens.size(); ++t) {
+        for (const QChar c : tokens[t].after) {
+            if (endsSentence(c))
+                return c;
+        }
+    }
+    return {};
 }
 
 bool isJoiningWord(const Token &token)

@@ -19,6 +19,7 @@ struct Token {
     QChar mark;              // the last such mark
     bool spaced = true;      // a space (or the paragraph's start) right before it
     QString before;          // what stands between the token before and this one
+    QString after;           // what stands between this token and the next (or the paragraph's end)
     std::vector<morphology::Parse> parses;
 
     QString lower() const { return text.toLower(); }
@@ -75,6 +76,9 @@ QString textOf(const Tokens &tokens, std::size_t from, std::size_t to);
 bool opensClause(const Tokens &tokens, std::size_t at);
 // A conjunction or particle that joins or leads in ("и", "а", "но", "не").
 bool isJoiningWord(const Token &token);
+// The mark that ends the sentence of the token at `at` ('.', '!', '?', '…'),
+// or none where the paragraph ends without one.
+QChar sentenceEnd(const Tokens &tokens, std::size_t at);
 // Where the phrase of the noun at `noun` begins: past the adjectives,
 // possessives, determiners and particles before it ("в свою очередь", "на
 // этот свет", "и сам Раскольников").

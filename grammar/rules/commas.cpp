@@ -1,0 +1,484 @@
+// Commas a school grammar asks for, where the morphology can be sure:
+// before a conjunction or relative word that opens a clause ("думаю, что",
+// "хотел, чтобы", "дом, в котором"), before "а" and "но", around an
+// introductory word ("Конечно, были"), before a gerund's phrase and a
+// participle's after its noun.
+#include "rule.h"
+
+#include "textunits.h"
+
+#include <QSet>
+
+namespace grammar::rules {
+
+using morphology::Grammeme;
+using morphology::Parse;
+using enum Grammeme;
+
+namespace {
+
+bool hasLemma(const Token &token, QStringView lemma)
+{
+    return std::any_of(token.parses.begin(), token.parses.end(), [&](const Parse &p) { return p.lemma == lemma; });
+}
+
+// A word that leads into what follows it, so that a comma would go before
+// it rather than after ("и когда", "даже если", "не потому").
+bool leadsIn(const Token &token)
+{
+    return isJoiningWord(token)
+        || token.isOneOf({u"даже", u"только", u"лишь", u"именно", u"особенно", u"хотя", u"причём", u"притом",
+                          u"ещё", u"еще", u"тем", u"либо", u"или", u"иль", u"зато", u"однако", u"поэтому", u"потому",
+                          u"так", u"оттого", u"затем", u"того", u"для", u"ради", u"прежде", u"раньше", u"после",
+                          u"перед", u"может", u"неизвестно", u"неважно", u"всё", u"все", u"равно", u"едва", u"чуть",
+                          u"почти", u"как", u"что", u"кто", u"чем", u"более", u"менее"})
+        || token.any(Preposition) || token.any(Conjunction) || token.any(Particle) || token.any(Interjection);
+}
+
+// Whether the clause from `at` on holds a predicate: a finite verb, an
+// infinitive, a short form or a predicative ("что он прав", "где жить").
+bool clauseHasPredicate(const Tokens &tokens, std::size_t at)
+{
+    for (std::size_t t = at + 1; t < tokens.size() && !tokens[t].afterBreak; ++t) {
+        if (tokens[t].any(Verb) || tokens[t].any(Infinitive) || tokens[t].any(ShortAdjective) || tokens[t].any(ShortParticiple)
+            || tokens[t].any(Predicative))
+            return true;
+    }
+    return false;
+}
+
+// The mark: the word before the comma's place and what follows up to
+// `to`, with the comma put in.
+Finding commaBefore(const Rule &rule, const Tokens &tokens, std::size_t at, std::size_t to, const QString &message)
+{
+    const QString replacement = tokens[at - 1].text + u',' + tokens[at].before + textOf(tokens, at, to);
+    return rule.finding(tokens, at - 1, to, replacement, message);
+}
+
+// ---- before a clause's conjunction or relative word
+
+// A relative word's clause begins where its preposition does ("дом, в
+// котором", "случай, с помощью которого").
+std::size_t relativeClauseStart(const Tokens &tokens, std::size_t relative)
+{
+    const auto preposition = [&](std::size_t t) { return !tokens[t + 1].afterBreak && tokens[t].any(Preposition); };
+    if (relative >= 1 && preposition(relative - 1))
+        return relative - 1;
+    if (relative >= 2 && !tokens[relative].afterBreak && tokens[relative - 1].any(Noun) && preposition(relative - 2))
+        return relative - 2;
+    return relative;
+}
+
+// What opens the clause at `at`, if it opens one: the word for the mark.
+QString clauseOpener(const Tokens &tokens, std::size_t at)
+{
+    const Token &t = tokens[at];
+    const Token *next = at + 1 < tokens.size() && !tokens[at + 1].afterBreak ? &tokens[at + 1] : nullptr;
+    if (hasLemma(t, u"который") || hasLemma(t, u"чей"))
+        return t.text;
+    if (t.is(u"потому") && next && next->is(u"что"))
+        return QStringLiteral("потому что");
+    if (t.isOneOf({u"чтобы", u"если", u"когда", u"где", u"куда", u"откуда", u"почему", u"зачем"}))
+        return t.text;
+    if (t.is(u"хотя") && !(next && next->is(u"бы")))
+        return t.text;
+    if (t.is(u"что") && !(next && next->isOneOf({u"угодно", u"попало", u"ли", u"за", u"же", u"ж", u"именно", u"надо", u"ни", u"б", u"бы"})))
+        return t.text;
+    if (t.is(u"как") && next && next->isOneOf({u"будто", u"только"}))
+        return t.text + u' ' + next->text;
+    return {};
+}
+
+const Exception clauseExceptions[] = {
+    {"a capital inside a paragraph: a line of verse or a sentence without its mark",
+     [](const Place &at) { return at.tokens[at.from].text.front().isUpper(); },
+     u"Я не скажу тебе Что не хватает."},
+    {"a comma just before: the clause may open there (\"соединений, многие из которых\", \"двор, очистить который\")",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         for (std::size_t b = at.from; b > 0 && at.from - b < 2; --b) {
+             if (t[b - 1].afterComma())
+                 return true;
+         }
+         return false;
+     },
+     u"Созданы тысячи соединений, многие из которых вредны."},
+    {"\"куда угодно\", \"где угодно\": no clause",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         for (std::size_t n = at.to + 1; n < t.size() && n - at.to <= 2 && !t[n].afterBreak; ++n) {
+             if (t[n].isOneOf({u"угодно", u"попало"}))
+                 return true;
+         }
+         return false;
+     },
+     u"Листья ветер несёт куда им угодно."},
+    {"\"только что\", \"чуть что\", \"так что\", \"потому что\": the comma goes before the first word or nowhere",
+     [](const Place &at) { return at.from > 0 && leadsIn(at.tokens[at.from - 1]); },
+     u"Он только что пришёл."},
+    {"a question with \"что\" as its object: \"Ты что делаешь?\"",
+     [](const Place &at) { return at.tokens[at.from].is(u"что") && sentenceEnd(at.tokens, at.from) == u'?'; },
+     u"А ты что думаешь?"},
+};
+
+const Example clauseExamples[] = {
+    {u"Я думаю что он прав.", u"Я думаю, что он прав."},
+    {u"Пушкин хотел чтобы его поняли.", u"Пушкин хотел, чтобы его поняли."},
+    {u"Вот дом в котором я живу.", u"Вот дом, в котором я живу."},
+    {u"Это книга которую я читал.", u"Это книга, которую я читал."},
+    {u"Позвони мне когда приедешь.", u"Позвони мне, когда приедешь."},
+    {u"Мы опоздали потому что был дождь.", u"Мы опоздали, потому что был дождь."},
+    {u"Я не знаю где он живёт.", u"Я не знаю, где он живёт."},
+    {u"Я думаю, что он прав."},
+    {u"Когда он пришёл, мы ужинали."},
+    {u"Вот где собака зарыта."},
+    {u"Всё дело в вибрациях, тем более что растения их чувствуют."},
+    {u"На добрый жернов что ни засыпь, всё смелется."},
+    {u"Что он сказал?"},
+    {u"Он пришёл, и что же?"},
+};
+
+void checkClauses(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
+{
+    for (std::size_t k = 1; k < tokens.size(); ++k) {
+        const QString opener = clauseOpener(tokens, k);
+        if (opener.isEmpty())
+            continue;
+        const bool relative = hasLemma(tokens[k], u"который") || hasLemma(tokens[k], u"чей");
+        const std::size_t start = relative ? relativeClauseStart(tokens, k) : k;
+        if (start == 0 || tokens[start].afterBreak || tokens[start - 1].isNumber() || rule.excepted({tokens, start, k}))
+            continue;
+        // A relative word's genitive after a noun: "книга автор которой" is
+        // the noun's clause.
+        if (relative && start == k && tokens[k].any(Genitive) && tokens[k - 1].any(Noun) && !tokens[k].any(Nominative))
+            continue;
+        if (!relative && !clauseHasPredicate(tokens, k + (opener.contains(u' ') ? 1 : 0)))
+            continue;
+        const std::size_t to = opener.contains(u' ') ? k + 1 : k;
+        found.push_back(commaBefore(rule, tokens, start, to,
+                                    QStringLiteral("A comma before \u201C%1\u201D, which opens a clause: %2")
+                                        .arg(opener, tokens[start - 1].text + QStringLiteral(", ") + textOf(tokens, start, to))));
+    }
+}
+
+// ---- before "а" and "но"
+
+const Exception contrastExceptions[] = {
+    {"\"а\" and \"но\" after a word that leads in: \"ну а ты\", \"да но\"",
+     [](const Place &at) { return at.from > 0 && leadsIn(at.tokens[at.from - 1]); },
+     u"Ну а ты что скажешь?"},
+};
+
+const Example contrastExamples[] = {
+    {u"Он устал но продолжал работать.", u"Он устал, но продолжал работать."},
+    {u"Я люблю чай а она кофе.", u"Я люблю чай, а она кофе."},
+    {u"Маленький, но уютный дом."},
+    {u"Но он не пришёл."},
+};
+
+void checkContrast(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
+{
+    for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+        if (!tokens[k].isOneOf({u"а", u"но"}) || tokens[k].afterBreak || tokens[k + 1].afterBreak
+            || !tokens[k].any(Conjunction) || rule.excepted({tokens, k, k}))
+            continue;
+        found.push_back(commaBefore(rule, tokens, k, k,
+                                    QStringLiteral("A comma before \u201C%1\u201D: %2")
+                                        .arg(tokens[k].text, tokens[k - 1].text + QStringLiteral(", ") + tokens[k].text)));
+    }
+}
+
+// ---- around an introductory word
+
+struct Introductory {
+    std::initializer_list<const char16_t *> words;
+    bool clauseStartOnly; // the words mean something else inside a clause
+};
+
+const Introductory introductory[] = {
+    {{u"конечно"}, false},
+    {{u"например"}, false},
+    {{u"кстати"}, false},
+    {{u"во-первых"}, false},
+    {{u"во-вторых"}, false},
+    {{u"в-третьих"}, false},
+    {{u"безусловно"}, false},
+    {{u"разумеется"}, false},
+    {{u"несомненно"}, false},
+    {{u"по-моему"}, false},
+    {{u"по-твоему"}, false},
+    {{u"по-видимому"}, false},
+    {{u"наверное"}, true},
+    {{u"наверно"}, true},
+    {{u"вероятно"}, false},
+    {{u"пожалуй"}, false},
+    {{u"видимо"}, false},
+    {{u"к", u"сожалению"}, false},
+    {{u"к", u"счастью"}, false},
+    {{u"к", u"примеру"}, false},
+    {{u"по", u"моему", u"мнению"}, false},
+    {{u"на", u"мой", u"взгляд"}, false},
+    {{u"может", u"быть"}, true},
+    {{u"кроме", u"того"}, true},
+    {{u"с", u"одной", u"стороны"}, true},
+    {{u"с", u"другой", u"стороны"}, true},
+    {{u"возможно"}, true},
+    {{u"итак"}, true},
+    {{u"во", u"всяком", u"случае"}, true},
+};
+
+// The length of the introductory phrase at `at`, or 0.
+std::size_t introductoryAt(const Tokens &tokens, std::size_t at, bool &clauseStartOnly)
+{
+    for (const Introductory &phrase : introductory) {
+        std::size_t t = at;
+        bool matches = true;
+        for (const char16_t *word : phrase.words) {
+            if (t >= tokens.size() || (t > at && tokens[t].afterBreak) || !tokens[t].is(QStringView(word))) {
+                matches = false;
+                break;
+            }
+            ++t;
+        }
+        if (matches) {
+            clauseStartOnly = phrase.clauseStartOnly;
+            return phrase.words.size();
+        }
+    }
+    return 0;
+}
+
+const Exception introductoryExceptions[] = {
+    {"a word that asks a question after it, or one that leads on: \"Возможно ли\", \"может быть потому\"",
+     [](const Place &at) { return at.to + 1 < at.tokens.size() && leadsIn(at.tokens[at.to + 1]) && !at.tokens[at.to + 1].afterBreak; },
+     u"Возможно ли это?"},
+    {"\"может быть\" as the predicate: \"это может быть правдой\"",
+     [](const Place &at) {
+         return at.tokens[at.from].is(u"может") && at.to + 1 < at.tokens.size() && at.tokens[at.to + 1].any(Instrumental);
+     },
+     u"Может быть правдой и это."},
+};
+
+const Example introductoryExamples[] = {
+    {u"Конечно были и трудности.", u"Конечно, были и трудности."},
+    {u"К сожалению я не смогу прийти.", u"К сожалению, я не смогу прийти."},
+    {u"Он конечно прав.", u"Он, конечно, прав."},
+    {u"Например можно поехать на поезде.", u"Например, можно поехать на поезде."},
+    {u"Конечно, я приду."},
+    {u"Он, конечно, прав."},
+    {u"Это возможно."},
+};
+
+void checkIntroductory(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
+{
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        bool startOnly = false;
+        const std::size_t length = introductoryAt(tokens, k, startOnly);
+        if (length == 0)
+            continue;
+        const std::size_t last = k + length - 1;
+        const bool atStart = opensClause(tokens, k) || (k > 0 && tokens[k - 1].isOneOf({u"и", u"а", u"но"}) && opensClause(tokens, k - 1));
+        // A word after it in the same clause; at the clause's start or after
+        // a word of its own.
+        if (last + 1 >= tokens.size() || (startOnly && !atStart) || rule.excepted({tokens, k, last}))
+            continue;
+        const bool commaAfter = tokens[last + 1].afterBreak;
+        const bool commaBeforeIt = atStart || tokens[k].afterBreak;
+        if (commaAfter && commaBeforeIt)
+            continue;
+        // Inside a clause it stands between commas; after "и", "а", "но"
+        // only the one after it is asked.
+        const std::size_t from = commaBeforeIt ? k : k - 1;
+        const std::size_t to = commaAfter ? last : last + 1;
+        QString replacement = commaBeforeIt ? QString() : tokens[k - 1].text + u',' + tokens[k].before;
+        replacement += textOf(tokens, k, last);
+        if (!commaAfter)
+            replacement += u',' + tokens[last + 1].before + tokens[last + 1].text;
+        const QString phrase = textOf(tokens, k, last);
+        found.push_back(rule.finding(tokens, from, to, replacement,
+                                     QStringLiteral("\u201C%1\u201D is an introductory word, set off by commas: %2")
+                                         .arg(phrase, replacement)));
+    }
+}
+
+// ---- before a gerund's phrase
+
+// Gerunds that have become adverbs or prepositions, and set phrases.
+bool isSetGerund(const Token &token)
+{
+    return token.isOneOf({u"молча", u"лёжа", u"лежа", u"сидя", u"стоя", u"нехотя", u"шутя", u"спеша", u"крадучись",
+                          u"играючи", u"любя", u"сломя", u"покладая", u"спустя", u"погодя", u"исключая", u"начиная",
+                          u"кончая", u"включая", u"благодаря", u"несмотря", u"судя", u"смотря", u"глядя", u"затаив",
+                          u"разинув", u"засучив", u"зажмурившись", u"не спеша", u"следуя", u"считая", u"учитывая"})
+        || token.any(Preposition) || token.any(Adverb);
+}
+
+const Exception gerundExceptions[] = {
+    {"a gerund become an adverb or a preposition, or a set phrase: \"шёл не спеша\", \"читал лёжа\", \"спустя год\"",
+     [](const Place &at) { return isSetGerund(at.tokens[at.to]); },
+     u"Он шёл не спеша домой."},
+    {"a gerund alone, as an adverb: \"плачет уходя\"",
+     [](const Place &at) { return at.to + 1 >= at.tokens.size() || at.tokens[at.to + 1].afterBreak; },
+     u"И в ночь идёт, и плачет уходя."},
+    {"after an object, a word that leads in or one of its own, not a verb or a place: \"дыханье затая\", \"и не "
+     "нагибая\", \"друг другу потакая\"",
+     [](const Place &at) {
+         if (at.from == 0 || opensClause(at.tokens, at.from))
+             return false;
+         const Tokens &t = at.tokens;
+         const Token &before = t[at.from - 1];
+         const bool verb = !readingsAs(before, Verb).empty() && !leadsIn(before);
+         const bool place = before.any(Noun) && at.from >= 2 && (t[at.from - 2].any(Preposition) || t[at.from - 2].any(FullAdjective));
+         return !verb && !place;
+     },
+     u"На мысль и чувство наложив запрет, живу."},
+};
+
+const Example gerundExamples[] = {
+    {u"Он ушёл не сказав ни слова.", u"Он ушёл, не сказав ни слова."},
+    {u"Она сидела у окна читая книгу.", u"Она сидела у окна, читая книгу."},
+    {u"Прочитав книгу он лёг спать.", u"Прочитав книгу, он лёг спать."},
+    {u"Он ушёл, не сказав ни слова."},
+    {u"Он читал лёжа на диване."},
+    {u"Они приседают, не раздвигая колен и не нагибая туловища."},
+    {u"Он шёл не спеша."},
+};
+
+void checkGerunds(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
+{
+    const auto isGerund = [](const Token &t) {
+        return !t.parses.empty() && std::all_of(t.parses.begin(), t.parses.end(), [](const Parse &p) { return p.tag.has(Gerund); });
+    };
+    for (std::size_t g = 0; g < tokens.size(); ++g) {
+        if (!isGerund(tokens[g]))
+            continue;
+        // "не" and adverbs go with the gerund ("широко улыбаясь"); a capital
+        // inside a paragraph opens a sentence whose mark is missing.
+        std::size_t start = g;
+        while (start > 0 && !tokens[start].afterBreak && g - start < 2
+               && (tokens[start - 1].is(u"не") || (tokens[start - 1].all(Adverb) && !leadsIn(tokens[start - 1]))))
+            --start;
+        if ((start > 0 && !tokens[start].afterBreak && tokens[start].text.front().isUpper()) || rule.excepted({tokens, start, g}))
+            continue;
+        if (opensClause(tokens, start)) {
+            // At the sentence's start: the comma goes before the subject
+            // that follows the phrase ("Прочитав книгу, он лёг").
+            if (start != 0 && !endsSentence(tokens[start].mark))
+                continue;
+            for (std::size_t t = g + 1; t < tokens.size() && t - g <= 6 && !tokens[t].afterBreak; ++t) {
+                if (morphology::personalPronoun(tokens[t].lower())) {
+                    found.push_back(commaBefore(rule, tokens, t, t,
+                                                QStringLiteral("A comma after the gerund's phrase \u201C%1\u201D: %2")
+                                                    .arg(textOf(tokens, start, t - 1), textOf(tokens, start, t - 1) + QStringLiteral(", ")
+                                                                                          + tokens[t].text)));
+                    break;
+                }
+            }
+            continue;
+        }
+        if (tokens[start].afterBreak || start == 0)
+            continue;
+        found.push_back(commaBefore(rule, tokens, start, g,
+                                    QStringLiteral("A comma before the gerund's phrase: %1")
+                                        .arg(tokens[start - 1].text + QStringLiteral(", ") + textOf(tokens, start, g))));
+    }
+}
+
+// ---- before a participle's phrase after its noun
+
+const Exception participleExceptions[] = {
+    {"a participle before a word it goes with: \"любовь горящую свою\"",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         return at.to + 1 < t.size() && !t[at.to + 1].afterBreak && (isNoun(t[at.to + 1]) || t[at.to + 1].any(FullAdjective))
+             && agreeWithEachOther(t[at.to], t[at.to + 1]);
+     },
+     u"Любовь горящую свою храню."},
+    {"a noun after a preposition of another case: \"для жизни зажегшие\"",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         if (at.from < 2 || t[at.from - 1].afterBreak)
+             return false;
+         const morphology::Cases cases = morphology::casesAfterPreposition(t[at.from - 2].lower());
+         return !cases.isEmpty() && std::ranges::none_of(readingsAs(t[at.to], FullParticiple), [&](const Parse &p) {
+             return among(cases, p.tag.grammaticalCase());
+         });
+     },
+     u"Мы, им для жизни зажегшие кровь, живём."},
+};
+
+const Example participleExamples[] = {
+    {u"Это книга написанная Пушкиным.", u"Это книга, написанная Пушкиным."},
+    {u"Я видел людей стоящих у входа.", u"Я видел людей, стоящих у входа."},
+    {u"Это книга, написанная Пушкиным."},
+    {u"Написанная Пушкиным книга лежит на столе."},
+};
+
+void checkParticiples(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
+{
+    for (std::size_t p = 1; p + 1 < tokens.size(); ++p) {
+        const Token &participle = tokens[p];
+        // A participle, or an adjective made of one ("стоящих").
+        const bool isParticiple = participle.any(FullParticiple)
+            && std::all_of(participle.parses.begin(), participle.parses.end(),
+                           [](const Parse &q) { return q.tag.hasAny({FullParticiple, FullAdjective}); });
+        if (!isParticiple || participle.afterBreak || tokens[p + 1].afterBreak || !isNoun(tokens[p - 1])
+            || !agreeWithEachOther(tokens[p - 1], participle) || rule.excepted({tokens, p, p}))
+            continue;
+        // Its phrase: a word that depends on it, not a noun it goes with.
+        found.push_back(commaBefore(rule, tokens, p, p,
+                                    QStringLiteral("A comma before the participle's phrase after its noun: %1")
+                                        .arg(tokens[p - 1].text + QStringLiteral(", ") + participle.text)));
+    }
+}
+
+} // namespace
+
+const Rule clauseComma{
+    .id = "LOCAL_COMMA_CLAUSE",
+    .category = Category::Punctuation,
+    .description = "A comma before a conjunction or relative word that opens a clause: \"что\", \"чтобы\", \"который\", "
+                   "\"когда\", \"где\", \"если\", \"потому что\".",
+    .check = checkClauses,
+    .exceptions = clauseExceptions,
+    .examples = clauseExamples,
+};
+
+const Rule contrastComma{
+    .id = "LOCAL_COMMA_CONTRAST",
+    .category = Category::Punctuation,
+    .description = "A comma before \"а\" and \"но\".",
+    .check = checkContrast,
+    .exceptions = contrastExceptions,
+    .examples = contrastExamples,
+};
+
+const Rule introductoryComma{
+    .id = "LOCAL_COMMA_INTRODUCTORY",
+    .category = Category::Punctuation,
+    .description = "Commas around an introductory word or phrase: \"конечно\", \"например\", \"к сожалению\".",
+    .check = checkIntroductory,
+    .exceptions = introductoryExceptions,
+    .examples = introductoryExamples,
+};
+
+const Rule gerundComma{
+    .id = "LOCAL_COMMA_GERUND",
+    .category = Category::Punctuation,
+    .description = "A comma before a gerund's phrase, and after one that opens the sentence.",
+    .check = checkGerunds,
+    .exceptions = gerundExceptions,
+    .examples = gerundExamples,
+};
+
+const Rule participleComma{
+    .id = "LOCAL_COMMA_PARTICIPLE",
+    .category = Category::Punctuation,
+    .description = "A comma before a participle's phrase that follows its noun.",
+    .check = checkParticiples,
+    .exceptions = participleExceptions,
+    .examples = participleExamples,
+};
+
+
+} // namespace grammar::rules
