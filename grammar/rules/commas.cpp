@@ -86,6 +86,15 @@ QString clauseOpener(const Tokens &tokens, std::size_t at)
         return t.text;
     if (t.is(u"как") && next && next->isOneOf({u"будто", u"только"}))
         return t.text + u' ' + next->text;
+    if (t.is(u"кто") && at > 0 && tokens[at - 1].isOneOf({u"тех", u"тот", u"те", u"того", u"тому", u"тем", u"всех", u"всем", u"теми"}))
+        return t.text;
+    // "такие качества, как", "такому событию, как".
+    if (t.is(u"как") && at > 0) {
+        for (std::size_t b = at; b > 0 && at - b < 3 && !tokens[b].afterBreak; --b) {
+            if (hasLemma(tokens[b - 1], u"такой"))
+                return t.text;
+        }
+    }
     return {};
 }
 
@@ -93,9 +102,12 @@ const Exception clauseExceptions[] = {
     {"a capital inside a paragraph: a line of verse or a sentence without its mark",
      [](const Place &at) { return at.tokens[at.from].text.front().isUpper(); },
      u"Я не скажу тебе Что не хватает."},
-    {"a comma just before: the clause may open there (\"соединений, многие из которых\", \"двор, очистить который\")",
+    {"a comma just before a relative word: the clause may open there (\"соединений, многие из которых\", \"двор, "
+     "очистить который\")",
      [](const Place &at) {
          const Tokens &t = at.tokens;
+         if (!hasLemma(t[at.to], u"который") && !hasLemma(t[at.to], u"чей"))
+             return false;
          for (std::size_t b = at.from; b > 0 && at.from - b < 2; --b) {
              if (t[b - 1].afterComma())
                  return true;
@@ -129,6 +141,9 @@ const Example clauseExamples[] = {
     {u"Позвони мне когда приедешь.", u"Позвони мне, когда приедешь."},
     {u"Мы опоздали потому что был дождь.", u"Мы опоздали, потому что был дождь."},
     {u"Я не знаю где он живёт.", u"Я не знаю, где он живёт."},
+    {u"Я помню тех кто воевал.", u"Я помню тех, кто воевал."},
+    {u"Он назвал такие качества как мужество.", u"Он назвал такие качества, как мужество."},
+    {u"Я, как читатель, понял что означают эти слова.", u"Я, как читатель, понял, что означают эти слова."},
     {u"Я думаю, что он прав."},
     {u"Когда он пришёл, мы ужинали."},
     {u"Вот где собака зарыта."},
@@ -152,7 +167,9 @@ void checkClauses(const Rule &rule, const Tokens &tokens, const morphology::Dict
         // the noun's clause.
         if (relative && start == k && tokens[k].any(Genitive) && tokens[k - 1].any(Noun) && !tokens[k].any(Nominative))
             continue;
-        if (!relative && !clauseHasPredicate(tokens, k + (opener.contains(u' ') ? 1 : 0)))
+        // A comparison after "такой" needs no verb ("такие качества, как мужество").
+        const bool comparison = tokens[k].is(u"как") && opener == tokens[k].text;
+        if (!relative && !comparison && !clauseHasPredicate(tokens, k + (opener.contains(u' ') ? 1 : 0)))
             continue;
         const std::size_t to = opener.contains(u' ') ? k + 1 : k;
         found.push_back(commaBefore(rule, tokens, start, to,
@@ -249,8 +266,13 @@ std::size_t introductoryAt(const Tokens &tokens, std::size_t at, bool &clauseSta
 }
 
 const Exception introductoryExceptions[] = {
-    {"a word that asks a question after it, or one that leads on: \"Возможно ли\", \"может быть потому\"",
-     [](const Place &at) { return at.to + 1 < at.tokens.size() && leadsIn(at.tokens[at.to + 1]) && !at.tokens[at.to + 1].afterBreak; },
+    {"a word that asks a question after it, or a conjunction that leads on: \"Возможно ли\", \"может быть потому\"",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         return at.to + 1 < t.size() && !t[at.to + 1].afterBreak
+             && t[at.to + 1].isOneOf({u"ли", u"же", u"ж", u"бы", u"что", u"потому", u"поэтому", u"оттого", u"так", u"как",
+                                     u"и", u"а", u"но", u"если", u"когда", u"чтобы"});
+     },
      u"Возможно ли это?"},
     {"\"может быть\" as the predicate: \"это может быть правдой\"",
      [](const Place &at) {
@@ -264,6 +286,8 @@ const Example introductoryExamples[] = {
     {u"К сожалению я не смогу прийти.", u"К сожалению, я не смогу прийти."},
     {u"Он конечно прав.", u"Он, конечно, прав."},
     {u"Например можно поехать на поезде.", u"Например, можно поехать на поезде."},
+    {u"Например раньше детям пели песни.", u"Например, раньше детям пели песни."},
+    {u"По мнению многих людей этот храм прекрасен.", u"По мнению многих людей, этот храм прекрасен."},
     {u"Конечно, я приду."},
     {u"Он, конечно, прав."},
     {u"Это возможно."},
@@ -271,6 +295,23 @@ const Example introductoryExamples[] = {
 
 void checkIntroductory(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
 {
+    // "По мнению многих людей, …", "По словам автора, …": the phrase with its
+    // genitive, opening the sentence.
+    for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (!opensClause(tokens, k) || !tokens[k].is(u"по") || !tokens[k + 1].isOneOf({u"мнению", u"словам", u"данным"}))
+            continue;
+        std::size_t end = k + 2;
+        while (end < tokens.size() && !tokens[end].afterBreak && end - k < 6
+               && (tokens[end].any(Genitive) && (tokens[end].any(Noun) || tokens[end].any(FullAdjective) || tokens[end].any(Pronoun))))
+            ++end;
+        if (end == k + 2 || end >= tokens.size() || tokens[end].afterBreak || tokens[end].any(Genitive))
+            continue;
+        const QString phrase = textOf(tokens, k, end - 1);
+        const QString replacement = phrase + u',' + tokens[end].before + tokens[end].text;
+        found.push_back(rule.finding(tokens, end - 1, end, tokens[end - 1].text + u',' + tokens[end].before + tokens[end].text,
+                                     QStringLiteral("\u201C%1\u201D is an introductory phrase, set off by a comma: %2")
+                                         .arg(phrase, replacement)));
+    }
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         bool startOnly = false;
         const std::size_t length = introductoryAt(tokens, k, startOnly);
@@ -400,8 +441,8 @@ const Exception participleExceptions[] = {
          if (at.from < 2 || t[at.from - 1].afterBreak)
              return false;
          const morphology::Cases cases = morphology::casesAfterPreposition(t[at.from - 2].lower());
-         return !cases.isEmpty() && std::ranges::none_of(readingsAs(t[at.to], FullParticiple), [&](const Parse &p) {
-             return among(cases, p.tag.grammaticalCase());
+         return !cases.isEmpty() && std::ranges::none_of(t[at.to].parses, [&](const Parse &p) {
+             return p.tag.has(FullParticiple) && among(cases, p.tag.grammaticalCase());
          });
      },
      u"Мы, им для жизни зажегшие кровь, живём."},
@@ -410,6 +451,8 @@ const Exception participleExceptions[] = {
 const Example participleExamples[] = {
     {u"Это книга написанная Пушкиным.", u"Это книга, написанная Пушкиным."},
     {u"Я видел людей стоящих у входа.", u"Я видел людей, стоящих у входа."},
+    {u"Храм состоит из церквей окружающих главную.", u"Храм состоит из церквей, окружающих главную."},
+    {u"Девушки не обученные воевать ушли.", u"Девушки, не обученные воевать ушли."},
     {u"Это книга, написанная Пушкиным."},
     {u"Написанная Пушкиным книга лежит на столе."},
 };
@@ -418,17 +461,36 @@ void checkParticiples(const Rule &rule, const Tokens &tokens, const morphology::
 {
     for (std::size_t p = 1; p + 1 < tokens.size(); ++p) {
         const Token &participle = tokens[p];
-        // A participle, or an adjective made of one ("стоящих").
+        // A participle, or an adjective or noun made of one ("стоящих",
+        // "окружающих"), where the texts read it as the participle.
+        double share = 0;
+        for (const Parse &q : participle.parses)
+            share += q.tag.has(FullParticiple) ? q.probability : 0;
+        const auto madeOfIt = [&](const Parse &q) {
+            if (q.tag.hasAny({FullParticiple, FullAdjective}))
+                return true;
+            return q.tag.has(Noun) && std::ranges::any_of(participle.parses, [&](const Parse &a) {
+                       return a.tag.has(FullAdjective) && a.lemma.size() > 4 && q.lemma.startsWith(a.lemma.chopped(2));
+                   });
+        };
         const bool isParticiple = participle.any(FullParticiple)
-            && std::all_of(participle.parses.begin(), participle.parses.end(),
-                           [](const Parse &q) { return q.tag.hasAny({FullParticiple, FullAdjective}); });
-        if (!isParticiple || participle.afterBreak || tokens[p + 1].afterBreak || !isNoun(tokens[p - 1])
-            || !agreeWithEachOther(tokens[p - 1], participle) || rule.excepted({tokens, p, p}))
+            && (share > 0.5 || std::all_of(participle.parses.begin(), participle.parses.end(), madeOfIt));
+        if (!isParticiple || participle.afterBreak || tokens[p + 1].afterBreak)
+            continue;
+        // "не" or an adverb before it goes with it ("не обученные", "искусно
+        // вырезанных").
+        std::size_t start = p;
+        if (start > 1 && !tokens[start].afterBreak && (tokens[start - 1].is(u"не") || tokens[start - 1].all(Adverb)))
+            --start;
+        Token asParticiple = participle;
+        std::erase_if(asParticiple.parses, [](const Parse &q) { return !q.tag.has(FullParticiple); });
+        if (tokens[start].afterBreak || !isNoun(tokens[start - 1]) || !agreeWithEachOther(tokens[start - 1], asParticiple)
+            || rule.excepted({tokens, p, p}) || (start < p && rule.excepted({tokens, start, p})))
             continue;
         // Its phrase: a word that depends on it, not a noun it goes with.
-        found.push_back(commaBefore(rule, tokens, p, p,
+        found.push_back(commaBefore(rule, tokens, start, p,
                                     QStringLiteral("A comma before the participle's phrase after its noun: %1")
-                                        .arg(tokens[p - 1].text + QStringLiteral(", ") + participle.text)));
+                                        .arg(tokens[start - 1].text + QStringLiteral(", ") + textOf(tokens, start, p))));
     }
 }
 
