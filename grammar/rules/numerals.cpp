@@ -72,6 +72,13 @@ const Exception exceptions[] = {
          return noun == QStringView(u"ноль") || noun == QStringView(u"нуль");
      },
      u"Счёт два ноль."},
+    {"a word made with the figure, written apart: \"60 метровку\" for \"60-метровку\"",
+     [](const Place &at) {
+         return at.tokens[at.from].isNumber() && std::ranges::any_of(at.tokens[at.to].parses, [](const Parse &p) {
+                    return p.lemma.endsWith(u"метровка") || p.lemma.endsWith(u"летка");
+                });
+     },
+     u"Он пробежал 60 метровку за 10 секунд."},
     {"a fraction's last figure: \"1,5 литра\"",
      [](const Place &at) {
          const Token &figure = at.tokens[at.from];
