@@ -9,8 +9,10 @@
 #include "grammarchecker.h"
 #include "grammarclient.h"
 #include "grammarcontroller.h"
+#include "grammarsettings.h"
 #include "mainwindow.h"
 #include "measure.h"
+#include "settings.h"
 #include "textarea.h"
 
 #include <QAction>
@@ -113,8 +115,8 @@ int main(int argc, char **argv)
     const quint16 port = listening.get_future().get();
 
     MainWindow window(nullptr, QString());
-    translate::Settings settings;
-    settings.grammarServerUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    settings::Settings settings;
+    settings.set(grammar::setting::grammarServerUrl, QStringLiteral("http://127.0.0.1:%1").arg(port));
     window.setSettings(settings);
     window.show();
     QApplication::processEvents();
@@ -157,12 +159,13 @@ int main(int argc, char **argv)
     std::vector<double> latencies, busy;
     for (int round = 0; round < 10; ++round) {
         text->setSelStart(text->length());
-        const int before = int(text->marks(TextArea::MarkStyle::Grammar).size());
+        const auto findings = [&] { return window.grammar()->checker()->findings().size(); };
+        const qsizetype before = findings();
         app.busyNs = 0;
         QElapsedTimer timer;
         timer.start();
         text->typeText(QStringLiteral(" ошибка"));
-        while (int(text->marks(TextArea::MarkStyle::Grammar).size()) <= before && timer.elapsed() < 10000)
+        while (findings() <= before && timer.elapsed() < 10000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         latencies.push_back(double(timer.nsecsElapsed()) / 1e6);
         busy.push_back(double(app.busyNs) / 1e6);

@@ -1,6 +1,7 @@
 #include "textarea.h"
 
 #include "linebreaks.h"
+#include "text/words.h"
 #include "textdocument.h"
 #include "textview.h"
 #include "textareaaccessible.h"
@@ -11,6 +12,8 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TextArea::TextArea(QWidget *parent)
     : QWidget(parent)
@@ -161,48 +164,61 @@ void TextArea::selectAll()
     m_view->setSelection(0, m_view->store().size(), false);
 }
 
-void TextArea::setSelText(const QString &text, HistoryStep step)
-{
-    // Single-level: out of the undo record, and the record is emptied: what
-    // was typed before can no longer be undone.
-    m_view->replace(m_view->selectionStart(), m_view->selectionEnd(), linebreaks::toLf(text),
-                    step == HistoryStep::Typing ? TextDocument::Kind::UnrecordedTyping
-                                                : TextDocument::Kind::UnrecordedCommand);
-}
-
-void TextArea::replaceSelectionAsOneEdit(const QString &text)
-{
-    if (m_view->hasSelection())
-        m_view->replace(m_view->selectionStart(), m_view->selectionEnd(), linebreaks::toLf(text),
-                        TextDocument::Kind::OwnEdit);
-}
-
-void TextArea::replaceRangeAsOneEdit(TextRange range, const QString &text)
+void TextArea::replace(TextRange range, QString text, EditRecord record, CaretAfter caret)
 {
     const TextStore &store = m_view->store();
-    m_view->replace(store.positionOf(range.start), store.positionOf(range.end), linebreaks::toLf(text),
-                    TextDocument::Kind::OwnEdit);
+    const int from = store.positionOf(std::clamp(range.start, 0, length()));
+    const int to = std::max(from, store.positionOf(std::clamp(range.end, 0, length())));
+    const int anchorBefore = store.offsetOf(m_view->anchor());
+    const int caretBefore = caretPosition();
+    text = linebreaks::toLf(std::move(text));
+    const int added = int(text.size());
+    const int start = store.offsetOf(from);
+    const int oldEnd = store.offsetOf(to);
+    if (record == EditRecord::Fresh && from == 0 && to == store.size()) {
+        m_view->replaceAllText(std::move(text)); // the text taken over, not copied into the history
+    } else {
+        const auto kind = [record] {
+            switch (record) {
+            case EditRecord::Typing: return TextDocument::Kind::Typing;
+            case EditRecord::Step: return TextDocument::Kind::OwnEdit;
+            case EditRecord::UnrecordedTyping: return TextDocument::Kind::UnrecordedTyping;
+            case EditRecord::UnrecordedStep: return TextDocument::Kind::UnrecordedCommand;
+            case EditRecord::Fresh: break;
+            }
+            return TextDocument::Kind::Unrecorded;
+        }();
+        m_view->replace(from, to, text, kind);
+    }
+    // The new text's end in offsets: its breaks count two.
+    const int newEnd = store.offsetOf(from + added);
+    switch (caret) {
+    case CaretAfter::NewText:
+        if (record == EditRecord::Fresh)
+            setSelStart(newEnd);
+        break; // a replacement leaves it there
+    case CaretAfter::TextStart:
+        setSelStart(start);
+        break;
+    case CaretAfter::Kept: {
+        const auto moved = [&](int position) {
+            if (position <= start)
+                return position;
+            if (position >= oldEnd)
+                return position + newEnd - oldEnd;
+            return newEnd;
+        };
+        select(moved(anchorBefore), moved(caretBefore));
+        break;
+    }
+    }
 }
 
-void TextArea::correctRange(TextRange range, const QString &text)
+TextRange TextArea::typingRange(int replaceBefore) const
 {
-    const int anchor = m_view->store().offsetOf(m_view->anchor());
-    const int caret = caretPosition();
-    const int newEnd = range.start + int(text.size());
-    const auto moved = [&](int position) {
-        if (position <= range.start)
-            return position;
-        if (position >= range.end)
-            return position + newEnd - range.end;
-        return newEnd;
-    };
-    replaceRangeAsOneEdit(range, text);
-    select(moved(anchor), moved(caret));
-}
-
-void TextArea::typeText(const QString &text, int replaceBefore)
-{
-    m_view->typeText(text, replaceBefore);
+    const auto [from, to] = m_view->typingRange(replaceBefore);
+    const TextStore &store = m_view->store();
+    return {store.offsetOf(from), store.offsetOf(to)};
 }
 
 void TextArea::moveCaret(CaretMove move, bool extend)
@@ -215,16 +231,6 @@ void TextArea::deleteText(Deletion deletion)
     m_view->deleteText(deletion);
 }
 
-void TextArea::replaceAllText(QString text)
-{
-    m_view->replaceAllText(std::move(text));
-}
-
-void TextArea::replaceAllTextAsOneEdit(const QString &text)
-{
-    m_view->replace(0, m_view->store().size(), linebreaks::toLf(text), TextDocument::Kind::OwnEdit);
-}
-
 void TextArea::setHint(const QString &hint)
 {
     m_view->setHint(hint);
@@ -233,14 +239,6 @@ void TextArea::setHint(const QString &hint)
 QString TextArea::hint() const
 {
     return m_view->hint();
-}
-
-void TextArea::clearText()
-{
-    if (hasUndoHistory())
-        m_view->replace(0, m_document->size(), QString(), TextDocument::Kind::UnrecordedCommand);
-    else
-        m_view->replaceAllText(QString());
 }
 
 void TextArea::cutToClipboard()
@@ -308,42 +306,11 @@ QRect TextArea::caretRect(int position) const
     return inViewport.translated(m_view->viewport()->mapTo(this, QPoint(0, 0)));
 }
 
-void TextArea::setMarkedRanges(MarkStyle style, const QList<MarkedRange> &marks)
+MarkKind *TextArea::addMarkKind(const MarkLook &look)
 {
-    const TextStore &store = m_view->store();
-    QList<TextDocument::Mark> positions;
-    positions.reserve(marks.size());
-    for (const MarkedRange &mark : marks)
-        positions.append({store.positionOf(mark.range.start), store.positionOf(mark.range.end), 0, mark.data});
-    if (positions.isEmpty() && m_document->marks(int(style)).isEmpty())
-        return;
-    m_document->setMarks(int(style), positions);
-}
-
-void TextArea::setMarks(MarkStyle style, const QList<TextRange> &ranges)
-{
-    QList<MarkedRange> marks;
-    marks.reserve(ranges.size());
-    for (const TextRange &range : ranges)
-        marks.append({range});
-    setMarkedRanges(style, marks);
-}
-
-QList<MarkedRange> TextArea::markedRanges(MarkStyle style) const
-{
-    const TextStore &store = m_view->store();
-    QList<MarkedRange> marks;
-    for (const TextDocument::Mark &mark : m_document->marks(int(style)))
-        marks.append({{store.offsetOf(mark.start), store.offsetOf(mark.end)}, mark.data});
-    return marks;
-}
-
-QList<TextRange> TextArea::marks(MarkStyle style) const
-{
-    QList<TextRange> ranges;
-    for (const MarkedRange &mark : markedRanges(style))
-        ranges.append(mark.range);
-    return ranges;
+    const int id = m_document->addMarkKind(look);
+    m_markKinds.push_back(std::unique_ptr<MarkKind>(new MarkKind(*m_document, m_view->store(), id)));
+    return m_markKinds.back().get();
 }
 
 bool TextArea::event(QEvent *event)
@@ -437,11 +404,13 @@ void TextArea::contextMenuEvent(QContextMenuEvent *event)
 int TextArea::wordPositionForKeyboardMenu() const
 {
     const int caret = caretPosition();
-    const QString here = text({caret, caret + 1});
-    const QChar c = here.isEmpty() ? QChar() : here.at(0);
-    if (caret > 0 && !c.isLetterOrNumber() && !c.isMark())
-        return caret - 1;
-    return caret;
+    if (caret == 0)
+        return caret;
+    const auto first = [](const QString &piece) { return piece.isEmpty() ? QChar() : piece.front(); };
+    const QString before = text({caret - 1, caret});
+    const QChar at = first(text({caret, caret + 1}));
+    const QChar after = first(text({caret + 1, caret + 2}));
+    return text::meansWordBefore(before.isEmpty() ? QChar() : before.back(), at, after) ? caret - 1 : caret;
 }
 
 void TextArea::showContextMenu(int position, QPoint globalPos)

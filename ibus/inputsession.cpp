@@ -1,7 +1,8 @@
 #include "inputsession.h"
 
 #include "predictor.h"
-#include "textunits.h"
+#include "text/characters.h"
+#include "text/words.h"
 #include "wordhelp.h"
 
 #include <algorithm>
@@ -25,27 +26,26 @@ constexpr std::size_t keptStates = 32;
 constexpr char16_t combiningKeys[] = u"abcdefghijklmnopqrstuvwxyz'#";
 
 // Whether the client's text before the caret can be the text we know:
-// more of it, or the paragraph it is in (a text view tells only that).
-bool agree(QStringView mine, QStringView told)
+// more of it, the paragraph it is in (a text view tells only that), or its
+// end where the client's text is longer than we keep (`clipped`).
+bool agree(QStringView mine, QStringView told, bool clipped)
 {
     if (told.size() >= mine.size())
         return told.endsWith(mine);
-    return mine.endsWith(told) && isBreak(mine[mine.size() - told.size() - 1]);
+    return mine.endsWith(told) && (clipped || text::isBreak(mine[mine.size() - told.size() - 1]));
 }
 
-// The word before the caret past spaces only: [start, end) in `before`.
+// The word before the caret past spaces only, as the suggestions take a
+// word (text::WordPurpose::LookUp): [start, end) in `before`.
 std::pair<qsizetype, qsizetype> lastWord(QStringView before)
 {
     qsizetype end = before.size();
     while (end > 0 && before[end - 1] == u' ')
         --end;
-    qsizetype start = end;
-    while (start > 0
-           && (isLetterOrMark(before[start - 1])
-               || ((before[start - 1] == u'-' || before[start - 1] == u'\'') && start > 1 && start < end
-                   && before[start - 2].isLetter())))
-        --start;
-    return {start, end};
+    if (end == 0)
+        return {end, end};
+    const text::Span word = text::wordAt(before.first(end), end - 1, text::WordPurpose::LookUp);
+    return {word.isEmpty() ? end : word.start, end};
 }
 
 } // namespace
@@ -220,9 +220,10 @@ void InputSession::surroundingText(const QString &text, int cursor, int anchor)
 {
     const int end = std::clamp(std::min(cursor, anchor), 0, int(text.size()));
     const QString told = text.left(end).right(keptLength);
+    const bool clipped = end > keptLength;
     m_everTold = true;
     m_textKnown = true;
-    if (agree(m_text, told)) {
+    if (agree(m_text, told, clipped)) {
         if (told.size() > m_text.size()) {
             m_origin -= int(told.size() - m_text.size());
             m_text = told;
@@ -234,7 +235,7 @@ void InputSession::surroundingText(const QString &text, int cursor, int anchor)
     }
     // Told before our last edits reached it: ours stands.
     for (auto state = m_states.crbegin(); state != m_states.crend(); ++state) {
-        if (agree(*state, told)) {
+        if (agree(*state, told, clipped)) {
             m_told = told;
             if (m_text.startsWith(*state)) {
                 // What was typed since goes after what the client has.
@@ -264,6 +265,13 @@ Reply InputSession::key(const KeyEvent &key)
     m_capsLock = key.capsLock;
     const bool plain = !key.control && !key.alt;
     Reply reply;
+    const bool mayTake = key.named == KeyEvent::Named::Tab
+        || (key.text.size() == 1 && key.text.front() >= u'1' && key.text.front() <= u'9');
+    if (m_wordsDue && m_lookup != Lookup::Corrections && mayTake) {
+        // A key came before the words after the last one: they are found
+        // now, for a number or Tab to take from what the writer sees next.
+        findCandidates();
+    }
 
     if (!m_candidates.isEmpty()) {
         int index = -1;
@@ -363,8 +371,8 @@ Reply InputSession::key(const KeyEvent &key)
     const keyboard::PhysicalKeyPress press{key.text, key.x11Keycode, key.shift, false};
     const std::optional<TypedEdit> edit = m_session.physicalKey(press, false, place());
     const QString typed = edit ? edit->text : key.text;
-    if (!typed.isEmpty() && !isLetterOrMark(typed.front()) && !typed.front().isNumber() && typed.front() != u'-'
-        && typed.front() != u'\'')
+    if (!typed.isEmpty() && !text::isLetterOrMark(typed.front()) && !typed.front().isNumber()
+        && !text::isHyphen(typed.front()) && !text::isApostrophe(typed.front()))
         wordEnded();
     if (edit) {
         apply(*edit, reply);
@@ -387,7 +395,9 @@ Reply InputSession::candidateClicked(int index)
 
 Reply InputSession::refreshed()
 {
-    return finish(Reply(), m_lookup != Lookup::Corrections);
+    if (m_lookup != Lookup::Corrections)
+        findCandidates();
+    return finish(Reply(), false);
 }
 
 void InputSession::takeCandidate(int index, Reply &reply)
@@ -464,7 +474,7 @@ bool InputSession::correct(Reply &reply)
         m_label = QStringLiteral("The dictionaries are still loading");
         return true;
     }
-    const spelling::Neighbours around{wordsBefore(before, start), QString()};
+    const spelling::Neighbours around{text::wordsBefore(before, start), QString()};
     const std::optional<QStringList> corrections = m_words->corrections(word, around);
     m_candidates = corrections ? corrections->mid(0, shownCandidates) : QStringList();
     if (!corrections)
@@ -491,6 +501,7 @@ bool InputSession::repairLayout(Reply &reply)
 
 void InputSession::findCandidates()
 {
+    m_wordsDue = false;
     m_lookup = Lookup::None;
     m_candidates.clear();
     m_label.clear();
@@ -511,8 +522,14 @@ void InputSession::findCandidates()
 
 Reply InputSession::finish(Reply reply, bool findWords)
 {
-    if (findWords && m_lookup != Lookup::Corrections)
-        findCandidates();
+    if (findWords && m_lookup != Lookup::Corrections) {
+        if (m_wordsAfterKeys) {
+            m_wordsDue = true;
+            reply.wordsDue = true;
+        } else {
+            findCandidates();
+        }
+    }
     reply.preedit = m_preedit;
     reply.candidates = m_candidates;
     reply.label = m_label;

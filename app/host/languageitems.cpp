@@ -2,7 +2,10 @@
 
 #include "commands.h"
 #include "textarea.h"
-#include "textunits.h"
+#include "text/sentences.h"
+#include "text/words.h"
+
+#include <QAction>
 
 namespace language {
 
@@ -23,9 +26,13 @@ TextRange target(const TextArea &text, const Commands &commands, From from, Arou
     const int position = std::min(fromMenu ? menuPosition : text.caretPosition(), text.length());
     const int start = std::max(0, position - reach);
     const QString near = text.text({start, std::min(text.length(), position + reach)});
-    const std::pair<qsizetype, qsizetype> found =
-        around == Around::Sentence ? sentenceAround(near, position - start) : wordAround(near, position - start);
-    return {start + int(found.first), start + int(found.second)};
+    if (around == Around::Sentence) {
+        const auto [first, end] = text::sentenceAround(near, position - start);
+        return {start + int(first), start + int(end)};
+    }
+    // The word as Look Up takes it, and Place Stress Marks in each of its pieces.
+    const text::Span word = text::wordAtOrBefore(near, position - start, text::WordPurpose::LookUp);
+    return {start + int(word.start), start + int(word.end)};
 }
 
 std::array<QAction *, 2> addItems(Commands &commands, const Item &item, const std::function<void(From)> &run)
@@ -43,10 +50,15 @@ std::array<QAction *, 2> addItems(Commands &commands, const Item &item, const st
     return actions;
 }
 
-QString missingPackage(const char *package, const char *what)
+void showAvailability(std::span<QAction *const> items, bool installed, const char *package, const char *what)
 {
-    return QStringLiteral("Needs the package %1 (%2), which is not installed.")
-        .arg(QLatin1String(package), QLatin1String(what));
+    const QString missing = installed ? QString()
+                                      : QStringLiteral("Needs the package %1 (%2), which is not installed.")
+                                            .arg(QLatin1String(package), QLatin1String(what));
+    for (QAction *item : items) {
+        item->setToolTip(missing);
+        item->setEnabled(installed);
+    }
 }
 
 } // namespace language

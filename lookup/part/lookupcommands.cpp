@@ -12,7 +12,7 @@
 #include "morphdictionary.h"
 #include "stresscommands.h"
 #include "textarea.h"
-#include "textunits.h"
+#include "text/characters.h"
 #include "wordlookup.h"
 
 #include <QAction>
@@ -55,13 +55,7 @@ void LookUpCommands::setDictionary(const Dictionary &dictionary)
 
 void LookUpCommands::showAvailability()
 {
-    const QString missing = m_dictionary.isEmpty()
-        ? language::missingPackage("mueller7-dict", "English\u2013Russian dictionary")
-        : QString();
-    for (QAction *item : std::as_const(m_items)) {
-        item->setToolTip(missing);
-        item->setEnabled(missing.isEmpty());
-    }
+    language::showAvailability(m_items, !m_dictionary.isEmpty(), "mueller7-dict", "English\u2013Russian dictionary");
 }
 
 lookup::WordLookup &LookUpCommands::wordLookup()
@@ -116,7 +110,7 @@ void LookUpCommands::lookUp(From from)
     }
     // A Russian word's forms below its meanings, stressed where that is known.
     QString forms;
-    if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), isRussianLetter)) {
+    if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), text::isRussianLetter)) {
         BusyCursor busy; // the stress dictionary loads the first time
         forms = morphology::formsTable(*morphology::Dictionary::shared(), word);
         try {

@@ -4,6 +4,7 @@
 // taking one by click and by Ctrl+1…5, the symbols, the stress mark,
 // learning and forgetting, missing data, and the keys' Latin hints.
 
+#include "keepingsettings.h"
 #include "keyhints.h"
 #include "physicallayout.h"
 #include "spellchecker.h"
@@ -11,6 +12,7 @@
 #include "modelfiles.h"
 #include "suggester.h"
 #include "symbolkeys.h"
+#include "text/stressmark.h"
 #include "windowdriver.h"
 
 #include <QDir>
@@ -350,7 +352,7 @@ void SuggestionsWindowTest::everySymbolKeyTypesItsCharacter()
     TextArea *textArea = textAreaOf(*window);
     QString expected;
     for (const keyboard::SymbolKey &symbol : keyboard::symbolKeys()) {
-        if (symbol.character == keyboard::stressMark)
+        if (symbol.character == text::stressMark)
             continue;
         QTest::mouseClick(window->findChild<QPushButton *>(symbol.objectName()), Qt::LeftButton);
         expected += QChar(symbol.character);
@@ -383,7 +385,7 @@ void SuggestionsWindowTest::stressMarkAfterTheVowel()
     QTest::mouseClick(window->findChild<QPushButton *>("SymbolStress"), Qt::LeftButton);
     QCOMPARE(textArea->text(), u"моло\u0301ко\u0301"_qs);
     window->spellingMarks()->recheckNow();
-    QVERIFY(textArea->marks(TextArea::MarkStyle::Misspelling).isEmpty());
+    QVERIFY(window->spellingMarks()->marks().isEmpty());
 }
 
 // A word typed to its end is learned: offered the next time, also after a
@@ -419,8 +421,8 @@ void SuggestionsWindowTest::learnsTypedWordsAndForgetsThem()
 void SuggestionsWindowTest::learnsNothingWhenKeepingIsOff()
 {
     auto window = windowWithSuggestions();
-    translate::Settings settings;
-    settings.keepTexts = "false";
+    settings::Settings settings;
+    settings.set(keeping::setting::keepTexts, "false");
     settings.filePath = m_state.filePath("pellavine.ini");
     window->setSettings(settings);
     whenModalShows<QDialog>([](QDialog *dialog) { dialog->accept(); });
