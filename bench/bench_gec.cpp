@@ -36,7 +36,7 @@
 #include "morphdictionary.h"
 #include "russianrules.h"
 #include "speller.h"
-#include "textunits.h"
+#include "text/words.h"
 #include "wordscanner.h"
 
 #include <QCoreApplication>
@@ -189,7 +189,7 @@ public:
                 const QStringView written = word.in(text);
                 if (m_speller->isKnown(written, word.script))
                     continue;
-                const spelling::Neighbours neighbours{wordsBefore(text, word.start), wordAfter(text, word.end())};
+                const spelling::Neighbours neighbours{text::wordsBefore(text, word.start), text::wordAfter(text, word.end())};
                 const QStringList corrections = m_speller->suggestions(written, word.script, 5, neighbours);
                 found.push_back({int(word.start), int(word.length), corrections.value(0), QStringLiteral("spelling"),
                                  QStringLiteral("SPELLING")});

@@ -5,7 +5,7 @@
 // participle's after its noun.
 #include "rule.h"
 
-#include "textunits.h"
+#include "text/characters.h"
 
 #include <QSet>
 
@@ -51,7 +51,7 @@ bool clauseHasPredicate(const Tokens &tokens, std::size_t at)
 // `to`, with the comma put in.
 Finding commaBefore(const Rule &rule, const Tokens &tokens, std::size_t at, std::size_t to, const QString &message)
 {
-    const QString replacement = tokens[at - 1].text + u',' + tokens[at].before + textOf(tokens, at, to);
+    const QString replacement = tokens[at - 1].written + u',' + tokens[at].before + textOf(tokens, at, to);
     return rule.finding(tokens, at - 1, to, replacement, message);
 }
 
@@ -174,7 +174,7 @@ void checkClauses(const Rule &rule, const Tokens &tokens, const morphology::Dict
         const std::size_t to = opener.contains(u' ') ? k + 1 : k;
         found.push_back(commaBefore(rule, tokens, start, to,
                                     QStringLiteral("A comma before \u201C%1\u201D, which opens a clause: %2")
-                                        .arg(opener, tokens[start - 1].text + QStringLiteral(", ") + textOf(tokens, start, to))));
+                                        .arg(opener, tokens[start - 1].written + QStringLiteral(", ") + textOf(tokens, start, to))));
     }
 }
 
@@ -201,7 +201,7 @@ void checkContrast(const Rule &rule, const Tokens &tokens, const morphology::Dic
             continue;
         found.push_back(commaBefore(rule, tokens, k, k,
                                     QStringLiteral("A comma before \u201C%1\u201D: %2")
-                                        .arg(tokens[k].text, tokens[k - 1].text + QStringLiteral(", ") + tokens[k].text)));
+                                        .arg(tokens[k].written, tokens[k - 1].written + QStringLiteral(", ") + tokens[k].written)));
     }
 }
 
@@ -307,8 +307,8 @@ void checkIntroductory(const Rule &rule, const Tokens &tokens, const morphology:
         if (end == k + 2 || end >= tokens.size() || tokens[end].afterBreak || tokens[end].any(Genitive))
             continue;
         const QString phrase = textOf(tokens, k, end - 1);
-        const QString replacement = phrase + u',' + tokens[end].before + tokens[end].text;
-        found.push_back(rule.finding(tokens, end - 1, end, tokens[end - 1].text + u',' + tokens[end].before + tokens[end].text,
+        const QString replacement = phrase + u',' + tokens[end].before + tokens[end].written;
+        found.push_back(rule.finding(tokens, end - 1, end, tokens[end - 1].written + u',' + tokens[end].before + tokens[end].written,
                                      QStringLiteral("\u201C%1\u201D is an introductory phrase, set off by a comma: %2")
                                          .arg(phrase, replacement)));
     }
@@ -331,10 +331,10 @@ void checkIntroductory(const Rule &rule, const Tokens &tokens, const morphology:
         // only the one after it is asked.
         const std::size_t from = commaBeforeIt ? k : k - 1;
         const std::size_t to = commaAfter ? last : last + 1;
-        QString replacement = commaBeforeIt ? QString() : tokens[k - 1].text + u',' + tokens[k].before;
+        QString replacement = commaBeforeIt ? QString() : tokens[k - 1].written + u',' + tokens[k].before;
         replacement += textOf(tokens, k, last);
         if (!commaAfter)
-            replacement += u',' + tokens[last + 1].before + tokens[last + 1].text;
+            replacement += u',' + tokens[last + 1].before + tokens[last + 1].written;
         const QString phrase = textOf(tokens, k, last);
         found.push_back(rule.finding(tokens, from, to, replacement,
                                      QStringLiteral("\u201C%1\u201D is an introductory word, set off by commas: %2")
@@ -404,14 +404,14 @@ void checkGerunds(const Rule &rule, const Tokens &tokens, const morphology::Dict
         if (opensClause(tokens, start)) {
             // At the sentence's start: the comma goes before the subject
             // that follows the phrase ("Прочитав книгу, он лёг").
-            if (start != 0 && !endsSentence(tokens[start].mark))
+            if (start != 0 && !text::isSentenceMark(tokens[start].mark))
                 continue;
             for (std::size_t t = g + 1; t < tokens.size() && t - g <= 6 && !tokens[t].afterBreak; ++t) {
                 if (morphology::personalPronoun(tokens[t].lower())) {
                     found.push_back(commaBefore(rule, tokens, t, t,
                                                 QStringLiteral("A comma after the gerund's phrase \u201C%1\u201D: %2")
                                                     .arg(textOf(tokens, start, t - 1), textOf(tokens, start, t - 1) + QStringLiteral(", ")
-                                                                                          + tokens[t].text)));
+                                                                                          + tokens[t].written)));
                     break;
                 }
             }
@@ -421,7 +421,7 @@ void checkGerunds(const Rule &rule, const Tokens &tokens, const morphology::Dict
             continue;
         found.push_back(commaBefore(rule, tokens, start, g,
                                     QStringLiteral("A comma before the gerund's phrase: %1")
-                                        .arg(tokens[start - 1].text + QStringLiteral(", ") + textOf(tokens, start, g))));
+                                        .arg(tokens[start - 1].written + QStringLiteral(", ") + textOf(tokens, start, g))));
     }
 }
 
@@ -490,7 +490,7 @@ void checkParticiples(const Rule &rule, const Tokens &tokens, const morphology::
         // Its phrase: a word that depends on it, not a noun it goes with.
         found.push_back(commaBefore(rule, tokens, start, p,
                                     QStringLiteral("A comma before the participle's phrase after its noun: %1")
-                                        .arg(tokens[start - 1].text + QStringLiteral(", ") + textOf(tokens, start, p))));
+                                        .arg(tokens[start - 1].written + QStringLiteral(", ") + textOf(tokens, start, p))));
     }
 }
 

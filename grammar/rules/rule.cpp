@@ -14,7 +14,7 @@ Finding Rule::finding(const Tokens &tokens, std::size_t from, std::size_t to, co
 {
     Finding finding;
     finding.offset = tokens[from].offset;
-    finding.length = tokens[to].offset + int(tokens[to].text.size()) - finding.offset;
+    finding.length = tokens[to].offset + int(tokens[to].written.size()) - finding.offset;
     finding.replacements = {replacement};
     finding.ruleId = QString::fromLatin1(id);
     finding.message = message;

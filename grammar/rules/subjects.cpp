@@ -6,7 +6,7 @@
 
 #include "readings.h"
 
-#include "textunits.h"
+#include "text/characters.h"
 
 #include <QSet>
 
@@ -172,7 +172,7 @@ std::size_t verbAfter(const Tokens &tokens, std::size_t s)
 {
     std::size_t v = s + 1;
     const std::size_t start = phraseStart(tokens, s);
-    const bool opensSentence = start == 0 || (tokens[start].afterBreak && endsSentence(tokens[start].mark));
+    const bool opensSentence = start == 0 || (tokens[start].afterBreak && text::isSentenceMark(tokens[start].mark));
     if (v < tokens.size() && opensSentence && tokens[v].afterComma() && !readingsAs(tokens[v], FullParticiple).empty()
         && std::ranges::any_of(readingsAs(tokens[v], FullParticiple), [&](const Parse &p) {
                return p.tag.has(Nominative) && std::ranges::any_of(tokens[s].parses, [&](const Parse &n) { return agrees(p, n); });

@@ -1,7 +1,8 @@
 #include "token.h"
 
 #include "readings.h"
-#include "textunits.h"
+#include "text/characters.h"
+#include "text/stressmark.h"
 
 #include <QSet>
 
@@ -18,7 +19,7 @@ namespace {
 // A Russian word's letters, or a figure's digits.
 bool isWordLetter(QChar c)
 {
-    return isRussianLetter(c) || c.isDigit();
+    return text::isRussianLetter(c) || c.isDigit();
 }
 
 } // namespace
@@ -56,16 +57,17 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary)
         }
         qsizetype end = i;
         while (end < text.size()
-               && (isWordLetter(text[end])
+               && (isWordLetter(text[end]) || (text[end].isMark() && end > i)
                    || (text[end] == u'-' && end + 1 < text.size() && isWordLetter(text[end + 1]))))
             ++end;
         Token token;
-        token.text = text.sliced(i, end - i).toString();
+        token.written = text.sliced(i, end - i).toString();
+        token.text = text::withoutStressMarks(token.written).normalized(QString::NormalizationForm_C);
         token.offset = int(i);
         token.afterBreak = brk;
         token.mark = brk ? mark : QChar();
         token.spaced = i == 0 || text[i - 1].isSpace();
-        const int previousEnd = tokens.empty() ? 0 : tokens.back().offset + int(tokens.back().text.size());
+        const int previousEnd = tokens.empty() ? 0 : tokens.back().offset + int(tokens.back().written.size());
         token.before = text.sliced(previousEnd, i - previousEnd).toString();
         // A word in capitals is a heading or a shout, often with Latin
         // look-alikes inside: left alone.
@@ -81,7 +83,7 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary)
         i = end;
     }
     if (!tokens.empty())
-        tokens.back().after = text.sliced(tokens.back().offset + tokens.back().text.size()).toString();
+        tokens.back().after = text.sliced(tokens.back().offset + tokens.back().written.size()).toString();
     return tokens;
 }
 
@@ -226,9 +228,9 @@ QString caseName(Grammeme grammaticalCase)
 
 QString textOf(const Tokens &tokens, std::size_t from, std::size_t to)
 {
-    QString text = tokens[from].text;
+    QString text = tokens[from].written;
     for (std::size_t t = from + 1; t <= to; ++t)
-        text += tokens[t].before + tokens[t].text;
+        text += tokens[t].before + tokens[t].written;
     return text;
 }
 
@@ -280,7 +282,7 @@ QChar sentenceEnd(const Tokens &tokens, std::size_t at)
 {
     for (std::size_t t = at; t < tokens.size(); ++t) {
         for (const QChar c : tokens[t].after) {
-            if (endsSentence(c))
+            if (text::isSentenceMark(c))
                 return c;
         }
     }

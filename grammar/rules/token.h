@@ -13,7 +13,8 @@ namespace grammar::rules {
 
 // A word or figure of the text the rules read, with its readings.
 struct Token {
-    QString text;
+    QString text;    // as the rules read it: without stress marks ("моло́ко" is "молоко")
+    QString written; // as it stands in the paragraph
     int offset = 0;
     bool afterBreak = false; // a mark other than a space or hyphen stands before it
     QChar mark;              // the last such mark
@@ -36,7 +37,8 @@ using Tokens = std::vector<Token>;
 
 // The Russian words and figures of a paragraph, each with the readings a
 // writer can mean where it stands; a word in capitals (a heading, a shout)
-// with none.
+// with none. A combining mark inside a word is part of it: a word Place
+// Stress Marks has marked is one word, read without its marks.
 Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary);
 
 // What the rules ask of a word, shared by them.

@@ -136,6 +136,43 @@ private slots:
         QVERIFY2(!marked.empty(), qPrintable(example));
     }
 
+    // A word Place Stress Marks has marked is one word to every rule, read
+    // without its marks; the marks of the words left as they are stay.
+    void stressMarks_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("right"); // empty: stays unmarked
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("agreement") << u"Это краси\u0301вый маши\u0301на."_qs << u"Это красивая маши\u0301на."_qs
+                                   << "LOCAL_AGREEMENT";
+        QTest::newRow("a verb's person") << u"Мы живё\u0301т в Москве\u0301."_qs << u"Мы живём в Москве\u0301."_qs
+                                         << "LOCAL_SUBJECT_VERB";
+        QTest::newRow("a preposition's case") << u"Я пью чай без са\u0301хар."_qs << u"Я пью чай без сахара."_qs
+                                              << "LOCAL_PREPOSITION_CASE";
+        QTest::newRow("a comma, the marks kept") << u"Я ду\u0301маю что он прав."_qs << u"Я ду\u0301маю, что он прав."_qs
+                                                 << "LOCAL_COMMA_CLAUSE";
+        QTest::newRow("a secondary stress") << u"Это краси\u0300вый маши\u0301на."_qs << u"Это красивая маши\u0301на."_qs
+                                            << "LOCAL_AGREEMENT";
+        QTest::newRow("right, marked throughout") << u"Моя\u0301 ста\u0301рая подру\u0301га живёт в большо\u0301м го\u0301роде."_qs
+                                                  << QString() << QString();
+        QTest::newRow("a mark after the last letter") << u"Мы пошли\u0301 в го\u0301сти."_qs << QString() << QString();
+    }
+
+    void stressMarks()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, right);
+        QFETCH(QString, rule);
+        const std::vector<Finding> findings = grammar::checkRussianGrammar(written, m_dictionary);
+        if (right.isEmpty()) {
+            QVERIFY2(findings.empty(), qPrintable(described(written, findings)));
+            return;
+        }
+        QVERIFY2(!findings.empty(), qPrintable(written));
+        QCOMPARE(findings.front().ruleId, rule);
+        QCOMPARE(corrected(written, findings), right);
+    }
+
     // What no rule is about: marks, shouts, another language, nothing.
     void rightLeftAlone_data()
     {
