@@ -30,8 +30,11 @@ const Exception exceptions[] = {
      u"Это верные друг другу люди."},
     {"\"что такое\" asks what a thing is",
      [](const Place &at) {
-         return at.from > 0 && at.tokens[at.from].lower().startsWith(u"так")
-             && at.tokens[at.from - 1].lower() == QStringView(u"что");
+         const Tokens &t = at.tokens;
+         if (at.from == 0 || !t[at.from].lower().startsWith(u"так"))
+             return false;
+         const std::size_t before = at.from >= 2 && t[at.from - 1].isOneOf({u"же", u"ж"}) ? at.from - 2 : at.from - 1;
+         return t[before].is(u"что");
      },
      u"Что такое дружба?"},
     {"a noun that may be a genitive beside adjectives that cannot completes them",
@@ -89,6 +92,7 @@ const Exception exceptions[] = {
 const Example examples[] = {
     {u"Это красивый машина.", u"Это красивая машина."},
     {u"Они помогают друг другу."},
+    {u"Что же такое обломовщина?"},
     {u"Я купила новый сумку. Мне нравится.", u"Я купила новую сумку. Мне нравится."},
     {u"Мой новый квартира большая.", u"Моя новая квартира большая."},
     {u"Мы были в старом школе.", u"Мы были в старой школе."},

@@ -88,11 +88,12 @@ QString clauseOpener(const Tokens &tokens, std::size_t at)
         return t.text + u' ' + next->text;
     if (t.is(u"кто") && at > 0 && tokens[at - 1].isOneOf({u"тех", u"тот", u"те", u"того", u"тому", u"тем", u"всех", u"всем", u"теми"}))
         return t.text;
-    // "такие качества, как", "такому событию, как".
+    // "такие качества, как", "такому событию, как"; ", такие как" has
+    // its comma before "такие".
     if (t.is(u"как") && at > 0) {
         for (std::size_t b = at; b > 0 && at - b < 3 && !tokens[b].afterBreak; --b) {
             if (hasLemma(tokens[b - 1], u"такой"))
-                return t.text;
+                return tokens[b - 1].afterBreak ? QString() : t.text;
         }
     }
     return {};
@@ -147,6 +148,7 @@ const Example clauseExamples[] = {
     {u"Я думаю, что он прав."},
     {u"Когда он пришёл, мы ужинали."},
     {u"Вот где собака зарыта."},
+    {u"Снимали фильмы, такие как «Броненосец»."},
     {u"Всё дело в вибрациях, тем более что растения их чувствуют."},
     {u"На добрый жернов что ни засыпь, всё смелется."},
     {u"Что он сказал?"},
@@ -190,13 +192,14 @@ const Example contrastExamples[] = {
     {u"Он устал но продолжал работать.", u"Он устал, но продолжал работать."},
     {u"Я люблю чай а она кофе.", u"Я люблю чай, а она кофе."},
     {u"Маленький, но уютный дом."},
+    {u"Он лучший бомбардир серии А этого года."},
     {u"Но он не пришёл."},
 };
 
 void checkContrast(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
 {
     for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
-        if (!tokens[k].isOneOf({u"а", u"но"}) || tokens[k].afterBreak || tokens[k + 1].afterBreak
+        if (!tokens[k].isOneOf({u"а", u"но"}) || !tokens[k].text.front().isLower() || tokens[k].afterBreak || tokens[k + 1].afterBreak
             || !tokens[k].any(Conjunction) || rule.excepted({tokens, k, k}))
             continue;
         found.push_back(commaBefore(rule, tokens, k, k,
@@ -291,6 +294,7 @@ const Example introductoryExamples[] = {
     {u"Конечно, я приду."},
     {u"Он, конечно, прав."},
     {u"Это возможно."},
+    {u"Ин быть по-твоему! — сказал он."},
 };
 
 void checkIntroductory(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
@@ -325,7 +329,9 @@ void checkIntroductory(const Rule &rule, const Tokens &tokens, const morphology:
             continue;
         const bool commaAfter = tokens[last + 1].afterBreak;
         const bool commaBeforeIt = atStart || tokens[k].afterBreak;
-        if (commaAfter && commaBeforeIt)
+        // Inside a clause with its clause ended after it, it is an adverb
+        // ("Ин быть по-твоему!").
+        if ((commaAfter && commaBeforeIt) || (!commaBeforeIt && commaAfter && !tokens[last + 1].afterComma()))
             continue;
         // Inside a clause it stands between commas; after "и", "а", "но"
         // only the one after it is asked.
@@ -383,6 +389,7 @@ const Example gerundExamples[] = {
     {u"Он читал лёжа на диване."},
     {u"Они приседают, не раздвигая колен и не нагибая туловища."},
     {u"Он шёл не спеша."},
+    {u"Поняв к чему она может привести, он ушёл."},
 };
 
 void checkGerunds(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
@@ -407,6 +414,9 @@ void checkGerunds(const Rule &rule, const Tokens &tokens, const morphology::Dict
             if (start != 0 && !text::isSentenceMark(tokens[start].mark))
                 continue;
             for (std::size_t t = g + 1; t < tokens.size() && t - g <= 6 && !tokens[t].afterBreak; ++t) {
+                // "Поняв, к чему она приведёт": the pronoun opens a clause of its own.
+                if (tokens[t].any(Conjunction) || (tokens[t].any(Pronoun) && !morphology::personalPronoun(tokens[t].lower())))
+                    break;
                 if (morphology::personalPronoun(tokens[t].lower())) {
                     found.push_back(commaBefore(rule, tokens, t, t,
                                                 QStringLiteral("A comma after the gerund's phrase \u201C%1\u201D: %2")
@@ -435,14 +445,26 @@ const Exception participleExceptions[] = {
              && agreeWithEachOther(t[at.to], t[at.to + 1]);
      },
      u"Любовь горящую свою храню."},
-    {"a noun after a preposition of another case: \"для жизни зажегшие\"",
+    {"a noun after a preposition of another case: \"для жизни зажегшие\", \"с шести лет живущий\"",
      [](const Place &at) {
          const Tokens &t = at.tokens;
          if (at.from < 2 || t[at.from - 1].afterBreak)
              return false;
-         const morphology::Cases cases = morphology::casesAfterPreposition(t[at.from - 2].lower());
-         return !cases.isEmpty() && std::ranges::none_of(t[at.to].parses, [&](const Parse &p) {
-             return p.tag.has(FullParticiple) && among(cases, p.tag.grammaticalCase());
+         std::size_t start = at.from - 1;
+         while (start > 0 && !t[start].afterBreak && (t[start - 1].any(Numeral) || t[start - 1].any(FullAdjective)))
+             --start;
+         if (start == 0 || t[start].afterBreak)
+             return false;
+         // The noun in a case the preposition asks, and a participle that
+         // agrees with it so.
+         const morphology::Cases cases = morphology::casesAfterPreposition(t[start - 1].lower());
+         // Readings the annotated texts all but never meet left out ("лёт").
+         const bool weighed = std::ranges::any_of(t[at.from - 1].parses, [](const Parse &n) { return n.probability > 0; });
+         return !cases.isEmpty() && std::ranges::none_of(t[at.from - 1].parses, [&](const Parse &n) {
+             return (!weighed || n.probability >= 0.05) && among(cases, n.tag.grammaticalCase())
+                 && std::ranges::any_of(t[at.to].parses, [&](const Parse &p) {
+                        return p.tag.has(FullParticiple) && agrees(p, n);
+                    });
          });
      },
      u"Мы, им для жизни зажегшие кровь, живём."},
@@ -455,6 +477,8 @@ const Example participleExamples[] = {
     {u"Девушки не обученные воевать ушли.", u"Девушки, не обученные воевать ушли."},
     {u"Это книга, написанная Пушкиным."},
     {u"Написанная Пушкиным книга лежит на столе."},
+    {u"Мысль изреченная есть ложь."},
+    {u"Это мальчик, с шести лет живущий в монастыре."},
 };
 
 void checkParticiples(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
@@ -475,7 +499,9 @@ void checkParticiples(const Rule &rule, const Tokens &tokens, const morphology::
         };
         const bool isParticiple = participle.any(FullParticiple)
             && (share > 0.5 || std::all_of(participle.parses.begin(), participle.parses.end(), madeOfIt));
-        if (!isParticiple || participle.afterBreak || tokens[p + 1].afterBreak)
+        // A word of its phrase after it, not the clause's verb ("Мысль
+        // изреченная есть ложь").
+        if (!isParticiple || participle.afterBreak || tokens[p + 1].afterBreak || tokens[p + 1].any(Verb))
             continue;
         // "не" or an adverb before it goes with it ("не обученные", "искусно
         // вырезанных").

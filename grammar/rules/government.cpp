@@ -7,6 +7,7 @@
 #include "readings.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace grammar::rules {
 
@@ -176,7 +177,19 @@ std::optional<Object> objectAfter(const Tokens &tokens, std::size_t governor)
     if (head >= tokens.size() || (head > t && tokens[head].afterBreak) || !isNoun(tokens[head]))
         return std::nullopt;
     object.head = head;
-    object.readings = tokens[head].parses;
+    // The noun's readings the words before it agree with ("эти проблемы" is
+    // no genitive singular).
+    for (const Parse &q : tokens[head].parses) {
+        const bool agreeing = std::all_of(tokens.begin() + std::ptrdiff_t(t), tokens.begin() + std::ptrdiff_t(head),
+                                          [&](const Token &m) {
+                                              return std::ranges::any_of(readingsAs(m, FullAdjective),
+                                                                         [&](const Parse &a) { return agrees(a, q); });
+                                          });
+        if (agreeing)
+            object.readings.push_back(q);
+    }
+    if (object.readings.empty())
+        return std::nullopt;
     return object;
 }
 
@@ -193,10 +206,25 @@ const Exception exceptions[] = {
          std::size_t g = at.from - 1;
          while (g > 0 && (t[g].is(u"не") || t[g].all(Adverb)))
              --g;
+         // A subject the verb agrees with ("поверишь ты"); before an
+         // infinitive, the verb before it ("может служить исповедь").
+         Token subject = t[at.to];
+         subject.parses = object;
+         std::erase_if(subject.parses, [](const Parse &p) { return !p.tag.has(Nominative); });
+         const std::optional<morphology::Subject> asSubject = subjectOf(subject);
+         std::size_t finite = g;
+         if (t[g].all(Infinitive) && g > 0 && !t[g].afterBreak)
+             finite = g - 1;
+         if (asSubject && std::ranges::any_of(t[finite].parses, [&](const Parse &p) { return morphology::verbAgrees(p, *asSubject); }))
+             return true;
          const bool ownSubject = std::ranges::all_of(t[g].parses, [](const Parse &p) {
              return p.tag.hasAll({Verb, Indicative}) && p.tag.hasAny({FirstPerson, SecondPerson});
          });
-         if (ownSubject)
+         // An infinitive's inanimate object reads as a nominative too
+         // ("избежать эти проблемы").
+         const bool infinitivesObject = t[g].all(Infinitive)
+             && std::ranges::any_of(object, [](const Parse &p) { return p.tag.has(Accusative) && p.tag.has(Inanimate); });
+         if (ownSubject || infinitivesObject)
              return false;
          if (t[g].any(ShortAdjective)) {
              return std::ranges::any_of(object, [&](const Parse &n) {
@@ -220,9 +248,17 @@ const Exception exceptions[] = {
              --g;
          if (!t[g].all(Infinitive))
              return false;
-         const bool verbBefore = g > 0 && !t[g].afterBreak && !readingsAs(t[g - 1], Verb).empty();
+         // A verb of asking or making whose object the person is ("просит
+         // признаться Раскольникова").
+         static const QSet<QString> asking = {u"просить"_qs, u"попросить"_qs, u"заставлять"_qs, u"заставить"_qs,
+                                              u"уговаривать"_qs, u"уговорить"_qs, u"умолять"_qs, u"приглашать"_qs,
+                                              u"пригласить"_qs, u"звать"_qs, u"позвать"_qs, u"убеждать"_qs,
+                                              u"убедить"_qs, u"вынуждать"_qs, u"вынудить"_qs, u"учить"_qs, u"научить"_qs};
+         const bool askingBefore = g > 0 && !t[g].afterBreak && std::ranges::any_of(readingsAs(t[g - 1], Verb), [](const Parse &p) {
+             return asking.contains(p.lemma);
+         });
          const std::vector<Parse> object = objectReadings(t[at.to]);
-         return verbBefore || std::ranges::any_of(object, [](const Parse &p) { return p.tag.has(Dative); });
+         return askingBefore || std::ranges::any_of(object, [](const Parse &p) { return p.tag.has(Dative); });
      },
      u"Ещё хуже, если не о ком заботиться тебе."},
     {"a duration or a date, a quantity: \"помогал весь день\", \"мечтал многие годы\"",
@@ -263,6 +299,7 @@ const Example examples[] = {
     {u"Это свидетельствует тому, что он прав.", u"Это свидетельствует о том, что он прав."},
     {u"Я благодарю вам за помощь.", u"Я благодарю вас за помощь."},
     {u"Желаю вам удачу.", u"Желаю вам удачи."},
+    {u"Это помогает избежать эти проблемы.", u"Это помогает избежать этих проблем."},
     {u"Я скучаю тебя.", u"Я скучаю по тебе."},
     {u"Я помогаю брату."},
     {u"Они помогают друг другу."},
@@ -276,6 +313,8 @@ const Example examples[] = {
     {u"Циферблаты отличаются друг от друга."},
     {u"Родион признаётся Соне в убийстве."},
     {u"Он должен быть уважаем своим народом."},
+    {u"Когда поверишь ты, что он влюблён."},
+    {u"Примером может служить исповедь героя."},
 };
 
 // The phrase in the case wanted, as the writer would have put it.

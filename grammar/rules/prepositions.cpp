@@ -5,6 +5,8 @@
 
 #include "readings.h"
 
+#include <QSet>
+
 namespace grammar::rules {
 
 using morphology::Cases;
@@ -93,7 +95,7 @@ const Exception exceptions[] = {
          return at.to + 1 < t.size() && t[at.to].any(Noun) && !t[at.to + 1].parses.empty()
              && t[at.to + 1].parses.front().lemma == t[at.to].parses.front().lemma;
      },
-     u"Давайте жить во всём друг другу потакая."},
+     u"Они поругались с друг другом."},
     {"\"среди животных уровень\": a word standing for a noun before a nominative, which opens a phrase of its own",
      [](const Place &at) {
          return at.to > at.from + 1 && at.tokens[at.to - 1].any(Noun) && at.tokens[at.to].any(Nominative);
@@ -113,7 +115,14 @@ const Example examples[] = {
     {u"Я пишу о вашем заказ.", u"Я пишу о вашем заказе."},
     {u"В каждом крупном города был театр.", u"В каждом крупном городе был театр."},
     {u"Деньги на мой карта.", u"Деньги на мою карту."},
+    {u"Они помогут в трудную минуте.", u"Они помогут в трудную минуту."},
+    {u"В гимне поётся о величие Родины.", u"В гимне поётся о величии Родины."},
     {u"Мы говорили о новом фильме режиссёра."},
+    {u"Он ударился о стену."},
+    {u"Он был несогласный со всем образ."},
+    {u"Давайте жить во всём друг другу потакая."},
+    {u"Весной и щепка о щепку трётся."},
+    {u"Они шли бок о бок."},
     {u"Мы гуляли в тёмном лесу."},
     {u"Сам автор отвечает в последний главе романа."},
     {u"Но в целом собор сильно не изменился."},
@@ -124,6 +133,32 @@ const Example examples[] = {
 };
 
 // The preposition, the case, the phrase as it should be.
+// A verb of striking, leaning or rubbing before "о" at `at` (its
+// accusative: "ударился о стену", "опёрся о стол").
+bool strikes(const Tokens &tokens, std::size_t at)
+{
+    static const QSet<QString> verbs = {u"удариться"_qs, u"ударяться"_qs, u"биться"_qs, u"разбиться"_qs,
+                                        u"опереться"_qs, u"опираться"_qs, u"споткнуться"_qs, u"спотыкаться"_qs,
+                                        u"тереться"_qs, u"потереться"_qs, u"стукнуться"_qs, u"облокотиться"_qs,
+                                        u"бить"_qs, u"ударить"_qs, u"стукнуть"_qs, u"разбить"_qs, u"вытереть"_qs,
+                                        u"вытирать"_qs, u"тереть"_qs, u"чесаться"_qs, u"бок"_qs, u"рука"_qs,
+                                        u"плечо"_qs, u"стучать"_qs, u"шлёпнуться"_qs, u"зажигать"_qs, u"зажечь"_qs,
+                                        u"потереть"_qs, u"потирать"_qs, u"точить"_qs, u"наточить"_qs};
+    const auto strikesAt = [&](std::size_t t) {
+        return std::ranges::any_of(tokens[t].parses, [](const Parse &p) { return verbs.contains(p.lemma); });
+    };
+    for (std::size_t b = at; b > 0 && at - b < 7 && !tokens[b].afterBreak; --b) {
+        if (strikesAt(b - 1))
+            return true;
+    }
+    // The verb after the phrase: "щепка о щепку трётся".
+    for (std::size_t a = at + 2; a < tokens.size() && a - at <= 3 && !tokens[a].afterBreak; ++a) {
+        if (strikesAt(a))
+            return true;
+    }
+    return false;
+}
+
 const QString message = QStringLiteral("\u201C%1\u201D takes %2 here: %1 %3");
 
 // The noun right after the preposition.
@@ -134,8 +169,13 @@ void checkNext(const Rule &rule, const Tokens &tokens, const morphology::Diction
         if (asked.isEmpty() || tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].any(Indeclinable)
             || rule.excepted({tokens, n - 1, n}))
             continue;
+        // "о" asks the accusative only after a verb of striking or leaning
+        // ("ударился о стену"); else "о величие" is the prepositional's slip.
+        Cases usual = asked;
+        if (tokens[n - 1].isOneOf({u"о", u"об"}) && !strikes(tokens, n - 1))
+            usual = asked.mid(0, 1);
         const bool fits = std::any_of(tokens[n].parses.begin(), tokens[n].parses.end(),
-                                      [&](const Parse &p) { return among(asked, p.tag.grammaticalCase()); });
+                                      [&](const Parse &p) { return among(usual, p.tag.grammaticalCase()); });
         if (fits)
             continue;
         const Parse &noun = morphology::likeliest(tokens[n].parses);
@@ -202,10 +242,18 @@ void checkAfterAdjectives(const Rule &rule, const Tokens &tokens, const morpholo
         Cases usual = asked;
         if (tokens[p].isOneOf({u"о", u"об", u"обо", u"по"}))
             usual = asked.mid(0, 1);
+        // ... unless the words before it agree with it in all but case: then
+        // the noun is the slip ("в трудную минуте").
         const auto inNumberOfPhrase = [&](const Parse &q) {
-            return std::ranges::any_of(nextToNoun, [&](const Parse &a) { return a.tag.number() == q.tag.number(); });
+            const bool sameNumber = std::ranges::any_of(nextToNoun, [&](const Parse &a) { return a.tag.number() == q.tag.number(); });
+            const bool sameGender = q.tag.number() == Plural || !q.tag.gender() || q.tag.has(CommonGender)
+                || std::ranges::any_of(nextToNoun, [&](const Parse &a) { return a.tag.gender() == q.tag.gender(); });
+            return sameNumber && !sameGender;
         };
-        if (shared.isEmpty()
+        // "со всем": "всё" standing for a noun of its own.
+        const bool allAlone = n == p + 2 && std::ranges::all_of(readingsAs(tokens[p + 1], FullAdjective),
+                                                                [](const Parse &a) { return a.lemma == u"весь"; });
+        if (allAlone || shared.isEmpty()
             || std::ranges::any_of(noun.parses, [&](const Parse &q) {
                    return among(shared, q.tag.grammaticalCase()) || (among(usual, q.tag.grammaticalCase()) && inNumberOfPhrase(q));
                }))

@@ -35,8 +35,20 @@ const QSet<QString> withDative = wordSet({u"нравиться", u"понрав�
                                           u"показаться", u"удаваться", u"удаться", u"приходиться"});
 const QSet<QString> datives = wordSet({u"мне", u"тебе", u"ему", u"ей", u"нам", u"вам", u"им"});
 
+// Nouns an infinitive completes ("мечта оказаться на свободе").
+const QSet<QString> withInfinitive = wordSet({u"мечта", u"желание", u"попытка", u"возможность", u"способность",
+                                              u"необходимость", u"решение", u"стремление", u"умение", u"привычка",
+                                              u"право", u"цель", u"задача", u"намерение", u"надежда", u"причина",
+                                              u"смысл", u"шанс", u"повод", u"готовность", u"нежелание", u"неумение",
+                                              u"просьба", u"приказ", u"совет", u"предложение", u"обещание", u"страх"});
+
 // At a place: `from` the word before the verb, `to` the verb.
 const Exception exceptions[] = {
+    {"a noun an infinitive completes: \"мечта оказаться на свободе\", \"попытка освободиться\"",
+     [](const Place &at) {
+         return std::ranges::any_of(at.tokens[at.from].parses, [](const Parse &p) { return withInfinitive.contains(p.lemma); });
+     },
+     u"Но мечта оказаться на свободе помогла ему."},
     {"\"Станет ли он учиться\", \"не позволяла она подниматься\": the infinitive belongs to a verb before the subject",
      [](const Place &at) {
          const Tokens &t = at.tokens;
