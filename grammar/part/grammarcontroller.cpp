@@ -7,6 +7,7 @@
 #include "featurecontext.h"
 #include "serviceaddress.h"
 #include "morphdictionary.h"
+#include "morphologynotice.h"
 #include "statefile.h"
 #include "textarea.h"
 
@@ -146,9 +147,14 @@ bool GrammarController::setEnabled(bool on, bool chosen)
     m_client->setAccount({endpoint, settings.grammarUsername, settings.grammarApiKey, settings.grammarMotherTongue});
     m_checker->setSending(!localOnly);
     // The Russian rules of our own, where the morphology was built; opened
-    // when the check first goes on, not at every start.
-    if (const auto morphology = morphology::Dictionary::shared(); morphology->isOpen())
+    // when the check first goes on, not at every start, and off the
+    // window's thread: they join the check once it is in.
+    if (const auto morphology = morphology::Dictionary::sharedIfOpened(); morphology && morphology->isOpen()) {
         m_checker->setMorphology(morphology);
+    } else {
+        MorphologyNotice::of(m_context).whenOpened(
+            m_checker, [checker = m_checker](const auto &opened) { checker->setMorphology(opened); });
+    }
     m_checker->setEnabled(true);
     if (localOnly)
         m_context.notice->tell(QStringLiteral("Checking grammar on this computer only: nothing is sent."));

@@ -10,6 +10,7 @@
 #include "formstable.h"
 #include "lookupwindow.h"
 #include "morphdictionary.h"
+#include "morphologynotice.h"
 #include "stresscommands.h"
 #include "textarea.h"
 #include "textunits.h"
@@ -64,6 +65,18 @@ void LookUpCommands::showAvailability()
     }
 }
 
+QString LookUpCommands::formsOf(const morphology::Dictionary &morphology, const QString &word)
+{
+    BusyCursor busy; // the stress dictionary loads the first time
+    const QString forms = morphology::formsTable(morphology, word);
+    try {
+        return m_stress->withMarks(forms);
+    } catch (const Error &) {
+        // Without the stress dictionary the forms go unmarked.
+        return forms;
+    }
+}
+
 lookup::WordLookup &LookUpCommands::wordLookup()
 {
     if (!m_lookup) {
@@ -114,15 +127,20 @@ void LookUpCommands::lookUp(From from)
             ErrorReport::run([&] { text->setSelText(chosen); });
         });
     }
-    // A Russian word's forms below its meanings, stressed where that is known.
+    // A Russian word's forms below its meanings, stressed where that is
+    // known. The morphology opens off the window's thread the first time:
+    // the forms join the answer once it is in, if it is still shown.
     QString forms;
+    const quint64 asked = ++m_asked;
     if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), isRussianLetter)) {
-        BusyCursor busy; // the stress dictionary loads the first time
-        forms = morphology::formsTable(*morphology::Dictionary::shared(), word);
-        try {
-            forms = m_stress->withMarks(forms);
-        } catch (const Error &) {
-            // Without the stress dictionary the forms go unmarked.
+        const auto morphology = morphology::Dictionary::sharedIfOpened();
+        if (morphology && morphology->isOpen()) {
+            forms = formsOf(*morphology, word);
+        } else {
+            MorphologyNotice::of(m_context).whenOpened(this, [this, asked, answer, word](const auto &opened) {
+                if (asked == m_asked && m_lookUpWindow && m_lookUpWindow->isVisible())
+                    m_lookUpWindow->showAnswer(answer, formsOf(*opened, word));
+            });
         }
     }
     m_lookUpWindow->showAnswer(answer, forms);

@@ -12,6 +12,7 @@
 #include "formcache.h"
 #include "keyboardcontroller.h"
 #include "modelfiles.h"
+#include "morphologynotice.h"
 #include "noticebar.h"
 #include "predictor.h"
 #include "suggester.h"
@@ -47,6 +48,7 @@ SuggestionController::SuggestionController(FeatureContext &context, KeyboardCont
     , m_text(context.text)
     , m_keyboard(keyboard)
     , m_clientArea(clientArea)
+    , m_morphology(MorphologyNotice::of(context))
 {
     // The user's words live beside the word list.
     const QString learnedPath =
@@ -128,6 +130,10 @@ void SuggestionController::setEnabled(bool on)
     for (QAction *take : m_takeCandidate)
         take->setEnabled(on);
     m_suggester->setEnabled(on);
+    // The suggester opens the morphology itself, off the window's thread;
+    // where it is refused, the bar says so.
+    if (on)
+        m_morphology.whenOpened(this);
     m_clientArea->setStripShown(on);
     showCandidates();
 }
