@@ -1,6 +1,7 @@
 #include "textarea.h"
 
 #include "linebreaks.h"
+#include "text/words.h"
 #include "textdocument.h"
 #include "textview.h"
 #include "textareaaccessible.h"
@@ -406,11 +407,13 @@ void TextArea::contextMenuEvent(QContextMenuEvent *event)
 int TextArea::wordPositionForKeyboardMenu() const
 {
     const int caret = caretPosition();
-    const QString here = text({caret, caret + 1});
-    const QChar c = here.isEmpty() ? QChar() : here.at(0);
-    if (caret > 0 && !c.isLetterOrNumber() && !c.isMark())
-        return caret - 1;
-    return caret;
+    if (caret == 0)
+        return caret;
+    const auto first = [](const QString &piece) { return piece.isEmpty() ? QChar() : piece.front(); };
+    const QString before = text({caret - 1, caret});
+    const QChar at = first(text({caret, caret + 1}));
+    const QChar after = first(text({caret + 1, caret + 2}));
+    return text::meansWordBefore(before.isEmpty() ? QChar() : before.back(), at, after) ? caret - 1 : caret;
 }
 
 void TextArea::showContextMenu(int position, QPoint globalPos)

@@ -4,7 +4,7 @@
 #include "error.h"
 #include "morphfile.h"
 #include "regularfile.h"
-#include "textunits.h"
+#include "text/characters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -465,7 +465,7 @@ std::vector<Parse> Dictionary::guess(QStringView word) const
     QByteArray key;
     for (const QChar c : lower) {
         const char byte = cp1251(c);
-        if (!byte || !isRussianLetter(c))
+        if (!byte || !text::isRussianLetter(c))
             return found;
         key.append(byte);
     }

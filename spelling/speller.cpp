@@ -6,6 +6,7 @@
 #include "grammarfit.h"
 #include "morphdictionary.h"
 #include "ranking.h"
+#include "text/capitals.h"
 
 namespace spelling {
 
@@ -61,7 +62,7 @@ const wordforms::FormIndex *Speller::formsFor(WordScript script) const
 bool Speller::isAccepted(const QString &word) const
 {
     return m_accepted.contains(word) || m_accepted.contains(withLowerFirst(word))
-        || (isAllUpper(word) && m_acceptedUpper.contains(word));
+        || (text::isAllCapitals(word) && m_acceptedUpper.contains(word));
 }
 
 bool Speller::lookUp(const QString &word, WordScript script) const
@@ -114,7 +115,7 @@ QStringList Speller::suggestions(QStringView word, WordScript script, int count,
     }
     if (forms && forms->isOpen()) {
         forms->near(typed, maxCorrectionEdits, [&](const wordforms::IndexedForm &form, int) {
-            corrections.push_back({casedAs(form.text, typed), form.weight});
+            corrections.push_back({text::restoreCapitals(form.text, typed), form.weight});
         });
         for (const Correction &held : heldLetterCorrections(*forms, typed))
             corrections.push_back(held);

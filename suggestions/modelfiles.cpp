@@ -1,6 +1,8 @@
 #include "modelfiles.h"
 #include "sayings.h"
-#include "textunits.h"
+#include "text/characters.h"
+#include "text/sentences.h"
+#include "text/words.h"
 
 #include "dictdfile.h"
 #include "error.h"
@@ -44,7 +46,7 @@ bool isAbbreviationAt(QStringView text, qsizetype start, qsizetype length)
     const QStringView word = text.sliced(start, length);
     if (start > 0 && text[start - 1] == u'_')
         return true;
-    if (looksLikeRussianAbbreviation(word))
+    if (text::looksLikeRussianAbbreviation(word))
         return true;
     const qsizetype after = start + length;
     if (length <= 4 && after < text.size() && text[after] == u'.') {
@@ -90,8 +92,9 @@ QString loadText(WordModel &model, const QString &text, const Counting &how, dou
             // After a word with only spaces between, or opening a sentence
             // or a clause: "Нет, — ответил" pairs no words.
             const bool spaces = std::all_of(between.begin(), between.end(), [](QChar c) { return c.isSpace(); });
-            const bool sentence =
-                previous.isEmpty() || std::any_of(between.begin(), between.end(), endsSentenceOrLine);
+            bool sentence = previous.isEmpty();
+            for (qsizetype i = afterPrevious; i < start && !sentence; ++i)
+                sentence = text::isBreak(text[i]) || text::endsSentenceAt(text, i);
             const QString first = sentence ? sentenceOpening.toString()
                 : spaces                   ? previous.toString()
                                            : clauseOpening.toString();
@@ -157,24 +160,8 @@ QString loadCounts(WordModel &model, const QString &text, double weight)
 std::vector<QStringView> wordsOfText(QStringView text)
 {
     std::vector<QStringView> words;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (!text[i].isLetter()) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < text.size()) {
-            if (isLetterOrMark(text[i])) {
-                ++i;
-            } else if ((text[i] == u'-' || text[i] == u'\'') && i + 1 < text.size() && text[i + 1].isLetter()) {
-                i += 2;
-            } else {
-                break;
-            }
-        }
-        words.push_back(text.sliced(start, i - start));
-    }
+    for (const text::Span &word : text::wordsIn(text, text::WordPurpose::LookUp))
+        words.push_back(word.in(text));
     return words;
 }
 

@@ -1,4 +1,5 @@
 #include "sayings.h"
+#include "text/lookupkey.h"
 
 #include "regularfile.h"
 #include "wordmodel.h"
@@ -25,7 +26,7 @@ bool isAuthorLine(QStringView line)
 // The same saying in another file, whatever its case, spacing, punctuation or ё.
 QString sameness(QStringView saying)
 {
-    QString key = foldedWord(saying);
+    QString key = text::lookUpKey(saying);
     key.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
     return key;
 }

@@ -1,4 +1,5 @@
 #include "suggester.h"
+#include "text/lookupkey.h"
 
 #include "dictionaryfinder.h"
 #include "formcache.h"
@@ -8,7 +9,7 @@
 #include "morphdictionary.h"
 #include "predictor.h"
 #include "speller.h"
-#include "textunits.h"
+#include "text/sentences.h"
 #include "wordscanner.h"
 
 #include <QFutureWatcher>
@@ -151,7 +152,7 @@ QStringList Suggester::candidates(const WordContext &context, int count) const
     QStringList result;
     for (const QString &word : predicted) {
         // Abbreviations ("км", "АН") only once the writer has typed them.
-        if (looksLikeRussianAbbreviation(word) && !m_learned.knows(word))
+        if (text::looksLikeRussianAbbreviation(word) && !m_learned.knows(word))
             continue;
         // Where a word is written with ё and without it ("всё", "все"), both
         // are words: both are offered, without ё first, as most texts write it.
@@ -200,7 +201,7 @@ void Suggester::learn(const QString &word, const QString &previous)
     const bool sentenceStart = previous.isEmpty();
     QString kept = word;
     if (sentenceStart && word.front().isUpper() && word.size() > 1 && word.mid(1) == word.mid(1).toLower()) {
-        const QString usual = m_model ? m_model->shownForm(foldedWord(word)) : QString();
+        const QString usual = m_model ? m_model->shownForm(text::lookUpKey(word)) : QString();
         if (usual.isEmpty() || !usual.front().isUpper())
             kept[0] = word.front().toLower();
     }

@@ -13,7 +13,7 @@
 #include "morphologynotice.h"
 #include "stresscommands.h"
 #include "textarea.h"
-#include "textunits.h"
+#include "text/characters.h"
 #include "wordlookup.h"
 
 #include <QAction>
@@ -132,7 +132,7 @@ void LookUpCommands::lookUp(From from)
     // the forms join the answer once it is in, if it is still shown.
     QString forms;
     const quint64 asked = ++m_asked;
-    if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), isRussianLetter)) {
+    if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), text::isRussianLetter)) {
         const auto morphology = morphology::Dictionary::sharedIfOpened();
         if (morphology && morphology->isOpen()) {
             forms = formsOf(*morphology, word);

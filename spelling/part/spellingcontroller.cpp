@@ -1,6 +1,6 @@
 #include "spellingcontroller.h"
 
-#include "textunits.h"
+#include "text/words.h"
 
 #include "commands.h"
 #include "error.h"
@@ -86,8 +86,8 @@ QList<QAction *> SpellingController::corrections(QMenu &menu, int position)
     const int from = std::max(0, int(word->start) - around);
     const int end = int(word->end());
     const spelling::Neighbours neighbours{
-        wordsBefore(m_text->text({from, int(word->start)}), word->start - from),
-        wordAfter(m_text->text({end, end + around}), 0)};
+        text::wordsBefore(m_text->text({from, int(word->start)}), word->start - from),
+        text::wordAfter(m_text->text({end, end + around}), 0)};
     const QStringList suggestions = m_checker->suggestions(word->text, word->script, neighbours);
     for (qsizetype i = 0; i < suggestions.size(); ++i) {
         const QString suggestion = suggestions.at(i);

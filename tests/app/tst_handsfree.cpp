@@ -64,7 +64,8 @@ bool highlightShown(MainWindow &window)
 // (once a window has it again, after a question closed).
 void pressSwitch(Qt::Key key)
 {
-    QTest::qWaitFor([] { return QApplication::focusWidget() || QApplication::activeWindow(); });
+    if (!QTest::qWaitFor([] { return QApplication::focusWidget() || QApplication::activeWindow(); }))
+        qWarning("no window has the keyboard");
     QWidget *target = QApplication::focusWidget();
     QTest::keyClick(target ? target : QApplication::activeWindow(), key);
 }

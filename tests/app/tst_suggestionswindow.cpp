@@ -11,6 +11,7 @@
 #include "modelfiles.h"
 #include "suggester.h"
 #include "symbolkeys.h"
+#include "text/stressmark.h"
 #include "windowdriver.h"
 
 #include <QDir>
@@ -350,7 +351,7 @@ void SuggestionsWindowTest::everySymbolKeyTypesItsCharacter()
     TextArea *textArea = textAreaOf(*window);
     QString expected;
     for (const keyboard::SymbolKey &symbol : keyboard::symbolKeys()) {
-        if (symbol.character == keyboard::stressMark)
+        if (symbol.character == text::stressMark)
             continue;
         QTest::mouseClick(window->findChild<QPushButton *>(symbol.objectName()), Qt::LeftButton);
         expected += QChar(symbol.character);
