@@ -71,6 +71,12 @@ SuggestionController::SuggestionController(FeatureContext &context, KeyboardCont
         QTimer::singleShot(0, this, [problem] { ErrorReport::report(std::make_exception_ptr(Error(problem))); });
     }
     connect(m_suggester, &suggestions::Suggester::modelsLoaded, this, &SuggestionController::showCandidates);
+    // What failed on the worker (no memory for the counts, a text unread)
+    // goes to the error report, after the watcher's signal has returned.
+    connect(
+        m_suggester, &suggestions::Suggester::problemFound, this,
+        [](const QString &problem) { ErrorReport::report(std::make_exception_ptr(Error(problem))); },
+        Qt::QueuedConnection);
     // A first start without prepared files: the counts come first, and the
     // strip says the forms are on their way; where they cannot be kept, it
     // is said once.
