@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "currentsettings.h"
 #include "featurecontext.h"
+#include "handsfreesettings.h"
 #include "noticebar.h"
 #include "overlay.h"
 #include "scancommands.h"
@@ -198,13 +199,14 @@ ScanController::ScanController(FeatureContext &context, ClientArea *clientArea, 
 
 void ScanController::followSettings()
 {
-    const translate::Settings &settings = m_context.settings.get();
-    m_scanner.setSwitches(settings.scansWithTwoSwitches() ? handsfree::Scanner::Switches::Two
-                                                          : handsfree::Scanner::Switches::One);
-    m_stepper.setInterval(settings.scanStepTime());
-    m_pickKey = keyNamed(settings.scanPickKey, Qt::Key_Space);
-    m_stepKey = keyNamed(settings.scanStepKey, Qt::Key_Return);
-    m_pickButton = mouseButtonNamed(settings.scanPickMouse);
+    using namespace handsfree::setting;
+    const settings::Settings &settings = m_context.settings.get();
+    m_scanner.setSwitches(settings.number(scanSwitches) == 2 ? handsfree::Scanner::Switches::Two
+                                                             : handsfree::Scanner::Switches::One);
+    m_stepper.setInterval(settings.number(scanStepMs));
+    m_pickKey = keyNamed(settings.text(scanPickKey), Qt::Key_Space);
+    m_stepKey = keyNamed(settings.text(scanStepKey), Qt::Key_Return);
+    m_pickButton = mouseButtonNamed(settings.text(scanPickMouse));
     if (m_on)
         restart();
 }
