@@ -4,6 +4,7 @@
 // thread) and the bar over the text says once what is missing, why, and how
 // to get it. And what the bar says for a damaged file.
 
+#include "grammarsettings.h"
 #include "lookupcommands.h"
 #include "morphdictionary.h"
 #include "morphologynotice.h"
@@ -69,8 +70,8 @@ private slots:
         const PipeWatchdog watchdog(m_pipe);
         auto window = shownWindow();
         // Checked on this computer only: no question.
-        translate::Settings settings;
-        settings.grammarServerUrl.clear();
+        settings::Settings settings;
+        settings.set(grammar::setting::grammarServerUrl, QString());
         settings.filePath = m_dir.filePath(QStringLiteral("settings.ini"));
         window->setSettings(settings);
         ReportCollector reports;
