@@ -18,12 +18,16 @@ namespace suggestions {
 namespace {
 
 // Weights of the sources against the model's counts per ten million words:
-// a word the user typed once outweighs all but the commonest, a pair the
-// user typed outweighs any the model knows. Found by simulating a mouse
+// a word the user typed twice outweighs all but the commonest, a pair the
+// user typed twice outweighs any the model knows. Found by simulating a mouse
 // user on Russian prose (bench_typing).
 constexpr double learnedWordWeight = 10000;
 constexpr double modelPairWeight = 1000;
 constexpr double learnedPairWeight = 500000;
+// Typed once, a word or a pair may be a slip or a one-off: it waits below
+// the words and pairs the counts know until it is typed again.
+constexpr double onceLearnedWord = 0.01;
+constexpr double onceLearnedPair = 0.01;
 // The words that open a sentence or a clause, between words: a hint beside
 // the commonest, not a pair's evidence.
 constexpr double openingWeight = 100;
@@ -50,6 +54,16 @@ constexpr int kindsWeighed = 40;
 // one is typed to its end first. Its weight goes as the letters left to
 // this power.
 constexpr double lettersLeftPower = -0.4;
+
+double learnedWord(double typed)
+{
+    return typed > 1 ? typed * learnedWordWeight : onceLearnedWord;
+}
+
+double learnedPair(double typed)
+{
+    return typed > 1 ? typed * learnedPairWeight : onceLearnedPair;
+}
 
 // How much the strip gains by showing a word with `left` letters left.
 double worthShowing(qsizetype left)
@@ -88,7 +102,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         }
         if (learned) {
             for (const ScoredWord &w : learned->startingWith(prefix))
-                add(w, w.score * learnedWordWeight);
+                add(w, learnedWord(w.score));
         }
         if (forms) {
             // Every form of the words, by count: the ones the texts never
@@ -115,7 +129,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             if (learned) {
                 for (const ScoredWord &w : learned->following(previous)) {
                     if (w.key.startsWith(prefix))
-                        add(w, w.score * learnedPairWeight);
+                        add(w, learnedPair(w.score));
                 }
             }
         }
@@ -128,7 +142,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         if (!previous.isEmpty()) {
             if (learned) {
                 for (const ScoredWord &w : learned->following(previous))
-                    add(w, w.score * learnedPairWeight);
+                    add(w, learnedPair(w.score));
             }
         }
         // Filled with the commonest words of all (of both languages: enough
@@ -138,7 +152,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
                 add(w, w.score);
         } else if (learned) {
             for (const ScoredWord &w : learned->startingWith(QString()))
-                add(w, w.score * learnedWordWeight);
+                add(w, learnedWord(w.score));
         }
     }
     // Where the words before ask a form, the forms that fit of the likeliest

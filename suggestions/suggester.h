@@ -8,6 +8,7 @@
 #include "wordmodel.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -47,14 +48,28 @@ public:
 
     QStringList candidates(const WordContext &context, int count = 5) const;
 
-    // A word typed to its end after `previous`; learned only while learning.
+    // A word typed to its end after `previous`; learned only while learning,
+    // and only a word the spelling dictionaries accept or the writer's own
+    // word list has: never a misspelling, nor letters typed in the wrong
+    // layout. Until the forms' index is in, the morphology or the counts
+    // decide; a word none of them can judge yet waits for the index.
     void learn(const QString &word, const QString &previous);
+    // Whether `word`, in the case written, is a word to learn and offer.
+    bool isAccepted(const QString &word) const;
     void setLearning(bool on);
     // Keeps what was learned on disk (at endings and now and then).
     void saveLearned();
     void forgetLearned();
     // Why the learned words' file is left alone (too large, unreadable), or empty.
     QString learnedWordsProblem() const { return m_learned.problem(); }
+
+public slots:
+    // The writer added the word to their word list: accepted, and learned
+    // as typed once.
+    void learnAddedWord(const QString &word);
+    // The writer replaced the word by a correction from the spelling menu:
+    // unlearned with its pairs, never offered again.
+    void unlearnMisspelling(const QString &misspelt, const QString &correction = QString());
 
 signals:
     // The models are loaded, or what joins them later: candidates may change.
@@ -83,6 +98,11 @@ private:
     QStringList m_dataFolders;
     QString m_cacheFolder;
     LearnedWords m_learned;
+    // The writer's word list (spelling's), folded, read with the learned words.
+    QSet<QString> m_ownWords;
+    // Words typed to their end before anything could judge them: learned
+    // once the forms' index is in, if it accepts them.
+    std::vector<std::pair<QString, QString>> m_unjudged;
     RecentForms m_recent;
     std::shared_ptr<WordModel> m_model;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;
