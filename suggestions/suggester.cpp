@@ -160,7 +160,7 @@ QStringList Suggester::candidates(const WordContext &context, int count) const
     // A few more than shown: what is dropped below makes room.
     const QStringList predicted =
         predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count + 3, forms, grammar(),
-                     m_learning ? &m_recent : nullptr, m_kinds.get());
+                     m_learning ? &m_recent : nullptr, m_kinds.get(), &m_cache);
     QStringList result;
     for (const QString &word : predicted) {
         // A word learned before misspellings were kept out (an older file,
@@ -226,6 +226,11 @@ bool Suggester::isAccepted(const QString &word) const
     }
     // The counts hold only words the dictionaries know.
     return m_model && m_model->countOf(folded) > 0;
+}
+
+bool Suggester::isSeen(const QString &word) const
+{
+    return (m_model && m_model->countOf(text::lookUpKey(word)) > 0) || m_learned.knows(word);
 }
 
 void Suggester::learnAddedWord(const QString &word)

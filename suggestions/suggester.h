@@ -2,6 +2,7 @@
 
 #include "formindex.h"
 #include "learnedwords.h"
+#include "predictioncache.h"
 #include "recentforms.h"
 #include "wordclasses.h"
 #include "wordcontext.h"
@@ -56,6 +57,8 @@ public:
     void learn(const QString &word, const QString &previous);
     // Whether `word`, in the case written, is a word to learn and offer.
     bool isAccepted(const QString &word) const;
+    // Whether a counted text or the learned words have the word (any case).
+    bool isSeen(const QString &word) const;
     void setLearning(bool on);
     // Keeps what was learned on disk (at endings and now and then).
     void saveLearned();
@@ -113,6 +116,8 @@ private:
     std::shared_ptr<const WordClasses> m_kinds;
     std::shared_ptr<const morphology::Dictionary> m_grammar;
     QFutureWatcher<Kinds> *m_readingKinds = nullptr;
+    // What the next key's candidates ask again.
+    mutable PredictionCache m_cache;
     bool m_enabled = false;
     bool m_learning = true;
     int m_unsaved = 0;
