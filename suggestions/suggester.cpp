@@ -11,6 +11,7 @@
 #include "predictor.h"
 #include "speller.h"
 #include "text/sentences.h"
+#include "wordlist.h"
 #include "wordscanner.h"
 
 #include <QFutureWatcher>
@@ -49,6 +50,14 @@ Suggester::Suggester(QStringList dataFolders, const QString &learnedPath, const 
     , m_learned(learnedPath)
 {
     m_learned.load();
+    // The writer's own words are words to learn; read only where the
+    // learned words are kept (a window), never in a benchmark's walk.
+    if (!learnedPath.isEmpty()) {
+        spelling::UserWordList own;
+        own.load();
+        for (const QString &word : own.words())
+            m_ownWords.insert(text::lookUpKey(word));
+    }
 }
 
 Suggester::~Suggester()
@@ -161,6 +170,9 @@ void Suggester::takeForms()
     const Forms forms = resultOf(*watcher).value_or(Forms());
     m_russianForms = forms.russian;
     m_englishForms = forms.english;
+    // What could not be judged before is judged now.
+    for (const auto &[word, previous] : std::exchange(m_unjudged, {}))
+        learn(word, previous);
     emit formsPreparingChanged();
     emit modelsLoaded();
 }
@@ -208,9 +220,13 @@ QStringList Suggester::candidates(const WordContext &context, int count) const
     // A few more than shown: what is dropped below makes room.
     const QStringList predicted =
         predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count + 3, forms, grammar(),
-                     m_learning ? &m_recent : nullptr, m_kinds.get());
+                     m_learning ? &m_recent : nullptr, m_kinds.get(), &m_cache);
     QStringList result;
     for (const QString &word : predicted) {
+        // A word learned before misspellings were kept out (an older file,
+        // another program's) is not offered either.
+        if (m_learned.knows(word) && !isAccepted(word))
+            continue;
         // Abbreviations ("км", "АН") only once the writer has typed them.
         if (text::looksLikeRussianAbbreviation(word) && !m_learned.knows(word))
             continue;
@@ -251,9 +267,70 @@ const morphology::Dictionary *Suggester::grammar() const
     return m_grammar && m_grammar->isOpen() ? m_grammar.get() : nullptr;
 }
 
+bool Suggester::isAccepted(const QString &word) const
+{
+    if (word.isEmpty())
+        return false;
+    const QString folded = text::lookUpKey(word);
+    if (m_ownWords.contains(folded))
+        return true;
+    const bool latin = spelling::mainScript(word) == spelling::WordScript::Latin;
+    if (const wordforms::FormIndex *forms = latin ? m_englishForms.get() : m_russianForms.get()) {
+        // As the dictionary writes it: "москва" is no word, "Москва" and "МОСКВА" are.
+        const std::optional<wordforms::IndexedForm> found = forms->find(word);
+        return found && (!found->text.front().isUpper() || word.front().isUpper());
+    }
+    if (!latin) {
+        if (const morphology::Dictionary *dictionary = grammar())
+            return !dictionary->analyse(word).empty();
+    }
+    // The counts hold only words the dictionaries know.
+    return m_model && m_model->countOf(folded) > 0;
+}
+
+bool Suggester::isSeen(const QString &word) const
+{
+    return (m_model && m_model->countOf(text::lookUpKey(word)) > 0) || m_learned.knows(word);
+}
+
+void Suggester::learnAddedWord(const QString &word)
+{
+    const QString folded = text::lookUpKey(word);
+    if (folded.isEmpty())
+        return;
+    m_ownWords.insert(folded);
+    if (m_learning && !m_learned.knows(word))
+        m_learned.learn(word, QString());
+}
+
+void Suggester::unlearnMisspelling(const QString &misspelt, const QString &correction)
+{
+    Q_UNUSED(correction);
+    if (misspelt.isEmpty() || m_ownWords.contains(text::lookUpKey(misspelt)))
+        return;
+    m_learned.unlearn(misspelt);
+    m_unjudged.erase(std::remove_if(m_unjudged.begin(), m_unjudged.end(),
+                                    [&](const auto &typed) {
+                                        return text::lookUpKey(typed.first) == text::lookUpKey(misspelt);
+                                    }),
+                     m_unjudged.end());
+    saveLearned();
+}
+
 void Suggester::learn(const QString &word, const QString &previous)
 {
     if (!m_learning || word.isEmpty())
+        return;
+    // Nothing can judge it yet (the forms' index on its way, no morphology
+    // or counts): it waits for the index.
+    const bool latin = spelling::mainScript(word) == spelling::WordScript::Latin;
+    const bool judgeable = (latin ? m_englishForms : m_russianForms) || !m_preparingForms;
+    if (!judgeable && !m_ownWords.contains(text::lookUpKey(word))) {
+        if (m_unjudged.size() < 1000)
+            m_unjudged.emplace_back(word, previous);
+        return;
+    }
+    if (!isAccepted(word))
         return;
     // A capital at a sentence's start says nothing of the word: it is
     // learned in lower case, unless the words known write it only with a

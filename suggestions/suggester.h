@@ -2,12 +2,14 @@
 
 #include "formindex.h"
 #include "learnedwords.h"
+#include "predictioncache.h"
 #include "recentforms.h"
 #include "wordclasses.h"
 #include "wordcontext.h"
 #include "wordmodel.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -49,8 +51,16 @@ public:
 
     QStringList candidates(const WordContext &context, int count = 5) const;
 
-    // A word typed to its end after `previous`; learned only while learning.
+    // A word typed to its end after `previous`; learned only while learning,
+    // and only a word the spelling dictionaries accept or the writer's own
+    // word list has: never a misspelling, nor letters typed in the wrong
+    // layout. Until the forms' index is in, the morphology or the counts
+    // decide; a word none of them can judge yet waits for the index.
     void learn(const QString &word, const QString &previous);
+    // Whether `word`, in the case written, is a word to learn and offer.
+    bool isAccepted(const QString &word) const;
+    // Whether a counted text or the learned words have the word (any case).
+    bool isSeen(const QString &word) const;
     void setLearning(bool on);
     // Keeps what was learned on disk (at endings and now and then).
     void saveLearned();
@@ -62,6 +72,14 @@ public:
     // throws, as building does without the memory).
     using ModelMaker = std::function<std::unique_ptr<WordModel>()>;
     void setModelMaker(ModelMaker maker) { m_modelMaker = std::move(maker); }
+
+public slots:
+    // The writer added the word to their word list: accepted, and learned
+    // as typed once.
+    void learnAddedWord(const QString &word);
+    // The writer replaced the word by a correction from the spelling menu:
+    // unlearned with its pairs, never offered again.
+    void unlearnMisspelling(const QString &misspelt, const QString &correction = QString());
 
 signals:
     // The models are loaded, or what joins them later: candidates may change.
@@ -100,6 +118,11 @@ private:
     QStringList m_dataFolders;
     QString m_cacheFolder;
     LearnedWords m_learned;
+    // The writer's word list (spelling's), folded, read with the learned words.
+    QSet<QString> m_ownWords;
+    // Words typed to their end before anything could judge them: learned
+    // once the forms' index is in, if it accepts them.
+    std::vector<std::pair<QString, QString>> m_unjudged;
     RecentForms m_recent;
     std::shared_ptr<WordModel> m_model;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;
@@ -111,6 +134,8 @@ private:
     std::shared_ptr<const WordClasses> m_kinds;
     std::shared_ptr<const morphology::Dictionary> m_grammar;
     QFutureWatcher<Kinds> *m_readingKinds = nullptr;
+    // What the next key's candidates ask again.
+    mutable PredictionCache m_cache;
     bool m_enabled = false;
     bool m_learning = true;
     int m_unsaved = 0;

@@ -130,10 +130,13 @@ void WordSuggestionsTest::ranking_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("the commonest first") << u"пи"_qs << QStringList() << QStringList{u"писать"_qs, u"письмо"_qs, u"пить"_qs};
     QTest::newRow("what follows the word before") << u"пить пи"_qs << QStringList() << QStringList{u"пиво"_qs, u"писать"_qs, u"письмо"_qs, u"пить"_qs};
-    QTest::newRow("the user's own word") << u"пи"_qs << QStringList{u"пиксель"_qs} << QStringList{u"пиксель"_qs, u"писать"_qs, u"письмо"_qs, u"пить"_qs};
+    QTest::newRow("the user's own word") << u"пи"_qs << QStringList{u"пиксель"_qs, u"пиксель"_qs} << QStringList{u"пиксель"_qs, u"писать"_qs, u"письмо"_qs, u"пить"_qs};
+    // Typed once it may be a slip or a one-off: after the words the counts know.
+    QTest::newRow("a word typed once waits") << u"пи"_qs << QStringList{u"пиксель"_qs} << QStringList{u"писать"_qs, u"письмо"_qs, u"пить"_qs, u"пиво"_qs, u"пиксель"_qs};
     // A common word that follows outweighs a rare one seen more often after it.
     QTest::newRow("after a space, the followers") << u"пить "_qs << QStringList() << QStringList{u"и"_qs, u"пиво"_qs, u"писать"_qs};
-    QTest::newRow("the user's pair first") << u"пить "_qs << QStringList{u"пить чай"_qs} << QStringList{u"чай"_qs, u"и"_qs, u"пиво"_qs};
+    QTest::newRow("the user's pair first") << u"пить "_qs << QStringList{u"пить чай"_qs, u"пить чай"_qs} << QStringList{u"чай"_qs, u"и"_qs, u"пиво"_qs};
+    QTest::newRow("a pair typed once waits") << u"пить "_qs << QStringList{u"пить чай"_qs} << QStringList{u"и"_qs, u"пиво"_qs};
     QTest::newRow("English after English") << "to " << QStringList() << QStringList{"be", "the"};
     QTest::newRow("no Latin between Russian words") << u"и "_qs << QStringList() << QStringList{u"и"_qs, u"писать"_qs, u"письмо"_qs};
     QTest::newRow("ё found by е") << u"ещ"_qs << QStringList() << QStringList{u"ещё"_qs};
