@@ -357,6 +357,9 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
         Grammemes allowed = governor->cases;
         if (governor->wanted != Instrumental)
             allowed.add(Instrumental);
+        // Never a case completion offers after the verb.
+        for (const Grammeme c : morphology::casesAfterVerb(lemma))
+            allowed.add(c);
         if (allowed.has(Accusative) && g > 0 && tokens[g - 1].is(u"не"))
             allowed.add(Genitive);
         const auto caseIn = [](const Object &o, Grammemes cases) {
