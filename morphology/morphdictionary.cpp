@@ -112,9 +112,9 @@ QString Dictionary::defaultPath()
 QString Dictionary::howToGet()
 {
     if (runsFromBuildTree())
-        return QStringLiteral("run scripts/install-deps.sh, which fetches OpenCorpora's dictionary, and build again "
-                              "(the morphology_data target converts it)");
-    return QStringLiteral("reinstall Pellavine (the pellavine package) to get it back");
+        return QStringLiteral("Run scripts/install-deps.sh, which fetches OpenCorpora's dictionary, and build again: "
+                              "the morphology_data target converts it.");
+    return QStringLiteral("Reinstall Pellavine (the pellavine package) to get it back.");
 }
 
 std::shared_ptr<const Dictionary> Dictionary::shared()

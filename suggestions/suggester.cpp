@@ -2,6 +2,7 @@
 #include "text/lookupkey.h"
 
 #include "dictionaryfinder.h"
+#include "error.h"
 #include "formcache.h"
 #include "modelfiles.h"
 #include "backgroundpool.h"
@@ -14,6 +15,7 @@
 #include "wordscanner.h"
 
 #include <QFutureWatcher>
+#include <QUnhandledException>
 #include <QtConcurrentRun>
 
 namespace suggestions {
@@ -22,6 +24,22 @@ namespace {
 
 // Learned words are written after this many new ones, and at every ending.
 constexpr int saveEvery = 20;
+
+// What a worker threw, in words.
+QString failureOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("there is not enough memory for them");
+    } catch (const Error &failure) {
+        return failure.innerMessage().isEmpty() ? failure.message() : failure.innerMessage();
+    } catch (const std::exception &failure) {
+        return QString::fromLocal8Bit(failure.what());
+    } catch (...) {
+        return QStringLiteral("an unknown failure");
+    }
+}
 
 } // namespace
 
@@ -61,25 +79,60 @@ void Suggester::setEnabled(bool on)
         return;
     // The counts first (read back in a fraction of a second, or made),
     // then the forms' indexes, which join when ready.
-    m_loading = new QFutureWatcher<std::shared_ptr<WordModel>>(this);
+    m_loading = new QFutureWatcher<Loaded>(this);
     connect(m_loading, &QFutureWatcherBase::finished, this, &Suggester::takeModel);
-    m_loading->setFuture(QtConcurrent::run(&backgroundPool(), [folders = m_dataFolders, cacheFolder = m_cacheFolder] {
-        const QStringList dictionaries = spelling::dictionaryFolders();
-        std::shared_ptr<WordModel> model = cacheFolder.isEmpty()
-            ? buildWordModel(folders, dictionaries, true)
-            : preparedWordModel(folders, dictionaries, cacheFolder);
-        return model;
-    }));
+    m_loading->setFuture(QtConcurrent::run(
+        &backgroundPool(), [folders = m_dataFolders, cacheFolder = m_cacheFolder, maker = m_modelMaker] {
+            Loaded loaded;
+            if (maker) {
+                loaded.model = maker();
+                return loaded;
+            }
+            const QStringList dictionaries = spelling::dictionaryFolders();
+            loaded.model = cacheFolder.isEmpty()
+                ? buildWordModel(folders, dictionaries, true, &loaded.problems)
+                : preparedWordModel(folders, dictionaries, cacheFolder, &loaded.problems);
+            return loaded;
+        }));
+}
+
+template <typename T>
+std::optional<T> Suggester::resultOf(QFutureWatcher<T> &watcher)
+{
+    // What the worker threw comes back here, in the window's event loop,
+    // where it would end the program: it is told instead.
+    std::exception_ptr error;
+    try {
+        return watcher.result();
+    } catch (const QUnhandledException &unhandled) {
+        error = unhandled.exception() ? unhandled.exception() : std::current_exception();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    emit problemFound(
+        QStringLiteral("Word suggestions could not be prepared: %1. They are made again at the next start.")
+            .arg(failureOf(error)));
+    return std::nullopt;
 }
 
 void Suggester::takeModel()
 {
     if (!m_loading)
         return;
-    QFutureWatcher<std::shared_ptr<WordModel>> *watcher = std::exchange(m_loading, nullptr);
+    QFutureWatcher<Loaded> *watcher = std::exchange(m_loading, nullptr);
     watcher->disconnect(this);
-    m_model = watcher->result();
     watcher->deleteLater();
+    const std::optional<Loaded> loaded = resultOf(*watcher);
+    if (!loaded) {
+        // Without the counts there is nothing to suggest; switched on
+        // again, they are made again.
+        emit modelsLoaded();
+        return;
+    }
+    m_model = loaded->model;
+    if (!loaded->problems.isEmpty())
+        emit problemFound(QStringLiteral("Some texts could not be counted for word suggestions:\n\n%1")
+                              .arg(loaded->problems.join(u'\n')));
     emit modelsLoaded();
     // The morphology is opened here, off the window's thread, and asked
     // for only once it is in.
@@ -113,10 +166,10 @@ void Suggester::takeForms()
         return;
     QFutureWatcher<Forms> *watcher = std::exchange(m_preparingForms, nullptr);
     watcher->disconnect(this);
-    const Forms forms = watcher->result();
+    watcher->deleteLater();
+    const Forms forms = resultOf(*watcher).value_or(Forms());
     m_russianForms = forms.russian;
     m_englishForms = forms.english;
-    watcher->deleteLater();
     // What could not be judged before is judged now.
     for (const auto &[word, previous] : std::exchange(m_unjudged, {}))
         learn(word, previous);
@@ -130,25 +183,32 @@ void Suggester::takeKinds()
         return;
     QFutureWatcher<Kinds> *watcher = std::exchange(m_readingKinds, nullptr);
     watcher->disconnect(this);
-    const Kinds read = watcher->result();
+    watcher->deleteLater();
+    const Kinds read = resultOf(*watcher).value_or(Kinds());
     m_grammar = read.grammar;
     m_kinds = read.kinds;
-    watcher->deleteLater();
     emit modelsLoaded(); // the words shown may change
 }
 
 void Suggester::waitUntilLoaded()
 {
+    // Waiting throws what the worker threw; taking the result tells it.
+    const auto wait = [](QFutureWatcherBase &watcher) {
+        try {
+            watcher.waitForFinished();
+        } catch (...) {
+        }
+    };
     if (m_loading) {
-        m_loading->waitForFinished();
+        wait(*m_loading);
         takeModel();
     }
     if (m_readingKinds) {
-        m_readingKinds->waitForFinished();
+        wait(*m_readingKinds);
         takeKinds();
     }
     if (m_preparingForms) {
-        m_preparingForms->waitForFinished();
+        wait(*m_preparingForms);
         takeForms();
     }
 }

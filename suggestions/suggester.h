@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <memory>
 
 template <typename T>
@@ -67,6 +69,11 @@ public:
     // Why the learned words' file is left alone (too large, unreadable), or empty.
     QString learnedWordsProblem() const { return m_learned.problem(); }
 
+    // Tests: what makes the counts instead of the data packages (one that
+    // throws, as building does without the memory).
+    using ModelMaker = std::function<std::unique_ptr<WordModel>()>;
+    void setModelMaker(ModelMaker maker) { m_modelMaker = std::move(maker); }
+
 public slots:
     // The writer added the word to their word list: accepted, and learned
     // as typed once.
@@ -81,8 +88,16 @@ signals:
     // The forms' indexes are being made (a first start without prepared
     // files), or are ready: isPreparingForms() says which.
     void formsPreparingChanged();
+    // Making the counts, the kinds of word or the forms failed (no memory,
+    // a source unread or cut at its bound): what to tell. Suggestions go on
+    // with what there is.
+    void problemFound(const QString &problem);
 
 private:
+    struct Loaded {
+        std::shared_ptr<WordModel> model;
+        QStringList problems; // of the sources counted
+    };
     struct Forms {
         std::shared_ptr<const wordforms::FormIndex> russian;
         std::shared_ptr<const wordforms::FormIndex> english;
@@ -94,6 +109,8 @@ private:
         std::shared_ptr<const WordClasses> kinds;
     };
     const morphology::Dictionary *grammar() const;
+    template <typename T>
+    std::optional<T> resultOf(QFutureWatcher<T> &watcher);
     bool isWordWithoutYo(const QString &word) const;
     void takeModel();
     void takeForms();
@@ -111,7 +128,8 @@ private:
     std::shared_ptr<WordModel> m_model;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;
     std::shared_ptr<const wordforms::FormIndex> m_englishForms;
-    QFutureWatcher<std::shared_ptr<WordModel>> *m_loading = nullptr;
+    QFutureWatcher<Loaded> *m_loading = nullptr;
+    ModelMaker m_modelMaker;
     QFutureWatcher<Forms> *m_preparingForms = nullptr;
     // Which kinds of word follow which, read from the model's pairs once it is in.
     std::shared_ptr<const WordClasses> m_kinds;

@@ -56,6 +56,7 @@ private slots:
     void learnsOnlyWordsTypedHere_data();
     void learnsOnlyWordsTypedHere();
     void withoutModelsSymbolsAndOwnWordsRemain();
+    void aFailureToMakeTheCountsIsTold();
     void keysShowTheLatinKeyOfEachMode_data();
     void keysShowTheLatinKeyOfEachMode();
 
@@ -587,6 +588,23 @@ void SuggestionsWindowTest::withoutModelsSymbolsAndOwnWordsRemain()
     QCOMPARE(shownCandidates(*window).value(0), u"письмо"_qs);
     for (const QString &word : shownCandidates(*window))
         QVERIFY2(word.startsWith(u"пис"_qs), qPrintable(word));
+    QTest::mouseClick(window->findChild<QPushButton *>("SymbolNumero"), Qt::LeftButton);
+    QVERIFY(textAreaOf(*window)->text().endsWith(u"пи№"_qs));
+}
+
+// No memory for the counts (they are made on a worker thread): the error
+// report says so, the window goes on, the strip's symbols still type.
+void SuggestionsWindowTest::aFailureToMakeTheCountsIsTold()
+{
+    auto window = shownWindow();
+    ReportCollector reports;
+    window->suggester()->setModelMaker([]() -> std::unique_ptr<suggestions::WordModel> { throw std::bad_alloc(); });
+    actionOf(*window, "WordSuggestions")->trigger();
+    QTRY_COMPARE(reports.messages.size(), 1);
+    QVERIFY2(reports.messages.front().startsWith(u"Word suggestions could not be prepared: there is not enough memory"),
+             qPrintable(reports.messages.front()));
+    QVERIFY(!window->suggester()->hasModel());
+    typeOnKeys(*window, u"пи"_qs);
     QTest::mouseClick(window->findChild<QPushButton *>("SymbolNumero"), Qt::LeftButton);
     QVERIFY(textAreaOf(*window)->text().endsWith(u"пи№"_qs));
 }
