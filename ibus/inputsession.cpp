@@ -409,8 +409,11 @@ void InputSession::takeCandidate(int index, Reply &reply)
         const qsizetype start = before.size() - m_correctedLength;
         const auto [wordStart, wordEnd] = lastWord(before);
         settleAll(reply);
-        if (wordStart == start && wordEnd > start)
+        if (wordStart == start && wordEnd > start) {
             apply({TypedEdit::Kind::OneEdit, word + before.mid(wordEnd), m_correctedLength, 0}, reply);
+            if (m_words)
+                m_words->corrected(before.mid(wordStart, wordEnd - wordStart), word);
+        }
         m_lookup = Lookup::None;
         m_candidates.clear();
         m_label.clear();
