@@ -39,8 +39,11 @@ SettingsDialog::SettingsDialog(const settings::Settings &settings, const HttpsGe
     for (const settings::Field *field : programSettings())
         addField(form, *field);
 
-    auto *test = new QPushButton(QStringLiteral("&Test"), this);
+    // Says what it tries: the translation service and the grammar one.
+    auto *test = new QPushButton(QStringLiteral("&Test Translation and Grammar Services"), this);
     test->setObjectName(QStringLiteral("TestButton"));
+    test->setToolTip(QStringLiteral("Translates \u201Chello\u201D with the service chosen above and, where a grammar "
+                                    "service is set, sends it a short Russian sentence, using the fields as they are now"));
     // Whole, on lines of the window's width broken at spaces (an address,
     // which has none, stays in one piece); it never widens the window.
     const auto resultLabel = [this](const char *name) {
@@ -80,7 +83,11 @@ SettingsDialog::SettingsDialog(const settings::Settings &settings, const HttpsGe
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    // Checked once more: a key is taken a moment after it is pressed.
+    connect(m_buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (check())
+            accept();
+    });
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_scroll, 1);
@@ -143,6 +150,16 @@ void SettingsDialog::addField(QFormLayout *form, const settings::Field &field)
     const QString value = m_original.text(field);
     // A buddy makes the "&" an access key that moves to the field.
     auto *caption = new QLabel(QString::fromLatin1(field.label), this);
+    // What is wrong with the value, shown under it while it is.
+    const auto reasonFor = [this, &field] {
+        auto *reason = new QLabel(this);
+        reason->setObjectName(field.keyText() + QStringLiteral("Reason"));
+        reason->setTextFormat(Qt::PlainText);
+        reason->setWordWrap(true);
+        reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        reason->setVisible(false);
+        return reason;
+    };
     if (field.kind == Kind::Choice) {
         auto *box = new QComboBox(this);
         box->setObjectName(field.keyText());
@@ -160,9 +177,14 @@ void SettingsDialog::addField(QFormLayout *form, const settings::Field &field)
         // Pressed, not typed: the key that is to act as a switch.
         auto *edit = new QKeySequenceEdit(QKeySequence::fromString(value), this);
         edit->setObjectName(field.keyText());
+        QLabel *reason = reasonFor();
+        auto *column = new QVBoxLayout;
+        column->addWidget(edit);
+        column->addWidget(reason);
         caption->setBuddy(edit);
-        form->addRow(caption, edit);
-        m_keys.append({edit, &field});
+        form->addRow(caption, column);
+        m_keys.append({edit, reason, &field});
+        connect(edit, &QKeySequenceEdit::keySequenceChanged, this, &SettingsDialog::check);
         return;
     }
     if (field.kind == Kind::Switch) {
@@ -178,12 +200,7 @@ void SettingsDialog::addField(QFormLayout *form, const settings::Field &field)
     const bool secret = field.kind == Kind::Key;
     auto *edit = new QLineEdit(value, this);
     edit->setObjectName(field.keyText());
-    auto *reason = new QLabel(this);
-    reason->setObjectName(field.keyText() + QStringLiteral("Reason"));
-    reason->setTextFormat(Qt::PlainText);
-    reason->setWordWrap(true);
-    reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    reason->setVisible(false);
+    QLabel *reason = reasonFor();
     auto *row = new QHBoxLayout;
     row->addWidget(edit, 1);
     if (secret) {
@@ -211,10 +228,10 @@ settings::Settings SettingsDialog::settings() const
     settings::Settings s = m_original;
     for (const Field &field : m_fields)
         s.set(*field.setting, field.edit->text().trimmed());
-    for (const auto &[edit, setting] : m_keys) {
-        const QKeySequence keys = edit->keySequence();
+    for (const KeyField &field : m_keys) {
+        const QKeySequence keys = field.edit->keySequence();
         if (!keys.isEmpty())
-            s.set(*setting, QKeySequence(keys[0]).toString(QKeySequence::PortableText));
+            s.set(*field.setting, QKeySequence(keys[0]).toString(QKeySequence::PortableText));
     }
     for (const auto &[box, setting] : m_choices)
         s.set(*setting, box->currentData().toString());
@@ -227,18 +244,23 @@ settings::Settings SettingsDialog::settings() const
     return s;
 }
 
-void SettingsDialog::check()
+bool SettingsDialog::check()
 {
     const settings::Settings s = settings();
     bool allFine = true;
-    for (const Field &field : std::as_const(m_fields)) {
-        const QString problem = settings::problem(*field.setting, field.edit->text().trimmed(), s);
-        field.reason->setText(problem.isEmpty() ? QString() : QStringLiteral("This %1.").arg(problem));
-        field.reason->setVisible(!problem.isEmpty());
+    const auto show = [&allFine](QLabel *reason, const QString &problem) {
+        reason->setText(problem.isEmpty() ? QString() : QStringLiteral("This %1.").arg(problem));
+        reason->setVisible(!problem.isEmpty());
         allFine = allFine && problem.isEmpty();
-    }
+    };
+    for (const Field &field : std::as_const(m_fields))
+        show(field.reason, settings::problem(*field.setting, field.edit->text().trimmed(), s));
+    // A key is pressed, so it names a key; it may still clash with another.
+    for (const KeyField &field : std::as_const(m_keys))
+        show(field.reason, settings::problem(*field.setting, s.text(*field.setting), s));
     fitHeight();
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(allFine);
+    return allFine;
 }
 
 void SettingsDialog::fitHeight()

@@ -42,7 +42,8 @@ private:
     };
 
     void addField(QFormLayout *form, const settings::Field &field);
-    void check();
+    // Shows what is wrong beside each field; true when nothing is.
+    bool check();
     void fitHeight();
     void testService();
     void testGrammarService();
@@ -52,7 +53,12 @@ private:
     HttpsGetOptions m_network;
     QList<Field> m_fields;
     QList<std::pair<QCheckBox *, const settings::Field *>> m_switches;
-    QList<std::pair<class QKeySequenceEdit *, const settings::Field *>> m_keys;
+    struct KeyField {
+        class QKeySequenceEdit *edit;
+        QLabel *reason;
+        const settings::Field *setting;
+    };
+    QList<KeyField> m_keys;
     QList<std::pair<QComboBox *, const settings::Field *>> m_choices;
     QLabel *m_testResult = nullptr;
     QLabel *m_grammarTestResult = nullptr;

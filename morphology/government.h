@@ -20,15 +20,22 @@ using Cases = QList<Grammeme>;
 // counts as one. Empty for any other word.
 Cases casesAfterPreposition(QStringView word);
 
-// The case and number a number (a figure, or a word in lower case) asks of
-// a noun it counts: nominative singular after one (21, 101), genitive
-// singular after two to four (22, 3), genitive plural after five on, eleven
-// to fourteen and "несколько". None for anything else.
+// The case and number a number (a figure of any length, or a word in lower
+// case) asks of a noun it counts: nominative singular after one (21, 101),
+// genitive singular after two to four (22, 3, 3502), genitive plural after
+// five on, eleven to fourteen and "несколько". None for anything else.
 struct NounForm {
     Grammeme grammaticalCase;
     Grammeme number;
 };
 std::optional<NounForm> nounFormAfterNumber(QStringView word);
+
+// The cases of the objects a verb takes (by its infinitive, lower case),
+// the usual first: "дать" the accusative and the dative, "помогать" the
+// dative, "заниматься" the instrumental, "ждать" the genitive and the
+// accusative. Empty for a verb the table does not name: a transitive
+// one takes the accusative, as its tag says.
+Cases casesAfterVerb(QStringView infinitive);
 
 // A personal pronoun (lower case) as a subject: the person, number and,
 // where it shows, gender its verb takes.

@@ -10,6 +10,7 @@
 #include "formstable.h"
 #include "lookupwindow.h"
 #include "morphdictionary.h"
+#include "morphologynotice.h"
 #include "stresscommands.h"
 #include "textarea.h"
 #include "text/characters.h"
@@ -58,6 +59,18 @@ void LookUpCommands::showAvailability()
     language::showAvailability(m_items, !m_dictionary.isEmpty(), "mueller7-dict", "English\u2013Russian dictionary");
 }
 
+QString LookUpCommands::formsOf(const morphology::Dictionary &morphology, const QString &word)
+{
+    BusyCursor busy; // the stress dictionary loads the first time
+    const QString forms = morphology::formsTable(morphology, word);
+    try {
+        return m_stress->withMarks(forms);
+    } catch (const Error &) {
+        // Without the stress dictionary the forms go unmarked.
+        return forms;
+    }
+}
+
 lookup::WordLookup &LookUpCommands::wordLookup()
 {
     if (!m_lookup) {
@@ -91,8 +104,17 @@ void LookUpCommands::lookUp(From from)
     }
     if (word.isEmpty())
         return;
+    lookUpWord(word);
+}
+
+void LookUpCommands::lookUpWord(const QString &word)
+{
+    TextArea *text = m_context.text;
+    const bool russian = !word.contains(u' ') && std::any_of(word.begin(), word.end(), text::isRussianLetter);
+    if (word.isEmpty() || (m_dictionary.isEmpty() && !russian))
+        return;
     lookup::LookUpAnswer answer;
-    {
+    if (!m_dictionary.isEmpty()) {
         lookup::WordLookup &dictionary = wordLookup();
         BusyCursor busy; // the first Russian word builds the reverse index
         answer = dictionary.lookUp(word);
@@ -107,16 +129,28 @@ void LookUpCommands::lookUp(From from)
         connect(m_lookUpWindow, &LookUpWindow::wordChosen, this, [text](const QString &chosen) {
             ErrorReport::run([&] { text->setSelText(chosen); });
         });
+        // Closed (Escape, its close button, the window manager): the keys
+        // go back to the text at once, whether or not a window manager
+        // hands the focus back (Ctrl+O, Ctrl+Shift+K answer without a click).
+        connect(m_lookUpWindow, &QDialog::finished, this, [window, text] {
+            window->activateWindow();
+            text->setFocus(Qt::ActiveWindowFocusReason);
+        });
     }
-    // A Russian word's forms below its meanings, stressed where that is known.
+    // A Russian word's forms below its meanings, stressed where that is
+    // known. The morphology opens off the window's thread the first time:
+    // the forms join the answer once it is in, if it is still shown.
     QString forms;
-    if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), text::isRussianLetter)) {
-        BusyCursor busy; // the stress dictionary loads the first time
-        forms = morphology::formsTable(*morphology::Dictionary::shared(), word);
-        try {
-            forms = m_stress->withMarks(forms);
-        } catch (const Error &) {
-            // Without the stress dictionary the forms go unmarked.
+    const quint64 asked = ++m_asked;
+    if (russian) {
+        const auto morphology = morphology::Dictionary::sharedIfOpened();
+        if (morphology && morphology->isOpen()) {
+            forms = formsOf(*morphology, word);
+        } else {
+            MorphologyNotice::of(m_context).whenOpened(this, [this, asked, answer, word](const auto &opened) {
+                if (asked == m_asked && m_lookUpWindow && m_lookUpWindow->isVisible())
+                    m_lookUpWindow->showAnswer(answer, formsOf(*opened, word));
+            });
         }
     }
     m_lookUpWindow->showAnswer(answer, forms);

@@ -42,6 +42,7 @@ private slots:
     void theLastRowsCommands();
     void aDialogFromTheLastRowIsScanned();
     void theLastRowIsThereWhileScanning();
+    void oneKeyForPickAndStepIsRefused();
 
 private:
     std::unique_ptr<MainWindow> windowWith(const char *switchName, const std::function<void(settings::Settings &)> &set);
@@ -599,6 +600,38 @@ void HandsFreeTest::theLastRowIsThereWhileScanning()
     actionOf(*window, "ScanThroughKeys")->trigger();
     QTRY_COMPARE(client->size(), QSize(757, 380));
     QTRY_VERIFY(!window->findChild<QWidget *>("ScanStop"));
+}
+
+// A settings file naming one key for Pick and Step (written by hand): the
+// switches are Space and Enter, and a notice says why.
+void HandsFreeTest::oneKeyForPickAndStepIsRefused()
+{
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) {
+        s.set(handsfree::setting::scanSwitches, "2");
+        s.set(handsfree::setting::scanPickKey, "F5");
+        s.set(handsfree::setting::scanStepKey, "F5");
+    });
+    TextArea *text = textAreaOf(*window);
+    auto *notice = window->findChild<NoticeBar *>();
+    QVERIFY(notice && notice->message().contains("one key for both Pick and Step"));
+    pressSwitch(Qt::Key_Return); // Step
+    QVERIFY(highlightOf(*window)->accessibleName().startsWith("Row 1"));
+    pressSwitch(Qt::Key_Space); // Pick: into the row
+    pressSwitch(Qt::Key_Space); // Pick: ё
+    QCOMPARE(text->text(), u"ё"_qs);
+    // Named apart again, they are the switches; the notice goes.
+    settings::Settings apart;
+    apart.filePath = m_dir.filePath("settings.ini");
+    apart.set(handsfree::setting::scanSwitches, "2");
+    apart.set(handsfree::setting::scanPickKey, "F5");
+    apart.set(handsfree::setting::scanStepKey, "F6");
+    window->setSettings(apart);
+    QVERIFY(!notice->message().contains("one key for both Pick and Step"));
+    pressSwitch(Qt::Key_F6);
+    QVERIFY(highlightOf(*window)->accessibleName().startsWith("Row 1"));
+    pressSwitch(Qt::Key_F5);
+    pressSwitch(Qt::Key_F5);
+    QCOMPARE(text->text(), u"ёё"_qs);
 }
 
 QTEST_MAIN(HandsFreeTest)

@@ -97,6 +97,10 @@ void MainWindowTest::accessKeysAreDistinctPerMenu()
             // Long phrase lists can run out of free letters; those items go without.
             if (menu->objectName() == "G1" && mnemonic.isEmpty())
                 continue;
+            // Every letter of this caption is another item's key in the context menu.
+            if (menu->objectName() == "PopupMenu1" && action->objectName() == "TransliterateToPassportLatin"
+                && mnemonic.isEmpty())
+                continue;
             QVERIFY2(!mnemonic.isEmpty(), qPrintable(action->text()));
             const QChar key = QChar(mnemonic[0].key()).toUpper();
             QVERIFY2(!keys.contains(key), qPrintable(menu->objectName() + ": " + action->text()));
@@ -164,7 +168,7 @@ void MainWindowTest::rightClickShowsTheContextMenu()
     QStringList captions;
     for (QAction *action : popup->actions())
         captions << withoutAccessKey(action->text());
-    QCOMPARE(captions.size(), 16);
+    QCOMPARE(captions.size(), 17);
     QCOMPARE(captions.first(), QString("Copy"));
     QCOMPARE(captions.at(9), QString("Translate Russian to English on Google(Web Browser)"));
     // The usual items keep the keys they always had.
@@ -177,11 +181,17 @@ void MainWindowTest::rightClickShowsTheContextMenu()
                                  "Tra&nslate Russian to English on Google(Web Browser)"}));
     // The conversions of the selection come after them, then the Language
     // menu's items in a submenu.
-    QCOMPARE(captions.mid(10, 4), (QStringList{"", "Fix Keyboard Layout", "Transliterate to Cyrillic", "Transliterate to Latin"}));
+    QCOMPARE(captions.mid(10, 5), (QStringList{"", "Fix Keyboard Layout", "Transliterate to Cyrillic", "Transliterate to Latin",
+                                               "Transliterate to Latin (Passport)"}));
+    QStringList conversions;
+    for (QAction *action : popup->actions().mid(11, 4))
+        conversions << action->text();
+    QCOMPARE(conversions, (QStringList{"&Fix Keyboard Layout", "Transliterate to C&yrillic",
+                                       "Transliterate t&o Latin", "Transliterate to Latin (Passport)"}));
     QVERIFY(popup->actions().at(10)->isSeparator());
-    QVERIFY(popup->actions().at(14)->isSeparator());
-    QCOMPARE(popup->actions().at(15)->text(), QString("Lan&guage"));
-    QMenu *language = popup->actions().at(15)->menu();
+    QVERIFY(popup->actions().at(15)->isSeparator());
+    QCOMPARE(popup->actions().at(16)->text(), QString("Lan&guage"));
+    QMenu *language = popup->actions().at(16)->menu();
     QVERIFY(language);
     QStringList languageItems;
     for (QAction *action : language->actions())
@@ -255,8 +265,10 @@ void MainWindowTest::everyCommandHasItsHandler()
         const shell::MenuItem &item = *declared.item;
         QVERIFY2(!names.contains(item.objectName()), item.name);
         names.insert(item.objectName());
-        if (!item.submenu && !item.isSeparator())
+        if (!item.submenu && !item.isSeparator() && !item.status)
             QVERIFY2(declared.runs, item.name);
+        if (item.status) // it only shows a state
+            QVERIFY2(!declared.runs && !declared.action->isEnabled(), item.name);
         QVERIFY2(declared.action->associatedObjects().size() >= 1, item.name); // it stands in a menu
         // A switch the state file remembers is a checkable item with a key
         // of its own; only its twin in the context menu shares it.
@@ -274,7 +286,7 @@ void MainWindowTest::everyCommandHasItsHandler()
     }
     // items, Reopen With Encoding and its encodings, phrase submenus, phrases,
     // the Language menu and its items, their twins in the context menu
-    QCOMPARE(names.size(), 61 + 9 + 3 + 33 + 11 + 8);
+    QCOMPARE(names.size(), 63 + 9 + 3 + 33 + 11 + 8);
     QCOMPARE(shortcuts.size(), 19);
     QCOMPARE(remembered, (QSet<QString>{"checkSpelling", "wordSuggestions", "resizableWindow", "undoHistory",
                                         "speakKeys", "checkGrammar", "hoverClick", "scanKeys"}));

@@ -134,11 +134,17 @@ void MenuCommandsTest::repairs_data()
     QTest::newRow("to Latin, as transliteration types it") << "TransliterateToLatin" << u"[ЩИ и Щука]"_qs
                                                            << "SHCHI i Shchuka|";
     QTest::newRow("across a line break") << "TransliterateToLatin" << u"[Юг\r\nЯр]"_qs << "Yug\r\nYar|";
+    QTest::newRow("to Latin, passport style") << "TransliterateToPassportLatin" << u"[ЩИ и Щука]"_qs
+                                              << "SHCHI i Shchuka|";
+    QTest::newRow("passport, across a line break") << "TransliterateToPassportLatin" << u"[Юг\r\nЯр]"_qs
+                                                   << "Iug\r\nIar|";
     // Nothing selected: the word just before the caret, as layout switchers fix the last word.
     QTest::newRow("the last word typed") << "FixKeyboardLayout" << u"Мой Ghbdtn|"_qs << u"Мой Привет|"_qs;
     QTest::newRow("the last word, spaces after it stay") << "FixKeyboardLayout" << "x ghbdtn  |" << u"x привет  |"_qs;
     QTest::newRow("only what is before the caret") << "TransliterateToCyrillic" << "priv|et" << u"прив|et"_qs;
     QTest::newRow("on the line, not the one before") << "TransliterateToLatin" << u"Юг\r\nЯр|"_qs << u"Юг\r\nYar|"_qs;
+    QTest::newRow("passport, on the line, not the one before") << "TransliterateToPassportLatin" << u"Юг\r\nЯр|"_qs
+                                                              << u"Юг\r\nIar|"_qs;
 }
 
 // Each repair replaces the selection as one edit that Undo takes back.
@@ -160,10 +166,10 @@ void MenuCommandsTest::repairs()
 void MenuCommandsTest::repairsNeedText()
 {
     auto w = window();
-    for (const char *item : {"FixKeyboardLayout", "TransliterateToCyrillic", "TransliterateToLatin"})
+    for (const char *item : {"FixKeyboardLayout", "TransliterateToCyrillic", "TransliterateToLatin", "TransliterateToPassportLatin"})
         QVERIFY2(!actionOf(*w, item)->isEnabled(), item);
     QTest::keyClicks(textAreaOf(*w), "a");
-    for (const char *item : {"FixKeyboardLayout", "TransliterateToCyrillic", "TransliterateToLatin"})
+    for (const char *item : {"FixKeyboardLayout", "TransliterateToCyrillic", "TransliterateToLatin", "TransliterateToPassportLatin"})
         QVERIFY2(actionOf(*w, item)->isEnabled(), item);
     // Nothing before the caret: nothing happens, nothing to undo.
     textAreaOf(*w)->setSelStart(0);

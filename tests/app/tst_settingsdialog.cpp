@@ -23,16 +23,32 @@ private slots:
     void invalidFieldBlocksOk();
     void keysShowAsDots();
     void switchesChosenByPressing();
+    void pickAndStepAreTwoKeys();
     void testReportsSuccessAndFailure();
     void okSavesAndAppliesAtOnce();
     void cancelChangesNothing();
     void sizeStaysPut();
     void longTestResultIsShownWhole();
     void testChecksTheGrammarServiceToo();
+    void testSaysWhatItTests();
     void ignoredRulesCanBeCheckedAgain();
     void firstUseOffersTheSettings_data();
     void firstUseOffersTheSettings();
 };
+
+// The button names the services it tries, and keeps its access key.
+void SettingsDialogTest::testSaysWhatItTests()
+{
+    settings::Settings settings;
+    SettingsDialog dialog(settings, HttpsGetOptions(), nullptr);
+    auto *test = dialog.findChild<QPushButton *>("TestButton");
+    QCOMPARE(test->text(), QString("&Test Translation and Grammar Services"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Whole in the window: the caption is not cut.
+    QVERIFY(test->width() >= test->sizeHint().width());
+    QVERIFY(test->geometry().right() <= test->parentWidget()->width());
+}
 
 static QPushButton *okOf(QDialog &dialog)
 {
@@ -78,6 +94,38 @@ void SettingsDialogTest::switchesChosenByPressing()
     QCOMPARE(chosen.text(handsfree::setting::scanPickKey), QString("F12"));
     QCOMPARE(chosen.text(handsfree::setting::scanStepKey), QString("Return"));
     QCOMPARE(chosen.text(handsfree::setting::scanPickMouse), QString("right"));
+}
+
+// The same key pressed for Pick and Step is refused with the reason, OK
+// disabled, until Step is another key; a file that names one key for both
+// opens refused.
+void SettingsDialogTest::pickAndStepAreTwoKeys()
+{
+    SettingsDialog dialog(settings::Settings(), HttpsGetOptions(), nullptr);
+    auto *step = dialog.findChild<QKeySequenceEdit *>("scanStepKey");
+    auto *why = dialog.findChild<QLabel *>("scanStepKeyReason");
+    QVERIFY(step && why);
+    QVERIFY(okOf(dialog)->isEnabled());
+    step->setFocus();
+    QTest::keyClick(step, Qt::Key_Space); // Pick's key
+    // Taken once the key is let go a moment; OK asks again at once.
+    okOf(dialog)->click();
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QVERIFY(!okOf(dialog)->isEnabled());
+    QCOMPARE(why->text(), u"This is the Pick button's key too: Pick and Step must be two different keys."_qs);
+    QVERIFY(!why->isHidden());
+    step->clear();
+    QTest::keyClick(step, Qt::Key_F5);
+    QVERIFY(okOf(dialog)->isEnabled());
+    QVERIFY(why->isHidden());
+    QCOMPARE(dialog.settings().text(handsfree::setting::scanStepKey), QString("F5"));
+
+    settings::Settings byHand;
+    byHand.set(handsfree::setting::scanPickKey, "F5");
+    byHand.set(handsfree::setting::scanStepKey, "f5");
+    SettingsDialog opened(byHand, HttpsGetOptions(), nullptr);
+    QVERIFY(!okOf(opened)->isEnabled());
+    QVERIFY(opened.findChild<QLabel *>("scanStepKeyReason")->text().contains("two different keys"));
 }
 
 void SettingsDialogTest::invalidFieldBlocksOk()
