@@ -39,15 +39,21 @@ public:
     grammar::GrammarClient *client() const { return m_client; }
     grammar::GrammarChecker *checker() const { return m_checker; }
 
+signals:
+    // The context menu's Word Forms on a mark: Look Up shows the word's forms.
+    void wordFormsAsked(const QString &word);
+
 private:
     // The service's address and account from the settings. Checking stops
     // and starts again with them when it was on.
     void followSettings();
     // For the context menu opening at `position`: a marked stretch's
-    // replacements, its message and Ignore This Rule.
+    // replacements, its message, Ignore This Rule and the forms of the word.
     QList<QAction *> menuItems(QMenu &menu, int position);
     bool userAgrees(const QUrl &endpoint);
     void ignoreRule(const QString &rule);
+    // The Language menu's status item: off, checked here only, or also sent.
+    void showStatus();
 
     FeatureContext &m_context;
     QWidget *m_window;
@@ -55,6 +61,7 @@ private:
     shell::StateFile &m_state;
     grammar::GrammarClient *m_client;
     grammar::GrammarChecker *m_checker;
+    QAction *m_status = nullptr;
     QString m_shownUnreachable; // the "not reachable" message on the bar
     bool m_unreachableClosed = false;
 };

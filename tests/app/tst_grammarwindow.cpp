@@ -8,8 +8,12 @@
 #include "grammarclient.h"
 #include "grammarcontroller.h"
 #include "grammarsettings.h"
+#include "lookupcommands.h"
+#include "lookupwindow.h"
 #include "morphdictionary.h"
 #include "noticebar.h"
+#include "articleview.h"
+#include "text/stressmark.h"
 
 #include "tlsfixture.h"
 #include "windowdriver.h"
@@ -19,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -111,9 +116,9 @@ private slots:
                 captions << (action->isSeparator() ? QString("-") : withoutAccessKey(action->text()) + (action->isEnabled() ? "" : " (off)"));
             menu->findChild<QAction *>("GrammarReplacement1")->trigger();
         });
-        QCOMPARE(captions.mid(0, 5), (QStringList{"в течение", "в продолжение", u"Правильно: «в течение». (off)"_qs,
-                                                  "Ignore This Rule", "-"}));
-        QCOMPARE(captions.at(5), QString("Copy")); // then the usual items
+        QCOMPARE(captions.mid(0, 6), (QStringList{"в течение", "в продолжение", u"Правильно: «в течение». (off)"_qs,
+                                                  "Ignore This Rule", u"Word Forms of “течении”"_qs, "-"}));
+        QCOMPARE(captions.at(6), QString("Copy")); // then the usual items
         QCOMPARE(text->text(), QString("Он ждал в течение недели."));
         QVERIFY(marks(*window).isEmpty());
         text->undoLastEdit();
@@ -161,8 +166,8 @@ private slots:
     void askedBeforeTextGoesElsewhere_data()
     {
         QTest::addColumn<bool>("yes");
-        QTest::newRow("No checks on this computer only") << false;
-        QTest::newRow("Yes turns it on, once") << true;
+        QTest::newRow("Check Here Only checks on this computer only") << false;
+        QTest::newRow("Also Send to the Server turns it on, once") << true;
     }
 
     void askedBeforeTextGoesElsewhere()
@@ -173,18 +178,32 @@ private slots:
         auto window = windowFor(QStringLiteral("https://grammar.example.invalid"), state);
         QString asked;
         QString defaultButton;
+        QString escapeButton;
+        QStringList answers;
         pollUntil([&] {
             const QList<QMessageBox *> boxes = visibleMessageBoxes();
             if (boxes.isEmpty())
                 return false;
-            asked = boxes.first()->text();
-            defaultButton = boxes.first()->defaultButton()->text();
-            boxes.first()->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+            QMessageBox *box = boxes.first();
+            asked = box->text();
+            defaultButton = box->defaultButton()->text();
+            escapeButton = qobject_cast<QPushButton *>(box->escapeButton())->text();
+            for (QAbstractButton *button : box->buttons())
+                answers << button->text();
+            box->findChild<QPushButton *>(yes ? "AlsoSendToTheServer" : "CheckHereOnly")->click();
             return true;
         });
         actionOf(*window, "CheckGrammar")->trigger();
         QVERIFY2(asked.contains("grammar.example.invalid") && asked.contains("what you type"), qPrintable(asked));
-        QVERIFY(defaultButton.contains("No"));
+        // Each answer says what it does; No still checks here, and says so.
+        answers.sort();
+        QCOMPARE(answers, (QStringList{"Also &Send to the Server", "Check &Here Only"}));
+        QVERIFY2(asked.contains("checked on this computer") && asked.contains("Check Here Only: nothing leaves"),
+                 qPrintable(asked));
+        QCOMPARE(defaultButton, QString("Check &Here Only"));
+        QCOMPARE(escapeButton, QString("Check &Here Only"));
+        QCOMPARE(withoutAccessKey(actionOf(*window, "GrammarStatus")->text()),
+                 yes ? QString("Grammar: Also Sent to the Server") : QString("Grammar: Checked Here Only"));
         // Either way the check is on; after No nothing is sent.
         QVERIFY(actionOf(*window, "CheckGrammar")->isChecked());
         QVERIFY(window->grammar()->isEnabled());
@@ -201,6 +220,37 @@ private slots:
         actionOf(*window, "CheckGrammar")->trigger();
         actionOf(*window, "CheckGrammar")->trigger();
         QVERIFY(window->grammar()->isEnabled());
+    }
+
+    // The bar that says the text stays here shows once, remembered in the
+    // state file; after it the Language menu's status says so at every start,
+    // and Check Grammar's caption never changes.
+    void thisComputerOnlyIsSaidOnce()
+    {
+        const QString state = m_dir.filePath("state-told");
+        QStringList captions;
+        for (int start = 0; start < 2; ++start) {
+            auto window = windowFor(QString(), state);
+            QAction *status = actionOf(*window, "GrammarStatus");
+            QVERIFY(!status->isEnabled());
+            QCOMPARE(withoutAccessKey(status->text()), QString("Grammar: Off"));
+            actionOf(*window, "CheckGrammar")->trigger();
+            QVERIFY(window->grammar()->isEnabled());
+            const QString said = window->findChild<NoticeBar *>()->message();
+            if (start == 0)
+                QVERIFY2(said.contains("this computer only"), qPrintable(said));
+            else
+                QVERIFY2(!said.contains("this computer only"), qPrintable(said));
+            QCOMPARE(withoutAccessKey(status->text()), QString("Grammar: Checked Here Only"));
+            QVERIFY(!status->isEnabled());
+            captions << actionOf(*window, "CheckGrammar")->text();
+            actionOf(*window, "CheckGrammar")->trigger();
+            QCOMPARE(withoutAccessKey(status->text()), QString("Grammar: Off"));
+        }
+        QCOMPARE(captions, (QStringList{"Check &Grammar", "Check &Grammar"}));
+        QFile kept(state);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll().contains("grammarLocalOnlyTold=on"));
     }
 
     // The Russian rules of our own mark a learner's slip with no service
@@ -222,6 +272,36 @@ private slots:
             offered = !menu->actions().isEmpty() && menu->actions().front()->text().contains(u"новую"_qs);
         });
         QVERIFY(offered);
+    }
+
+    // From a mark to the word's forms: the context menu's Word Forms opens
+    // Look Up on the word clicked, its forms table below whatever the
+    // dictionary says, the form the mark asks for among them.
+    void aMarksWordFormsInLookUp()
+    {
+        if (!QFile::exists(morphology::Dictionary::defaultPath()))
+            QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
+        auto window = windowFor(QString());
+        TextArea *text = textAreaOf(*window);
+        setTextState(text, "Я живу в моей квартира.|");
+        actionOf(*window, "CheckGrammar")->trigger();
+        QTRY_COMPARE(marks(*window).size(), 1);
+        QCOMPARE(marks(*window).front(), (TextRange{14, 22}));
+        QString caption;
+        withContextMenu(text, 16, [&](QMenu *menu) {
+            QAction *forms = menu->findChild<QAction *>("GrammarWordForms");
+            QVERIFY(forms);
+            caption = forms->text();
+            forms->trigger();
+        });
+        QCOMPARE(caption, u"&Word Forms of “квартира”"_qs);
+        QTRY_VERIFY(window->lookUp()->lookUpWindow() && window->lookUp()->lookUpWindow()->isVisible());
+        LookUpWindow *answer = window->lookUp()->lookUpWindow();
+        QCOMPARE(answer->windowTitle(), u"Look Up: квартира"_qs);
+        // Stressed where that is known.
+        QTRY_VERIFY2(text::withoutStressMarks(answer->view()->toPlainText()).contains(u"Forms of “квартира” (noun):"_qs),
+                     qPrintable(answer->view()->toPlainText().right(300)));
+        QVERIFY(text::withoutStressMarks(answer->view()->toPlainText()).contains(u"prepositional\tквартире"_qs));
     }
 
     // No service address: the check goes on without a question, sends

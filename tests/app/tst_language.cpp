@@ -71,7 +71,8 @@ private slots:
             items << (action->isSeparator() ? QString("-") : action->text() + ' ' + action->shortcut().toString());
         QCOMPARE(items, (QStringList{"&Read Aloud Ctrl+R", "&Stop Reading Esc", "Speak &Keys ", "-",
                                      "&Place Stress Marks ", "Remove Stress &Marks ", "-", "&Look Up Ctrl+L", "-",
-                                     "Check &Grammar "}));
+                                     "Check &Grammar ", "Gr&ammar: Off "}));
+        QVERIFY(!actionOf(*window, "GrammarStatus")->isEnabled()); // a state, not a command
         QVERIFY(actionOf(*window, "SpeakKeys")->isCheckable());
         QVERIFY(!actionOf(*window, "SpeakKeys")->isChecked()); // off until chosen
         QVERIFY(!actionOf(*window, "StopReading")->isEnabled()); // nothing is being read

@@ -265,8 +265,10 @@ void MainWindowTest::everyCommandHasItsHandler()
         const shell::MenuItem &item = *declared.item;
         QVERIFY2(!names.contains(item.objectName()), item.name);
         names.insert(item.objectName());
-        if (!item.submenu && !item.isSeparator())
+        if (!item.submenu && !item.isSeparator() && !item.status)
             QVERIFY2(declared.runs, item.name);
+        if (item.status) // it only shows a state
+            QVERIFY2(!declared.runs && !declared.action->isEnabled(), item.name);
         QVERIFY2(declared.action->associatedObjects().size() >= 1, item.name); // it stands in a menu
         // A switch the state file remembers is a checkable item with a key
         // of its own; only its twin in the context menu shares it.
@@ -284,7 +286,7 @@ void MainWindowTest::everyCommandHasItsHandler()
     }
     // items, Reopen With Encoding and its encodings, phrase submenus, phrases,
     // the Language menu and its items, their twins in the context menu
-    QCOMPARE(names.size(), 62 + 9 + 3 + 33 + 11 + 8);
+    QCOMPARE(names.size(), 63 + 9 + 3 + 33 + 11 + 8);
     QCOMPARE(shortcuts.size(), 19);
     QCOMPARE(remembered, (QSet<QString>{"checkSpelling", "wordSuggestions", "resizableWindow", "undoHistory",
                                         "speakKeys", "checkGrammar", "hoverClick", "scanKeys"}));
