@@ -36,11 +36,12 @@ namespace {
 // Enough of the text before the caret to know the word begun and the one before.
 constexpr int contextLength = 200;
 
+// The context of the text that ends at `caret`.
 suggestions::WordContext contextBefore(const QString &before, int caret)
 {
-    const int from = std::max(0, caret - contextLength);
-    suggestions::WordContext context = suggestions::wordContextBefore(before.right(caret - from));
-    context.begunStart += from;
+    const QString near = before.right(contextLength);
+    suggestions::WordContext context = suggestions::wordContextBefore(near);
+    context.begunStart += caret - int(near.size());
     return context;
 }
 
