@@ -1,5 +1,7 @@
 #include "scanner.h"
 
+#include <algorithm>
+
 namespace handsfree {
 
 void Scanner::setRows(std::vector<int> keysPerRow)
@@ -28,12 +30,23 @@ int Scanner::nextRow(int row) const
     return -1;
 }
 
+bool Scanner::isSingleRow() const
+{
+    return std::count_if(m_rows.begin(), m_rows.end(), [](int keys) { return keys > 0; }) == 1;
+}
+
+Scanner::Highlight Scanner::firstHighlight() const
+{
+    const int row = nextRow(-1);
+    return {row, row >= 0 && isSingleRow() ? 0 : -1};
+}
+
 void Scanner::restart()
 {
     m_keySteps = 0;
     m_highlight = {};
     if (m_switches == Switches::One && !m_rows.empty())
-        m_highlight = {nextRow(-1), -1};
+        m_highlight = firstHighlight();
 }
 
 void Scanner::tick()
@@ -45,12 +58,13 @@ void Scanner::tick()
         return;
     }
     if (m_highlight.key < 0) {
-        m_highlight.row = nextRow(m_highlight.row);
+        m_highlight = isSingleRow() ? firstHighlight() : Highlight{nextRow(m_highlight.row), -1};
         return;
     }
-    // Two rounds of the row's keys without a pick: back to the rows.
+    // Two rounds of the row's keys without a pick: back to the rows (a
+    // single row has none to go back to).
     const int keys = m_rows[std::size_t(m_highlight.row)];
-    if (++m_keySteps >= 2 * keys) {
+    if (++m_keySteps >= 2 * keys && !isSingleRow()) {
         m_keySteps = 0;
         m_highlight = {m_highlight.row, -1};
         return;
@@ -63,9 +77,9 @@ void Scanner::step()
     if (m_switches != Switches::Two || m_rows.empty())
         return;
     if (m_highlight.row < 0) {
-        m_highlight = {nextRow(-1), -1};
+        m_highlight = firstHighlight();
     } else if (m_highlight.key < 0) {
-        m_highlight.row = nextRow(m_highlight.row);
+        m_highlight = isSingleRow() ? firstHighlight() : Highlight{nextRow(m_highlight.row), -1};
     } else {
         m_highlight.key = (m_highlight.key + 1) % m_rows[std::size_t(m_highlight.row)];
     }
@@ -83,7 +97,7 @@ std::optional<std::pair<int, int>> Scanner::pick()
     const std::pair<int, int> pressed{m_highlight.row, m_highlight.key};
     // Scanning starts again at the rows.
     m_keySteps = 0;
-    m_highlight = m_switches == Switches::One ? Highlight{nextRow(-1), -1} : Highlight{};
+    m_highlight = m_switches == Switches::One ? firstHighlight() : Highlight{};
     return pressed;
 }
 

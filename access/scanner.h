@@ -16,6 +16,9 @@ namespace handsfree {
 //  - Two switches: Step moves the highlight (from none, to the first row),
 //    wrapping past the last; Pick on a row goes to its first key; Pick on
 //    a key presses it, and the highlight goes until the next Step.
+// A single row (a question's answers) is scanned by its keys alone: where
+// either would highlight the row, its first key is highlighted, and the
+// keys go round until one is picked.
 class Scanner
 {
 public:
@@ -45,6 +48,9 @@ public:
 
 private:
     int nextRow(int row) const;
+    bool isSingleRow() const;
+    // Where scanning starts: the first row, or a single row's first key.
+    Highlight firstHighlight() const;
     std::vector<int> m_rows;
     Switches m_switches = Switches::One;
     Highlight m_highlight;

@@ -11,12 +11,14 @@
 #include "grammarcontroller.h"
 #include "hoverclick.h"
 #include "keyboardcontroller.h"
-#include "languagecommands.h"
+#include "lookupcommands.h"
 #include "noticebar.h"
 #include "featurecontext.h"
 #include "phrasecommands.h"
 #include "scancontroller.h"
+#include "speechcommands.h"
 #include "spellingcontroller.h"
+#include "stresscommands.h"
 #include "suggestioncontroller.h"
 #include "textarea.h"
 #include "textkeeping.h"
@@ -55,7 +57,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_notice = new NoticeBar(m_textArea);
     m_textArea->setNoticeBar(m_notice);
     const KeyboardWidgets keyboardWidgets = createKeyboard(m_clientArea, m_textArea);
-    m_clientArea->setParts(m_textArea, keyboardWidgets);
+    m_clientArea->setParts(m_textArea, keyboardWidgets.placed);
 
     // The features, each declaring its own commands; the menus are made from them.
     m_commands = new Commands(this, m_textArea, m_state);
@@ -74,10 +76,16 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     new PhraseCommands(features);
     new TranslationCommands(features, [this] { m_windowCommands->openSettings(); });
     new ConversionCommands(features);
-    m_language = new LanguageCommands(features, m_keyboard);
+    m_speech = new SpeechCommands(features);
+    connect(m_keyboard, &KeyboardController::typed, m_speech, &SpeechCommands::keyTyped);
+    m_stress = new StressCommands(features);
+    m_lookUp = new LookUpCommands(features, m_stress);
     m_grammar = new GrammarController(features);
-    new HoverClick(features, m_clientArea);
-    new ScanController(features, m_clientArea);
+    // Hovering and scanning go by one clock (a test holds it).
+    auto *handsFreeClock = new handsfree::Clock(this);
+    handsFreeClock->setObjectName(QStringLiteral("HandsFreeClock"));
+    new HoverClick(features, m_clientArea, *handsFreeClock);
+    new ScanController(features, m_clientArea, *handsFreeClock);
     connect(m_windowCommands, &WindowCommands::ending, m_keeping, &TextKeeping::keepNow);
     connect(m_windowCommands, &WindowCommands::ending, m_sizing, &WindowSizing::rememberGeometry);
 

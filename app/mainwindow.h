@@ -15,8 +15,9 @@
 //    Window > Physical Keyboard;
 //  - SpellingController, SuggestionController, WindowSizing,
 //    PhraseCommands, TranslationCommands, ConversionCommands,
-//    LanguageCommands (speech, stress marks, Look Up) and GrammarController.
-// The logic lives in the toolkit-free libraries beside app/.
+//    SpeechCommands, StressCommands, LookUpCommands and GrammarController.
+// Each feature's window part lives beside its toolkit-free library, in
+// <feature>/part/; what they are all made with is in app/host/.
 
 #include "statefile.h"
 
@@ -27,9 +28,11 @@ class Commands;
 class CurrentSettings;
 class GrammarController;
 class KeyboardController;
-class LanguageCommands;
+class LookUpCommands;
 class NoticeBar;
+class SpeechCommands;
 class SpellingController;
+class StressCommands;
 class SuggestionController;
 class TextArea;
 class TextKeeping;
@@ -78,7 +81,9 @@ public:
     spelling::SpellingMarks *spellingMarks() const;
     suggestions::Suggester *suggester() const;
     keeping::TextKeeper *textKeeper() const;
-    LanguageCommands *language() const { return m_language; }
+    SpeechCommands *speech() const { return m_speech; }
+    StressCommands *stress() const { return m_stress; }
+    LookUpCommands *lookUp() const { return m_lookUp; }
     GrammarController *grammar() const { return m_grammar; }
 
     // Opens a file named on the command line as File > Open would; an
@@ -106,7 +111,9 @@ private:
     SuggestionController *m_suggestions = nullptr;
     TextKeeping *m_keeping = nullptr;
     WindowSizing *m_sizing = nullptr;
-    LanguageCommands *m_language = nullptr;
+    SpeechCommands *m_speech = nullptr;
+    StressCommands *m_stress = nullptr;
+    LookUpCommands *m_lookUp = nullptr;
     GrammarController *m_grammar = nullptr;
     bool m_iconAsked = false;
 };

@@ -20,24 +20,31 @@ WindowCommands::WindowCommands(FeatureContext &context)
     , m_window(context.window)
 {
     Commands &commands = context.commands;
-    const char *bar = "MainMenu1";
-    commands.add({.name = "File1", .menu = bar, .place = 10, .caption = u"File", .submenu = true});
-    commands.add({.name = "Edit1", .menu = bar, .place = 20, .caption = u"Edit", .submenu = true});
-    commands.add({.name = "Options1", .menu = bar, .place = 30, .caption = u"Window", .submenu = true});
-    commands.add({.name = "About1", .menu = bar, .place = 60, .caption = u"Help", .submenu = true});
+    namespace menus = shell::menus;
+    namespace groups = shell::groups;
+    commands.addMenu(menus::File, {.in = groups::BarFile, .caption = u"File"});
+    commands.addMenu(menus::Edit, {.in = groups::BarEdit, .caption = u"Edit"});
+    commands.addMenu(menus::Window, {.in = groups::BarWindow, .caption = u"Window"});
+    // Help for writing Russian one is unsure of: hear it, see its stress,
+    // look it up, check its grammar. The same items in the context menu act
+    // on the word clicked.
+    commands.addMenu(menus::Language, {.in = groups::BarLanguage, .caption = u"Language", .accessKey = 'L'});
+    commands.add({.name = "PopupLanguageSeparator", .in = groups::ContextLanguageMenu, .caption = u"-"});
+    commands.addMenu(menus::ContextLanguage, {.in = groups::ContextLanguageMenu, .caption = u"Language"});
+    commands.addMenu(menus::Help, {.in = groups::BarHelp, .caption = u"Help"});
 
-    commands.add({.name = "Exit1", .menu = "File1", .place = 90, .caption = u"Exit ", .shortcut = "Alt+F4"},
+    commands.add({.name = "Exit1", .in = groups::FileExit, .caption = u"Exit ", .shortcut = "Alt+F4"},
                  [this] { exit(); });
     // The item toggles its own check mark; the window follows it.
-    m_alwaysOnTop = commands.add({.name = "AlwaysOnTop1", .menu = "Options1", .place = 10,
-                                  .caption = u"Always On Top", .shortcut = "Ctrl+T", .checkable = true},
+    m_alwaysOnTop = commands.add({.name = "AlwaysOnTop1", .in = groups::WindowOnTop, .caption = u"Always On Top",
+                                  .shortcut = "Ctrl+T", .checkable = true},
                                  [this] { setStaysOnTop(m_alwaysOnTop->isChecked()); });
-    commands.add({.name = "WindowSeparator1", .menu = "Options1", .place = 20, .caption = u"-"});
-    commands.add({.name = "WindowSeparator2", .menu = "Options1", .place = 80, .caption = u"-"});
-    commands.add({.name = "Settings1", .menu = "Options1", .place = 90, .caption = u"Settings\u2026"},
+    commands.add({.name = "WindowSeparator1", .in = groups::WindowOnTop, .caption = u"-"});
+    commands.add({.name = "WindowSeparator2", .in = groups::WindowSettings, .caption = u"-"});
+    commands.add({.name = "Settings1", .in = groups::WindowSettings, .caption = u"Settings\u2026"},
                  [this] { openSettings(); });
-    commands.add({.name = "N7", .menu = "About1", .place = 50, .caption = u"-"});
-    commands.add({.name = "A1", .menu = "About1", .place = 60, .caption = u"About"}, [this] { showAbout(); });
+    commands.add({.name = "N7", .in = groups::HelpAbout, .caption = u"-"});
+    commands.add({.name = "A1", .in = groups::HelpAbout, .caption = u"About"}, [this] { showAbout(); });
 }
 
 void WindowCommands::exit()

@@ -1,7 +1,8 @@
 #pragma once
 
-// The window's own commands: the menu bar's File, Edit, Window and Help
-// menus, Exit, Always On Top, Settings… and About.
+// The window's own commands: the menu bar's File, Edit, Window, Language
+// and Help menus, the context menu's Language submenu, Exit, Always On
+// Top, Settings… and About.
 
 #include <QObject>
 

@@ -44,7 +44,7 @@ WindowSizing::WindowSizing(FeatureContext &context, ClientArea *clientArea)
     , m_state(context.state)
 {
     Commands &commands = context.commands;
-    commands.addSwitch({.name = "ResizableWindow", .menu = "Options1", .place = 60, .caption = u"Resizable Window",
+    commands.addSwitch({.name = "ResizableWindow", .in = shell::groups::WindowSize, .caption = u"Resizable Window",
                         .checkable = true, .remembered = resizableWindowKey},
                        {.apply = [this](bool on, bool chosen) {
                            // Its size and place are remembered as it goes either way.
@@ -55,12 +55,12 @@ WindowSizing::WindowSizing(FeatureContext &context, ClientArea *clientArea)
                                rememberGeometry();
                            return true;
                        }});
-    commands.add({.name = "TextSize", .menu = "Options1", .place = 70, .caption = u"Text Size", .submenu = true});
-    commands.add({.name = "TextLarger", .menu = "TextSize", .caption = u"Larger", .shortcut = "Ctrl++; Ctrl+="},
+    commands.addMenu(shell::menus::TextSize, {.in = shell::groups::WindowSize, .caption = u"Text Size"});
+    commands.add({.name = "TextLarger", .in = shell::menus::TextSize, .caption = u"Larger", .shortcut = "Ctrl++; Ctrl+="},
                  [this] { stepTextSize(1); });
-    commands.add({.name = "TextSmaller", .menu = "TextSize", .caption = u"Smaller", .shortcut = "Ctrl+-"},
+    commands.add({.name = "TextSmaller", .in = shell::menus::TextSize, .caption = u"Smaller", .shortcut = "Ctrl+-"},
                  [this] { stepTextSize(-1); });
-    commands.add({.name = "TextDefault", .menu = "TextSize", .caption = u"Default", .shortcut = "Ctrl+0"},
+    commands.add({.name = "TextDefault", .in = shell::menus::TextSize, .caption = u"Default", .shortcut = "Ctrl+0"},
                  [this] { chooseTextSize(shell::defaultTextSize); });
     // The strip of suggestions makes the designed window taller.
     connect(m_clientArea, &ClientArea::stripShownChanged, this, [this] {

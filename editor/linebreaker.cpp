@@ -25,26 +25,58 @@ constexpr int uncertainLines = 2;
 // next row loses nothing. Rows of prose are far shorter at any width.
 constexpr int longestCluster = 1024;
 
+// Inside one huge cluster a row ends where the paragraph's code units reach
+// the next multiple of the limit, whatever row it started from: lines found
+// from any place in the cluster meet the ones found from above at once, so
+// they never give way to them (and a key there never shapes the rows again).
+int gridCut(const ParagraphText &paragraph, int from)
+{
+    int cut = (from / longestCluster + 1) * longestCluster;
+    if (cut < paragraph.length() && QChar::isLowSurrogate(paragraph.at(cut))
+        && QChar::isHighSurrogate(paragraph.at(cut - 1)))
+        cut += cut - 1 > from ? -1 : 1; // never between the halves of a pair
+    return cut;
+}
+
 // Where a row from `from` that is too long in code units is cut: at the
-// last grapheme boundary within reach, or inside one huge cluster, where
-// no pair of surrogates is split.
-int cutOfLongRow(const ParagraphText &paragraph, int from)
+// last grapheme boundary within reach, or inside one huge cluster on the
+// grid; `boundaryWithinReach` says which.
+int cutOfLongRow(const ParagraphText &paragraph, int from, bool *boundaryWithinReach = nullptr)
 {
     const QString head = paragraph.mid(from, longestCluster + 1);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
     finder.setPosition(longestCluster);
     const qsizetype boundary = finder.isAtBoundary() ? longestCluster : finder.toPreviousBoundary();
-    if (boundary > 0)
-        return from + int(boundary);
-    int cut = from + longestCluster;
-    if (QChar::isLowSurrogate(paragraph.at(cut)) && QChar::isHighSurrogate(paragraph.at(cut - 1)))
-        --cut;
-    return cut;
+    if (boundaryWithinReach)
+        *boundaryWithinReach = boundary > 0;
+    return boundary > 0 ? from + int(boundary) : gridCut(paragraph, from);
+}
+
+// A row from `from` that lies inside one cluster longer than a row may be:
+// where it is cut, found without shaping; 0 when it is not such a row.
+int cutInsideHugeCluster(const ParagraphText &paragraph, int from)
+{
+    if (paragraph.length() - from <= longestCluster)
+        return 0;
+    bool boundary = false;
+    const int cut = cutOfLongRow(paragraph, from, &boundary);
+    return boundary ? 0 : cut;
 }
 
 } // namespace
 
 LineBreaker::LineBreaker() = default;
+
+int LineBreaker::rowStartInHugeCluster(const ParagraphText &paragraph, int position)
+{
+    // The grid point at or before the place is a row start when the row
+    // before it, from the grid point before, lies inside the cluster too.
+    const int grid = position / longestCluster * longestCluster;
+    if (grid < longestCluster)
+        return -1;
+    const int start = cutInsideHugeCluster(paragraph, grid - longestCluster);
+    return start > 0 && start <= position ? start : -1;
+}
 
 QString LineBreaker::forLayout(QStringView text)
 {
@@ -93,6 +125,9 @@ Qt::LayoutDirection LineBreaker::directionOf(const ParagraphText &paragraph)
 std::vector<int> LineBreaker::startsAfter(const ParagraphText &paragraph, int from, Qt::LayoutDirection direction,
                                           bool *reachedEnd) const
 {
+    *reachedEnd = false;
+    if (const int cut = cutInsideHugeCluster(paragraph, from))
+        return {cut};
     const int length = paragraph.length();
     for (int window = m_window;; window *= 2) {
         const int end = std::min<qsizetype>(qsizetype(from) + window, length);
@@ -107,24 +142,37 @@ std::vector<int> LineBreaker::startsAfter(const ParagraphText &paragraph, int fr
             starts.push_back(from + line.textStart());
         }
         layout.endLayout();
-        // The first start is `from` itself.
-        starts.erase(starts.begin());
-        if (toEnd) {
-            *reachedEnd = true;
-            return starts;
+        // The lines whose ends this window settles: all of them when it
+        // reaches the paragraph's end, else all but the last few, which text
+        // beyond it could still change.
+        const bool settled = toEnd || int(starts.size()) > uncertainLines + 1;
+        if (!settled) {
+            // Not one line settled. A first one far longer in code units
+            // than any row of prose (zero-width marks or joiners by the
+            // thousand, after other text) is cut, not shaped whole.
+            const int firstEnd = starts.size() > 1 ? starts[1] : end;
+            if (window >= 2 * longestCluster && firstEnd - from > longestCluster)
+                return {cutOfLongRow(paragraph, from)};
+            continue;
         }
-        if (int(starts.size()) > uncertainLines) {
+        if (toEnd)
+            starts.push_back(length);
+        else
             starts.resize(starts.size() - uncertainLines);
-            *reachedEnd = false;
-            return starts;
+        // starts[i] to starts[i + 1] is a settled line; one too long ends the
+        // lines given, and is cut when followed from its start.
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+            if (starts[i + 1] - starts[i] <= longestCluster)
+                continue;
+            if (i == 0)
+                return {cutOfLongRow(paragraph, from)};
+            return std::vector<int>(starts.begin() + 1, starts.begin() + std::ptrdiff_t(i) + 1);
         }
-        // A row far longer in code units than any row of prose: zero-width
-        // marks or joiners by the thousand. Cut, not shaped whole.
-        const int firstEnd = starts.empty() ? end : starts.front();
-        if (window >= 2 * longestCluster && firstEnd - from > longestCluster) {
-            *reachedEnd = false;
-            return {cutOfLongRow(paragraph, from)};
-        }
+        *reachedEnd = toEnd;
+        if (toEnd)
+            starts.pop_back();
+        starts.erase(starts.begin()); // the first start is `from` itself
+        return starts;
     }
 }
 

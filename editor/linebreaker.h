@@ -60,6 +60,12 @@ public:
     // Every line start of the paragraph laid out whole, for comparison.
     std::vector<int> wholeParagraphStarts(QStringView paragraph, Qt::LayoutDirection direction) const;
 
+    // Deep inside a grapheme cluster longer than any row (a letter with
+    // thousands of combining marks), rows are cut on a grid of code units:
+    // the start of the row holding `position` there, known without the
+    // lines before it; -1 anywhere else.
+    static int rowStartInHugeCluster(const ParagraphText &paragraph, int position);
+
     // The paragraph's direction, from its first strong character.
     static Qt::LayoutDirection directionOf(const ParagraphText &paragraph);
     // The text as the layout gets it: characters that QTextLayout would

@@ -82,13 +82,20 @@ size_t ParagraphLines::runFor(const ParagraphText &paragraph, int position)
     const Run &run = m_runs[index];
     if (covers(run.starts, run.complete, position) || position - run.starts.back() <= farAhead)
         return index;
-    // A new run from a word start a little before the position.
+    // A new run from a word start a little before the position, or inside
+    // a huge cluster from the row start the cut of its rows gives.
     int start = std::max(run.starts.back() + 1, position - lookBack);
+    bool wordStart = false;
     for (int i = start; i < position; ++i) {
         if (QChar::isSpace(paragraph.at(i))) {
             start = i + 1;
+            wordStart = true;
             break;
         }
+    }
+    if (!wordStart) {
+        if (const int rowStart = LineBreaker::rowStartInHugeCluster(paragraph, position); rowStart > run.starts.back())
+            start = rowStart;
     }
     if (start < paragraph.length() && QChar::isLowSurrogate(paragraph.at(start)))
         ++start;

@@ -4,7 +4,8 @@
 // from a known start onwards (LineBreaker); the lines found from the
 // paragraph's start are exact. Far into a long paragraph, before its lines
 // have been followed from the start, lines are found from a word start
-// near the place asked for: a run of its own, which joins the run before
+// near the place asked for (inside a huge grapheme cluster, from the row
+// start its cut gives): a run of its own, which joins the run before
 // it as soon as that one reaches one of its starts (from the same start,
 // the same lines follow).
 

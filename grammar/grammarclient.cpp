@@ -1,7 +1,7 @@
 #include "grammarclient.h"
 
 #include "error.h"
-#include "libretranslate.h"
+#include "serviceaddress.h"
 #include "securerequest.h"
 
 #include <QDateTime>
@@ -110,7 +110,7 @@ void GrammarClient::sendNext()
         return;
     const Job &job = m_queue.front();
     // The public server's limits; a server on this machine has none.
-    const bool local = translate::isOnThisMachine(m_account.endpoint.host());
+    const bool local = network::isOnThisMachine(m_account.endpoint.host());
     if (const int wait = local ? 0 : waitForLimits(int(job.text.size())); wait > 0) {
         m_next.start(wait);
         return;

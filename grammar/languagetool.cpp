@@ -1,7 +1,7 @@
 #include "languagetool.h"
 
 #include "error.h"
-#include "libretranslate.h"
+#include "serviceaddress.h"
 #include "scriptcount.h"
 #include "textunits.h"
 #include "servicetext.h"
@@ -85,8 +85,8 @@ std::vector<Finding> parseCheckReply(const QByteArray &body, int textLength)
         QString message = match.value(QStringLiteral("message")).toString();
         if (message.isEmpty())
             message = match.value(QStringLiteral("shortMessage")).toString();
-        finding.message = translate::shownServiceText(message);
-        finding.ruleId = translate::shownServiceText(
+        finding.message = network::shownServiceText(message);
+        finding.ruleId = network::shownServiceText(
             match.value(QStringLiteral("rule")).toObject().value(QStringLiteral("id")).toString());
         for (const QJsonValue &replacement : match.value(QStringLiteral("replacements")).toArray()) {
             const QString text = replacement.toObject().value(QStringLiteral("value")).toString();
@@ -103,7 +103,7 @@ std::vector<Finding> parseCheckReply(const QByteArray &body, int textLength)
 
 QUrl checkEndpoint(const QString &address, QString *problem)
 {
-    return translate::serviceEndpoint(address, QStringLiteral("/v2/check"), problem);
+    return network::serviceEndpoint(address, QStringLiteral("/v2/check"), problem);
 }
 
 QList<int> pieceStarts(QStringView paragraph, int limit)

@@ -1,6 +1,7 @@
 #include "formstable.h"
 
 #include "morphdictionary.h"
+#include "readings.h"
 
 #include <QStringList>
 
@@ -10,25 +11,26 @@ namespace morphology {
 
 namespace {
 
-constexpr std::array<std::pair<const char *, const char *>, 6> cases{{{"nomn", "nominative"},
-                                                                      {"gent", "genitive"},
-                                                                      {"datv", "dative"},
-                                                                      {"accs", "accusative"},
-                                                                      {"ablt", "instrumental"},
-                                                                      {"loct", "prepositional"}}};
+using enum Grammeme;
+
+constexpr std::array<std::pair<Grammeme, const char *>, 6> cases{{{Nominative, "nominative"},
+                                                                  {Genitive, "genitive"},
+                                                                  {Dative, "dative"},
+                                                                  {Accusative, "accusative"},
+                                                                  {Instrumental, "instrumental"},
+                                                                  {Prepositional, "prepositional"}}};
 
 // The forms of the paradigm with every grammeme asked, joined by " / "
 // where there are several ("квартирой / квартирою"); "—" where none.
-QString cell(const std::vector<Parse> &forms, const QStringList &grammemes)
+QString cell(const std::vector<Parse> &forms, Grammemes grammemes)
 {
     QStringList found;
     for (const Parse &form : forms) {
         // The plain forms: not the abbreviation ("кв"), the superlative
         // ("новейший") or a variant spelling kept for old texts.
-        if (form.has(u"Abbr") || form.has(u"Supr") || form.has(u"Arch"))
+        if (form.tag.hasAny({Abbreviation, Superlative, Archaic}))
             continue;
-        const bool fits = std::all_of(grammemes.begin(), grammemes.end(), [&](const QString &g) { return form.has(g); });
-        if (fits && !found.contains(form.form))
+        if (form.tag.hasAll(grammemes) && !found.contains(form.form))
             found << form.form;
     }
     return found.isEmpty() ? QStringLiteral("\u2014") : found.join(QStringLiteral(" / "));
@@ -42,10 +44,8 @@ QString row(const QString &label, const QStringList &cells)
 QString nounTable(const std::vector<Parse> &forms)
 {
     QString table = row(QString(), {QStringLiteral("singular"), QStringLiteral("plural")});
-    for (const auto &[grammeme, name] : cases) {
-        const QString g = QString::fromLatin1(grammeme);
-        table += row(QString::fromLatin1(name), {cell(forms, {g, u"sing"_qs}), cell(forms, {g, u"plur"_qs})});
-    }
+    for (const auto &[grammeme, name] : cases)
+        table += row(QString::fromLatin1(name), {cell(forms, {grammeme, Singular}), cell(forms, {grammeme, Plural})});
     return table;
 }
 
@@ -54,34 +54,32 @@ QString adjectiveTable(const std::vector<Parse> &forms)
     QString table = row(QString(), {QStringLiteral("masculine"), QStringLiteral("neuter"), QStringLiteral("feminine"),
                                     QStringLiteral("plural")});
     for (const auto &[grammeme, name] : cases) {
-        const QString g = QString::fromLatin1(grammeme);
-        table += row(QString::fromLatin1(name), {cell(forms, {g, u"masc"_qs, u"sing"_qs}), cell(forms, {g, u"neut"_qs, u"sing"_qs}),
-                                                 cell(forms, {g, u"femn"_qs, u"sing"_qs}), cell(forms, {g, u"plur"_qs})});
+        table += row(QString::fromLatin1(name), {cell(forms, {grammeme, Masculine, Singular}), cell(forms, {grammeme, Neuter, Singular}),
+                                                 cell(forms, {grammeme, Feminine, Singular}), cell(forms, {grammeme, Plural})});
     }
     return table;
 }
 
 QString verbTable(const std::vector<Parse> &forms)
 {
-    const bool perfective = std::any_of(forms.begin(), forms.end(), [](const Parse &p) { return p.has(u"perf"); });
-    const QString tense = perfective ? QStringLiteral("futr") : QStringLiteral("pres");
+    const bool perfective = std::any_of(forms.begin(), forms.end(), [](const Parse &p) { return p.tag.has(Perfective); });
+    const Grammeme tense = perfective ? Future : Present;
     QString table = row(perfective ? QStringLiteral("future") : QStringLiteral("present"),
                         {QStringLiteral("singular"), QStringLiteral("plural")});
-    const std::array<std::pair<const char *, const char *>, 3> persons{
-        {{"1per", "1st person"}, {"2per", "2nd person"}, {"3per", "3rd person"}}};
+    const std::array<std::pair<Grammeme, const char *>, 3> persons{
+        {{FirstPerson, "1st person"}, {SecondPerson, "2nd person"}, {ThirdPerson, "3rd person"}}};
     for (const auto &[grammeme, name] : persons) {
-        const QString g = QString::fromLatin1(grammeme);
         table += row(QString::fromLatin1(name),
-                     {cell(forms, {u"VERB"_qs, tense, g, u"sing"_qs}), cell(forms, {u"VERB"_qs, tense, g, u"plur"_qs})});
+                     {cell(forms, {Verb, tense, grammeme, Singular}), cell(forms, {Verb, tense, grammeme, Plural})});
     }
     table += u'\n';
     table += row(QStringLiteral("past"), {QStringLiteral("masculine"), QStringLiteral("feminine"), QStringLiteral("neuter"),
                                           QStringLiteral("plural")});
-    table += row(QString(), {cell(forms, {u"VERB"_qs, u"past"_qs, u"masc"_qs}), cell(forms, {u"VERB"_qs, u"past"_qs, u"femn"_qs}),
-                             cell(forms, {u"VERB"_qs, u"past"_qs, u"neut"_qs}), cell(forms, {u"VERB"_qs, u"past"_qs, u"plur"_qs})});
+    table += row(QString(), {cell(forms, {Verb, Past, Masculine}), cell(forms, {Verb, Past, Feminine}),
+                             cell(forms, {Verb, Past, Neuter}), cell(forms, {Verb, Past, Plural})});
     table += u'\n';
-    table += row(QStringLiteral("imperative"), {cell(forms, {u"VERB"_qs, u"impr"_qs, u"sing"_qs, u"excl"_qs}),
-                                                cell(forms, {u"VERB"_qs, u"impr"_qs, u"plur"_qs, u"excl"_qs})});
+    table += row(QStringLiteral("imperative"), {cell(forms, {Verb, Imperative, Singular, Exclusive}),
+                                                cell(forms, {Verb, Imperative, Plural, Exclusive})});
     return table;
 }
 
@@ -98,43 +96,26 @@ QString formsTable(const Dictionary &dictionary, QStringView word)
     // read the form as most often, all its readings together ("стали" is
     // mostly "стать", "мыла" mostly "мыло"); where they do not say, a noun,
     // an adjective, a verb, in the dictionary's order among them.
-    static constexpr QStringView kinds[] = {u"NOUN", u"ADJF", u"INFN", u"VERB"};
-    const auto kindOf = [](const Parse &p) {
-        return int(std::find_if(std::begin(kinds), std::end(kinds), [&](QStringView k) { return p.has(k); })
-                   - std::begin(kinds));
-    };
-    std::vector<std::pair<const Parse *, double>> words; // the first reading of each word and kind, how often
-    for (const Parse &p : parses) {
-        if (kindOf(p) == int(std::size(kinds)))
-            continue;
-        const auto same = std::find_if(words.begin(), words.end(), [&](const auto &w) {
-            return w.first->lemma == p.lemma && kindOf(*w.first) == kindOf(p);
-        });
-        if (same == words.end())
-            words.emplace_back(&p, p.probability);
-        else
-            same->second += p.probability;
-    }
-    std::stable_sort(words.begin(), words.end(), [&](const auto &a, const auto &b) {
-        return a.second != b.second ? a.second > b.second : kindOf(*a.first) < kindOf(*b.first);
-    });
-    for (const auto &[parse, probability] : words) {
-        const QString partOfSpeech = kinds[kindOf(*parse)].toString();
-        const std::vector<Parse> forms = dictionary.paradigm(*parse);
+    static constexpr Grammeme kinds[] = {Noun, FullAdjective, Infinitive, Verb};
+    for (const WordReading &word : likeliestWords(parses, kinds)) {
+        const Parse &parse = *word.reading;
+        const std::vector<Parse> forms = dictionary.paradigm(parse);
         if (forms.empty())
             continue;
         QString table;
-        if (partOfSpeech == u"NOUN")
+        QString kindName;
+        if (parse.tag.has(Noun)) {
             table = nounTable(forms);
-        else if (partOfSpeech == u"ADJF")
+            kindName = QStringLiteral("noun");
+        } else if (parse.tag.has(FullAdjective)) {
             table = adjectiveTable(forms);
-        else
+            kindName = QStringLiteral("adjective");
+        } else {
             table = verbTable(forms);
-        const QString kindName = partOfSpeech == u"NOUN" ? QStringLiteral("noun")
-            : partOfSpeech == u"ADJF"                   ? QStringLiteral("adjective")
-                                                        : QStringLiteral("verb");
+            kindName = QStringLiteral("verb");
+        }
         return QStringLiteral("Forms of \u201C%1\u201D (%2%3):\n")
-                   .arg(parse->lemma, kindName, guessed ? QStringLiteral(", guessed from its ending") : QString())
+                   .arg(parse.lemma, kindName, guessed ? QStringLiteral(", guessed from its ending") : QString())
             + table;
     }
     return {};

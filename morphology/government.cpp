@@ -4,62 +4,29 @@
 
 namespace morphology {
 
-namespace {
+using enum Grammeme;
 
-const QStringList cases{"nomn", "gent", "datv", "accs", "ablt", "loct"};
-
-} // namespace
-
-QString caseOf(const Parse &parse)
+Cases casesAfterPreposition(QStringView word)
 {
-    for (const QString &c : cases) {
-        if (parse.has(c))
-            return c;
-    }
-    if (parse.has(u"gen2"))
-        return QStringLiteral("gent");
-    if (parse.has(u"loc2"))
-        return QStringLiteral("loct");
-    if (parse.has(u"acc2"))
-        return QStringLiteral("accs");
-    return {};
-}
-
-QString numberOf(const Parse &parse)
-{
-    return parse.has(u"plur") ? QStringLiteral("plur") : parse.has(u"sing") ? QStringLiteral("sing") : QString();
-}
-
-QString genderOf(const Parse &parse)
-{
-    for (const char *g : {"masc", "femn", "neut"}) {
-        if (parse.has(QString::fromLatin1(g)))
-            return QString::fromLatin1(g);
-    }
-    return {};
-}
-
-QStringList casesAfterPreposition(QStringView word)
-{
-    static const QHash<QString, QStringList> table = [] {
-        QHash<QString, QStringList> t;
+    static const QHash<QString, Cases> table = [] {
+        QHash<QString, Cases> t;
         for (const char *p : {"без", "для", "до", "из", "от", "у", "около", "после", "вокруг", "кроме", "против",
                               "среди", "из-за", "из-под", "возле", "мимо", "вместо", "внутри", "нет", "ради"})
-            t.insert(QString::fromUtf8(p), {"gent"});
+            t.insert(QString::fromUtf8(p), {Genitive});
         for (const char *p : {"к", "ко", "благодаря", "согласно"})
-            t.insert(QString::fromUtf8(p), {"datv"});
-        t.insert(QStringLiteral("по"), {"datv", "loct", "accs"});
+            t.insert(QString::fromUtf8(p), {Dative});
+        t.insert(QStringLiteral("по"), {Dative, Prepositional, Accusative});
         for (const char *p : {"с", "со"})
-            t.insert(QString::fromUtf8(p), {"ablt", "gent", "accs"});
+            t.insert(QString::fromUtf8(p), {Instrumental, Genitive, Accusative});
         for (const char *p : {"о", "об", "обо"})
-            t.insert(QString::fromUtf8(p), {"loct", "accs"});
+            t.insert(QString::fromUtf8(p), {Prepositional, Accusative});
         for (const char *p : {"в", "во", "на"})
-            t.insert(QString::fromUtf8(p), {"loct", "accs"});
-        t.insert(QStringLiteral("при"), {"loct"});
+            t.insert(QString::fromUtf8(p), {Prepositional, Accusative});
+        t.insert(QStringLiteral("при"), {Prepositional});
         for (const char *p : {"над", "надо", "под", "подо", "перед", "передо", "между", "за"})
-            t.insert(QString::fromUtf8(p), {"ablt", "accs"});
+            t.insert(QString::fromUtf8(p), {Instrumental, Accusative});
         for (const char *p : {"через", "про", "сквозь"})
-            t.insert(QString::fromUtf8(p), {"accs"});
+            t.insert(QString::fromUtf8(p), {Accusative});
         return t;
     }();
     return table.value(word.toString());
@@ -94,19 +61,19 @@ std::optional<NounForm> nounFormAfterNumber(QStringView word)
     if (last < 0)
         return std::nullopt;
     if (last == 1)
-        return NounForm{QStringLiteral("nomn"), QStringLiteral("sing")};
+        return NounForm{Nominative, Singular};
     if (last >= 2 && last <= 4)
-        return NounForm{QStringLiteral("gent"), QStringLiteral("sing")};
-    return NounForm{QStringLiteral("gent"), QStringLiteral("plur")};
+        return NounForm{Genitive, Singular};
+    return NounForm{Genitive, Plural};
 }
 
 std::optional<Subject> personalPronoun(QStringView word)
 {
     static const QHash<QString, Subject> pronouns = {
-        {QStringLiteral("я"), {"1per", "sing", ""}},      {QStringLiteral("ты"), {"2per", "sing", ""}},
-        {QStringLiteral("он"), {"3per", "sing", "masc"}}, {QStringLiteral("она"), {"3per", "sing", "femn"}},
-        {QStringLiteral("оно"), {"3per", "sing", "neut"}}, {QStringLiteral("мы"), {"1per", "plur", ""}},
-        {QStringLiteral("вы"), {"2per", "plur", ""}},     {QStringLiteral("они"), {"3per", "plur", ""}},
+        {QStringLiteral("я"), {FirstPerson, Singular, {}}},        {QStringLiteral("ты"), {SecondPerson, Singular, {}}},
+        {QStringLiteral("он"), {ThirdPerson, Singular, Masculine}}, {QStringLiteral("она"), {ThirdPerson, Singular, Feminine}},
+        {QStringLiteral("оно"), {ThirdPerson, Singular, Neuter}},   {QStringLiteral("мы"), {FirstPerson, Plural, {}}},
+        {QStringLiteral("вы"), {SecondPerson, Plural, {}}},         {QStringLiteral("они"), {ThirdPerson, Plural, {}}},
     };
     const auto found = pronouns.constFind(word.toString());
     if (found == pronouns.constEnd())
@@ -116,28 +83,29 @@ std::optional<Subject> personalPronoun(QStringView word)
 
 bool verbAgrees(const Parse &verb, const Subject &subject)
 {
-    if (!verb.has(u"VERB") || !verb.has(u"indc"))
+    const Tag &tag = verb.tag;
+    if (!tag.has(Verb) || !tag.has(Indicative))
         return false;
-    if (verb.has(u"past")) {
-        if (numberOf(verb) != subject.number)
+    if (tag.has(Past)) {
+        if (tag.number() != subject.number)
             return false;
-        if (subject.number == QLatin1String("plur"))
+        if (subject.number == Plural)
             return true;
         // я, ты: either gender, but never the neuter.
-        return subject.gender.isEmpty() ? !verb.has(u"neut") : genderOf(verb) == subject.gender;
+        return !subject.gender ? !tag.has(Neuter) : tag.gender() == subject.gender;
     }
-    return verb.has(subject.person) && numberOf(verb) == subject.number;
+    return tag.has(subject.person) && tag.number() == subject.number;
 }
 
-QStringList verbFormFor(const Subject &subject, bool past, bool future)
+Grammemes verbFormFor(const Subject &subject, bool past, bool future)
 {
     if (past) {
-        QStringList grammemes{QStringLiteral("past"), subject.number};
-        if (subject.number == QLatin1String("sing"))
-            grammemes << (subject.gender.isEmpty() ? QStringLiteral("masc") : subject.gender);
+        Grammemes grammemes{Past, subject.number};
+        if (subject.number == Singular)
+            grammemes.add(subject.gender.value_or(Masculine));
         return grammemes;
     }
-    return {subject.person, subject.number, future ? QStringLiteral("futr") : QStringLiteral("pres")};
+    return {subject.person, subject.number, future ? Future : Present};
 }
 
 } // namespace morphology

@@ -2,8 +2,7 @@
 
 #include "morphdictionary.h"
 
-#include <QString>
-#include <QStringList>
+#include <QList>
 #include <QStringView>
 
 #include <optional>
@@ -14,33 +13,29 @@ namespace morphology {
 // completion: the case after a preposition, the form of a noun after a
 // number, the verb after a personal pronoun.
 
-// A parse's case ("nomn" … "loct"; the second genitive, locative and
-// accusative as the first), number ("sing", "plur") and gender ("masc",
-// "femn", "neut"); empty where it has none.
-QString caseOf(const Parse &parse);
-QString numberOf(const Parse &parse);
-QString genderOf(const Parse &parse);
+// Cases, the usual first.
+using Cases = QList<Grammeme>;
 
 // The cases a preposition (lower case) governs, the usual first; "нет"
 // counts as one. Empty for any other word.
-QStringList casesAfterPreposition(QStringView word);
+Cases casesAfterPreposition(QStringView word);
 
 // The case and number a number (a figure, or a word in lower case) asks of
 // a noun it counts: nominative singular after one (21, 101), genitive
 // singular after two to four (22, 3), genitive plural after five on, eleven
 // to fourteen and "несколько". None for anything else.
 struct NounForm {
-    QString grammaticalCase;
-    QString number;
+    Grammeme grammaticalCase;
+    Grammeme number;
 };
 std::optional<NounForm> nounFormAfterNumber(QStringView word);
 
 // A personal pronoun (lower case) as a subject: the person, number and,
 // where it shows, gender its verb takes.
 struct Subject {
-    QString person; // 1per, 2per, 3per
-    QString number; // sing, plur
-    QString gender; // masc, femn, neut; empty: either
+    Grammeme person; // first, second or third
+    Grammeme number;
+    std::optional<Grammeme> gender; // none: either
 };
 std::optional<Subject> personalPronoun(QStringView word);
 
@@ -51,6 +46,6 @@ bool verbAgrees(const Parse &verb, const Subject &subject);
 // The grammemes of the verb form that goes with the subject, in the past
 // (its number; its gender in the singular, the masculine where the subject
 // does not show one) or in the present or future (person and number).
-QStringList verbFormFor(const Subject &subject, bool past, bool future);
+Grammemes verbFormFor(const Subject &subject, bool past, bool future);
 
 } // namespace morphology

@@ -2,13 +2,14 @@
 
 #include "morphdictionary.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <tuple>
 
 namespace morphology {
 
 namespace {
+
+using enum Grammeme;
 
 // Found by simulating a mouse user on Russian prose (bench_typing): a form
 // that fits is nearly always the one meant; one that does not is seldom.
@@ -31,7 +32,7 @@ bool isFigure(QStringView word)
 
 bool declines(const Parse &parse)
 {
-    return !parse.has(u"Fixd") && (parse.has(u"NOUN") || parse.has(u"ADJF") || parse.has(u"PRTF"));
+    return !parse.tag.has(Indeclinable) && parse.tag.hasAny({Noun, FullAdjective, FullParticiple});
 }
 
 // An adjective, participle or pronoun like "мой", "ваш" in every reading
@@ -40,11 +41,11 @@ bool isAdjectiveOnly(const std::vector<Parse> &parses)
 {
     bool adjective = false;
     for (const Parse &p : parses) {
-        if (p.has(u"Fixd"))
+        if (p.tag.has(Indeclinable))
             return false;
-        if (p.has(u"ADJF") || p.has(u"PRTF"))
+        if (p.tag.hasAny({FullAdjective, FullParticiple}))
             adjective = true;
-        else if (!p.has(u"GRND") && !p.has(u"ADJS") && !p.has(u"PRTS"))
+        else if (!p.tag.hasAny({Gerund, ShortAdjective, ShortParticiple}))
             return false;
     }
     return adjective;
@@ -64,15 +65,15 @@ GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, 
         m_next = QStringLiteral("до");
         return;
     }
-    if (QStringList cases = casesAfterPreposition(previous); !cases.isEmpty()) {
+    if (Cases cases = casesAfterPreposition(previous); !cases.isEmpty()) {
         // The rarer cases of these come seldom enough in writing to leave
         // out ("о стену", "по приезде").
         static const QStringList usualCaseOnly{u"о"_qs, u"об"_qs, u"обо"_qs, u"по"_qs};
         if (usualCaseOnly.contains(previous))
             cases = cases.mid(0, 1);
         else if (previous == QStringView(u"с") || previous == QStringView(u"со"))
-            cases.removeAll(u"accs"_qs);
-        for (const QString &c : cases)
+            cases.removeAll(Accusative);
+        for (const Grammeme c : cases)
             m_nounForms.push_back({c, {}, {}, {}});
         m_adjectivesFit = true;
         m_noVerbs = true;
@@ -80,12 +81,12 @@ GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, 
     }
     if (const auto asked = nounFormAfterNumber(previous)) {
         // After a preposition of another case the noun takes that one ("от 5 рублей").
-        const QStringList cases = casesAfterPreposition(beforePrevious);
-        if (!cases.isEmpty() && !cases.contains(u"accs"_qs))
+        const Cases cases = casesAfterPreposition(beforePrevious);
+        if (!cases.isEmpty() && !cases.contains(Accusative))
             return;
         m_nounForms.push_back({asked->grammaticalCase, asked->number, {}, {}});
-        if (asked->grammaticalCase == QLatin1String("nomn"))
-            m_nounForms.push_back({QStringLiteral("accs"), asked->number, {}, {}});
+        if (asked->grammaticalCase == Nominative)
+            m_nounForms.push_back({Accusative, asked->number, {}, {}});
         return;
     }
     if (const auto subject = personalPronoun(previous)) {
@@ -98,7 +99,7 @@ GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, 
     // "я очень скучаю", "он не знает": an adverb or "не" between a pronoun
     // and its verb.
     const bool adverb = std::all_of(parses.begin(), parses.end(),
-                                    [](const Parse &p) { return p.has(u"ADVB") || p.has(u"PRCL"); });
+                                    [](const Parse &p) { return p.tag.hasAny({Adverb, Particle}); });
     if (adverb) {
         if (const auto subject = personalPronoun(beforePrevious))
             m_subject = subject;
@@ -106,36 +107,31 @@ GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, 
     }
     if (isAdjectiveOnly(parses)) {
         for (const Parse &p : parses) {
-            if (!p.has(u"ADJF") && !p.has(u"PRTF"))
+            if (!p.tag.hasAny({FullAdjective, FullParticiple}))
                 continue;
-            const QString number = numberOf(p);
-            NounForm form{caseOf(p), number,
-                          number == QLatin1String("sing") ? genderOf(p) : QString(), QString()};
-            if (p.has(u"anim"))
-                form.animacy = QStringLiteral("anim");
-            else if (p.has(u"inan"))
-                form.animacy = QStringLiteral("inan");
-            m_nounForms.push_back(form);
+            const std::optional<Grammeme> number = p.tag.number();
+            m_nounForms.push_back(
+                {p.tag.grammaticalCase(), number, number == Singular ? p.tag.gender() : std::nullopt, p.tag.animacy()});
         }
         m_adjectivesFit = true;
         return;
     }
     const bool noun = std::all_of(parses.begin(), parses.end(),
-                                  [](const Parse &p) { return p.has(u"NOUN") && !p.has(u"Fixd"); });
+                                  [](const Parse &p) { return p.tag.has(Noun) && !p.tag.has(Indeclinable); });
     if (!noun)
         return;
     // A noun read only as a nominative, in one number: the verb's subject.
-    const QString number = numberOf(parses.front());
-    const bool subject = std::all_of(parses.begin(), parses.end(), [&](const Parse &p) {
-        return p.has(u"nomn") && numberOf(p) == number && !p.has(u"Name") && !p.has(u"Surn");
+    const std::optional<Grammeme> number = parses.front().tag.number();
+    const bool subject = number && std::all_of(parses.begin(), parses.end(), [&](const Parse &p) {
+        return p.tag.has(Nominative) && p.tag.number() == number && !p.tag.hasAny({FirstName, Surname});
     });
     if (subject) {
-        const QString gender = number == QLatin1String("sing") && !parses.front().has(u"Ms-f")
-            ? genderOf(parses.front())
-            : QString();
-        m_subject = Subject{QStringLiteral("3per"), number, gender};
+        const std::optional<Grammeme> gender = number == Singular && !parses.front().tag.has(CommonGender)
+            ? parses.front().tag.gender()
+            : std::nullopt;
+        m_subject = Subject{ThirdPerson, *number, gender};
     }
-    m_nounForms.push_back({QStringLiteral("gent"), {}, {}, {}});
+    m_nounForms.push_back({Genitive, {}, {}, {}});
     m_weakNounForms = true;
 }
 
@@ -147,16 +143,17 @@ bool GrammarFit::speaks() const
 bool GrammarFit::fitsNoun(const Parse &parse) const
 {
     // A pronoun after a preposition ("с ним"), never after an adjective.
-    const bool kind = parse.has(u"NOUN") || (m_noVerbs && parse.has(u"NPRO")) || parse.has(u"NUMR")
-        || (m_adjectivesFit && (parse.has(u"ADJF") || parse.has(u"PRTF")));
+    const Tag &tag = parse.tag;
+    const bool kind = tag.hasAny({Noun, Numeral}) || (m_noVerbs && tag.has(Pronoun))
+        || (m_adjectivesFit && tag.hasAny({FullAdjective, FullParticiple}));
     if (!kind)
         return false;
-    const QString grammaticalCase = caseOf(parse);
+    const std::optional<Grammeme> grammaticalCase = tag.grammaticalCase();
     return std::any_of(m_nounForms.begin(), m_nounForms.end(), [&](const NounForm &form) {
-        return (form.grammaticalCase.isEmpty() || form.grammaticalCase == grammaticalCase)
-            && (form.number.isEmpty() || parse.has(form.number) || parse.has(u"Sgtm") || parse.has(u"Pltm"))
-            && (form.gender.isEmpty() || parse.has(form.gender) || parse.has(u"Ms-f") || parse.has(u"plur"))
-            && (form.animacy.isEmpty() || !parse.has(u"NOUN") || parse.has(form.animacy));
+        return (!form.grammaticalCase || form.grammaticalCase == grammaticalCase)
+            && (!form.number || tag.has(*form.number) || tag.hasAny({SingulariaTantum, PluraliaTantum}))
+            && (!form.gender || tag.has(*form.gender) || tag.hasAny({CommonGender, Plural}))
+            && (!form.animacy || !tag.has(Noun) || tag.has(*form.animacy));
     });
 }
 
@@ -170,18 +167,19 @@ bool GrammarFit::fits(const Parse &parse) const
     // A letter or message opens with what the writer does or asks, politely
     // ("Пишу вам", "Здравствуйте", "Скажите"): more often than texts at large.
     if (m_opening)
-        return (parse.has(u"VERB") && parse.has(u"sing") && parse.has(u"1per")) || (parse.has(u"impr") && parse.has(u"plur"));
+        return parse.tag.hasAll({Verb, Singular, FirstPerson}) || parse.tag.hasAll({Imperative, Plural});
     return (!m_nounForms.empty() && fitsNoun(parse)) || fitsVerb(parse);
 }
 
 bool GrammarFit::isGoverned(const Parse &parse) const
 {
-    if (!m_nounForms.empty() && !m_weakNounForms && parse.has(u"NOUN") && !parse.has(u"Fixd"))
+    const Tag &tag = parse.tag;
+    if (!m_nounForms.empty() && !m_weakNounForms && tag.has(Noun) && !tag.has(Indeclinable))
         return true;
-    if (m_noVerbs && (parse.has(u"VERB") || parse.has(u"INFN")))
+    if (m_noVerbs && tag.hasAny({Verb, Infinitive}))
         return true;
     // After a subject, its verb; a participle seldom.
-    return m_subject && ((parse.has(u"VERB") && parse.has(u"indc")) || parse.has(u"PRTF"));
+    return m_subject && (tag.hasAll({Verb, Indicative}) || tag.has(FullParticiple));
 }
 
 double GrammarFit::factor(QStringView candidate) const
@@ -203,7 +201,7 @@ double GrammarFit::factor(QStringView candidate) const
         if (fits(p))
             return genitiveAfterNoun;
         governed = governed || isGoverned(p);
-        verb = verb || p.has(u"VERB") || p.has(u"INFN");
+        verb = verb || p.tag.hasAny({Verb, Infinitive});
     }
     if (m_noVerbs && verb && governed)
         return verbAfterPreposition;
@@ -220,33 +218,34 @@ QStringList GrammarFit::fittingForms(QStringView candidate) const
         return forms;
     // Readings of one word (a noun's nominative and accusative) ask the
     // same of its paradigm once.
-    QSet<QString> asked;
-    const auto add = [&](const Parse &p, const QStringList &grammemes) {
-        const QString key = QString::number(p.paradigm) + u' ' + p.lemma + u' ' + grammemes.join(u',');
-        if (asked.contains(key))
+    std::vector<std::tuple<int, QString, Grammemes>> asked;
+    const auto add = [&](const Parse &p, Grammemes grammemes) {
+        auto key = std::make_tuple(p.paradigm, p.lemma, grammemes);
+        if (std::find(asked.begin(), asked.end(), key) != asked.end())
             return;
-        asked.insert(key);
+        asked.push_back(std::move(key));
         const std::optional<Parse> form = m_dictionary->inflect(p, grammemes);
         if (form && fits(*form) && !forms.contains(form->form))
             forms << form->form;
     };
     for (const Parse &p : parses) {
-        if (!m_nounForms.empty() && !m_weakNounForms && declines(p) && (p.has(u"NOUN") || m_adjectivesFit)) {
+        const Tag &tag = p.tag;
+        if (!m_nounForms.empty() && !m_weakNounForms && declines(p) && (tag.has(Noun) || m_adjectivesFit)) {
             for (const NounForm &wanted : m_nounForms) {
-                QStringList grammemes{wanted.grammaticalCase,
-                                      wanted.number.isEmpty() ? numberOf(p) : wanted.number};
-                if (!p.has(u"NOUN") && !wanted.gender.isEmpty())
-                    grammemes << wanted.gender;
-                grammemes.removeAll(QString());
+                Grammemes grammemes;
+                grammemes.add(wanted.grammaticalCase);
+                grammemes.add(wanted.number ? wanted.number : tag.number());
+                if (!tag.has(Noun))
+                    grammemes.add(wanted.gender);
                 add(p, grammemes);
             }
         }
-        if (m_opening && p.has(u"VERB") && p.has(u"indc") && !p.has(u"past"))
-            add(p, verbFormFor({u"1per"_qs, u"sing"_qs, {}}, false, p.has(u"futr")));
-        if (m_subject && p.has(u"INFN"))
-            add(p, verbFormFor(*m_subject, false, p.has(u"perf")));
-        if (m_subject && p.has(u"VERB") && p.has(u"indc"))
-            add(p, verbFormFor(*m_subject, p.has(u"past"), p.has(u"futr")));
+        if (m_opening && tag.hasAll({Verb, Indicative}) && !tag.has(Past))
+            add(p, verbFormFor({FirstPerson, Singular, {}}, false, tag.has(Future)));
+        if (m_subject && tag.has(Infinitive))
+            add(p, verbFormFor(*m_subject, false, tag.has(Perfective)));
+        if (m_subject && tag.hasAll({Verb, Indicative}))
+            add(p, verbFormFor(*m_subject, tag.has(Past), tag.has(Future)));
     }
     return forms;
 }

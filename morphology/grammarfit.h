@@ -36,10 +36,10 @@ public:
 
 private:
     struct NounForm {
-        QString grammaticalCase; // empty: any
-        QString number;
-        QString gender;
-        QString animacy;
+        std::optional<Grammeme> grammaticalCase; // none: any
+        std::optional<Grammeme> number;
+        std::optional<Grammeme> gender;
+        std::optional<Grammeme> animacy;
     };
     bool fitsNoun(const Parse &parse) const;
     bool fits(const Parse &parse) const;

@@ -5,7 +5,9 @@
 //   pellavine-make-morphology DICTS-FOLDER OUTPUT
 
 #include "checksum.h"
+#include "error.h"
 #include "morphfile.h"
+#include "tag.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -64,6 +66,20 @@ QStringList stringsOf(const QJsonArray &array)
     return strings;
 }
 
+// The tags, each read as the morphology will read it: a grammeme it does
+// not know stops the conversion rather than answering "no" ever after.
+QStringList checkedTags(const QStringList &tags)
+{
+    for (const QString &tag : tags) {
+        try {
+            Tag::read(tag);
+        } catch (const Error &error) {
+            fail(error.message());
+        }
+    }
+    return tags;
+}
+
 // The prefixes the paradigms use, from meta.json's compile options.
 QStringList paradigmPrefixes(const QJsonArray &meta)
 {
@@ -117,7 +133,7 @@ int main(int argc, char **argv)
     sections[int(Section::Suffixes)] = stringTable(stringsOf(jsonArray(dicts + QStringLiteral("/suffixes.json"))));
     sections[int(Section::Prefixes)] = stringTable(paradigmPrefixes(jsonArray(dicts + QStringLiteral("/meta.json"))));
     sections[int(Section::Tags)] =
-        stringTable(stringsOf(jsonArray(dicts + QStringLiteral("/gramtab-opencorpora-int.json"))));
+        stringTable(checkedTags(stringsOf(jsonArray(dicts + QStringLiteral("/gramtab-opencorpora-int.json")))));
 
     QByteArray body;
     SectionPlace places[int(Section::Count)];

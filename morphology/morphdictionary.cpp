@@ -1,6 +1,7 @@
 #include "morphdictionary.h"
 
 #include "checksum.h"
+#include "error.h"
 #include "morphfile.h"
 #include "textunits.h"
 
@@ -36,17 +37,6 @@ int numberOf(char high, char low)
 
 } // namespace
 
-bool Parse::has(QStringView grammeme) const
-{
-    for (QStringView part : QStringView(tag).tokenize(u',', Qt::SkipEmptyParts)) {
-        for (QStringView single : part.tokenize(u' ', Qt::SkipEmptyParts)) {
-            if (single == grammeme)
-                return true;
-        }
-    }
-    return false;
-}
-
 Dictionary::Dictionary() = default;
 Dictionary::~Dictionary() = default;
 
@@ -73,7 +63,7 @@ std::shared_ptr<const Dictionary> Dictionary::shared()
     return dictionary;
 }
 
-QString Dictionary::Strings::at(quint32 index) const
+std::string_view Dictionary::Strings::bytesAt(quint32 index) const
 {
     if (index >= count)
         return {};
@@ -81,7 +71,13 @@ QString Dictionary::Strings::at(quint32 index) const
     const quint32 end = ends[index];
     if (begin > end || end > size)
         return {};
-    return QString::fromUtf8(bytes + begin, end - begin);
+    return std::string_view(bytes + begin, end - begin);
+}
+
+QString Dictionary::Strings::at(quint32 index) const
+{
+    const std::string_view found = bytesAt(index);
+    return QString::fromUtf8(found.data(), qsizetype(found.size()));
 }
 
 bool Dictionary::readStrings(int section, Strings &strings) const
@@ -152,11 +148,35 @@ bool Dictionary::open(const QString &path)
         at += 1 + m_paradigms[at];
     }
     if (!readStrings(int(Section::Suffixes), m_suffixes) || !readStrings(int(Section::Prefixes), m_prefixes)
-        || !readStrings(int(Section::Tags), m_tags)) {
+        || !readStrings(int(Section::Tags), m_tags) || !readTags()) {
         m_data = nullptr;
         return false;
     }
     return true;
+}
+
+// Each tag read once, when the file is opened: a grammeme the tags here do
+// not know refuses the file.
+bool Dictionary::readTags()
+{
+    m_readTags.clear();
+    if (m_tags.count > 0x7FFF)
+        return false;
+    m_readTags.reserve(m_tags.count);
+    try {
+        for (quint32 i = 0; i < m_tags.count; ++i)
+            m_readTags.push_back(Tag::read(m_tags.at(i), int(i)));
+    } catch (const Error &) {
+        m_readTags.clear();
+        return false;
+    }
+    return true;
+}
+
+const Tag &Dictionary::tagAt(quint32 index) const
+{
+    static const Tag none;
+    return index < m_readTags.size() ? m_readTags[index] : none;
 }
 
 std::span<const quint16> Dictionary::paradigmAt(int paradigm) const
@@ -181,7 +201,7 @@ std::optional<Parse> Dictionary::parseOf(const QString &form, int paradigm, int 
     Parse parse;
     parse.form = form;
     parse.lemma = m_prefixes.at(forms[std::size_t(2 * count)]) + stem + m_suffixes.at(forms[0]);
-    parse.tag = m_tags.at(forms[std::size_t(count + place)]);
+    parse.tag = tagAt(forms[std::size_t(count + place)]);
     parse.paradigm = paradigm;
     parse.place = place;
     return parse;
@@ -255,9 +275,10 @@ std::vector<Parse> Dictionary::analyse(QStringView word) const
                 formEnds[withoutYo] = withoutYo && !hasYo ? -1 : m_probabilities.follow(formKey);
             }
         }
-        std::string tagKey;
-        for (const QChar c : parse.tag)
-            tagKey.push_back(cp1251(c));
+        // A tag is ASCII: its UTF-8 is its Windows-1251.
+        const std::string_view tagKey = parse.tag.id() < 0 ? std::string_view() : m_tags.bytesAt(quint32(parse.tag.id()));
+        if (tagKey.empty())
+            continue;
         for (const qint64 formEnd : formEnds) {
             const qint64 tagEnd = formEnd < 0 ? -1 : m_probabilities.follow(tagKey, quint32(formEnd));
             const qint64 millionths = tagEnd < 0 ? -1 : m_probabilities.valueAt(quint32(tagEnd));
@@ -301,10 +322,10 @@ std::vector<Parse> Dictionary::guess(QStringView word) const
                 auto parse = parseOf(lower, numberOf(rest[2], rest[3]), numberOf(rest[4], rest[5]));
                 if (!parse)
                     return;
-                for (const char *closed : {"NPRO", "PREP", "CONJ", "PRCL", "INTJ", "NUMR", "PRED", "Apro", "Abbr"}) {
-                    if (parse->has(QString::fromLatin1(closed)))
-                        return;
-                }
+                using enum Grammeme;
+                if (parse->tag.hasAny({Pronoun, Preposition, Conjunction, Particle, Interjection, Numeral,
+                                       Predicative, PronominalAdjective, Abbreviation}))
+                    return;
                 counted.emplace_back(count, *parse);
             },
             256);
@@ -334,37 +355,26 @@ std::vector<Parse> Dictionary::paradigm(const Parse &parse) const
         Parse form = *self;
         form.form = m_prefixes.at(paradigm[std::size_t(2 * count + place)]) + stem
             + m_suffixes.at(paradigm[std::size_t(place)]);
-        form.tag = m_tags.at(paradigm[std::size_t(count + place)]);
+        form.tag = tagAt(paradigm[std::size_t(count + place)]);
         form.place = place;
         forms.push_back(form);
     }
     return forms;
 }
 
-std::optional<Parse> Dictionary::inflect(const Parse &parse, const QStringList &grammemes) const
+std::optional<Parse> Dictionary::inflect(const Parse &parse, Grammemes grammemes) const
 {
     // Of the forms with every grammeme asked, the one sharing most of the
     // others with the form given (its gender, animacy, aspect…).
-    const auto gram = [](const QString &tag) {
-        QStringList all;
-        for (QStringView part : QStringView(tag).tokenize(u',', Qt::SkipEmptyParts)) {
-            for (QStringView single : part.tokenize(u' ', Qt::SkipEmptyParts))
-                all << single.toString();
-        }
-        return all;
-    };
-    const QStringList own = gram(parse.tag);
+    const Grammemes &own = parse.tag.grammemes();
     std::optional<Parse> best;
     int bestShared = -1;
     for (const Parse &form : paradigm(parse)) {
-        const QStringList its = gram(form.tag);
-        if (!std::all_of(grammemes.begin(), grammemes.end(), [&](const QString &g) { return its.contains(g); }))
+        const Grammemes &its = form.tag.grammemes();
+        if (!its.hasAll(grammemes))
             continue;
-        int shared = 0;
-        for (const QString &g : its)
-            shared += own.contains(g) ? 1 : 0;
         // Fewer extra grammemes ("V-oy", "Infr") first among equals.
-        shared = shared * 16 - int(its.size());
+        const int shared = (its & own).count() * 16 - its.count();
         if (shared > bestShared) {
             bestShared = shared;
             best = form;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dawg.h"
+#include "tag.h"
 
 #include <QFile>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace morphology {
@@ -16,15 +18,13 @@ namespace morphology {
 struct Parse {
     QString form;  // as the dictionary writes it (with ё where it has one)
     QString lemma; // the word's normal form: "стол" for "столов", "идти" for "шла"
-    QString tag;   // OpenCorpora's grammemes: "NOUN,inan,masc plur,gent"
+    Tag tag;       // its grammemes: "NOUN,inan,masc plur,gent" read once
     int paradigm = -1;
     int place = -1; // the form's place in its paradigm
     // How often OpenCorpora's annotated texts read the form so, of all its
     // readings (0 to 1); 0 where they do not say.
     double probability = 0;
 
-    // Whether the tag holds the grammeme ("NOUN", "gent", "plur", …).
-    bool has(QStringView grammeme) const;
     bool operator==(const Parse &) const = default;
 };
 
@@ -40,7 +40,8 @@ public:
     Dictionary(const Dictionary &) = delete;
     Dictionary &operator=(const Dictionary &) = delete;
 
-    // False when the file is missing, not ours, or changed since it was made.
+    // False when the file is missing, not ours, changed since it was made,
+    // or tags its forms with a grammeme the tags here do not know.
     bool open(const QString &path);
     bool isOpen() const { return m_data != nullptr; }
 
@@ -55,9 +56,9 @@ public:
     std::vector<Parse> guess(QStringView word) const;
     // Every form of the word `parse` is a form of, in the paradigm's order.
     std::vector<Parse> paradigm(const Parse &parse) const;
-    // The form of the same word with `grammemes` ("gent", "plur"), the
-    // others kept as far as they can be; none when it has no such form.
-    std::optional<Parse> inflect(const Parse &parse, const QStringList &grammemes) const;
+    // The form of the same word with `grammemes` (the genitive plural),
+    // the others kept as far as they can be; none when it has no such form.
+    std::optional<Parse> inflect(const Parse &parse, Grammemes grammemes) const;
 
     // The installed file, or the build's (for the tests and benchmarks).
     static QString defaultPath();
@@ -72,8 +73,11 @@ private:
         quint32 count = 0;
         quint32 size = 0;
         QString at(quint32 index) const;
+        std::string_view bytesAt(quint32 index) const;
     };
     bool readStrings(int section, Strings &strings) const;
+    bool readTags();
+    const Tag &tagAt(quint32 index) const;
     std::span<const quint16> paradigmAt(int paradigm) const;
     std::optional<Parse> parseOf(const QString &form, int paradigm, int place) const;
     void collect(const QByteArray &key, int at, quint32 index, std::vector<Parse> &found, int &budget) const;
@@ -89,6 +93,7 @@ private:
     Strings m_suffixes;
     Strings m_prefixes;
     Strings m_tags;
+    std::vector<Tag> m_readTags; // each of m_tags read once
 };
 
 } // namespace morphology

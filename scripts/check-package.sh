@@ -34,6 +34,13 @@ if [ -f "$build/share/pellavine/ru.morph" ]; then
 fi
 
 [ -x /usr/libexec/pellavine/pellavine-clipboard-keeper ] || { echo "no clipboard keeper"; status=1; }
+# The input method: IBus reads its component from /usr/share/ibus/component,
+# which must name the installed engine and icon.
+[ -x /usr/libexec/pellavine/pellavine-ibus ] || { echo "no IBus engine"; status=1; }
+grep -q '<exec>/usr/libexec/pellavine/pellavine-ibus --ibus</exec>' /usr/share/ibus/component/pellavine.xml ||
+    { echo "the IBus component does not name the installed engine"; status=1; }
+icon=$(sed -n 's:.*<icon>\(.*\)</icon>.*:\1:p' /usr/share/ibus/component/pellavine.xml | head -n 1)
+[ -f "$icon" ] || { echo "the IBus engines' icon $icon is not installed"; status=1; }
 
 echo "== starting the installed program"
 # It opens a named file; the copied text outlives it through the installed keeper.

@@ -12,12 +12,12 @@ namespace shell {
 
 std::vector<ArrangedMenu> arrangeMenus(std::span<const MenuItem *const> items, std::span<const ReservedKey> reserved)
 {
-    // Menus in the order their first item was declared; items by place,
+    // Menus in the order their first item was declared; items by group,
     // then as declared.
     std::vector<ArrangedMenu> menus;
     std::map<QString, std::vector<const MenuItem *>> byMenu;
     for (const MenuItem *item : items) {
-        const QString menu = QString::fromLatin1(item->menu);
+        const QString menu = QString::fromLatin1(item->in.menu());
         auto &list = byMenu[menu];
         if (list.empty())
             menus.push_back({menu, {}});
@@ -26,10 +26,10 @@ std::vector<ArrangedMenu> arrangeMenus(std::span<const MenuItem *const> items, s
     for (ArrangedMenu &menu : menus) {
         std::vector<const MenuItem *> &list = byMenu[menu.name];
         std::stable_sort(list.begin(), list.end(),
-                         [](const MenuItem *a, const MenuItem *b) { return a->place < b->place; });
+                         [](const MenuItem *a, const MenuItem *b) { return a->in.rank() < b->in.rank(); });
         QSet<QChar> taken;
         for (const ReservedKey &key : reserved) {
-            if (menu.name == QLatin1String(key.menu))
+            if (menu.name == QLatin1String(key.menu.name))
                 taken.insert(QChar::fromLatin1(key.key).toUpper());
         }
         for (const MenuItem *item : list) {

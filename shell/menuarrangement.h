@@ -12,12 +12,12 @@ namespace shell {
 // Access keys one menu keeps for items that come and go (the context
 // menu's corrections): no other item of the menu takes them.
 struct ReservedKey {
-    const char *menu;
+    MenuId menu;
     char key;
 };
 
-// The items of every menu in the order they stand, each with the text it
-// shows: its caption with an access key ("&") distinct within its menu.
+// The items of every menu in the order they stand (by group, then as
+// declared), each with the text it shows: its caption with an access key ("&") distinct within its menu.
 // Keys an item names are taken first, with the reserved ones; every other
 // item takes the first free letter or digit of its caption, in menu order.
 struct ArrangedItem {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menus.h"
 #include "statefile.h"
 
 #include <QString>
@@ -13,16 +14,15 @@ namespace shell {
 enum class ShortcutScope { Window, TextArea };
 
 // One item of the menu bar or the text area's context menu as the feature that
-// owns it declares it. Features that share a menu place their items by
-// `place`: lower first, and items of one place in the order declared.
+// owns it declares it: in a named group of a menu the features share
+// (menus.h), or in a submenu of its own.
 struct MenuItem {
     const char *name = "";    // the object name tests and screen readers know it by
-    const char *menu = "";    // the object name of the menu it stands in ("MainMenu1": the menu bar)
-    int place = 0;
+    Place in;                 // groups::FileOpenSave, menus::RecentTexts
     const char16_t *caption = u""; // "-": a separator
     const char *shortcut = nullptr; // portable text, such as "Ctrl+O"; several separated by "; "
     ShortcutScope scope = ShortcutScope::Window;
-    bool submenu = false; // opens the items whose menu is this item's name
+    bool submenu = false; // opens the menu of this item's name (Commands::addMenu)
     bool checkable = false;
     bool radio = false;   // one of a group of exclusive choices in its menu
     char accessKey = 0;   // the item's own access key, where the first free letter is not it

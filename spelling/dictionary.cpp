@@ -125,4 +125,18 @@ std::shared_ptr<Dictionary> sharedDictionary(Language language, const QStringLis
     return dictionary;
 }
 
+Dictionary *InstalledDictionary::get()
+{
+    if (!m_tried) {
+        m_tried = true;
+        try {
+            // The one Check Spelling uses, when it is loaded.
+            m_dictionary = sharedDictionary(m_language, dictionaryFolders());
+        } catch (const Error &) {
+            // Without it the answers are narrower, not wrong.
+        }
+    }
+    return m_dictionary.get();
+}
+
 } // namespace spelling

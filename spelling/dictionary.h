@@ -56,4 +56,23 @@ private:
 // none is installed. Throws Error as Dictionary's constructor does.
 std::shared_ptr<Dictionary> sharedDictionary(Language language, const QStringList &folders);
 
+// The installed dictionary of a language for a feature that only narrows
+// its answers with it (stress marks, Look Up): asked for the first time it
+// is needed, from the standard folders, and held from then on. Null where
+// none is installed or it cannot be read.
+class InstalledDictionary
+{
+public:
+    explicit InstalledDictionary(Language language)
+        : m_language(language)
+    {
+    }
+    Dictionary *get();
+
+private:
+    Language m_language;
+    bool m_tried = false;
+    std::shared_ptr<Dictionary> m_dictionary;
+};
+
 } // namespace spelling

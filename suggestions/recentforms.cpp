@@ -25,7 +25,7 @@ void RecentForms::add(const QString &word, const morphology::Dictionary &diction
         paradigm.resize(mostForms);
     QStringList folded;
     for (const morphology::Parse &form : paradigm) {
-        if (form.has(u"Abbr") || form.has(u"Arch"))
+        if (form.tag.hasAny({morphology::Grammeme::Abbreviation, morphology::Grammeme::Archaic}))
             continue;
         const QString key = foldedWord(form.form);
         if (folded.contains(key))

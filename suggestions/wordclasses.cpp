@@ -1,7 +1,7 @@
 #include "wordclasses.h"
 
-#include "government.h"
 #include "morphdictionary.h"
+#include "readings.h"
 #include "wordmodel.h"
 
 #include <algorithm>
@@ -15,14 +15,13 @@ namespace {
 // particles) each a kind of its own.
 QString kindOf(const morphology::Parse &parse)
 {
-    const qsizetype end = std::find_if(parse.tag.cbegin(), parse.tag.cend(),
-                                       [](QChar c) { return c == u',' || c == u' '; })
-        - parse.tag.cbegin();
-    const QString partOfSpeech = parse.tag.left(end);
-    if (partOfSpeech == u"PREP" || partOfSpeech == u"CONJ" || partOfSpeech == u"PRCL")
-        return partOfSpeech + u' ' + parse.lemma;
-    const QString grammaticalCase = morphology::caseOf(parse);
-    return grammaticalCase.isEmpty() ? partOfSpeech : partOfSpeech + u' ' + grammaticalCase;
+    using enum morphology::Grammeme;
+    const std::optional<morphology::Grammeme> partOfSpeech = parse.tag.partOfSpeech();
+    const QString name = partOfSpeech ? QString(morphology::codeOf(*partOfSpeech)) : QString();
+    if (partOfSpeech == Preposition || partOfSpeech == Conjunction || partOfSpeech == Particle)
+        return name + u' ' + parse.lemma;
+    const std::optional<morphology::Grammeme> grammaticalCase = parse.tag.grammaticalCase();
+    return grammaticalCase ? name + u' ' + morphology::codeOf(*grammaticalCase) : name;
 }
 
 // A kind seen after another this many times is believed as much as the
@@ -93,15 +92,13 @@ WordClasses::Kinds WordClasses::kindsOf(QStringView key, IdOf idOf) const
         else
             known->second += weight;
     };
-    bool weighed = false;
     if (isOpening(key)) {
         take(key.toString(), 1);
-        weighed = true;
     } else if (!key.isEmpty() && key.front().script() == QChar::Script_Cyrillic) {
         const std::vector<morphology::Parse> parses = m_dictionary.analyse(key);
-        weighed = std::any_of(parses.begin(), parses.end(), [](const morphology::Parse &p) { return p.probability > 0; });
-        for (const morphology::Parse &parse : parses)
-            take(kindOf(parse), weighed ? parse.probability : 1);
+        const std::vector<double> shares = morphology::readingShares(parses);
+        for (std::size_t i = 0; i < parses.size(); ++i)
+            take(kindOf(parses[i]), shares[i]);
     }
     double total = 0;
     for (const auto &[id, weight] : weights)

@@ -35,7 +35,7 @@ QString statusLine(const QNetworkReply &reply, int status, QStringView secret)
     // The reason phrase is the server's own words: shown filtered and short,
     // and never with the key in it.
     const QByteArray reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-    return QStringLiteral("HTTP/1.1 %1 %2").arg(status).arg(translate::shownServiceText(QString::fromLatin1(reason), secret));
+    return QStringLiteral("HTTP/1.1 %1 %2").arg(status).arg(network::shownServiceText(QString::fromLatin1(reason), secret));
 }
 
 QString failureMessage(QNetworkReply::NetworkError error, const QString &service, const QString &host,

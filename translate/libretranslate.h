@@ -25,15 +25,9 @@ QString libreTranslateTranslation(const QByteArray &body);
 // Empty when the body carries none.
 QString libreTranslateErrorText(const QByteArray &body, QStringView key = {});
 
-// The service address a user may set: https, or plain http only for a host
-// on this machine (localhost, 127.0.0.0/8, ::1), with no user information,
-// query or fragment. Returns the address of its /translate endpoint, or an
-// empty URL with `problem` saying why not.
+// The address of its /translate endpoint from the address a user set, by
+// network::serviceEndpoint()'s rules, or an empty URL with `problem`
+// saying why not.
 QUrl libreTranslateEndpoint(const QString &address, QString *problem);
-
-// The same rules for any service's address; `path` ("/translate",
-// "/v2/check") is put after the address's own path.
-QUrl serviceEndpoint(const QString &address, const QString &path, QString *problem);
-bool isOnThisMachine(const QString &host);
 
 } // namespace translate

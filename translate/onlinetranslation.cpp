@@ -3,7 +3,6 @@
 #include "error.h"
 #include "libretranslate.h"
 #include "request.h"
-#include "servicetext.h"
 
 namespace translate {
 

@@ -1,5 +1,6 @@
 #include "request.h"
 
+#include "outsidetext.h"
 #include "percentencoding.h"
 
 namespace translate {
@@ -45,6 +46,11 @@ QString extractTranslation(QStringView reply)
         }
     }
     return result;
+}
+
+QString cleanTranslation(QString text)
+{
+    return withoutControls(std::move(text));
 }
 
 } // namespace translate

@@ -3,6 +3,7 @@
 #include "error.h"
 #include "inilines.h"
 #include "libretranslate.h"
+#include "serviceaddress.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,7 +180,7 @@ QString languageCodeProblem(const QString &code)
 QUrl checkedGrammarEndpoint(const Settings &settings)
 {
     QString problem;
-    const QUrl endpoint = serviceEndpoint(settings.grammarServerUrl, QStringLiteral("/v2/check"), &problem);
+    const QUrl endpoint = network::serviceEndpoint(settings.grammarServerUrl, QStringLiteral("/v2/check"), &problem);
     if (endpoint.isEmpty())
         fail(settings, "grammarServerUrl", problem);
     return endpoint;
@@ -250,7 +251,7 @@ QString fieldProblem(const SettingField &field, const QString &value, const Sett
     case SettingKind::Switch:
         break; // anything but "false" is on
     case SettingKind::GrammarAddress:
-        serviceEndpoint(value, QStringLiteral("/v2/check"), &problem);
+        network::serviceEndpoint(value, QStringLiteral("/v2/check"), &problem);
         break;
     case SettingKind::UserName:
         problem = userNameProblem(value);

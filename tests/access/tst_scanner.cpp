@@ -68,6 +68,12 @@ private slots:
         QTest::newRow("two: keys wrap past the last") << rows << 2 << "spsss" << "r0 r0k0 r0k1 r0k2 r0k0";
         QTest::newRow("two: the time passing does nothing") << rows << 2 << "sptt" << "r0 r0k0 r0k0 r0k0";
         QTest::newRow("two: empty rows are passed over") << QList<int>{0, 2, 0, 1} << 2 << "sss" << "r1 r3 r1";
+        // A single row (a question's answers): its keys alone, round and round.
+        QTest::newRow("one: a single row's keys from the start, never back to a row")
+            << QList<int>{2} << 1 << "ttttpt" << "r0k1 r0k0 r0k1 r0k0 *r0k0 r0k1";
+        QTest::newRow("one: a single row among empty ones") << QList<int>{0, 3, 0} << 1 << "tp" << "r1k1 *r1k1";
+        QTest::newRow("two: a single row's first key at the first Step")
+            << QList<int>{2} << 2 << "pspssp" << "- r0k0 *r0k0 r0k0 r0k1 *r0k1";
         QTest::newRow("no rows: nothing happens") << QList<int>{} << 1 << "tsp" << "- - -";
     }
 
@@ -92,7 +98,7 @@ private slots:
         QTest::newRow("the key still there") << QList<int>{3, 5, 4} << "r1k1";
         QTest::newRow("fewer keys, the key gone") << QList<int>{3, 1, 4} << "r0";
         QTest::newRow("the row emptied") << QList<int>{3, 0, 4} << "r0";
-        QTest::newRow("the row gone") << QList<int>{3} << "r0";
+        QTest::newRow("the row gone: over again, the one left by its keys") << QList<int>{3} << "r0k0";
     }
 
     void rowsChangingUnderTheHighlight()

@@ -1,7 +1,10 @@
 // Typing without clicking in the real window: a key pressed by resting the
 // pointer on it (once, a fill showing the time), and the keys scanned with
 // one or two switches, the strip's words first, the switches never typing.
+// Both go by the window's clock, held here: time moves only as a test
+// advances it, so no test waits for a hover or a step.
 
+#include "clock.h"
 #include "suggester.h"
 #include "windowdriver.h"
 
@@ -61,6 +64,22 @@ bool frames(MainWindow &window, QWidget *widget)
     return around.contains(key) && around.adjusted(8, 8, -8, -8).width() <= key.width();
 }
 
+handsfree::Clock *clockOf(MainWindow &window)
+{
+    auto *clock = window.findChild<handsfree::Clock *>(QStringLiteral("HandsFreeClock"));
+    if (!clock)
+        qFatal("no clock for hovering and scanning");
+    return clock;
+}
+
+// The time the pointer rests or the highlight waits, passing at once.
+void advance(MainWindow &window, int ms)
+{
+    QCoreApplication::processEvents();
+    clockOf(window)->advance(ms);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 void HandsFreeTest::init()
@@ -74,6 +93,7 @@ std::unique_ptr<MainWindow> HandsFreeTest::windowWith(const char *switchName,
                                                       const std::function<void(translate::Settings &)> &set)
 {
     auto window = shownWindow(m_dir.filePath("state"));
+    clockOf(*window)->setHeld(true);
     translate::Settings settings;
     settings.filePath = m_dir.filePath("settings.ini");
     set(settings);
@@ -93,21 +113,25 @@ void HandsFreeTest::hoverPressesAKeyOnce()
     TextArea *text = textAreaOf(*window);
     QAbstractButton *letter = keyOf(*window, "Button16"); // а
     QTest::mouseMove(letter, QPoint(20, 20));
-    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWidget *>("HoverFill")
-                                 && window->findChild<QWidget *>("HoverFill")->isVisible(),
-                             2000);
-    QCOMPARE(window->findChild<QWidget *>("HoverFill")->parentWidget(), letter);
-    QTRY_COMPARE_WITH_TIMEOUT(text->text(), u"а"_qs, 3000);
+    advance(*window, 150);
+    QWidget *fill = window->findChild<QWidget *>("HoverFill");
+    QVERIFY(fill && fill->isVisible());
+    QCOMPARE(fill->parentWidget(), letter);
+    QCOMPARE(text->text(), QString()); // half the time: not yet
+    advance(*window, 150);
+    QCOMPARE(text->text(), u"а"_qs);
     // Resting on, and moving a little on it: no second press.
-    QTest::qWait(500);
+    advance(*window, 500);
     QTest::mouseMove(letter, QPoint(30, 22));
-    QTest::qWait(500);
+    advance(*window, 500);
     QCOMPARE(text->text(), u"а"_qs);
     // Away to the next key and back: pressed again.
     QTest::mouseMove(keyOf(*window, "Button27"), QPoint(20, 20)); // п
-    QTRY_COMPARE_WITH_TIMEOUT(text->text(), u"ап"_qs, 3000);
+    advance(*window, 300);
+    QCOMPARE(text->text(), u"ап"_qs);
     QTest::mouseMove(letter, QPoint(20, 20));
-    QTRY_COMPARE_WITH_TIMEOUT(text->text(), u"апа"_qs, 3000);
+    advance(*window, 300);
+    QCOMPARE(text->text(), u"апа"_qs);
 }
 
 // The text area is never pressed by hovering, nor a key while a menu is
@@ -117,12 +141,12 @@ void HandsFreeTest::hoverPressesNothingElse()
     auto window = windowWith("HoverToClick", [](translate::Settings &s) { s.hoverClickMs = "300"; });
     TextArea *text = textAreaOf(*window);
     QTest::mouseMove(text, QPoint(40, 40));
-    QTest::qWait(800);
+    advance(*window, 800);
     QCOMPARE(text->text(), QString());
     actionOf(*window, "HoverToClick")->trigger();
     QVERIFY(!actionOf(*window, "HoverToClick")->isChecked());
     QTest::mouseMove(keyOf(*window, "Button16"), QPoint(20, 20));
-    QTest::qWait(800);
+    advance(*window, 800);
     QCOMPARE(text->text(), QString());
 }
 
@@ -178,10 +202,15 @@ void HandsFreeTest::oneSwitchStepsByItself()
     TextArea *text = textAreaOf(*window);
     QVERIFY(frames(*window, keyOf(*window, "Backspace")) || highlightShown(*window));
     // Round the rows until the second is highlighted, then into it.
-    QTRY_VERIFY_WITH_TIMEOUT(highlightOf(*window)->accessibleName().startsWith("Row 2"), 5000);
+    QVERIFY(highlightOf(*window)->accessibleName().startsWith("Row 1"));
+    advance(*window, 299);
+    QVERIFY(highlightOf(*window)->accessibleName().startsWith("Row 1"));
+    advance(*window, 1);
+    QVERIFY(highlightOf(*window)->accessibleName().startsWith("Row 2"));
     pressSwitch(Qt::Key_Space);
     QVERIFY(frames(*window, keyOf(*window, "Button42")));
-    QTRY_VERIFY_WITH_TIMEOUT(frames(*window, keyOf(*window, "Button9")), 3000); // й
+    advance(*window, 300);
+    QVERIFY(frames(*window, keyOf(*window, "Button9"))); // й
     pressSwitch(Qt::Key_Space);
     QCOMPARE(text->text(), u"й"_qs);
     // Starts again at the first row.

@@ -4,13 +4,15 @@
 // Keys through the engine writing to a file instead of a sound card.
 
 #include "articleview.h"
-#include "languagecommands.h"
+#include "lookupcommands.h"
 #include "lookupwindow.h"
 #include "noticebar.h"
 #include "wordlookup.h"
 
 #include <QProgressDialog>
 #include "speaker.h"
+#include "speechcommands.h"
+#include "stresscommands.h"
 #include "windowdriver.h"
 
 #include <QFile>
@@ -41,7 +43,7 @@ private:
     // The speaker writes to a file: tests need no sound card.
     speech::Speaker *recordingSpeaker(MainWindow &window)
     {
-        speech::Speaker *speaker = window.language()->speaker();
+        speech::Speaker *speaker = window.speech()->speaker();
         speaker->recordTo(m_dir.filePath(QStringLiteral("said.wav")));
         return speaker;
     }
@@ -50,8 +52,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        const LanguageCommands::Sources sources = LanguageCommands::Sources::installed();
-        if (sources.speechProgram.isEmpty() || sources.stressArticles.isEmpty() || sources.lookUpIndex.isEmpty())
+        if (speech::Speaker::findProgram().isEmpty() || StressCommands::installedArticles().isEmpty()
+            || LookUpCommands::Dictionary::installed().isEmpty())
             QFAIL("espeak-ng, mueller7accent-dict and mueller7-dict must be installed (scripts/install-deps.sh)");
     }
 
@@ -94,14 +96,12 @@ private slots:
         QFETCH(QString, package);
         auto window = shownWindow();
         setTextState(textAreaOf(*window), "castle|");
-        LanguageCommands::Sources sources = LanguageCommands::Sources::installed();
         if (missing == "speech")
-            sources.speechProgram.clear();
+            window->speech()->setProgram(QString());
         else if (missing == "stress")
-            sources.stressArticles.clear();
+            window->stress()->setArticles(QString());
         else
-            sources.lookUpIndex.clear();
-        window->language()->setSources(sources);
+            window->lookUp()->setDictionary({});
         for (const char *item : {"ReadAloud", "SpeakKeys", "PlaceStressMarks", "RemoveStressMarks", "LookUp",
                                  "PopupReadAloud", "PopupPlaceStressMarks", "PopupLookUp"}) {
             QAction *action = actionOf(*window, item);
@@ -113,7 +113,7 @@ private slots:
         // Its shortcut does nothing either.
         if (missing == "lookup") {
             QTest::keyClick(textAreaOf(*window), Qt::Key_L, Qt::ControlModifier);
-            QVERIFY(!window->language()->lookUpWindow());
+            QVERIFY(!window->lookUp()->lookUpWindow());
         }
     }
 
@@ -256,7 +256,7 @@ private slots:
         TextArea *area = textAreaOf(*window);
         setTextState(area, text);
         QTest::keyClick(area, Qt::Key_L, Qt::ControlModifier);
-        LookUpWindow *answer = window->language()->lookUpWindow();
+        LookUpWindow *answer = window->lookUp()->lookUpWindow();
         QVERIFY(answer && answer->isVisible());
         QTEST(answer->windowTitle(), "title");
         QFETCH(QString, shows);
@@ -275,7 +275,7 @@ private slots:
         area->replaceAllText(text);
         area->selectAll();
         run(*window, "LookUp");
-        LookUpWindow *answer = window->language()->lookUpWindow();
+        LookUpWindow *answer = window->lookUp()->lookUpWindow();
         QVERIFY(answer && answer->isVisible());
         QVERIFY2(answer->windowTitle().size() <= 80, qPrintable(answer->windowTitle().left(100)));
         QVERIFY(answer->windowTitle().startsWith("Look Up: castle lock"));
@@ -298,7 +298,7 @@ private slots:
         TextArea *area = textAreaOf(*window);
         setTextState(area, "castle|");
         run(*window, "LookUp");
-        QPointer<LookUpWindow> answer = window->language()->lookUpWindow();
+        QPointer<LookUpWindow> answer = window->lookUp()->lookUpWindow();
         QVERIFY(answer);
         QVERIFY(QTest::qWaitForWindowExposed(answer));
         ArticleView *view = answer->view();

@@ -24,6 +24,8 @@ private slots:
     void editsKeepTheLinesExact();
     void rowCacheShowsTheExactRows();
     void aHugeClusterIsCutIntoRows();
+    void aHugeClusterHasTheSameRowsFromAnywhere_data();
+    void aHugeClusterHasTheSameRowsFromAnywhere();
 };
 
 namespace {
@@ -281,6 +283,48 @@ void LineBreakingTest::aHugeClusterIsCutIntoRows()
     ParagraphLines proseLines;
     QCOMPARE(walkedStarts(proseLines, StringParagraph(prose), breaker, Qt::LeftToRight),
              breaker.wholeParagraphStarts(prose, Qt::LeftToRight));
+}
+
+// Rows asked for first far into a huge cluster (the caret put at the end of
+// a letter with a million marks, a jump of the scroll bar) are the rows
+// walked from the start: none found before gives way, so a key there never
+// finds the rows above it again. The last row is cut like the others.
+void LineBreakingTest::aHugeClusterHasTheSameRowsFromAnywhere_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("asked");
+    const QString marks(60000, QChar(0x0301));
+    QTest::newRow("letter and marks") << u"a"_qs + marks << QList<int>{60000, 59000, 30500, 30000, 4000};
+    QTest::newRow("after a word") << u"до a"_qs + marks << QList<int>{60002, 31000, 12345};
+    QTest::newRow("astral marks") << u"a"_qs + QString::fromUcs4(U"\U0001D167").repeated(30000)
+                                  << QList<int>{60000, 30721, 20000};
+}
+
+void LineBreakingTest::aHugeClusterHasTheSameRowsFromAnywhere()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, asked);
+    LineBreaker breaker;
+    breaker.setWidth(300);
+    breaker.setWindowSize(256);
+    const StringParagraph paragraph(text);
+    ParagraphLines lines;
+    std::vector<ParagraphLines::Line> given;
+    for (int position : asked) {
+        given.push_back(lines.lineAt(paragraph, position, Qt::LeftToRight, breaker));
+        QVERIFY(!lines.takeLinesMoved());
+    }
+    ParagraphLines fresh;
+    const std::vector<int> starts = walkedStarts(fresh, paragraph, breaker, Qt::LeftToRight);
+    QCOMPARE(walkedStarts(lines, paragraph, breaker, Qt::LeftToRight), starts);
+    QVERIFY(!lines.takeLinesMoved());
+    for (const ParagraphLines::Line &line : given)
+        QVERIFY(std::binary_search(starts.begin(), starts.end(), line.start));
+    for (std::size_t i = 1; i <= starts.size(); ++i) {
+        const int end = i < starts.size() ? starts[i] : int(text.size());
+        QVERIFY2(end - starts[i - 1] <= 1024, qPrintable(QString::number(starts[i - 1])));
+        QVERIFY(end == int(text.size()) || !(text.at(end).isLowSurrogate() && text.at(end - 1).isHighSurrogate()));
+    }
 }
 
 QTEST_MAIN(LineBreakingTest)

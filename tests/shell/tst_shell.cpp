@@ -15,7 +15,7 @@ private slots:
     void keysAlreadyTakenAreAvoided();
     void strip_data();
     void strip();
-    void arrangedByPlaceThenAsDeclared();
+    void arrangedByGroupThenAsDeclared();
     void ownAndReservedKeysAreTakenFirst();
     void aboutPlacement_data();
     void aboutPlacement();
@@ -67,16 +67,17 @@ void ShellTest::strip()
     QTEST(withoutAccessKey(text), "caption");
 }
 
-// Features that share a menu meet by place; within a place, items stand as declared.
-void ShellTest::arrangedByPlaceThenAsDeclared()
+// Features that share a menu meet by group; within a group, items stand as declared.
+void ShellTest::arrangedByGroupThenAsDeclared()
 {
     using shell::MenuItem;
+    namespace groups = shell::groups;
     const MenuItem items[] = {
-        {.name = "Exit", .menu = "File", .place = 90, .caption = u"Exit"},
-        {.name = "Open", .menu = "File", .place = 10, .caption = u"Open"},
-        {.name = "Sep", .menu = "File", .place = 40, .caption = u"-"},
-        {.name = "Recent", .menu = "File", .place = 40, .caption = u"Recent"},
-        {.name = "Copy", .menu = "Edit", .caption = u"Copy"},
+        {.name = "Exit", .in = groups::FileExit, .caption = u"Exit"},
+        {.name = "Open", .in = groups::FileOpenSave, .caption = u"Open"},
+        {.name = "Sep", .in = groups::FileRecent, .caption = u"-"},
+        {.name = "Recent", .in = groups::FileRecent, .caption = u"Recent"},
+        {.name = "Copy", .in = groups::EditClipboard, .caption = u"Copy"},
     };
     std::vector<const MenuItem *> pointers;
     for (const MenuItem &item : items)
@@ -95,15 +96,15 @@ void ShellTest::ownAndReservedKeysAreTakenFirst()
 {
     using shell::MenuItem;
     const MenuItem items[] = {
-        {.name = "a", .menu = "Popup", .caption = u"Copy"},
-        {.name = "b", .menu = "Popup", .caption = u"Add"},
-        {.name = "c", .menu = "Popup", .caption = u"Cyrillic", .accessKey = 'y'},
-        {.name = "d", .menu = "Popup", .caption = u"Idea"},
+        {.name = "a", .in = shell::Place::ownMenu("Popup"), .caption = u"Copy"},
+        {.name = "b", .in = shell::Place::ownMenu("Popup"), .caption = u"Add"},
+        {.name = "c", .in = shell::Place::ownMenu("Popup"), .caption = u"Cyrillic", .accessKey = 'y'},
+        {.name = "d", .in = shell::Place::ownMenu("Popup"), .caption = u"Idea"},
     };
     std::vector<const MenuItem *> pointers;
     for (const MenuItem &item : items)
         pointers.push_back(&item);
-    const shell::ReservedKey reserved[] = {{"Popup", 'D'}, {"Other", 'I'}};
+    const shell::ReservedKey reserved[] = {{{"Popup"}, 'D'}, {{"Other"}, 'I'}};
     const std::vector<shell::ArrangedMenu> menus = shell::arrangeMenus(pointers, reserved);
     QStringList texts;
     for (const shell::ArrangedItem &item : menus.at(0).items)

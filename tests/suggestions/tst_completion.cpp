@@ -200,7 +200,9 @@ private slots:
         const QStringList words = m_suggester->candidates(wordContextBefore(before));
         QVERIFY(!words.isEmpty());
         const std::vector<morphology::Parse> parses = morphology::Dictionary::shared()->analyse(words.front());
-        QVERIFY2(std::any_of(parses.begin(), parses.end(), [&](const morphology::Parse &p) { return p.has(first); }),
+        const std::optional<morphology::Grammeme> kind = morphology::grammemeNamed(first);
+        QVERIFY2(kind, qPrintable(first));
+        QVERIFY2(std::any_of(parses.begin(), parses.end(), [&](const morphology::Parse &p) { return p.tag.has(*kind); }),
                  qPrintable(words.join(u", ")));
     }
 

@@ -1,5 +1,6 @@
 #include "error.h"
 #include "libretranslate.h"
+#include "request.h"
 #include "servicetext.h"
 
 #include <QJsonDocument>
@@ -112,7 +113,7 @@ void LibreTranslateTest::keyNeverShows_data()
 void LibreTranslateTest::keyNeverShows()
 {
     QFETCH(QString, said);
-    QTEST(translate::shownServiceText(said, u"SECRETKEY-0123456789abcdef"), "shown");
+    QTEST(network::shownServiceText(said, u"SECRETKEY-0123456789abcdef"), "shown");
     const QByteArray body = QJsonDocument(QJsonObject{{"error", said}}).toJson();
     QTEST(translate::libreTranslateErrorText(body, u"SECRETKEY-0123456789abcdef"), "shown");
 }

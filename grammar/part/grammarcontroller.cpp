@@ -1,0 +1,225 @@
+#include "grammarcontroller.h"
+
+#include "commands.h"
+#include "currentsettings.h"
+#include "errorreport.h"
+#include "noticebar.h"
+#include "featurecontext.h"
+#include "serviceaddress.h"
+#include "morphdictionary.h"
+#include "statefile.h"
+#include "textarea.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+
+using shell::StateKey;
+
+namespace {
+
+const StateKey checkGrammarKey{"checkGrammar"};
+const StateKey ignoredRulesKey{"grammarIgnoredRules"}; // the rules Ignore This Rule hid, separated by ","
+const StateKey consentKey{"grammarConsent"}; // the service address the user agreed to send text to
+const StateKey localOnlyKey{"grammarLocalOnly"}; // the address the user chose not to send text to
+
+} // namespace
+
+GrammarController::GrammarController(FeatureContext &context)
+    : QObject(context.window)
+    , m_context(context)
+    , m_window(context.window)
+    , m_text(context.text)
+    , m_state(context.state)
+    , m_client(new grammar::GrammarClient(this))
+{
+    TextArea *text = m_text;
+    using Layer = grammar::GrammarChecker::Layer;
+    const auto style = [](Layer layer) {
+        switch (layer) {
+        case Layer::Findings:
+            return TextArea::MarkStyle::Grammar;
+        case Layer::Checked:
+            return TextArea::MarkStyle::CheckedStretch;
+        case Layer::Pending:
+            break;
+        }
+        return TextArea::MarkStyle::PendingStretch;
+    };
+    m_checker = new grammar::GrammarChecker(
+        m_client,
+        {[text](int from, int to) { return text->text({from, to}); }, [text] { return text->visibleRange(); },
+         [text] { return text->length(); },
+         [text, style](Layer layer) { return text->markedRanges(style(layer)); },
+         [text, style](Layer layer, const QList<MarkedRange> &marks) { text->setMarkedRanges(style(layer), marks); }},
+        this);
+    connect(text, &TextArea::changed, m_checker, &grammar::GrammarChecker::textChanged);
+    connect(text, &TextArea::visibleRangeChanged, m_checker, &grammar::GrammarChecker::viewChanged);
+    // Once closed, the bar stays closed until the service has answered and
+    // then failed again.
+    NoticeBar *notice = context.notice;
+    connect(m_client, &grammar::GrammarClient::unreachable, this, [this, notice](const QString &message) {
+        if (!m_unreachableClosed) {
+            m_shownUnreachable = message;
+            notice->tell(message);
+        }
+    });
+    connect(notice, &NoticeBar::closedByUser, this, [this](const QString &message) {
+        if (!m_shownUnreachable.isEmpty() && message == m_shownUnreachable)
+            m_unreachableClosed = true;
+    });
+    connect(m_client, &grammar::GrammarClient::reachable, this, [this, notice] {
+        m_unreachableClosed = false;
+        if (!m_shownUnreachable.isEmpty() && notice->message() == m_shownUnreachable)
+            notice->tell({});
+        m_shownUnreachable.clear();
+    });
+    const QStringList ignored = m_state.value(ignoredRulesKey).split(u',', Qt::SkipEmptyParts);
+    m_checker->setIgnoredRules(ignored);
+    context.settings.setIgnoredGrammarRules(ignored);
+    connect(&context.settings, &CurrentSettings::changed, this, &GrammarController::followSettings);
+    // Rules brought back in the Settings window are checked again.
+    connect(&context.settings, &CurrentSettings::ignoredGrammarRulesChanged, this, [this] {
+        const QStringList rules = m_context.settings.ignoredGrammarRules();
+        m_state.setValue(ignoredRulesKey, rules.join(u','));
+        m_checker->setIgnoredRules(rules);
+        if (m_checker->isEnabled())
+            m_checker->recheck();
+    });
+
+    Commands &commands = context.commands;
+    commands.add({.name = "LanguageSeparator3", .in = shell::groups::LanguageGrammar, .caption = u"-"});
+    // Told once the window is up: it may ask first, or report a setting.
+    commands.addSwitch({.name = "CheckGrammar", .in = shell::groups::LanguageGrammar, .caption = u"Check Grammar",
+                        .checkable = true, .accessKey = 'G', .remembered = checkGrammarKey},
+                       {.apply =
+                            [this](bool on, bool chosen) {
+                                try {
+                                    return setEnabled(on, chosen);
+                                } catch (...) {
+                                    m_context.commands.switchOff(checkGrammarKey);
+                                    throw;
+                                }
+                            },
+                        .whenShown = true});
+    commands.addCorrections(shell::groups::CorrectionsGrammar, [this](QMenu &menu, int position) { return menuItems(menu, position); }, {'H'});
+}
+
+void GrammarController::followSettings()
+{
+    if (!m_checker->isEnabled())
+        return;
+    m_checker->setEnabled(false);
+    m_context.notice->tell({});
+    // With the new address, asking first where it goes elsewhere.
+    m_context.commands.setOn(checkGrammarKey, true);
+}
+
+bool GrammarController::setEnabled(bool on, bool chosen)
+{
+    if (!on) {
+        m_checker->setEnabled(false);
+        m_context.notice->tell({});
+        // Turned on again, it asks again.
+        if (chosen && !m_state.value(localOnlyKey).isEmpty())
+            m_state.setValue(localOnlyKey, QString());
+        return true;
+    }
+    const translate::Settings &settings = m_context.settings.get();
+    // No service set: checked on this computer only, nothing asked.
+    const QString address = settings.grammarServerUrl.trimmed();
+    const bool noService = address.isEmpty();
+    const QUrl endpoint = noService ? QUrl() : translate::checkedGrammarEndpoint(settings);
+    if (!noService)
+        translate::checkGrammarAccount(settings);
+    // No to sending: checked on this computer only, and not asked again
+    // until the writer turns the check off and on again.
+    const bool localOnly = noService || m_state.value(localOnlyKey) == address || !userAgrees(endpoint);
+    if (!noService && (localOnly || !m_state.value(localOnlyKey).isEmpty()))
+        m_state.setValue(localOnlyKey, localOnly ? address : QString());
+    m_client->setAccount({endpoint, settings.grammarUsername, settings.grammarApiKey, settings.grammarMotherTongue});
+    m_checker->setSending(!localOnly);
+    // The Russian rules of our own, where the morphology was built; opened
+    // when the check first goes on, not at every start.
+    if (const auto morphology = morphology::Dictionary::shared(); morphology->isOpen())
+        m_checker->setMorphology(morphology);
+    m_checker->setEnabled(true);
+    if (localOnly)
+        m_context.notice->tell(QStringLiteral("Checking grammar on this computer only: nothing is sent."));
+    return true;
+}
+
+bool GrammarController::userAgrees(const QUrl &endpoint)
+{
+    if (network::isOnThisMachine(endpoint.host()))
+        return true;
+    const QString address = m_context.settings.get().grammarServerUrl.trimmed();
+    if (m_state.value(consentKey) == address)
+        return true;
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Check Grammar"),
+                         QStringLiteral("Check Grammar sends the text on screen, and what you type while it is on, "
+                                        "to the grammar service at %1.\n\nSend your text there?")
+                             .arg(endpoint.host()),
+                         QMessageBox::Yes | QMessageBox::No, m_window);
+    question.setObjectName(QStringLiteral("GrammarPrivacyQuestion"));
+    question.setDefaultButton(QMessageBox::No);
+    question.setFont(m_window->font());
+    if (question.exec() != QMessageBox::Yes)
+        return false;
+    m_state.setValue(consentKey, address);
+    return true;
+}
+
+void GrammarController::ignoreRule(const QString &rule)
+{
+    QStringList rules = m_context.settings.ignoredGrammarRules();
+    if (!rules.contains(rule))
+        rules << rule;
+    m_context.settings.setIgnoredGrammarRules(rules);
+}
+
+QList<QAction *> GrammarController::menuItems(QMenu &menu, int position)
+{
+    if (!m_checker->isEnabled() || position < 0)
+        return {};
+    const std::optional<grammar::GrammarChecker::Placed> placed = m_checker->findingAt(position);
+    if (!placed)
+        return {};
+    const auto item = [&menu](const QString &name, const QString &text) {
+        auto *action = new QAction(text, &menu);
+        action->setObjectName(name);
+        return action;
+    };
+    QList<QAction *> items;
+    const TextRange range = placed->range;
+    const QStringList replacements = placed->finding.replacements;
+    for (qsizetype i = 0; i < replacements.size() && i < 5; ++i) {
+        const QString replacement = replacements.at(i);
+        QString caption = replacement.isEmpty() ? QStringLiteral("(delete)") : replacement;
+        caption.replace(u'&', QLatin1String("&&"));
+        QAction *action = item(QStringLiteral("GrammarReplacement%1").arg(i + 1), caption);
+        QFont bold = menu.font();
+        bold.setBold(true);
+        action->setFont(bold);
+        connect(action, &QAction::triggered, m_text, [this, range, replacement] {
+            ErrorReport::run([&] {
+                m_text->correctRange(range, replacement);
+            });
+        });
+        items << action;
+    }
+    QString message = placed->finding.message;
+    message.replace(u'&', QLatin1String("&&"));
+    QAction *said = item(QStringLiteral("GrammarMessage"), message.left(120));
+    said->setEnabled(false);
+    items << said;
+    const QString rule = placed->finding.ruleId;
+    QAction *ignore = item(QStringLiteral("IgnoreGrammarRule"), Commands::withKey(QStringLiteral("Ignore This Rule"), 'H'));
+    connect(ignore, &QAction::triggered, this, [this, rule] { ignoreRule(rule); });
+    ignore->setEnabled(!rule.isEmpty());
+    auto *separator = item(QStringLiteral("GrammarSeparator"), QString());
+    separator->setSeparator(true);
+    items << ignore << separator;
+    return items;
+}

@@ -1,0 +1,183 @@
+// An adjective, participle or pronoun that does not agree with its noun:
+// "красивый машина" → "красивая машина".
+#include "rule.h"
+
+#include "readings.h"
+
+namespace grammar::rules {
+
+using morphology::Grammeme;
+using morphology::Grammemes;
+using morphology::Parse;
+using enum Grammeme;
+
+namespace {
+
+// Tokens joining words of one kind: "и", "или", a comma.
+bool joins(const Token &token)
+{
+    return (token.afterBreak && token.mark == u',') || token.lower() == QStringView(u"и")
+        || token.lower() == QStringView(u"или");
+}
+
+const Exception exceptions[] = {
+    {"\"друг другу\": the same word twice is no phrase",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         return at.to + 1 < t.size() && !t[at.to + 1].parses.empty()
+             && t[at.to + 1].parses.front().lemma == t[at.to].parses.front().lemma;
+     },
+     u"Это верные друг другу люди."},
+    {"\"что такое\" asks what a thing is",
+     [](const Place &at) {
+         return at.from > 0 && at.tokens[at.from].lower().startsWith(u"так")
+             && at.tokens[at.from - 1].lower() == QStringView(u"что");
+     },
+     u"Что такое дружба?"},
+    {"a noun that may be a genitive beside adjectives that cannot completes them",
+     [](const Place &at) {
+         return at.tokens[at.to].any(Genitive)
+             && std::none_of(at.tokens.begin() + std::ptrdiff_t(at.from), at.tokens.begin() + std::ptrdiff_t(at.to),
+                             [](const Token &t) { return t.any(Genitive); });
+     },
+     u"Это недостойное воспевания дело."},
+    {"after two to four the adjective is plural beside a singular noun",
+     [](const Place &at) {
+         if (at.from == 0 || at.tokens[at.from].afterBreak)
+             return false;
+         const Token &before = at.tokens[at.from - 1];
+         return askedByNumber(before) || before.isNumber() || before.lower() == QStringView(u"оба")
+             || before.lower() == QStringView(u"обе");
+     },
+     u"На столе два новых стола."},
+    {"a name's gender is its bearer's",
+     [](const Place &at) { return !at.tokens[at.to].afterBreak && at.tokens[at.to].text.front().isUpper(); },
+     u"Я отдал письмо Геометрической Машине."},
+    {"adjectives joined by \"и\" share a plural noun, a plural adjective nouns joined by \"и\" or commas",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         const bool joinedBefore = at.from > 0 && (joins(t[at.from]) || joins(t[at.from - 1]));
+         const bool joinedAfter = at.to + 1 < t.size() && joins(t[at.to + 1]);
+         return (joinedBefore && t[at.to].any(Plural)) || (joinedAfter && t[at.to].any(Singular));
+     },
+     u"В восточной и западной частях страны."},
+};
+
+const Example examples[] = {
+    {u"Это красивый машина.", u"Это красивая машина."},
+    {u"Они помогают друг другу."},
+    {u"Я купила новый сумку. Мне нравится.", u"Я купила новую сумку. Мне нравится."},
+    {u"Мой новый квартира большая.", u"Моя новая квартира большая."},
+    {u"Мы были в старом школе.", u"Мы были в старой школе."},
+    {u"Новый книга лежит на столе.", u"Новая книга лежит на столе."},
+    {u"У нас большая дом.", u"У нас большой дом."},
+    {u"Моя старая подруга живёт в большом городе."},
+    {u"Номер нашего заказа у вас."},
+    {u"Муж твой свободен."},
+    {u"Со своими особыми объектом и методом."},
+    {u"Не ударили бы в твои дубиной."},
+};
+
+void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
+{
+    for (std::size_t n = 1; n < tokens.size(); ++n) {
+        if (!isNoun(tokens[n]) || tokens[n].afterBreak)
+            continue;
+        // The adjectives of one phrase: each shares a case and number with
+        // the next ("мой старый"), not "усердный | свою работу".
+        std::size_t first = n;
+        while (first > 0 && isAdjective(tokens[first - 1]) && !tokens[first].afterBreak
+               && (first == n || agreeWithEachOther(tokens[first - 1], tokens[first])))
+            --first;
+        if (first == n)
+            continue;
+        // One that goes with the noun before it ("в большинстве своём",
+        // "муж твой"): its own phrase.
+        if (first > 0 && !tokens[first].afterBreak && isNoun(tokens[first - 1])
+            && agreeWithEachOther(tokens[first - 1], tokens[first]))
+            ++first;
+        if (first == n || rule.excepted({tokens, first, n}))
+            continue;
+        // No case in common: the adjective stands for a noun ("счастливые
+        // часов", "твои дубиной"), not a slip of gender or case.
+        bool sharesCase = false;
+        for (std::size_t a = first; a < n; ++a) {
+            for (const Parse &adjective : readingsAs(tokens[a], FullAdjective)) {
+                for (const Parse &noun : tokens[n].parses)
+                    sharesCase = sharesCase || adjective.tag.grammaticalCase() == noun.tag.grammaticalCase();
+            }
+        }
+        if (!sharesCase)
+            continue;
+        bool allAgree = true;
+        for (std::size_t a = first; a < n; ++a) {
+            bool any = false;
+            for (const Parse &adjective : readingsAs(tokens[a], FullAdjective)) {
+                for (const Parse &noun : tokens[n].parses)
+                    any = any || agrees(adjective, noun);
+            }
+            allAgree = allAgree && any;
+        }
+        if (allAgree)
+            continue;
+        // The noun's reading: the case the adjectives show, else the one the
+        // preposition asks, else its first.
+        const morphology::Cases prepositionCases = first > 0 && !tokens[first].afterBreak
+            ? morphology::casesAfterPreposition(tokens[first - 1].lower())
+            : morphology::Cases();
+        const Parse *noun = &tokens[n].parses.front();
+        int best = -1;
+        for (const Parse &parse : tokens[n].parses) {
+            int score = 0;
+            for (std::size_t a = first; a < n; ++a) {
+                for (const Parse &adjective : readingsAs(tokens[a], FullAdjective)) {
+                    if (adjective.tag.grammaticalCase() == parse.tag.grammaticalCase()
+                        && adjective.tag.number() == parse.tag.number())
+                        score = std::max(score, 2);
+                }
+            }
+            if (among(prepositionCases, parse.tag.grammaticalCase()))
+                score += prepositionCases.indexOf(*parse.tag.grammaticalCase()) == 0 ? 4 : 3;
+            if (score > best) {
+                best = score;
+                noun = &parse;
+            }
+        }
+        Grammemes wanted;
+        wanted.add(noun->tag.grammaticalCase());
+        wanted.add(noun->tag.number());
+        if (noun->tag.number() == Singular)
+            wanted.add(noun->tag.gender());
+        if (noun->tag.grammaticalCase() == Accusative && wanted.hasAny({Masculine, Plural}))
+            wanted.add(noun->tag.has(Animate) ? Animate : Inanimate);
+        QString replacement;
+        bool changed = false;
+        for (std::size_t a = first; a < n; ++a) {
+            const std::optional<Parse> form =
+                dictionary.inflect(morphology::likeliest(readingsAs(tokens[a], FullAdjective)), wanted);
+            if (!form)
+                return;
+            if (a > first)
+                replacement += u' ';
+            const QString cased = casedLike(form->form, tokens[a].text);
+            changed = changed || cased.toLower() != tokens[a].lower();
+            replacement += cased;
+        }
+        if (changed)
+            found.push_back(rule.finding(tokens, first, n - 1, replacement,
+                                         QStringLiteral("The adjective does not agree with its noun.")));
+    }
+}
+
+} // namespace
+
+const Rule adjectiveAgreement{
+    .id = "LOCAL_AGREEMENT",
+    .category = Category::Agreement,
+    .description = "An adjective, participle or pronoun agrees with its noun in gender, number and case.",
+    .check = check,
+    .exceptions = exceptions,
+    .examples = examples,
+};
+
+} // namespace grammar::rules

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "physicallayout.h"
+
+#include <QString>
+
+#include <span>
+
+namespace pellavineibus {
+
+// One engine of the component: a Russian mode of the physical keyboard.
+struct EngineMode {
+    const char *name;        // "pellavine:translit"
+    keyboard::PhysicalLayout layout;
+    const char *longName;    // as GNOME's input sources list it
+    const char *description;
+    const char *symbol;      // the panel's indicator
+};
+
+std::span<const EngineMode> engineModes();
+// The mode an engine name stands for, or nullptr.
+const EngineMode *engineMode(QStringView name);
+
+// The component file IBus reads (ibus/component/pellavine.xml): the
+// engines above, started as `exec`, with their icon.
+QByteArray componentXml(const QString &exec, const QString &icon);
+
+} // namespace pellavineibus

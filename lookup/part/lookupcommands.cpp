@@ -1,0 +1,132 @@
+#include "lookupcommands.h"
+
+#include "articleview.h"
+#include "busycursor.h"
+#include "commands.h"
+#include "dictdfile.h"
+#include "error.h"
+#include "errorreport.h"
+#include "featurecontext.h"
+#include "formstable.h"
+#include "lookupwindow.h"
+#include "morphdictionary.h"
+#include "stresscommands.h"
+#include "textarea.h"
+#include "textunits.h"
+#include "wordlookup.h"
+
+#include <QAction>
+#include <QMainWindow>
+
+using language::From;
+
+LookUpCommands::Dictionary LookUpCommands::Dictionary::installed()
+{
+    Dictionary dictionary{lookup::findDictdFile(QStringLiteral("mueller7.index")),
+                          lookup::findDictdFile(QStringLiteral("mueller7.dict.dz"))};
+    if (dictionary.index.isEmpty() || dictionary.articles.isEmpty())
+        return {};
+    return dictionary;
+}
+
+LookUpCommands::LookUpCommands(FeatureContext &context, StressCommands *stress)
+    : QObject(context.window)
+    , m_context(context)
+    , m_stress(stress)
+{
+    namespace groups = shell::groups;
+    context.commands.add({.name = "LanguageSeparator2", .in = groups::LanguageLookUp, .caption = u"-"});
+    const auto items = language::addItems(context.commands,
+                                          {"LookUp", "PopupLookUp", groups::LanguageLookUp,
+                                           groups::ContextLanguageLookUp, u"Look Up", "Ctrl+L", 'L'},
+                                          [this](From from) { lookUp(from); });
+    m_items = {items[0], items[1]};
+    setDictionary(Dictionary::installed());
+}
+
+LookUpCommands::~LookUpCommands() = default;
+
+void LookUpCommands::setDictionary(const Dictionary &dictionary)
+{
+    m_dictionary = dictionary;
+    m_lookup.reset();
+    showAvailability();
+}
+
+void LookUpCommands::showAvailability()
+{
+    const QString missing = m_dictionary.isEmpty()
+        ? language::missingPackage("mueller7-dict", "English\u2013Russian dictionary")
+        : QString();
+    for (QAction *item : std::as_const(m_items)) {
+        item->setToolTip(missing);
+        item->setEnabled(missing.isEmpty());
+    }
+}
+
+lookup::WordLookup &LookUpCommands::wordLookup()
+{
+    if (!m_lookup) {
+        BusyCursor busy;
+        auto dictionary = std::make_unique<lookup::DictdFile>(m_dictionary.index, m_dictionary.articles);
+        m_lookup = std::make_unique<lookup::WordLookup>(std::move(dictionary), [this](const QString &word) {
+            const bool russian = std::any_of(word.begin(), word.end(),
+                                             [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+            spelling::Dictionary *words = (russian ? m_russianWords : m_englishWords).get();
+            return words ? words->stems(word) : QStringList();
+        });
+    }
+    return *m_lookup;
+}
+
+void LookUpCommands::lookUp(From from)
+{
+    if (m_dictionary.isEmpty())
+        return;
+    TextArea *text = m_context.text;
+    TextRange range = language::target(*text, m_context.commands, from, language::Around::Word);
+    // A word, or the first words of a long selection: what a dictionary can
+    // answer, not the whole text.
+    constexpr int longestAsked = 100;
+    range.end = std::min(range.end, range.start + 4 * longestAsked);
+    QString word = text->text(range).simplified();
+    if (word.size() > longestAsked) {
+        word.truncate(longestAsked);
+        if (const qsizetype space = word.lastIndexOf(u' '); space > 0)
+            word.truncate(space);
+    }
+    if (word.isEmpty())
+        return;
+    lookup::LookUpAnswer answer;
+    {
+        lookup::WordLookup &dictionary = wordLookup();
+        BusyCursor busy; // the first Russian word builds the reverse index
+        answer = dictionary.lookUp(word);
+    }
+    QWidget *window = m_context.window;
+    if (!m_lookUpWindow) {
+        m_lookUpWindow = new LookUpWindow(window);
+        m_lookUpWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_lookUpWindow->setFont(window->font());
+        // The text area's face, with fallback faces for IPA and the like, at its size.
+        m_lookUpWindow->view()->setFont(text->font());
+        connect(m_lookUpWindow, &LookUpWindow::wordChosen, this, [text](const QString &chosen) {
+            ErrorReport::run([&] { text->setSelText(chosen); });
+        });
+    }
+    // A Russian word's forms below its meanings, stressed where that is known.
+    QString forms;
+    if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), isRussianLetter)) {
+        BusyCursor busy; // the stress dictionary loads the first time
+        forms = morphology::formsTable(*morphology::Dictionary::shared(), word);
+        try {
+            forms = m_stress->withMarks(forms);
+        } catch (const Error &) {
+            // Without the stress dictionary the forms go unmarked.
+        }
+    }
+    m_lookUpWindow->showAnswer(answer, forms);
+    m_lookUpWindow->show();
+    m_lookUpWindow->raise();
+    m_lookUpWindow->activateWindow();
+}
