@@ -62,13 +62,16 @@ WindowSizing::WindowSizing(FeatureContext &context, ClientArea *clientArea)
                  [this] { stepTextSize(-1); });
     commands.add({.name = "TextDefault", .in = shell::menus::TextSize, .caption = u"Default", .shortcut = "Ctrl+0"},
                  [this] { chooseTextSize(shell::defaultTextSize); });
-    // The strip of suggestions makes the designed window taller.
-    connect(m_clientArea, &ClientArea::stripShownChanged, this, [this] {
+    // The strip of suggestions, and the row of commands while scanning,
+    // make the designed window taller.
+    const auto refit = [this] {
         if (!m_clientArea->isResizable()) {
             m_window->layout()->activate();
             fitToScreen();
         }
-    });
+    };
+    connect(m_clientArea, &ClientArea::stripShownChanged, this, refit);
+    connect(m_clientArea, &ClientArea::commandRowShownChanged, this, refit);
     // The text's size, remembered; Ctrl with the wheel over the text too.
     bool known = false;
     const double remembered = m_state.value(textSizeKey).toDouble(&known);
@@ -157,7 +160,8 @@ double WindowSizing::fitScale() const
     // What the window adds around the client area does not shrink: the
     // frame and the menu bar.
     const QSize around = m_window->frameGeometry().size() - m_window->size() + QSize(0, m_window->menuBar()->sizeHint().height());
-    return shell::fitScale(on->availableGeometry().size(), around, m_clientArea->isStripShown());
+    return shell::fitScale(on->availableGeometry().size(), around, m_clientArea->isStripShown(),
+                           m_clientArea->isCommandRowShown());
 }
 
 void WindowSizing::fitToScreen()

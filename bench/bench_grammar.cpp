@@ -157,12 +157,13 @@ int main(int argc, char **argv)
     std::vector<double> latencies, busy;
     for (int round = 0; round < 10; ++round) {
         text->setSelStart(text->length());
-        const int before = int(text->marks(TextArea::MarkStyle::Grammar).size());
+        const auto findings = [&] { return window.grammar()->checker()->findings().size(); };
+        const qsizetype before = findings();
         app.busyNs = 0;
         QElapsedTimer timer;
         timer.start();
         text->typeText(QStringLiteral(" ошибка"));
-        while (int(text->marks(TextArea::MarkStyle::Grammar).size()) <= before && timer.elapsed() < 10000)
+        while (findings() <= before && timer.elapsed() < 10000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         latencies.push_back(double(timer.nsecsElapsed()) / 1e6);
         busy.push_back(double(app.busyNs) / 1e6);

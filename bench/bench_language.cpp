@@ -14,6 +14,7 @@
 #include "rulestress.h"
 #include "stressdictionary.h"
 #include "stressmarker.h"
+#include "text/stressmark.h"
 #include "wordlookup.h"
 
 #include <QCoreApplication>
@@ -187,7 +188,8 @@ int main(int argc, char **argv)
     const QString marked = marker.placeMarks(sample);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     std::printf("stress marks on %d words: %.0f words per second, a page of 300 words in %.1f ms; %lld marks placed\n",
-                words, words / seconds, 300 / (words / seconds) * 1000, qlonglong(marked.count(stress::stressMark)));
+                words, words / seconds, 300 / (words / seconds) * 1000,
+                qlonglong(marked.count(QChar(text::stressMark))));
     lookUpTimes();
     return 0;
 }

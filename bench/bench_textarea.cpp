@@ -11,6 +11,7 @@
 
 #include "measure.h"
 #include "textarea.h"
+#include "text/stressmark.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -60,7 +61,7 @@ QString makeText(const Shape &shape)
     QRandomGenerator random(1);
     if (shape.oneCluster) {
         text += u'a';
-        text += QString(shape.characters - 1, QChar(0x0301));
+        text += QString(shape.characters - 1, QChar(text::stressMark));
         return text;
     }
     if (shape.noSpaces) {

@@ -11,7 +11,8 @@
 #include "predictor.h"
 #include "suggester.h"
 #include "symbolkeys.h"
-#include "textunits.h"
+#include "text/capitals.h"
+#include "text/words.h"
 #include "wordcontext.h"
 
 #include <QElapsedTimer>
@@ -114,12 +115,8 @@ struct Walk {
             const QChar c = text[i];
             // A word: letters, typed one by one until a candidate is the word.
             if (suggester && c.isLetter()) {
-                qsizetype end = i;
-                while (end < text.size()
-                       && (isLetterOrMark(text[end])
-                           || ((text[end] == u'-' || text[end] == u'\'') && end + 1 < text.size()
-                               && text[end + 1].isLetter())))
-                    ++end;
+                // As the suggestions take a word.
+                const qsizetype end = std::max(i + 1, text::wordAt(text, i, text::WordPurpose::LookUp).end);
                 const QString word = text.mid(i, end - i);
                 bool taken = false;
                 for (qsizetype n = 0; n <= word.size() && !taken; ++n) {
@@ -129,8 +126,8 @@ struct Walk {
                         QString cased = suggestions::shownLike(words[place], context, false);
                         // A capital not typed yet: Shift first, which the candidate uses up.
                         const bool shift = n == 0 && word.front().isUpper() && !cased.isEmpty() && !cased.front().isUpper();
-                        if (shift && !cased.isEmpty())
-                            cased[0] = cased[0].toUpper();
+                        if (shift)
+                            cased = text::capitalized(cased);
                         if (sameWord(cased, word, strictYo)) {
                             if (shift)
                                 pressKey(keyboard::key(keyboard::KeyId::LeftShift));

@@ -9,5 +9,4 @@
 // at most `most` bytes. Nothing for anything else at the name (missing, a
 // folder, a pipe or a device that would block the reader, a file larger
 // than any the program makes): it is made again.
-bool isCacheFileToRead(const QString &path, qint64 most);
 std::optional<QByteArray> readCacheFile(const QString &path, qint64 most);

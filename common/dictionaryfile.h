@@ -1,10 +1,10 @@
 #pragma once
 
 #include "error.h"
+#include "regularfile.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 // No real dictionary comes near these: a file (or what it unpacks to)
@@ -17,15 +17,13 @@ inline constexpr qint64 largestUnpackedDictionary = qint64(256) * 1024 * 1024;
 // reader waiting) no larger than the bound. Throws Error naming the file.
 inline QByteArray readDictionaryFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw Error(QStringLiteral("Could not read the dictionary \"%1\": it is not a file.").arg(path));
-    if (info.size() > largestDictionaryFile)
+    QFile file;
+    QString why;
+    if (!openRegularFile(file, path, &why))
+        throw Error(QStringLiteral("Could not read the dictionary \"%1\": %2.").arg(path, why));
+    if (file.size() > largestDictionaryFile)
         throw Error(QStringLiteral("The dictionary \"%1\" is larger than any real one (%2 MB); it is not read.")
                         .arg(path)
-                        .arg(info.size() / (1024 * 1024)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Could not read the dictionary \"%1\".").arg(path), file.errorString());
+                        .arg(file.size() / (1024 * 1024)));
     return file.read(largestDictionaryFile);
 }

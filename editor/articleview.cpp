@@ -1,6 +1,6 @@
 #include "articleview.h"
 
-#include "textunits.h"
+#include "text/words.h"
 
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -25,8 +25,7 @@ QString ArticleView::wordAt(int position) const
     if (!block.isValid())
         return {};
     const QString line = block.text();
-    const auto [start, end] = wordAround(line, position - block.position());
-    return line.mid(start, end - start);
+    return text::wordAtOrBefore(line, position - block.position(), text::WordPurpose::LookUp).in(line).toString();
 }
 
 QPoint ArticleView::pointOf(int position) const

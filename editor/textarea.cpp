@@ -1,6 +1,7 @@
 #include "textarea.h"
 
 #include "linebreaks.h"
+#include "text/words.h"
 #include "textdocument.h"
 #include "textview.h"
 #include "textareaaccessible.h"
@@ -308,42 +309,11 @@ QRect TextArea::caretRect(int position) const
     return inViewport.translated(m_view->viewport()->mapTo(this, QPoint(0, 0)));
 }
 
-void TextArea::setMarkedRanges(MarkStyle style, const QList<MarkedRange> &marks)
+MarkKind *TextArea::addMarkKind(const MarkLook &look)
 {
-    const TextStore &store = m_view->store();
-    QList<TextDocument::Mark> positions;
-    positions.reserve(marks.size());
-    for (const MarkedRange &mark : marks)
-        positions.append({store.positionOf(mark.range.start), store.positionOf(mark.range.end), 0, mark.data});
-    if (positions.isEmpty() && m_document->marks(int(style)).isEmpty())
-        return;
-    m_document->setMarks(int(style), positions);
-}
-
-void TextArea::setMarks(MarkStyle style, const QList<TextRange> &ranges)
-{
-    QList<MarkedRange> marks;
-    marks.reserve(ranges.size());
-    for (const TextRange &range : ranges)
-        marks.append({range});
-    setMarkedRanges(style, marks);
-}
-
-QList<MarkedRange> TextArea::markedRanges(MarkStyle style) const
-{
-    const TextStore &store = m_view->store();
-    QList<MarkedRange> marks;
-    for (const TextDocument::Mark &mark : m_document->marks(int(style)))
-        marks.append({{store.offsetOf(mark.start), store.offsetOf(mark.end)}, mark.data});
-    return marks;
-}
-
-QList<TextRange> TextArea::marks(MarkStyle style) const
-{
-    QList<TextRange> ranges;
-    for (const MarkedRange &mark : markedRanges(style))
-        ranges.append(mark.range);
-    return ranges;
+    const int id = m_document->addMarkKind(look);
+    m_markKinds.push_back(std::unique_ptr<MarkKind>(new MarkKind(*m_document, m_view->store(), id)));
+    return m_markKinds.back().get();
 }
 
 bool TextArea::event(QEvent *event)
@@ -437,11 +407,13 @@ void TextArea::contextMenuEvent(QContextMenuEvent *event)
 int TextArea::wordPositionForKeyboardMenu() const
 {
     const int caret = caretPosition();
-    const QString here = text({caret, caret + 1});
-    const QChar c = here.isEmpty() ? QChar() : here.at(0);
-    if (caret > 0 && !c.isLetterOrNumber() && !c.isMark())
-        return caret - 1;
-    return caret;
+    if (caret == 0)
+        return caret;
+    const auto first = [](const QString &piece) { return piece.isEmpty() ? QChar() : piece.front(); };
+    const QString before = text({caret - 1, caret});
+    const QChar at = first(text({caret, caret + 1}));
+    const QChar after = first(text({caret + 1, caret + 2}));
+    return text::meansWordBefore(before.isEmpty() ? QChar() : before.back(), at, after) ? caret - 1 : caret;
 }
 
 void TextArea::showContextMenu(int position, QPoint globalPos)

@@ -27,6 +27,7 @@
 //  - replaceAllText() (a file opened): never taken back, the history emptied.
 
 #include "editoperations.h"
+#include "markkind.h"
 #include "textrange.h"
 #include "textsnapshot.h"
 
@@ -35,6 +36,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -137,18 +140,10 @@ public:
     // Where a caret at `position` is drawn, in this widget's coordinates.
     QRect caretRect(int position) const;
 
-    // Marks over ranges of the text, one set per style, owned by the
-    // feature that sets them, each with a datum of the feature's own. They
-    // move with the text as it is edited, an edit that touches one takes
-    // it away, and they are never part of the text: saving, copying and
-    // Undo do not see them. Misspelling and Grammar are drawn (a red wave,
-    // a blue one); the stretches a feature has checked or awaits an answer
-    // for are not.
-    enum class MarkStyle { Misspelling, Grammar, CheckedStretch, PendingStretch };
-    void setMarkedRanges(MarkStyle style, const QList<MarkedRange> &marks);
-    void setMarks(MarkStyle style, const QList<TextRange> &ranges);
-    QList<MarkedRange> markedRanges(MarkStyle style) const;
-    QList<TextRange> marks(MarkStyle style) const;
+    // A kind of mark a feature keeps over the text, drawn as `look` says;
+    // its marks are set and read through the kind (see MarkKind). The text
+    // area owns the kinds and keeps them as long as it lives.
+    MarkKind *addMarkKind(const MarkLook &look);
 
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
     // Items for the top of the context menu for the character at an offset
@@ -211,4 +206,5 @@ private:
     MenuExtension m_menuExtension;
     QList<QKeySequence> m_commandShortcuts;
     KeyHooks m_keyHooks;
+    std::vector<std::unique_ptr<MarkKind>> m_markKinds;
 };

@@ -1,5 +1,5 @@
 #include "textdocument.h"
-#include "textunits.h"
+#include "text/words.h"
 
 #include "textrange.h"
 
@@ -9,10 +9,14 @@
 
 namespace {
 
-// Ctrl+arrows step over letters, digits, marks and "_" as one word.
-bool inWord(char16_t c)
+// Ctrl+arrows and a double click take what editing calls a word
+// ("по-русски" whole, its hyphen inside).
+constexpr text::WordPurpose editing = text::WordPurpose::Editing;
+
+bool inWord(const TextStore &store, int position)
 {
-    return isTokenCharacter(QChar(c));
+    const auto at = [&store](int i) { return i >= 0 && i < store.size() ? QChar(store.at(i)) : QChar(); };
+    return text::isInWord(editing, at(position - 1), at(position), at(position + 1));
 }
 
 } // namespace
@@ -95,23 +99,40 @@ std::optional<TextDocument::Selection> TextDocument::redo()
     return step(m_history.nextRedo());
 }
 
-void TextDocument::setMarks(int style, QList<Mark> marks)
+int TextDocument::addMarkKind(const MarkLook &look)
 {
-    m_marks.removeIf([style](const Mark &mark) { return mark.style == style; });
+    m_markLooks.push_back(look);
+    return int(m_markLooks.size()) - 1;
+}
+
+const MarkLook &TextDocument::markLook(int kind) const
+{
+    static const MarkLook unregistered;
+    return kind >= 0 && kind < int(m_markLooks.size()) ? m_markLooks[std::size_t(kind)] : unregistered;
+}
+
+void TextDocument::setMarks(int kind, QList<Mark> marks)
+{
+    m_marks.removeIf([kind](const Mark &mark) { return mark.kind == kind; });
     for (Mark &mark : marks)
-        mark.style = style;
+        mark.kind = kind;
     m_marks.append(marks);
     emit marksChanged();
 }
 
-QList<TextDocument::Mark> TextDocument::marks(int style) const
+QList<TextDocument::Mark> TextDocument::marks(int kind) const
 {
     QList<Mark> marks;
     for (const Mark &mark : m_marks) {
-        if (mark.style == style)
+        if (mark.kind == kind)
             marks.append(mark);
     }
     return marks;
+}
+
+bool TextDocument::hasMarks(int kind) const
+{
+    return std::any_of(m_marks.begin(), m_marks.end(), [kind](const Mark &mark) { return mark.kind == kind; });
 }
 
 int TextDocument::nextCharacter(int position) const
@@ -158,9 +179,9 @@ int TextDocument::nextWordStart(int position) const
         return size;
     if (m_store.at(position) == u'\n')
         return position + 1;
-    while (position < size && inWord(m_store.at(position)))
+    while (position < size && inWord(m_store, position))
         ++position;
-    while (position < size && !inWord(m_store.at(position)) && m_store.at(position) != u'\n')
+    while (position < size && !inWord(m_store, position) && m_store.at(position) != u'\n')
         ++position;
     return position;
 }
@@ -171,24 +192,21 @@ int TextDocument::previousWordStart(int position) const
         return 0;
     if (m_store.at(position - 1) == u'\n')
         return position - 1;
-    while (position > 0 && !inWord(m_store.at(position - 1)) && m_store.at(position - 1) != u'\n')
+    while (position > 0 && !inWord(m_store, position - 1) && m_store.at(position - 1) != u'\n')
         --position;
-    while (position > 0 && inWord(m_store.at(position - 1)))
+    while (position > 0 && inWord(m_store, position - 1))
         --position;
     return position;
 }
 
 std::pair<int, int> TextDocument::wordAt(int position) const
 {
-    int from = position, to = position;
-    const int size = m_store.size();
-    if (position < size && inWord(m_store.at(position))) {
-        while (from > 0 && inWord(m_store.at(from - 1)))
-            --from;
-        while (to < size && inWord(m_store.at(to)))
-            ++to;
-    } else if (position < size && m_store.at(position) != u'\n') {
-        to = nextCharacter(position);
-    }
-    return {from, to};
+    const auto charAt = [this](qsizetype i) { return m_store.at(int(i)); };
+    const text::Span word = text::wordAt(charAt, m_store.size(), position, editing);
+    if (!word.isEmpty())
+        return {int(word.start), int(word.end)};
+    // Not in a word: the one character there, a break none.
+    if (position < m_store.size() && m_store.at(position) != u'\n')
+        return {position, nextCharacter(position)};
+    return {position, position};
 }

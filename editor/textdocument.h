@@ -9,6 +9,7 @@
 //
 // Positions count a break as one character, as TextStore does.
 
+#include "marklook.h"
 #include "textstore.h"
 #include "undohistory.h"
 
@@ -17,6 +18,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class TextDocument : public QObject
 {
@@ -30,7 +32,7 @@ public:
     struct Mark {
         int start;
         int end;
-        int style = 0;
+        int kind = 0;
         int data = 0; // the feature's own
 
         friend bool operator==(const Mark &, const Mark &) = default;
@@ -64,10 +66,15 @@ public:
     std::optional<Selection> undo();
     std::optional<Selection> redo();
 
-    // Marks of one style, set anew. They move with the text; an edit that
+    // Kinds of mark, each with its look; a kind never registered is kept
+    // but not drawn.
+    int addMarkKind(const MarkLook &look);
+    const MarkLook &markLook(int kind) const;
+    // Marks of one kind, set anew. They move with the text; an edit that
     // touches or overlaps one takes it away.
-    void setMarks(int style, QList<Mark> marks);
-    QList<Mark> marks(int style) const;
+    void setMarks(int kind, QList<Mark> marks);
+    QList<Mark> marks(int kind) const;
+    bool hasMarks(int kind) const;
     const QList<Mark> &allMarks() const { return m_marks; }
 
     // Places in the text: by grapheme cluster, by word, the word at a place.
@@ -98,4 +105,5 @@ private:
     UndoHistory m_history;
     bool m_typingChange = false;
     QList<Mark> m_marks;
+    std::vector<MarkLook> m_markLooks;
 };

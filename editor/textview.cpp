@@ -263,7 +263,7 @@ void TextView::paintEvent(QPaintEvent *event)
         decorations.selectionFrom = selectionStart();
         decorations.selectionTo = selectionEnd();
     }
-    decorations.marks = &m_doc.allMarks();
+    decorations.marks = &m_doc;
     decorations.drop = m_mouse.dropPosition();
     const std::vector<Row> &rows = screenRows();
     for (std::size_t index = 0; index < rows.size(); ++index) {

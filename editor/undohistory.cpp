@@ -1,5 +1,5 @@
 #include "undohistory.h"
-#include "textunits.h"
+#include "text/words.h"
 
 #include <QChar>
 
@@ -57,9 +57,13 @@ bool UndoHistory::joins(const Edit &edit) const
     if (isInsertion(last) && isInsertion(edit)) {
         if (edit.position != last.position + last.inserted.size())
             return false;
-        // A new word after the space or mark that ended the one before is a step of its own.
-        return m_policy == Policy::SingleLevel || isWordCharacter(last.inserted.back())
-            || !isWordCharacter(edit.inserted.front());
+        // A new word after the space or mark that ended the one before is a
+        // step of its own; the rest of a word after its hyphen is not.
+        const QString &typed = last.inserted;
+        const QChar beforeLast = typed.size() > 1 ? typed.at(typed.size() - 2) : QChar();
+        return m_policy == Policy::SingleLevel
+            || text::isInWord(text::WordPurpose::Editing, beforeLast, typed.back(), edit.inserted.front())
+            || !text::isWordCharacter(text::WordPurpose::Editing, edit.inserted.front());
     }
     if (isDeletion(last) && isDeletion(edit))
         return edit.position + edit.removed.size() == last.position || edit.position == last.position;

@@ -1,4 +1,5 @@
 #include "cyrillicdetection.h"
+#include "encodings.h"
 
 #include <QtGlobal>
 
@@ -31,20 +32,10 @@ LegacyEncoding detectLegacyCyrillic(QByteArrayView bytes)
     uchardet_handle_data(detector, sample.data(), size_t(sample.size()));
     uchardet_data_end(detector);
     const char *name = uchardet_get_charset(detector);
-    struct Named {
-        const char *name;
-        LegacyEncoding encoding;
-    };
-    static constexpr Named names[] = {
-        {"KOI8-R", LegacyEncoding::Koi8R},
-        {"IBM866", LegacyEncoding::Cp866},
-        {"ISO-8859-5", LegacyEncoding::Iso8859_5},
-        {"MAC-CYRILLIC", LegacyEncoding::MacCyrillic},
-    };
     LegacyEncoding found = LegacyEncoding::Windows1251;
-    for (const Named &n : names) {
-        if (name && qstricmp(name, n.name) == 0)
-            found = n.encoding;
+    for (const EncodingName &known : encodingNames()) {
+        if (name && known.legacy && known.detectorName && qstricmp(name, known.detectorName) == 0)
+            found = *known.legacy;
     }
     uchardet_delete(detector);
     return found;

@@ -4,6 +4,7 @@
 #include "linebreaks.h"
 
 #include "windows1251.h"
+#include "encodings.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -95,24 +96,10 @@ std::optional<QString> decodeUtf8Strictly(QByteArrayView bytes)
 
 QString decodeLegacy(QByteArrayView bytes, LegacyEncoding encoding)
 {
-    const char *name = nullptr;
-    switch (encoding) {
-    case LegacyEncoding::Windows1251:
+    // Windows-1251 has a decoder of its own (windows1251.h).
+    if (encoding == LegacyEncoding::Windows1251)
         return decodeWindows1251(bytes);
-    case LegacyEncoding::Koi8R:
-        name = "KOI8-R";
-        break;
-    case LegacyEncoding::Cp866:
-        name = "IBM866";
-        break;
-    case LegacyEncoding::Iso8859_5:
-        name = "ISO-8859-5";
-        break;
-    case LegacyEncoding::MacCyrillic:
-        name = "x-mac-cyrillic";
-        break;
-    }
-    QStringDecoder decoder(name, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(encodingName(encoding).codec, QStringConverter::Flag::ConvertInitialBom);
     return decoder.isValid() ? decoder(bytes) : decodeWindows1251(bytes);
 }
 
@@ -261,11 +248,8 @@ DecodedText decodeTextFileAs(QByteArrayView bytes, ChosenEncoding encoding, Line
     case ChosenEncoding::Cp866:
     case ChosenEncoding::Iso8859_5:
     case ChosenEncoding::MacCyrillic: {
-        // The five come in the same order in both enumerations.
-        static_assert(int(ChosenEncoding::MacCyrillic) - int(ChosenEncoding::Windows1251)
-                      == int(LegacyEncoding::MacCyrillic));
         result.encoding = Encoding::Legacy;
-        result.legacy = LegacyEncoding(int(encoding) - int(ChosenEncoding::Windows1251));
+        result.legacy = *encodingName(encoding).legacy;
         text = decodeLegacy(bytes, result.legacy);
         break;
     }
@@ -340,43 +324,6 @@ QByteArray encodeForSave(QStringView text, SaveFormat format)
     return bytes;
 }
 
-namespace {
-
-const char *legacyName(LegacyEncoding encoding)
-{
-    switch (encoding) {
-    case LegacyEncoding::Windows1251:
-        return "windows-1251";
-    case LegacyEncoding::Koi8R:
-        return "KOI8-R";
-    case LegacyEncoding::Cp866:
-        return "IBM866";
-    case LegacyEncoding::Iso8859_5:
-        return "ISO-8859-5";
-    case LegacyEncoding::MacCyrillic:
-        return "x-mac-cyrillic";
-    }
-    return "windows-1251";
-}
-
-QString legacyCaption(LegacyEncoding encoding)
-{
-    switch (encoding) {
-    case LegacyEncoding::Windows1251:
-        return QStringLiteral("Windows-1251");
-    case LegacyEncoding::Koi8R:
-        return QStringLiteral("KOI8-R");
-    case LegacyEncoding::Cp866:
-        return QStringLiteral("CP866");
-    case LegacyEncoding::Iso8859_5:
-        return QStringLiteral("ISO 8859-5");
-    case LegacyEncoding::MacCyrillic:
-        return QStringLiteral("Mac Cyrillic");
-    }
-    return {};
-}
-
-} // namespace
 
 std::optional<FileFormat> formatAsRead(const DecodedText &decoded)
 {
@@ -400,27 +347,8 @@ std::optional<FileFormat> formatAsRead(const DecodedText &decoded)
 
 QString describeFormat(const FileFormat &format)
 {
-    QString encoding;
-    switch (format.encoding) {
-    case Encoding::Utf16LittleEndian:
-        encoding = QStringLiteral("UTF-16");
-        break;
-    case Encoding::Utf16BigEndian:
-        encoding = QStringLiteral("UTF-16 big-endian");
-        break;
-    case Encoding::Utf32LittleEndian:
-        encoding = QStringLiteral("UTF-32");
-        break;
-    case Encoding::Utf32BigEndian:
-        encoding = QStringLiteral("UTF-32 big-endian");
-        break;
-    case Encoding::Legacy:
-        encoding = legacyCaption(format.legacy);
-        break;
-    default:
-        encoding = QStringLiteral("UTF-8");
-        break;
-    }
+    const EncodingName *name = encodingName(format.encoding, format.legacy);
+    const QString encoding = (name ? *name : encodingName(ChosenEncoding::Utf8)).captionText();
     return encoding + (format.crLfBreaks ? QStringLiteral(", Windows line breaks") : QStringLiteral(", LF line breaks"));
 }
 
@@ -429,7 +357,7 @@ QString encodingProblem(QStringView text, const FileFormat &format)
     if (format.encoding != Encoding::Legacy)
         return {};
     // A byte a character: what does not come back as itself was not held.
-    QStringEncoder encoder(legacyName(format.legacy));
+    QStringEncoder encoder(encodingName(format.legacy).codec);
     const QByteArray bytes = encoder.encode(text);
     const QString back = decodeLegacy(bytes, format.legacy);
     qsizetype i = 0;
@@ -441,7 +369,7 @@ QString encodingProblem(QStringView text, const FileFormat &format)
     return QStringLiteral("Character %1 of the text (%2) cannot be written in %3; save it as \"%4\"")
         .arg(i + 1)
         .arg(text.sliced(std::min(i, text.size() - 1), std::min(length, text.size() - i)).toString(),
-             legacyCaption(format.legacy), saveFormatInfo(SaveFormat::Utf8).captionText());
+             encodingName(format.legacy).captionText(), saveFormatInfo(SaveFormat::Utf8).captionText());
 }
 
 QByteArray encodeAs(QStringView text, const FileFormat &format)
@@ -451,7 +379,7 @@ QByteArray encodeAs(QStringView text, const FileFormat &format)
         withBreaks = keptbytes::withReplacements(withBreaks);
     switch (format.encoding) {
     case Encoding::Legacy: {
-        QStringEncoder encoder(legacyName(format.legacy));
+        QStringEncoder encoder(encodingName(format.legacy).codec);
         return encoder.encode(withBreaks);
     }
     case Encoding::Utf32LittleEndian:

@@ -1,7 +1,8 @@
 #include "inputsession.h"
 
 #include "predictor.h"
-#include "textunits.h"
+#include "text/characters.h"
+#include "text/words.h"
 #include "wordhelp.h"
 
 #include <algorithm>
@@ -30,22 +31,20 @@ bool agree(QStringView mine, QStringView told)
 {
     if (told.size() >= mine.size())
         return told.endsWith(mine);
-    return mine.endsWith(told) && isBreak(mine[mine.size() - told.size() - 1]);
+    return mine.endsWith(told) && text::isBreak(mine[mine.size() - told.size() - 1]);
 }
 
-// The word before the caret past spaces only: [start, end) in `before`.
+// The word before the caret past spaces only, as the suggestions take a
+// word (text::WordPurpose::LookUp): [start, end) in `before`.
 std::pair<qsizetype, qsizetype> lastWord(QStringView before)
 {
     qsizetype end = before.size();
     while (end > 0 && before[end - 1] == u' ')
         --end;
-    qsizetype start = end;
-    while (start > 0
-           && (isLetterOrMark(before[start - 1])
-               || ((before[start - 1] == u'-' || before[start - 1] == u'\'') && start > 1 && start < end
-                   && before[start - 2].isLetter())))
-        --start;
-    return {start, end};
+    if (end == 0)
+        return {end, end};
+    const text::Span word = text::wordAt(before.first(end), end - 1, text::WordPurpose::LookUp);
+    return {word.isEmpty() ? end : word.start, end};
 }
 
 } // namespace
@@ -363,8 +362,8 @@ Reply InputSession::key(const KeyEvent &key)
     const keyboard::PhysicalKeyPress press{key.text, key.x11Keycode, key.shift, false};
     const std::optional<TypedEdit> edit = m_session.physicalKey(press, false, place());
     const QString typed = edit ? edit->text : key.text;
-    if (!typed.isEmpty() && !isLetterOrMark(typed.front()) && !typed.front().isNumber() && typed.front() != u'-'
-        && typed.front() != u'\'')
+    if (!typed.isEmpty() && !text::isLetterOrMark(typed.front()) && !typed.front().isNumber()
+        && !text::isHyphen(typed.front()) && !text::isApostrophe(typed.front()))
         wordEnded();
     if (edit) {
         apply(*edit, reply);
@@ -464,7 +463,7 @@ bool InputSession::correct(Reply &reply)
         m_label = QStringLiteral("The dictionaries are still loading");
         return true;
     }
-    const spelling::Neighbours around{wordsBefore(before, start), QString()};
+    const spelling::Neighbours around{text::wordsBefore(before, start), QString()};
     const std::optional<QStringList> corrections = m_words->corrections(word, around);
     m_candidates = corrections ? corrections->mid(0, shownCandidates) : QStringList();
     if (!corrections)

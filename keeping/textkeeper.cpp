@@ -82,7 +82,7 @@ void TextKeeper::startSession()
 {
     m_id = newSessionId();
     m_written = false;
-    m_wholeSelected = false;
+    m_atStake = false;
     m_lastWritten = {};
     m_lock = std::make_unique<QLockFile>(m_folder.lockPathOf(m_id));
     m_lock->setStaleLockTime(0);
@@ -106,8 +106,8 @@ void TextKeeper::textChanged(TextChange change)
     if (!keeps() || !m_enabled)
         return;
     // Erased key by key, a text goes; taken away whole at once, it stays.
-    const bool takenWhole = change.tookAll && (!change.typing || m_wholeSelected);
-    m_wholeSelected = false;
+    const bool takenWhole = change.tookAll && (!change.typing || m_atStake);
+    m_atStake = false;
     if (takenWhole && m_written)
         leaveBehind(QString());
     else if (m_left && !m_written)
@@ -115,11 +115,11 @@ void TextKeeper::textChanged(TextChange change)
     markChanged();
 }
 
-void TextKeeper::wholeTextSelected()
+void TextKeeper::mayBeTakenWhole()
 {
     if (!keeps() || !m_enabled)
         return;
-    m_wholeSelected = true;
+    m_atStake = true;
     if (m_dirty)
         write(false);
 }

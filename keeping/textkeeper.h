@@ -52,9 +52,10 @@ public:
 
     // The text changed: it is written within a second of the first change.
     void textChanged(TextChange change = {});
-    // All of the text is selected, so the next edit may take it away whole:
-    // what is not on disk yet is written now (without waiting for it).
-    void wholeTextSelected();
+    // The next edit may take the whole text away at once (all of it is
+    // selected, or Undo is next): what is not on disk yet is written now,
+    // without waiting for it.
+    void mayBeTakenWhole();
     // Writes the text now and returns once it is on disk (or failed).
     void keepNow();
 
@@ -102,7 +103,7 @@ private:
     bool m_dirty = false;
     bool m_reported = false;
     bool m_written = false; // this session's file exists
-    bool m_wholeSelected = false; // since the last change
+    bool m_atStake = false; // mayBeTakenWhole() since the last change
     TextSnapshot m_lastWritten; // a short text as last written, to compare
     std::optional<LeftBehind> m_left;
     quint64 m_lastPosted = 0;

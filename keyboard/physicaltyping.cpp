@@ -40,7 +40,8 @@ std::optional<PhysicalTyping::Typed> PhysicalTyping::keyPressed(const PhysicalKe
         const TransliterationTyping::Edit edit = m_typing.type(cased);
         if (!edit.handled)
             return std::nullopt;
-        typed = Typed{edit.text, edit.replace, edit.text.isEmpty() ? char16_t(0) : edit.text.at(0).toLower().unicode()};
+        // The letter written last lights up ("ЬЯ" from a capital after a sign: Я).
+        typed = Typed{edit.text, edit.replace, edit.text.isEmpty() ? char16_t(0) : edit.text.back().toLower().unicode()};
     } else {
         typed = byPosition(press, capital);
     }

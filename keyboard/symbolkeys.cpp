@@ -1,5 +1,7 @@
 #include "symbolkeys.h"
 
+#include "text/stressmark.h"
+
 namespace keyboard {
 
 namespace {
@@ -20,7 +22,7 @@ constexpr SymbolKey table[] = {
     {"SymbolApostrophe", u"'", u'\'', "Apostrophe"},
     {"SymbolAt", u"@", u'@', "At sign"},
     {"SymbolPercent", u"%", u'%', "Percent sign"},
-    {"SymbolStress", u"\u00B4", stressMark, "Stress mark"},
+    {"SymbolStress", u"\u00B4", text::stressMark, "Stress mark"},
 };
 
 bool isVowel(QChar c)
@@ -41,7 +43,7 @@ qsizetype stressMarkPosition(QStringView word)
     for (qsizetype i = word.size(); i > 0; --i) {
         if (!isVowel(word[i - 1]))
             continue;
-        if (i < word.size() && word[i].unicode() == stressMark)
+        if (i < word.size() && text::isStressMark(word[i]))
             return -1;
         return i;
     }

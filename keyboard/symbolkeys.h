@@ -19,8 +19,6 @@ struct SymbolKey {
     QString spokenNameText() const { return QString::fromLatin1(spokenName); }
 };
 
-inline constexpr char16_t stressMark = 0x0301; // COMBINING ACUTE ACCENT
-
 // « » „ “ — – № : ; ( ) " ' @ % and the stress mark, in the strip's order.
 std::span<const SymbolKey> symbolKeys();
 

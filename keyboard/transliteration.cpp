@@ -1,5 +1,9 @@
 #include "transliteration.h"
 
+#include "text/capitals.h"
+#include "text/words.h"
+
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -28,6 +32,17 @@ constexpr std::array<Combination, 13> combinations{{
     {u'й', u'a', u'я'}, {u'й', u'e', u'э'}, {u'ь', u'\'', u'ъ'},
 }};
 
+// "shch" types щ: ш and ц just written, then h. (шч is "sh`ch".)
+struct LongCombination {
+    char16_t before;
+    char16_t written;
+    char16_t key;
+    char16_t result;
+};
+constexpr std::array<LongCombination, 1> longCombinations{{
+    {u'ш', u'ц', u'h', u'щ'},
+}};
+
 char16_t single(char16_t latinLower)
 {
     for (const auto &[latin, cyrillic] : singles) {
@@ -46,9 +61,23 @@ char16_t combined(char16_t written, char16_t key)
     return 0;
 }
 
+char16_t combinedLong(char16_t before, char16_t written, char16_t key)
+{
+    for (const LongCombination &c : longCombinations) {
+        if (c.before == before && c.written == written && c.key == key)
+            return c.result;
+    }
+    return 0;
+}
+
 char16_t withCase(char16_t lower, bool upper)
 {
     return upper ? char16_t(QChar::toUpper(char32_t(lower))) : lower;
+}
+
+bool isSign(char16_t letter)
+{
+    return letter == u'ь' || letter == u'ъ';
 }
 
 } // namespace
@@ -62,21 +91,53 @@ TransliterationTyping::Edit TransliterationTyping::type(QChar typed)
         end();
         return {0, QString(), true};
     }
-    if (m_last) {
-        if (const char16_t result = combined(m_last, key)) {
-            // The case of the first letter decides: Zh and ZH are both Ж.
-            m_last = result;
-            return {1, QString(QChar(withCase(result, m_lastUpper))), true};
+    // What is written now, in place of `replaced` letters just written.
+    const auto write = [this](char16_t letter, bool capital, int replaced) -> Edit {
+        const int capitalsBefore = std::max(0, m_capitals - replaced);
+        if (replaced == 0) {
+            m_previous = m_last;
+            m_previousUpper = m_lastUpper;
+            m_smallSignAfterCapital = isSign(letter) && !capital && capitalsBefore > 0;
+        } else if (replaced == 2) {
+            m_previous = 0;
+            m_previousUpper = false;
+            m_smallSignAfterCapital = false;
+        } else {
+            m_smallSignAfterCapital = m_smallSignAfterCapital && isSign(letter) && !capital;
         }
+        m_capitals = capital ? capitalsBefore + 1 : 0;
+        m_last = letter;
+        m_lastUpper = capital;
+        return {replaced, QString(QChar(withCase(letter, capital))), true};
+    };
+    if (m_last) {
+        // The case of the first letter decides: Zh and ZH are both Ж.
+        if (const char16_t result = combinedLong(m_previous, m_last, key))
+            return write(result, m_previousUpper, 2);
+        if (const char16_t result = combined(m_last, key))
+            return write(result, m_lastUpper, 1);
     }
     const char16_t letter = single(key);
     if (!letter) {
         end();
         return {};
     }
-    m_last = letter;
-    m_lastUpper = upper;
-    return {0, QString(QChar(withCase(letter, upper))), true};
+    if (!typed.isLetter()) {
+        // The signs' keys have no case: a sign in a word in capitals is one.
+        return write(letter, m_capitals >= 2, 0);
+    }
+    if (upper && m_smallSignAfterCapital) {
+        // A capital after a capital and a sign: the sign was a capital too
+        // ("D'YAVOL": ДЬЯВОЛ).
+        const char16_t sign = m_last;
+        m_lastUpper = true;
+        Edit edit = write(letter, true, 0);
+        edit.replace = 1;
+        edit.text.prepend(QChar(withCase(sign, true)));
+        m_capitals = 3;
+        return edit;
+    }
+    return write(letter, upper, 0);
 }
 
 QString transliterateToCyrillic(QStringView latin)
@@ -98,67 +159,48 @@ QString transliterateToCyrillic(QStringView latin)
 
 namespace {
 
-const char *passportLatin(char16_t lower)
+// How Transliterate to Latin spells each letter: what typing reads back as
+// that letter, as near the passport's spelling as typing allows.
+constexpr std::array<std::pair<char16_t, const char *>, 33> spellings{{
+    {u'а', "a"},  {u'б', "b"},  {u'в', "v"},  {u'г', "g"},  {u'д', "d"},    {u'е', "e"},  {u'ё', "yo"},
+    {u'ж', "zh"}, {u'з', "z"},  {u'и', "i"},  {u'й', "j"},  {u'к', "k"},    {u'л', "l"},  {u'м', "m"},
+    {u'н', "n"},  {u'о', "o"},  {u'п', "p"},  {u'р', "r"},  {u'с', "s"},    {u'т', "t"},  {u'у', "u"},
+    {u'ф', "f"},  {u'х', "kh"}, {u'ц', "c"},  {u'ч', "ch"}, {u'ш', "sh"},   {u'щ', "shch"}, {u'ъ', "''"},
+    {u'ы', "y"},  {u'ь', "'"},  {u'э', "je"}, {u'ю', "yu"}, {u'я', "ya"},
+}};
+
+const char *spellingOf(char16_t lower)
 {
-    switch (lower) {
-    case u'а': return "a";
-    case u'б': return "b";
-    case u'в': return "v";
-    case u'г': return "g";
-    case u'д': return "d";
-    case u'е': return "e";
-    case u'ё': return "e";
-    case u'ж': return "zh";
-    case u'з': return "z";
-    case u'и': return "i";
-    case u'й': return "i";
-    case u'к': return "k";
-    case u'л': return "l";
-    case u'м': return "m";
-    case u'н': return "n";
-    case u'о': return "o";
-    case u'п': return "p";
-    case u'р': return "r";
-    case u'с': return "s";
-    case u'т': return "t";
-    case u'у': return "u";
-    case u'ф': return "f";
-    case u'х': return "kh";
-    case u'ц': return "ts";
-    case u'ч': return "ch";
-    case u'ш': return "sh";
-    case u'щ': return "shch";
-    case u'ъ': return "ie";
-    case u'ы': return "y";
-    case u'ь': return "";
-    case u'э': return "e";
-    case u'ю': return "iu";
-    case u'я': return "ia";
-    default: return nullptr;
+    for (const auto &[cyrillic, latin] : spellings) {
+        if (cyrillic == lower)
+            return latin;
     }
+    return nullptr;
 }
 
-bool isCyrillicLetter(QChar c)
-{
-    return c.isLetter() && c.script() == QChar::Script_Cyrillic;
-}
+// What typing writes back, as far as a combination can reach.
+struct TypedBack {
+    TransliterationTyping typing;
+    QString tail; // the last letters typing wrote
 
-// A word written all in capitals (two letters or more, all upper case).
-bool wordIsAllCapitals(QStringView text, qsizetype at)
-{
-    qsizetype start = at, end = at;
-    while (start > 0 && isCyrillicLetter(text[start - 1]))
-        --start;
-    while (end < text.size() && isCyrillicLetter(text[end]))
-        ++end;
-    if (end - start < 2)
-        return false;
-    for (qsizetype i = start; i < end; ++i) {
-        if (!text[i].isUpper())
-            return false;
+    void type(QChar c)
+    {
+        const TransliterationTyping::Edit edit = typing.type(c);
+        if (!edit.handled) {
+            tail.clear();
+            return;
+        }
+        tail.chop(edit.replace);
+        tail += edit.text;
+        if (tail.size() > 4)
+            tail.remove(0, tail.size() - 4);
     }
-    return true;
-}
+    void type(QStringView latin)
+    {
+        for (QChar c : latin)
+            type(c);
+    }
+};
 
 } // namespace
 
@@ -166,21 +208,37 @@ QString transliterateToLatin(QStringView cyrillic)
 {
     QString out;
     out.reserve(cyrillic.size() * 2);
+    TypedBack back;
     for (qsizetype i = 0; i < cyrillic.size(); ++i) {
         const QChar c = cyrillic[i];
-        const char *latin = passportLatin(c.toLower().unicode());
+        const char *latin = spellingOf(c.toLower().unicode());
         if (!latin) {
             out += c;
+            back.typing.end();
+            back.tail.clear();
             continue;
         }
         QString piece = QString::fromLatin1(latin);
-        if (c.isUpper() && !piece.isEmpty()) {
-            if (wordIsAllCapitals(cyrillic, i))
-                piece = piece.toUpper();
-            else
-                piece[0] = piece[0].toUpper();
+        if (c.isUpper()) {
+            const text::Span word = text::wordAt(cyrillic, i, text::WordPurpose::LookUp);
+            piece = text::isAllCapitals(word.in(cyrillic)) ? text::toCapitals(piece) : text::capitalized(piece);
+        }
+        // Typed after what stands before, the piece must write this letter
+        // alone; where it would combine with the letter before ("й" then
+        // "о" would be ё), a grave accent keeps them apart. The case of a
+        // sign comes right with the letter after it.
+        TypedBack trial = back;
+        trial.type(piece);
+        const QString got = trial.tail.toLower();
+        if (got != (back.tail + c).toLower().right(got.size())) {
+            out += u'`';
+            back.type(u'`');
+            back.tail.clear();
+            trial = back;
+            trial.type(piece);
         }
         out += piece;
+        back = trial;
     }
     return out;
 }

@@ -12,7 +12,7 @@ class TransliterationTyping
 {
 public:
     // What one typed character does: replace the `replace` characters before
-    // the caret (0 or 1) with `text`. An empty text with replace 0 means the
+    // the caret (0 to 2) with `text`. An empty text with replace 0 means the
     // character is not the typing's business and goes in as typed.
     struct Edit {
         int replace = 0;
@@ -23,20 +23,30 @@ public:
     Edit type(QChar typed);
     // Moving the caret, a click, a command or any other edit: no letter
     // written before can combine with the next one.
-    void end() { m_last = 0; m_lastUpper = false; m_lastAllUpper = false; }
+    void end() { *this = {}; }
 
 private:
-    char16_t m_last = 0; // the Cyrillic letter the previous key wrote (lower case)
+    char16_t m_last = 0;     // the Cyrillic letter the previous key wrote (lower case)
     bool m_lastUpper = false;
-    bool m_lastAllUpper = false;
+    char16_t m_previous = 0; // the one written before it, where a three-letter combination may use it
+    bool m_previousUpper = false;
+    // Capitals written in a row up to the caret: a soft or hard sign (whose
+    // keys have no case) after two of them is a capital too.
+    int m_capitals = 0;
+    // The last letter is a sign written small right after one capital: a
+    // capital after it makes it one ("S''EZD": СЪЕЗД).
+    bool m_smallSignAfterCapital = false;
 };
 
 // The whole text at once, longest combination first: "Zdravstvujte" →
 // "Здравствуйте"; a grave accent keeps two letters apart and goes away.
 QString transliterateToCyrillic(QStringView latin);
 
-// The Russian passport standard (ICAO Doc 9303, since 2013): "Щи" → "Shchi",
-// a word all in capitals stays in capitals ("ЩИ" → "SHCHI").
+// The Latin letters that type the text back: each Cyrillic letter as the
+// transliteration spells it ("щ" "shch", "ю" "yu", "ь" "'"), a grave accent
+// between two letters whose spellings would combine ("йо" "j`o"). A capital
+// gives a capital first letter ("Щука" → "Shchuka"), a word in capitals
+// stays in capitals ("ЩИ" → "SHCHI").
 QString transliterateToLatin(QStringView cyrillic);
 
 } // namespace keyboard

@@ -1,6 +1,9 @@
 #include "wordlookup.h"
 
-#include "textunits.h"
+#include "text/characters.h"
+#include "text/lookupkey.h"
+#include "text/stressmark.h"
+#include "text/words.h"
 
 #include <QSet>
 
@@ -12,16 +15,7 @@ namespace {
 
 bool hasCyrillic(QStringView word)
 {
-    return std::any_of(word.begin(), word.end(), isRussianLetter);
-}
-
-// "ё" and "е" are one letter to most writers; stress marks are not letters.
-QString russianKey(QStringView word)
-{
-    QString key = word.toString().toLower();
-    key.replace(u'ё', u'е');
-    key.remove(QChar(0x0301));
-    return key;
+    return std::any_of(word.begin(), word.end(), text::isRussianLetter);
 }
 
 // Whether the Russian word at [start, end) is a translation by itself: what
@@ -112,7 +106,7 @@ LookUpAnswer WordLookup::lookUp(const QString &asked)
 {
     LookUpAnswer answer;
     answer.word = asked.trimmed();
-    answer.word.remove(QChar(0x0301));
+    answer.word = text::withoutStressMarks(answer.word);
     if (answer.word.isEmpty())
         return answer;
     const bool isRussian = hasCyrillic(answer.word);
@@ -149,7 +143,7 @@ QString WordLookup::english(const QString &word) const
 QString WordLookup::russian(const QString &word)
 {
     indexRussianWords();
-    const QString key = russianKey(word);
+    const QString key = text::lookUpKey(word);
     QList<Mention> mentions = m_russian.value(key);
     if (mentions.isEmpty())
         return {};
@@ -187,7 +181,7 @@ QString WordLookup::russian(const QString &word)
         const QStringList articleLines = article.split(u'\n');
         for (qsizetype i = 1; i < articleLines.size(); ++i) {
             const QString &line = articleLines.at(i);
-            if (russianKey(line).contains(key))
+            if (text::lookUpKey(line).contains(key))
                 lines << line;
         }
         parts << lines.join(u'\n');
@@ -234,12 +228,12 @@ void WordLookup::indexRussianWords()
                 i = end;
                 continue;
             }
-            if (!isRussianLetter(c)) {
+            if (!text::isRussianLetter(c)) {
                 ++i;
                 continue;
             }
             qsizetype end = i;
-            while (end < article.size() && (isRussianLetter(article[end]) || article[end] == QChar(0x0301)))
+            while (end < article.size() && (text::isRussianLetter(article[end]) || text::isStressMark(article[end])))
                 ++end;
             // "_шахм." is a label, not a translation.
             const bool label = i > 0 && article[i - 1] == u'_';
@@ -248,11 +242,24 @@ void WordLookup::indexRussianWords()
                     senseCounted = true;
                     ++sense;
                 }
-                const QString key = russianKey(QStringView(article).sliced(i, end - i));
+                const QString key = text::lookUpKey(QStringView(article).sliced(i, end - i));
                 if (!seen.contains(key)) {
                     seen.insert(key);
                     m_russian[key].append(
                         {int(e), rank, std::min(sense, 9), std::min(wordInLine, 9), isWholeTranslation(article, i, end)});
+                }
+                // A hyphenated word ("по-русски") is found whole too, as Look
+                // Up takes it, where its first piece stands.
+                const text::Span whole = text::wordAt(article, i, text::WordPurpose::LookUp);
+                const QStringView wholeWord = whole.in(article);
+                if (whole.start == i && whole.end > end
+                    && std::any_of(wholeWord.begin(), wholeWord.end(), text::isHyphen)) {
+                    const QString wholeKey = text::lookUpKey(wholeWord);
+                    if (!seen.contains(wholeKey)) {
+                        seen.insert(wholeKey);
+                        m_russian[wholeKey].append({int(e), rank, std::min(sense, 9), std::min(wordInLine, 9),
+                                                    isWholeTranslation(article, whole.start, whole.end)});
+                    }
                 }
                 ++rank;
                 ++wordInLine;

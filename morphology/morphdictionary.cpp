@@ -3,17 +3,25 @@
 #include "checksum.h"
 #include "error.h"
 #include "morphfile.h"
-#include "textunits.h"
+#include "regularfile.h"
+#include "text/characters.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QPromise>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace morphology {
 
 namespace {
+
+// Far larger than the file the build makes (11 MB).
+constexpr qint64 largestFile = qint64(256) * 1024 * 1024;
 
 // Windows-1251 for the letters, hyphen and digits a Russian word holds; 0
 // for anything else (no word has it).
@@ -40,27 +48,132 @@ int numberOf(char high, char low)
 Dictionary::Dictionary() = default;
 Dictionary::~Dictionary() = default;
 
+namespace {
+
+// The program itself lies in the build tree the build compiled in (the
+// program, a suite or a benchmark run where it was built): only then is the
+// build's file read. An installed program never reads the build folder,
+// which may be under /tmp where anyone can put a file.
+bool runsFromBuildTree()
+{
+#ifdef PELLAVINE_BUILD_TREE
+    if (!QCoreApplication::instance())
+        return false;
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString tree = QFileInfo(QStringLiteral(PELLAVINE_BUILD_TREE)).canonicalFilePath();
+    return !program.isEmpty() && !tree.isEmpty() && program.startsWith(tree + u'/');
+#else
+    return false;
+#endif
+}
+
+// The program's one dictionary: opened under `opening`, handed out under
+// `ready`, so asking without waiting never waits for an opening. Never
+// destroyed: a thread may still be opening it as the program ends.
+struct SharedDictionary {
+    std::mutex opening;
+    std::mutex ready;
+    std::shared_ptr<const Dictionary> dictionary;
+    std::optional<QString> path;
+};
+
+SharedDictionary &sharedDictionary()
+{
+    static auto *state = new SharedDictionary;
+    return *state;
+}
+
+constexpr const char *sectionNames[] = {
+    "word graph", "word graph's guide", "paradigms", "suffixes", "prefixes", "tags",
+    "endings' graph", "endings' graph's guide", "readings' shares", "readings' shares' guide"};
+static_assert(std::size(sectionNames) == std::size_t(Section::Count));
+
+QString sectionName(int section)
+{
+    return QString::fromLatin1(sectionNames[section]);
+}
+
+} // namespace
+
 QString Dictionary::defaultPath()
 {
     // share/pellavine beside the program's folder, installed or built.
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pellavine/ru.morph");
-    if (QFile::exists(beside))
-        return QDir::cleanPath(beside);
+    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    const QString beside =
+        folder.isEmpty() ? QString() : QDir::cleanPath(folder + QStringLiteral("/../share/pellavine/ru.morph"));
 #ifdef PELLAVINE_MORPHOLOGY_FILE
-    return QStringLiteral(PELLAVINE_MORPHOLOGY_FILE);
-#else
-    return {};
+    // A suite or benchmark built in a folder of its own within the tree.
+    if ((beside.isEmpty() || !QFileInfo::exists(beside)) && runsFromBuildTree())
+        return QStringLiteral(PELLAVINE_MORPHOLOGY_FILE);
 #endif
+    return beside;
+}
+
+QString Dictionary::howToGet()
+{
+    if (runsFromBuildTree())
+        return QStringLiteral("run scripts/install-deps.sh, which fetches OpenCorpora's dictionary, and build again "
+                              "(the morphology_data target converts it)");
+    return QStringLiteral("reinstall Pellavine (the pellavine package) to get it back");
 }
 
 std::shared_ptr<const Dictionary> Dictionary::shared()
 {
-    static const std::shared_ptr<const Dictionary> dictionary = [] {
-        auto opened = std::make_shared<Dictionary>();
-        opened->open(defaultPath());
+    if (auto opened = sharedIfOpened())
         return opened;
+    SharedDictionary &state = sharedDictionary();
+    const std::lock_guard opening(state.opening);
+    if (auto opened = sharedIfOpened())
+        return opened;
+    std::optional<QString> path;
+    {
+        const std::lock_guard ready(state.ready);
+        path = state.path;
+    }
+    auto made = std::make_shared<Dictionary>();
+    made->open(path ? *path : defaultPath());
+    const std::lock_guard ready(state.ready);
+    state.dictionary = made;
+    return made;
+}
+
+std::shared_ptr<const Dictionary> Dictionary::sharedIfOpened()
+{
+    SharedDictionary &state = sharedDictionary();
+    const std::lock_guard ready(state.ready);
+    return state.dictionary;
+}
+
+QFuture<std::shared_ptr<const Dictionary>> Dictionary::sharedOpening()
+{
+    static const QFuture<std::shared_ptr<const Dictionary>> opening = [] {
+        auto promise = std::make_shared<QPromise<std::shared_ptr<const Dictionary>>>();
+        promise->start();
+        QFuture<std::shared_ptr<const Dictionary>> future = promise->future();
+        // The path is found here, on the asking thread (the application's
+        // own path is read once).
+        const QString path = [] {
+            SharedDictionary &state = sharedDictionary();
+            const std::lock_guard ready(state.ready);
+            return state.path;
+        }().value_or(defaultPath());
+        setSharedPath(path);
+        // A thread of its own: the background pool may be busy for seconds
+        // making the word counts.
+        std::thread([promise] {
+            promise->addResult(shared());
+            promise->finish();
+        }).detach();
+        return future;
     }();
-    return dictionary;
+    return opening;
+}
+
+void Dictionary::setSharedPath(const QString &path)
+{
+    SharedDictionary &state = sharedDictionary();
+    const std::lock_guard ready(state.ready);
+    state.path = path;
 }
 
 std::string_view Dictionary::Strings::bytesAt(quint32 index) const
@@ -80,97 +193,149 @@ QString Dictionary::Strings::at(quint32 index) const
     return QString::fromUtf8(found.data(), qsizetype(found.size()));
 }
 
-bool Dictionary::readStrings(int section, Strings &strings) const
+// A string table: its count, the end of each string, then the bytes; every
+// end in order and within the section.
+QString Dictionary::readStrings(int section, Strings &strings) const
 {
     const auto *places = reinterpret_cast<const SectionPlace *>(m_data + sizeof(FileHeader));
     const SectionPlace place = places[section];
     if (place.length < 4)
-        return false;
-    std::memcpy(&strings.count, m_data + place.offset, 4);
-    if (strings.count > place.length / 4)
-        return false;
+        return QStringLiteral("its table of %1 is cut short").arg(sectionName(section));
+    quint32 count = 0;
+    std::memcpy(&count, m_data + place.offset, 4);
+    if (count > (place.length - 4) / 4)
+        return QStringLiteral("its table of %1 counts more strings than it holds").arg(sectionName(section));
+    strings.count = count;
     strings.ends = reinterpret_cast<const quint32 *>(m_data + place.offset + 4);
-    strings.bytes = reinterpret_cast<const char *>(strings.ends + strings.count);
-    strings.size = place.length - 4 - strings.count * 4;
-    return true;
+    strings.bytes = reinterpret_cast<const char *>(strings.ends + count);
+    strings.size = place.length - 4 - count * 4;
+    quint32 previous = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        if (strings.ends[i] < previous || strings.ends[i] > strings.size)
+            return QStringLiteral("a string of its table of %1 runs past the table").arg(sectionName(section));
+        previous = strings.ends[i];
+    }
+    return {};
 }
 
-bool Dictionary::open(const QString &path)
+bool Dictionary::open(const QString &path, Check check)
+{
+    m_path = path;
+    m_problem = load(path, check);
+    if (m_problem.isEmpty())
+        return true;
+    m_data = nullptr;
+    m_words = m_endings = m_probabilities = Dawg();
+    m_paradigms = {};
+    m_paradigmStarts.clear();
+    m_suffixes = m_prefixes = m_tags = Strings();
+    m_readTags.clear();
+    m_file.reset();
+    m_length = 0;
+    return false;
+}
+
+// Every offset and count is checked against the file's size (in 64 bits:
+// nothing wraps) before anything is read through it; the reason otherwise.
+QString Dictionary::load(const QString &path, Check check)
 {
     m_data = nullptr;
-    m_file = std::make_unique<QFile>(path);
-    if (path.isEmpty() || !m_file->open(QIODevice::ReadOnly))
-        return false;
+    m_file = std::make_unique<QFile>();
+    QString why;
+    if (!openRegularFile(*m_file, path, &why))
+        return why;
     m_length = m_file->size();
-    const qint64 tableEnd = qint64(sizeof(FileHeader) + sizeof(SectionPlace) * int(Section::Count));
-    if (m_length < tableEnd || m_length > qint64(256) * 1024 * 1024)
-        return false;
+    const qint64 tableEnd = qint64(sizeof(FileHeader) + sizeof(SectionPlace) * std::size_t(Section::Count));
+    if (m_length < tableEnd)
+        return QStringLiteral("it is too short to be a morphology file");
+    if (m_length > largestFile)
+        return QStringLiteral("it is larger than any morphology file (%1 MB)").arg(largestFile / (1024 * 1024));
     const uchar *data = m_file->map(0, m_length);
     if (!data)
-        return false;
+        return QStringLiteral("it cannot be mapped: %1").arg(m_file->errorString());
     FileHeader header;
     std::memcpy(&header, data, sizeof(header));
-    if (std::memcmp(header.magic, fileMagic, sizeof(fileMagic)) != 0 || header.sections != quint32(Section::Count)
-        || checksumOf(data + sizeof(header), m_length - qint64(sizeof(header))) != header.checksum)
-        return false;
-    const auto *places = reinterpret_cast<const SectionPlace *>(data + sizeof(FileHeader));
+    if (std::memcmp(header.magic, fileMagic, sizeof(fileMagic)) != 0)
+        return QStringLiteral("it is not a morphology file of this version of Pellavine");
+    if (header.sections != quint32(Section::Count))
+        return QStringLiteral("it has %1 sections, not %2").arg(header.sections).arg(int(Section::Count));
+    if (check == Check::Whole && checksumOf(data + sizeof(header), m_length - qint64(sizeof(header))) != header.checksum)
+        return QStringLiteral("it has changed since it was made (its checksum does not match)");
+    SectionPlace places[std::size_t(Section::Count)];
+    std::memcpy(places, data + sizeof(FileHeader), sizeof(places));
     for (int i = 0; i < int(Section::Count); ++i) {
-        if (places[i].offset % 4 || qint64(places[i].offset) + places[i].length > m_length)
-            return false;
+        if (places[i].offset % 4 || places[i].offset < tableEnd || qint64(places[i].offset) + places[i].length > m_length)
+            return QStringLiteral("its %1 section lies outside the file").arg(sectionName(i));
     }
-    m_data = data;
-    const auto span32 = [&](Section s) {
-        const SectionPlace p = places[int(s)];
-        return std::span<const quint32>(reinterpret_cast<const quint32 *>(data + p.offset), p.length / 4);
+    const auto graph = [&](Section units, Section guide, Dawg &dawg) -> QString {
+        const SectionPlace u = places[int(units)];
+        const SectionPlace g = places[int(guide)];
+        if (u.length % 4 || qint64(g.length) != qint64(u.length) / 2)
+            return QStringLiteral("its %1 does not match its units").arg(sectionName(int(guide)));
+        dawg = Dawg(std::span<const quint32>(reinterpret_cast<const quint32 *>(data + u.offset), u.length / 4),
+                    std::span<const quint8>(data + g.offset, g.length));
+        return {};
     };
-    const SectionPlace guide = places[int(Section::WordGuide)];
-    m_words = Dawg(span32(Section::WordUnits), std::span<const quint8>(data + guide.offset, guide.length));
-    const SectionPlace endingGuide = places[int(Section::EndingGuide)];
-    m_endings = Dawg(span32(Section::EndingUnits), std::span<const quint8>(data + endingGuide.offset, endingGuide.length));
-    const SectionPlace probabilityGuide = places[int(Section::ProbabilityGuide)];
-    m_probabilities = Dawg(span32(Section::ProbabilityUnits),
-                           std::span<const quint8>(data + probabilityGuide.offset, probabilityGuide.length));
+    for (const QString &problem : {graph(Section::WordUnits, Section::WordGuide, m_words),
+                                   graph(Section::EndingUnits, Section::EndingGuide, m_endings),
+                                   graph(Section::ProbabilityUnits, Section::ProbabilityGuide, m_probabilities)}) {
+        if (!problem.isEmpty())
+            return problem;
+    }
+    if (m_words.isEmpty())
+        return QStringLiteral("its word graph is empty");
+    m_data = data;
+    for (const Section table : {Section::Suffixes, Section::Prefixes, Section::Tags}) {
+        Strings &strings = table == Section::Suffixes ? m_suffixes : table == Section::Prefixes ? m_prefixes : m_tags;
+        if (QString problem = readStrings(int(table), strings); !problem.isEmpty())
+            return problem;
+    }
+    // The paradigms: their count, then each one's length and its forms'
+    // suffixes, tags and prefixes, each within its table.
     const SectionPlace paradigms = places[int(Section::Paradigms)];
     m_paradigms = std::span<const quint16>(reinterpret_cast<const quint16 *>(data + paradigms.offset),
                                            paradigms.length / 2);
     m_paradigmStarts.clear();
-    if (m_paradigms.empty()) {
-        m_data = nullptr;
-        return false;
-    }
+    if (m_paradigms.empty())
+        return QStringLiteral("it has no paradigms");
     std::size_t at = 1;
     for (quint16 i = 0; i < m_paradigms[0]; ++i) {
-        if (at >= m_paradigms.size() || at + 1 + m_paradigms[at] > m_paradigms.size() || m_paradigms[at] % 3) {
-            m_data = nullptr;
-            return false;
+        if (at >= m_paradigms.size() || m_paradigms[at] % 3 || at + 1 + m_paradigms[at] > m_paradigms.size())
+            return QStringLiteral("its paradigm %1 runs past the section of paradigms").arg(i);
+        const std::size_t count = m_paradigms[at] / 3;
+        const std::span<const quint16> forms = m_paradigms.subspan(at + 1, 3 * count);
+        for (std::size_t form = 0; form < count; ++form) {
+            if (forms[form] >= m_suffixes.count || forms[count + form] >= m_tags.count
+                || forms[2 * count + form] >= m_prefixes.count)
+                return QStringLiteral("its paradigm %1 names a string its tables lack").arg(i);
         }
         m_paradigmStarts.push_back(quint32(at + 1));
         at += 1 + m_paradigms[at];
     }
-    if (!readStrings(int(Section::Suffixes), m_suffixes) || !readStrings(int(Section::Prefixes), m_prefixes)
-        || !readStrings(int(Section::Tags), m_tags) || !readTags()) {
-        m_data = nullptr;
-        return false;
-    }
-    return true;
+    return readTags();
 }
 
 // Each tag read once, when the file is opened: a grammeme the tags here do
 // not know refuses the file.
-bool Dictionary::readTags()
+QString Dictionary::readTags()
 {
     m_readTags.clear();
     if (m_tags.count > 0x7FFF)
-        return false;
+        return QStringLiteral("it has more tags than any morphology (%1)").arg(m_tags.count);
     m_readTags.reserve(m_tags.count);
     try {
         for (quint32 i = 0; i < m_tags.count; ++i)
             m_readTags.push_back(Tag::read(m_tags.at(i), int(i)));
-    } catch (const Error &) {
+    } catch (const Error &error) {
         m_readTags.clear();
-        return false;
+        QString reason = error.message();
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toLower();
+        return QStringLiteral("its tags do not read: %1").arg(reason);
     }
-    return true;
+    return {};
 }
 
 const Tag &Dictionary::tagAt(quint32 index) const
@@ -300,7 +465,7 @@ std::vector<Parse> Dictionary::guess(QStringView word) const
     QByteArray key;
     for (const QChar c : lower) {
         const char byte = cp1251(c);
-        if (!byte || !isRussianLetter(c))
+        if (!byte || !text::isRussianLetter(c))
             return found;
         key.append(byte);
     }

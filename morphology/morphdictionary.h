@@ -4,6 +4,7 @@
 #include "tag.h"
 
 #include <QFile>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -40,10 +41,20 @@ public:
     Dictionary(const Dictionary &) = delete;
     Dictionary &operator=(const Dictionary &) = delete;
 
-    // False when the file is missing, not ours, changed since it was made,
-    // or tags its forms with a grammeme the tags here do not know.
-    bool open(const QString &path);
+    // Whole: the checksum too; StructureOnly: every offset and count but
+    // not the checksum (the fuzzer's bytes).
+    enum class Check { Whole, StructureOnly };
+    // False when the file is missing, not a regular file, not ours, changed
+    // since it was made, has an offset or a count past its end, or tags its
+    // forms with a grammeme the tags here do not know; problem() says
+    // which. Never waits on a pipe at the name, but reads 11 MB: not on
+    // the window's thread.
+    bool open(const QString &path, Check check = Check::Whole);
     bool isOpen() const { return m_data != nullptr; }
+    // Why the file was refused ("there is no such file", "its checksum does
+    // not match"), empty when it is open; path() is the file asked for.
+    QString problem() const { return m_problem; }
+    QString path() const { return m_path; }
 
     // Every reading of `word` (case ignored; е may stand for ё), as the
     // dictionary has them, with how often each is meant where the annotated
@@ -60,11 +71,24 @@ public:
     // the others kept as far as they can be; none when it has no such form.
     std::optional<Parse> inflect(const Parse &parse, Grammemes grammemes) const;
 
-    // The installed file, or the build's (for the tests and benchmarks).
+    // The installed file (share/pellavine beside the program's folder); the
+    // one in the build tree only for a program that is itself in that tree.
     static QString defaultPath();
+    // What to do when that file is missing or refused: reinstall, or build
+    // the morphology (a program run from the build tree).
+    static QString howToGet();
     // That file opened once for the whole program, the first time it is
-    // asked for (grammar, Look Up); an empty dictionary when it is missing.
+    // asked for; an empty dictionary with its problem() when it is refused.
+    // Opens it on the calling thread: for worker threads and tests.
     static std::shared_ptr<const Dictionary> shared();
+    // The same without waiting: null until it has been opened.
+    static std::shared_ptr<const Dictionary> sharedIfOpened();
+    // Opens it on a thread of its own, once; what the window's thread asks
+    // for (watched with a QFutureWatcher), never shared().
+    static QFuture<std::shared_ptr<const Dictionary>> sharedOpening();
+    // Tests: the file the shared dictionary is read from, set before it is
+    // first asked for.
+    static void setSharedPath(const QString &path);
 
 private:
     struct Strings {
@@ -75,8 +99,9 @@ private:
         QString at(quint32 index) const;
         std::string_view bytesAt(quint32 index) const;
     };
-    bool readStrings(int section, Strings &strings) const;
-    bool readTags();
+    QString load(const QString &path, Check check);
+    QString readStrings(int section, Strings &strings) const;
+    QString readTags();
     const Tag &tagAt(quint32 index) const;
     std::span<const quint16> paradigmAt(int paradigm) const;
     std::optional<Parse> parseOf(const QString &form, int paradigm, int place) const;
@@ -85,6 +110,8 @@ private:
     std::unique_ptr<QFile> m_file;
     const uchar *m_data = nullptr;
     qint64 m_length = 0;
+    QString m_path;
+    QString m_problem;
     Dawg m_words;
     Dawg m_endings;
     Dawg m_probabilities;

@@ -16,7 +16,7 @@ if [ -n "$leaks" ]; then
     echo "$leaks"
     exit 1
 fi
-ours=$(ls editor common | grep -E '\.h$' | sort -u)
+ours=$( { ls editor common; ls common/text | sed 's|^|text/|'; } | grep -E '\.h$' | sort -u)
 outside=""
 for file in editor/*.h editor/*.cpp; do
     for header in $(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file"); do

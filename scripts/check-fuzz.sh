@@ -21,14 +21,22 @@ export XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" XDG_DATA_HOME
     XDG_CACHE_HOME="$home/cache" QT_QPA_PLATFORM=offscreen
 mkdir -p "$build/artifacts"
 
+# The target's seed folders: the committed ones and those the build makes
+# (seeds/TARGET).
+seeds() {
+    for folder in "$src/tests/fuzz/corpus/$1" "$build/tests/fuzz/seeds/$1"; do
+        [ -d "$folder" ] && echo "$folder"
+    done
+}
 # Runs one target for the seconds; its log is fuzz_TARGET.log.
 fuzz() {
     work="$build/corpus/$1"
     mkdir -p "$work"
-    # New inputs go to the work folder; the committed seeds stay as they are.
+    # New inputs go to the work folder; the seeds stay as they are.
+    # shellcheck disable=SC2046 # the seed folders, one word each
     "$build/tests/fuzz/fuzz_$1" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$1-" \
-        "$work" "$src/tests/fuzz/corpus/$1" >"$build/fuzz_$1.log" 2>&1
+        "$work" $(seeds "$1") >"$build/fuzz_$1.log" 2>&1
 }
 # Waits for the running targets, then reports each; false if one failed.
 report() {
@@ -49,7 +57,7 @@ report() {
 
 targets=$(cat "$build/tests/fuzz/targets.txt")
 for target in $targets; do
-    [ -d "$src/tests/fuzz/corpus/$target" ] || { echo "fuzz_$target has no seeds in tests/fuzz/corpus/$target"; exit 1; }
+    [ -n "$(seeds "$target")" ] || { echo "fuzz_$target has no seeds (tests/fuzz/corpus/$target)"; exit 1; }
 done
 echo "== $(echo $targets | wc -w) targets for ${seconds}s each, $jobs at a time"
 running=""

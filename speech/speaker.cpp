@@ -2,7 +2,7 @@
 
 #include "outsidetext.h"
 #include "scriptcount.h"
-#include "textunits.h"
+#include "text/stressmark.h"
 
 #include <QStandardPaths>
 
@@ -20,7 +20,7 @@ QString speakableText(QStringView text)
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
-        if (c == QChar(0x0301) || c == QChar(0x00AD))
+        if (text::isStressMark(c) || c == QChar(0x00AD))
             continue;
         if (c == u'\r' || c == u'\n' || c == u'\t' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             out += u' ';
@@ -60,7 +60,7 @@ QString keyName(QChar c, Voice voice)
         {u'\u2116', u"номер", "number sign"},
         {u'@', u"собака", "at sign"},
         {u'%', u"процент", "percent"},
-        {u'\u0301', u"ударение", "stress mark"},
+        {text::stressMark, u"ударение", "stress mark"},
     };
     for (const Name &name : names) {
         if (c == name.mark)

@@ -6,6 +6,8 @@
 #include "slips.h"
 #include "wordscanner.h"
 
+#include "text/capitals.h"
+
 #include <algorithm>
 
 namespace spelling {
@@ -66,20 +68,6 @@ bool joinedByHyphen(QStringView left, QStringView right)
 }
 
 } // namespace
-
-bool isAllUpper(const QString &word)
-{
-    return word.toUpper() == word && word.toLower() != word;
-}
-
-QString casedAs(const QString &form, const QString &typed)
-{
-    if (typed.size() > 1 && isAllUpper(typed))
-        return form.toUpper();
-    if (!typed.isEmpty() && typed.front().isUpper() && !form.isEmpty() && form.front().isLower())
-        return form.front().toUpper() + form.mid(1);
-    return form;
-}
 
 QStringList yoSpellings(const QString &word)
 {
@@ -222,7 +210,7 @@ std::vector<Correction> heldLetterCorrections(const wordforms::FormIndex &forms,
     for (const QString &shorter : {once, withoutRepeats(typed, 2)}) {
         forms.near(shorter, 1, [&](const wordforms::IndexedForm &form, int) {
             const double distance = learnerDistance(shorter, form.text) + heldLetterCost;
-            result.push_back({casedAs(form.text, typed), form.weight, distance});
+            result.push_back({text::restoreCapitals(form.text, typed), form.weight, distance});
         });
     }
     return result;
@@ -246,7 +234,8 @@ std::vector<Correction> splitWords(const wordforms::FormIndex &forms, const QStr
         if (std::min(left->weight, right->weight) < splitLeast)
             continue;
         const QChar between = joinedByHyphen(first, second) ? u'-' : u' ';
-        result.push_back({casedAs(left->text, first.toString()) + between + right->text,
+        // Shaped as typed as a whole: "КТОТО" gives "КТО-ТО".
+        result.push_back({text::restoreCapitals(left->text + between + right->text, typed),
                           std::max(0, std::min(left->weight, right->weight) - splitPenalty), splitDistance});
     }
     return result;

@@ -48,10 +48,4 @@ std::vector<Correction> heldLetterCorrections(const wordforms::FormIndex &forms,
 // the rarer half and less common than either.
 std::vector<Correction> splitWords(const wordforms::FormIndex &forms, const QString &typed);
 
-// A form found in lower case, written as the word was typed: a capital
-// first letter, or all in capitals.
-QString casedAs(const QString &form, const QString &typed);
-
-bool isAllUpper(const QString &word);
-
 } // namespace spelling

@@ -1,6 +1,7 @@
 #include "dictionary.h"
 
 #include "error.h"
+#include "regularfile.h"
 
 #include <QFile>
 #include <QHash>
@@ -26,10 +27,14 @@ void HunspellDeleter::operator()(Hunspell *hunspell) const
 
 Dictionary::Dictionary(const DictionaryFiles &files)
 {
+    // Hunspell opens the files itself and would wait on a pipe at the name.
     for (const QString &path : {files.affix, files.words}) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Cannot read the spelling dictionary \"%1\". %2").arg(path, file.errorString()));
+        QFile file;
+        QString why;
+        if (!openRegularFile(file, path, &why)) {
+            why[0] = why[0].toUpper();
+            throw Error(QStringLiteral("Cannot read the spelling dictionary \"%1\". %2").arg(path, why));
+        }
     }
     {
         const std::lock_guard lock(hunspellLifetimes);

@@ -1,8 +1,8 @@
 #include "spellchecker.h"
 
 #include "backgroundpool.h"
-
 #include "error.h"
+#include "morphdictionary.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrentRun>
@@ -82,6 +82,9 @@ void SpellChecker::takeLoaded()
     watcher->deleteLater();
     m_speller = std::move(loaded->speller);
     m_wordList = std::move(loaded->wordList);
+    // The grammar that ranks corrections by the words around, opened on a
+    // thread of its own before the first correction is asked for.
+    morphology::Dictionary::sharedOpening();
     startLoadingForms();
     emit wordsChanged();
     QStringList problems = m_speller->problems();

@@ -6,6 +6,7 @@
 #include "grammarfit.h"
 #include "morphdictionary.h"
 #include "ranking.h"
+#include "text/capitals.h"
 
 namespace spelling {
 
@@ -61,7 +62,7 @@ const wordforms::FormIndex *Speller::formsFor(WordScript script) const
 bool Speller::isAccepted(const QString &word) const
 {
     return m_accepted.contains(word) || m_accepted.contains(withLowerFirst(word))
-        || (isAllUpper(word) && m_acceptedUpper.contains(word));
+        || (text::isAllCapitals(word) && m_acceptedUpper.contains(word));
 }
 
 bool Speller::lookUp(const QString &word, WordScript script) const
@@ -114,7 +115,7 @@ QStringList Speller::suggestions(QStringView word, WordScript script, int count,
     }
     if (forms && forms->isOpen()) {
         forms->near(typed, maxCorrectionEdits, [&](const wordforms::IndexedForm &form, int) {
-            corrections.push_back({casedAs(form.text, typed), form.weight});
+            corrections.push_back({text::restoreCapitals(form.text, typed), form.weight});
         });
         for (const Correction &held : heldLetterCorrections(*forms, typed))
             corrections.push_back(held);
@@ -141,10 +142,10 @@ FitOf Speller::fitWithNeighbours(WordScript script, const Neighbours &neighbours
 {
     if (script != WordScript::Cyrillic || (neighbours.before.isEmpty() && neighbours.after.isEmpty()))
         return {};
-    // Opened the first time a word with neighbours is corrected (mapped, a
-    // few milliseconds), and kept for the program.
-    std::shared_ptr<const morphology::Dictionary> grammar = morphology::Dictionary::shared();
-    if (!grammar->isOpen())
+    // Opened off the window's thread once the check has loaded (mapped),
+    // and kept for the program; corrections never wait for it.
+    std::shared_ptr<const morphology::Dictionary> grammar = morphology::Dictionary::sharedIfOpened();
+    if (!grammar || !grammar->isOpen())
         return {};
     // What the words before ask of the correction, and what the correction
     // would ask of the word after.

@@ -40,6 +40,8 @@ public:
     void viewChanged();
     // Checks at once.
     void recheckNow();
+    // The words marked now.
+    QList<TextRange> marks() const { return m_view.marks(); }
 
 private:
     void schedule(int delayMs);

@@ -1,5 +1,6 @@
 #include "wordscanner.h"
-#include "textunits.h"
+#include "text/stressmark.h"
+#include "text/words.h"
 
 #include <utility>
 
@@ -7,66 +8,48 @@ namespace spelling {
 
 namespace {
 
-bool isApostrophe(QChar c)
-{
-    return c == u'\'' || c == u'\u2019';
-}
-
-bool isHyphen(QChar c)
-{
-    return c == u'-' || c == u'\u2010';
-}
-
 bool isAddress(QStringView chunk)
 {
     return chunk.contains(u'@') || chunk.contains(u"://") || chunk.contains(u"www.", Qt::CaseInsensitive);
 }
 
+// A word as spelling takes it (text::WordPurpose::Spelling), if it is one
+// to check: no digits or "_", two letters or more, Cyrillic or Latin ones.
+std::optional<Word> checkable(QStringView text, text::Span span)
+{
+    int letters = 0;
+    bool cyrillic = false, latin = false;
+    for (QChar c : span.in(text)) {
+        if (c.isNumber() || c == u'_')
+            return std::nullopt;
+        if (!c.isLetter())
+            continue;
+        ++letters;
+        const QChar::Script script = c.script();
+        if (script != QChar::Script_Cyrillic && script != QChar::Script_Latin)
+            return std::nullopt;
+        cyrillic |= script == QChar::Script_Cyrillic;
+        latin |= script == QChar::Script_Latin;
+    }
+    if (letters < 2)
+        return std::nullopt;
+    const WordScript script = cyrillic && latin ? WordScript::Mixed
+        : cyrillic                              ? WordScript::Cyrillic
+                                                : WordScript::Latin;
+    return Word{span.start, span.length(), script};
+}
+
 // Scans one stretch without spaces.
 void scanChunk(QStringView text, qsizetype from, qsizetype to, std::vector<Word> &words)
 {
-    if (isAddress(text.mid(from, to - from)))
+    const QStringView chunk = text.sliced(from, to - from);
+    if (isAddress(chunk))
         return;
-    qsizetype i = from;
-    while (i < to) {
-        // A word starts with a letter (or what makes it one to skip).
-        if (!text[i].isLetterOrNumber() && text[i] != u'_') {
-            ++i;
-            continue;
+    for (const text::Span &span : text::wordsIn(chunk, text::WordPurpose::Spelling)) {
+        if (std::optional<Word> word = checkable(chunk, span)) {
+            word->start += from;
+            words.push_back(*word);
         }
-        const qsizetype start = i;
-        bool skip = false;
-        int letters = 0;
-        bool cyrillic = false, latin = false, other = false;
-        while (i < to) {
-            const QChar c = text[i];
-            if (isTokenCharacter(c)) {
-                if (c.isLetter()) {
-                    ++letters;
-                    const QChar::Script script = c.script();
-                    cyrillic |= script == QChar::Script_Cyrillic;
-                    latin |= script == QChar::Script_Latin;
-                    other |= script != QChar::Script_Cyrillic && script != QChar::Script_Latin;
-                } else if (c.isNumber() || c == u'_') {
-                    skip = true;
-                }
-                ++i;
-                continue;
-            }
-            // A hyphen or an apostrophe joins two letters.
-            if ((isHyphen(c) || isApostrophe(c)) && i + 1 < to && text[i - 1].isLetterOrNumber()
-                && text[i + 1].isLetterOrNumber()) {
-                ++i;
-                continue;
-            }
-            break;
-        }
-        if (skip || other || letters < 2)
-            continue;
-        const WordScript script = cyrillic && latin ? WordScript::Mixed
-            : cyrillic                              ? WordScript::Cyrillic
-                                                    : WordScript::Latin;
-        words.push_back({start, i - start, script});
     }
 }
 
@@ -138,7 +121,7 @@ QString normalizedWord(QStringView word)
     QString result;
     result.reserve(word.size());
     for (QChar c : word) {
-        if (c == u'\u00AD' || c == u'\u0301' || c == u'\u0300')
+        if (c == u'\u00AD' || text::isStressMark(c))
             continue;
         result += c == u'\u2019' ? QChar(u'\'') : c;
     }

@@ -21,11 +21,11 @@ struct Word {
     QStringView in(QStringView text) const { return text.mid(start, length); }
 };
 
-// The words of `text` worth checking, in order. A word is a run of letters
-// (with their combining marks) that may hold a hyphen or an apostrophe
-// between two letters ("по-русски", "don't"). Skipped: words with digits or
-// "_", single letters, words in other scripts, and whole addresses (a
-// stretch without spaces holding "@", "://" or "www.").
+// The words of `text` worth checking, in order. A word is what editing
+// takes as one (text::WordPurpose::Spelling: "по-русски", "don't", the
+// word a double click selects). Skipped: words with digits or "_", single
+// letters, words in other scripts, and whole addresses (a stretch without
+// spaces holding "@", "://" or "www.").
 std::vector<Word> wordsToCheck(QStringView text);
 
 // The checkable word holding the character at `position`, if any.

@@ -1,4 +1,4 @@
-#include "textunits.h"
+#include "text/characters.h"
 #include "rulestress.h"
 
 #include "stressdictionary.h"
@@ -48,7 +48,7 @@ std::optional<int> stressFromPhonemes(QStringView word, const QString &phonemes)
     int vowel = 0;
     int letter = -1;
     for (qsizetype i = 0; i < word.size(); ++i) {
-        if (!isRussianVowelLetter(word[i]))
+        if (!text::isRussianVowelLetter(word[i]))
             continue;
         if (vowel == stressedSound)
             letter = int(i);

@@ -1,7 +1,8 @@
 #include "stressdictionary.h"
 
 #include "dictdfile.h"
-#include "textunits.h"
+#include "text/characters.h"
+#include "text/words.h"
 
 #include <algorithm>
 
@@ -10,22 +11,12 @@ namespace stress {
 StressDictionary StressDictionary::fromMarkedText(QByteArrayView utf8)
 {
     StressDictionary dictionary;
-    const QString text = QString::fromUtf8(utf8);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n;) {
-        if (!isRussianLetter(text[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < n && isRussianLetter(text[end]))
-            ++end;
-        // A word glued to Latin letters or digits is not a plain word.
-        const bool glued = (i > 0 && text[i - 1].isLetterOrNumber()) || (end < n && text[end].isLetterOrNumber());
-        if (!glued)
-            dictionary.add(QStringView(text).sliced(i, end - i));
-        i = end;
-    }
+    const QString marked = QString::fromUtf8(utf8);
+    // Its words as stress takes them: a hyphen parts a word into the pieces
+    // it prints stressed each ("по-рУсски"), and a word glued to Latin
+    // letters or digits is not a plain word.
+    for (const text::Span &word : text::wordsIn(marked, text::WordPurpose::Stress))
+        dictionary.add(word.in(marked));
     return dictionary;
 }
 
@@ -45,7 +36,7 @@ void StressDictionary::add(QStringView token)
         const QChar c = token[i];
         if (c == u'ё' || c == u'Ё')
             return;
-        if (isRussianVowelLetter(c))
+        if (text::isRussianVowelLetter(c))
             ++vowels;
         if (c.isUpper()) {
             ++capitals;
@@ -56,7 +47,7 @@ void StressDictionary::add(QStringView token)
     // One capital, or a capital first letter and one more.
     if (vowels < 2 || capitals == 0 || capitals > 2 || (capitals == 2 && !token[0].isUpper()))
         return;
-    if (!isRussianVowelLetter(token[stressed]))
+    if (!text::isRussianVowelLetter(token[stressed]))
         return;
     // A capital first letter alone may only begin a sentence or a name:
     // it counts where nothing else shows the word's stress.

@@ -1,18 +1,15 @@
 #include "stressmarker.h"
 
 #include "stressdictionary.h"
-#include "textunits.h"
+#include "text/characters.h"
+#include "text/stressmark.h"
+#include "text/words.h"
 
 #include <algorithm>
 
 namespace stress {
 
 namespace {
-
-bool isWordChar(QChar c)
-{
-    return isRussianLetter(c) || c == stressMark;
-}
 
 // No Russian word is longer ("рентгеноэлектрокардиографического" has 33
 // letters); a longer run of letters is not one to stress.
@@ -34,7 +31,7 @@ WordStress StressMarker::stressOf(QStringView word) const
     for (QChar c : lower) {
         if (c == u'ё')
             return {WordStress::Kind::WithYo, -1, {}};
-        vowels += isRussianVowelLetter(c) ? 1 : 0;
+        vowels += text::isRussianVowelLetter(c) ? 1 : 0;
     }
     if (vowels == 0 || lower.size() > longestWord)
         return {WordStress::Kind::Unknown, -1, {}};
@@ -83,24 +80,15 @@ QString StressMarker::placeMarks(QStringView text, Unmarked *unmarked) const
 {
     QString out;
     out.reserve(text.size() + text.size() / 8);
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (!isRussianLetter(text[i])) {
-            out += text[i++];
-            continue;
-        }
-        qsizetype end = i;
-        bool marked = false;
-        while (end < n && isWordChar(text[end])) {
-            marked = marked || text[end] == stressMark;
-            ++end;
-        }
-        const QStringView word = text.sliced(i, end - i);
-        // Glued to Latin letters or digits: not a Russian word to touch.
-        const bool glued = (i > 0 && text[i - 1].isLetterOrNumber() && !isRussianLetter(text[i - 1]))
-                        || (end < n && text[end].isLetterOrNumber());
-        const WordStress stress = marked || glued ? WordStress{WordStress::Kind::OneVowel, -1, {}} : stressOf(word);
+    qsizetype done = 0;
+    // Words glued to Latin letters or digits are none to stress: they stay
+    // as they are, with everything between the words.
+    for (const text::Span &span : text::wordsIn(text, text::WordPurpose::Stress)) {
+        out += text.sliced(done, span.start - done);
+        done = span.end;
+        const QStringView word = span.in(text);
+        const bool marked = std::any_of(word.begin(), word.end(), text::isStressMark);
+        const WordStress stress = marked ? WordStress{WordStress::Kind::OneVowel, -1, {}} : stressOf(word);
         if (stress.kind == WordStress::Kind::Stressed)
             out += markedAt(word, stress.letter);
         else
@@ -120,39 +108,21 @@ QString StressMarker::placeMarks(QStringView text, Unmarked *unmarked) const
             if (!unmarked->unknown.contains(shown, Qt::CaseInsensitive))
                 unmarked->unknown << shown;
         }
-        i = end;
     }
+    out += text.sliced(done);
     return out;
 }
 
 QString StressMarker::removeMarks(QStringView text)
 {
-    QString out = text.toString();
-    out.remove(stressMark);
-    return out;
+    return text::withoutStressMarks(text);
 }
 
 QString StressMarker::markedAt(QStringView word, int letter)
 {
     QString out = word.toString();
-    out.insert(letter + 1, stressMark);
+    out.insert(letter + 1, QChar(text::stressMark));
     return out;
-}
-
-std::optional<std::pair<qsizetype, qsizetype>> russianWordAround(QStringView text, qsizetype position)
-{
-    position = std::clamp<qsizetype>(position, 0, text.size());
-    qsizetype start = position;
-    while (start > 0 && isWordChar(text[start - 1]))
-        --start;
-    qsizetype end = position;
-    while (end < text.size() && isWordChar(text[end]))
-        ++end;
-    while (start < end && text[start] == stressMark)
-        ++start;
-    if (start == end)
-        return std::nullopt;
-    return std::make_pair(start, end);
 }
 
 } // namespace stress

@@ -11,8 +11,6 @@ namespace stress {
 
 class StressDictionary;
 
-inline constexpr QChar stressMark = QChar(0x0301);
-
 // What is known of one word's stress.
 struct WordStress {
     enum class Kind {
@@ -27,9 +25,10 @@ struct WordStress {
     QList<int> alternatives; // letter indexes, the most common first
 };
 
-// Places and removes stress marks (U+0301 after the stressed vowel) in
-// Russian words. The dictionary decides first; `rules` (espeak-ng's, or
-// any function giving a letter index) answer for words it lacks. With
+// Places and removes stress marks (text::stressMark after the stressed
+// vowel) in Russian words, as stress takes them (text::WordPurpose::Stress).
+// The dictionary decides first; `rules` (espeak-ng's, or any function
+// giving a letter index) answer for words it lacks. With
 // `stems` (a spelling dictionary's: the dictionary forms of a word, empty
 // for a word it does not know) the rules are asked only about real words,
 // and trusted on a form only where they stress its dictionary form as the
@@ -57,6 +56,7 @@ public:
     // unmarked goes to `unmarked`, when given.
     QString placeMarks(QStringView text, Unmarked *unmarked = nullptr) const;
 
+    // Every stress mark taken out (a secondary one too).
     static QString removeMarks(QStringView text);
     // `word` with the mark after its letter `letter`.
     static QString markedAt(QStringView word, int letter);
@@ -68,9 +68,5 @@ private:
     Rules m_rules;
     Stems m_stems;
 };
-
-// The stretch of Russian letters (and stress marks) around `position` in
-// `text`: [start, end), or nothing when there is none there.
-std::optional<std::pair<qsizetype, qsizetype>> russianWordAround(QStringView text, qsizetype position);
 
 } // namespace stress

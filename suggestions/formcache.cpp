@@ -1,4 +1,5 @@
 #include "formcache.h"
+#include "text/lookupkey.h"
 
 #include "countedforms.h"
 #include "error.h"
@@ -27,7 +28,7 @@ namespace suggestions {
 namespace {
 
 // Changes whenever what goes into the index or its file changes.
-constexpr char formatVersion[] = "forms 7";
+constexpr char formatVersion[] = "forms 8";
 
 // A file name saying what it was made from: the files' paths, sizes and
 // times, and the format's version.
@@ -142,7 +143,7 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
             }
             const wordforms::AffixExpander expander(files->affix, files->words);
             wordforms::FormList forms = wordforms::countedForms(
-                expander, [counts](const QString &form) { return counts->countOf(foldedWord(form)); });
+                expander, [counts](const QString &form) { return counts->countOf(text::lookUpKey(form)); });
             own.reset();
             if (!privatefile::makeFolder(cacheFolder))
                 throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(cacheFolder));

@@ -1,4 +1,5 @@
 #include "learnedwords.h"
+#include "text/lookupkey.h"
 
 #include "privatefile.h"
 
@@ -92,12 +93,12 @@ void LearnedWords::load()
         const int count = fields.value(1).toInt(&number);
         if (!utf8.hasError() && number && count > 0 && fields.size() == 3 && fields[0] == u"w"
             && !fields[2].isEmpty()) {
-            Learned &learned = m_words[foldedWord(fields[2])];
+            Learned &learned = m_words[text::lookUpKey(fields[2])];
             learned.word = fields[2].toString();
             learned.count += count;
         } else if (!utf8.hasError() && number && count > 0 && fields.size() == 4 && fields[0] == u"p"
                    && !fields[2].isEmpty() && !fields[3].isEmpty()) {
-            m_pairs[foldedWord(fields[2])][foldedWord(fields[3])] += count;
+            m_pairs[text::lookUpKey(fields[2])][text::lookUpKey(fields[3])] += count;
         } else {
             m_otherLines << raw; // a later version's, or damaged: kept as it is
         }
@@ -180,7 +181,7 @@ void LearnedWords::learn(const QString &word, const QString &previous, bool sent
 {
     if (word.isEmpty() || !isLearnable(word))
         return;
-    const QString folded = foldedWord(word);
+    const QString folded = text::lookUpKey(word);
     // The case of a word learned inside a sentence stands; a sentence
     // start does not change it.
     const auto known = m_words.constFind(folded);
@@ -191,7 +192,7 @@ void LearnedWords::learn(const QString &word, const QString &previous, bool sent
         ++learned.count;
     }
     if (!previous.isEmpty() && isLearnable(previous)) {
-        const QString first = foldedWord(previous);
+        const QString first = text::lookUpKey(previous);
         ++m_pairs[first][folded];
         ++m_newPairs[first][folded];
     }
@@ -229,7 +230,7 @@ int LearnedWords::pair(const QString &foldedPrevious, const QString &folded) con
 
 bool LearnedWords::knows(QStringView word) const
 {
-    const QString folded = foldedWord(word);
+    const QString folded = text::lookUpKey(word);
     return m_words.contains(folded) || m_newWords.contains(folded);
 }
 

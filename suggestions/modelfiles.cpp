@@ -1,9 +1,12 @@
 #include "modelfiles.h"
 #include "sayings.h"
-#include "textunits.h"
+#include "text/characters.h"
+#include "text/sentences.h"
+#include "text/words.h"
 
 #include "dictdfile.h"
 #include "error.h"
+#include "regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +46,7 @@ bool isAbbreviationAt(QStringView text, qsizetype start, qsizetype length)
     const QStringView word = text.sliced(start, length);
     if (start > 0 && text[start - 1] == u'_')
         return true;
-    if (looksLikeRussianAbbreviation(word))
+    if (text::looksLikeRussianAbbreviation(word))
         return true;
     const qsizetype after = start + length;
     if (length <= 4 && after < text.size() && text[after] == u'.') {
@@ -89,8 +92,9 @@ QString loadText(WordModel &model, const QString &text, const Counting &how, dou
             // After a word with only spaces between, or opening a sentence
             // or a clause: "Нет, — ответил" pairs no words.
             const bool spaces = std::all_of(between.begin(), between.end(), [](QChar c) { return c.isSpace(); });
-            const bool sentence =
-                previous.isEmpty() || std::any_of(between.begin(), between.end(), endsSentenceOrLine);
+            bool sentence = previous.isEmpty();
+            for (qsizetype i = afterPrevious; i < start && !sentence; ++i)
+                sentence = text::isBreak(text[i]) || text::endsSentenceAt(text, i);
             const QString first = sentence ? sentenceOpening.toString()
                 : spaces                   ? previous.toString()
                                            : clauseOpening.toString();
@@ -156,24 +160,8 @@ QString loadCounts(WordModel &model, const QString &text, double weight)
 std::vector<QStringView> wordsOfText(QStringView text)
 {
     std::vector<QStringView> words;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (!text[i].isLetter()) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < text.size()) {
-            if (isLetterOrMark(text[i])) {
-                ++i;
-            } else if ((text[i] == u'-' || text[i] == u'\'') && i + 1 < text.size() && text[i + 1].isLetter()) {
-                i += 2;
-            } else {
-                break;
-            }
-        }
-        words.push_back(text.sliced(start, i - start));
-    }
+    for (const text::Span &word : text::wordsIn(text, text::WordPurpose::LookUp))
+        words.push_back(word.in(text));
     return words;
 }
 
@@ -182,20 +170,20 @@ void addDictionaryWords(WordModel &model, const QString &wordsPath, const QStrin
     // Rarer than any word a count knows.
     constexpr double rare = 0.05;
     QByteArray encoding = "UTF-8";
-    QFile affix(affixPath);
-    if (affix.open(QIODevice::ReadOnly)) {
+    QFile affix;
+    if (openRegularFile(affix, affixPath)) {
         for (const QByteArray &line : affix.read(64 * 1024).split('\n')) {
             if (line.startsWith("SET "))
                 encoding = line.mid(4).trimmed();
         }
     }
-    QFile words(wordsPath);
-    if (!words.open(QIODevice::ReadOnly) || words.size() > largestSource)
+    QByteArray bytes;
+    if (!readRegularFile(wordsPath, largestSource, bytes))
         return;
     QStringDecoder decoder(encoding.constData());
     if (!decoder.isValid())
         return;
-    const QString text = decoder(words.readAll());
+    const QString text = decoder(bytes);
     bool first = true;
     for (QStringView line : QStringTokenizer(text, u'\n')) {
         if (std::exchange(first, false))
@@ -260,12 +248,12 @@ QString loadModelSource(WordModel &model, const ModelSource &source)
             return error.message();
         }
     }
-    QFile file(source.path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1: %2").arg(source.path, file.errorString());
-    if (file.size() > largestSource)
-        return QStringLiteral("%1: larger than 64 MB").arg(source.path);
-    const QString text = QString::fromUtf8(file.readAll());
+    QByteArray bytes;
+    QString why;
+    if (!readRegularFile(source.path, largestSource, bytes, &why))
+        return QStringLiteral("%1: %2").arg(source.path, why);
+    const QString text = QString::fromUtf8(bytes);
+    bytes.clear();
     const QString problem = source.kind == ModelSource::Kind::Text ? loadText(model, text, plainText, source.weight)
                                                                    : loadCounts(model, text, source.weight);
     return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);

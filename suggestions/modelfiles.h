@@ -45,8 +45,8 @@ QString loadModelSource(WordModel &model, const ModelSource &source);
 // endings) as rare words, in the encoding its affix file names.
 void addDictionaryWords(WordModel &model, const QString &wordsPath, const QString &affixPath);
 
-// The words of a plain text as the models count them: letters, with
-// hyphens and apostrophes between letters ("по-русски", "don't").
+// The words of a plain text as the models count them: words as
+// dictionaries list them (text::WordPurpose::LookUp: "по-русски", "don't").
 std::vector<QStringView> wordsOfText(QStringView text);
 
 } // namespace suggestions

@@ -1,4 +1,6 @@
 #include "predictor.h"
+#include "text/capitals.h"
+#include "text/lookupkey.h"
 
 #include "agreement.h"
 #include "grammarfit.h"
@@ -55,14 +57,6 @@ double worthShowing(qsizetype left)
     return std::pow(double(std::max<qsizetype>(left, 1)), lettersLeftPower);
 }
 
-QString simpleUpper(QStringView text)
-{
-    QString upper = text.toString();
-    for (QChar &c : upper)
-        c = c.toUpper();
-    return upper;
-}
-
 } // namespace
 
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context, int count,
@@ -71,8 +65,8 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
 {
     if (!context.offers)
         return {};
-    const QString prefix = foldedWord(context.begun);
-    const QString previous = foldedWord(context.previous);
+    const QString prefix = text::lookUpKey(context.begun);
+    const QString previous = text::lookUpKey(context.previous);
     // The model pairs words with only spaces between; else the begun word
     // opens a sentence or a clause.
     const bool pairedWithPrevious = !previous.isEmpty() && !context.afterMark;
@@ -100,7 +94,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             // Every form of the words, by count: the ones the texts never
             // show ("пишу", "здравствуйте") by a share of their word's.
             for (const wordforms::IndexedForm &form : forms->startingWith(context.begun, formCandidates)) {
-                const QString key = foldedWord(form.text);
+                const QString key = text::lookUpKey(form.text);
                 if (!scores.contains(key))
                     add({form.text, key, 0}, wordforms::FormIndex::countOf(form.weight));
             }
@@ -163,7 +157,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         for (std::size_t i = 0; i < inflected; ++i) {
             const QString shown = scores.value(likeliest[i].first).first;
             for (const QString &form : fit.fittingForms(likeliest[i].first)) {
-                const QString key = foldedWord(form);
+                const QString key = text::lookUpKey(form);
                 if (!key.startsWith(prefix))
                     continue;
                 const double weight = likeliest[i].second * fittingFormShare;
@@ -174,10 +168,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
                     continue;
                 }
                 // A name keeps its capital in every form.
-                QString cased = form;
-                if (!shown.isEmpty() && shown.front().isUpper())
-                    cased[0] = cased.front().toUpper();
-                add({cased, key, 0}, weight);
+                add({shown.isEmpty() ? form : text::restoreCapitals(form, shown), key, 0}, weight);
             }
         }
     }
@@ -225,19 +216,14 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
 
 QString casedLike(const QString &candidate, QStringView begun, bool capsLock)
 {
-    const qsizetype capitals = std::count_if(begun.begin(), begun.end(), [](QChar c) { return c.isUpper(); });
-    if (capsLock || capitals >= 2)
-        return simpleUpper(candidate);
-    if (!begun.isEmpty() && begun.front().isUpper() && !candidate.isEmpty())
-        return candidate.front().toUpper() + candidate.mid(1);
-    return candidate;
+    return capsLock ? text::toCapitals(candidate) : text::restoreCapitals(candidate, begun);
 }
 
 QString shownLike(const QString &candidate, const WordContext &context, bool capsLock)
 {
     QString shown = casedLike(candidate, context.begun, capsLock);
-    if (context.sentenceStart && context.begun.isEmpty() && !shown.isEmpty())
-        shown[0] = shown.front().toUpper();
+    if (context.sentenceStart && context.begun.isEmpty())
+        return text::capitalized(shown);
     return shown;
 }
 

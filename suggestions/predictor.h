@@ -29,8 +29,8 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
                          const WordClasses *kinds = nullptr);
 
 // A candidate in the case the word was begun in: all capitals under Caps
-// Lock or when two or more capitals were typed, a capital first letter when
-// the first was one; otherwise as the model writes it ("Москва" stays).
+// Lock, else the begun letters' capitals restored (text::restoreCapitals:
+// "ПР" gives "ПРИВЕТ", "Пр" and "ПРи" "Привет", "мо" leaves "Москва").
 QString casedLike(const QString &candidate, QStringView begun, bool capsLock);
 
 // A candidate as the strip shows it and it goes in: as casedLike(), with a

@@ -1,4 +1,5 @@
 #include "recentforms.h"
+#include "text/lookupkey.h"
 
 #include "morphdictionary.h"
 
@@ -27,7 +28,7 @@ void RecentForms::add(const QString &word, const morphology::Dictionary &diction
     for (const morphology::Parse &form : paradigm) {
         if (form.tag.hasAny({morphology::Grammeme::Abbreviation, morphology::Grammeme::Archaic}))
             continue;
-        const QString key = foldedWord(form.form);
+        const QString key = text::lookUpKey(form.form);
         if (folded.contains(key))
             continue;
         folded << key;

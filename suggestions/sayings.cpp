@@ -1,9 +1,10 @@
 #include "sayings.h"
+#include "text/lookupkey.h"
 
+#include "regularfile.h"
 #include "wordmodel.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringTokenizer>
@@ -25,17 +26,17 @@ bool isAuthorLine(QStringView line)
 // The same saying in another file, whatever its case, spacing, punctuation or ё.
 QString sameness(QStringView saying)
 {
-    QString key = foldedWord(saying);
+    QString key = text::lookUpKey(saying);
     key.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
     return key;
 }
 
 QString readTheme(const QFileInfo &file)
 {
-    QFile f(file.filePath());
-    if (f.size() > largestFile || !f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readRegularFile(file.filePath(), largestFile, bytes))
         return {};
-    return QString::fromUtf8(f.readAll());
+    return QString::fromUtf8(bytes);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "suggester.h"
+#include "text/lookupkey.h"
 
 #include "dictionaryfinder.h"
 #include "formcache.h"
@@ -8,7 +9,7 @@
 #include "morphdictionary.h"
 #include "predictor.h"
 #include "speller.h"
-#include "textunits.h"
+#include "text/sentences.h"
 #include "wordscanner.h"
 
 #include <QFutureWatcher>
@@ -71,15 +72,17 @@ void Suggester::takeModel()
     m_model = watcher->result();
     watcher->deleteLater();
     emit modelsLoaded();
-    if (m_model && !m_model->isEmpty()) {
-        m_readingKinds = new QFutureWatcher<std::shared_ptr<const WordClasses>>(this);
-        connect(m_readingKinds, &QFutureWatcherBase::finished, this, &Suggester::takeKinds);
-        m_readingKinds->setFuture(QtConcurrent::run(&backgroundPool(), [model = m_model] {
-            const std::shared_ptr<const morphology::Dictionary> grammar = morphology::Dictionary::shared();
-            return grammar->isOpen() ? std::make_shared<const WordClasses>(*model, *grammar)
-                                     : std::shared_ptr<const WordClasses>();
-        }));
-    }
+    // The morphology is opened here, off the window's thread, and asked
+    // for only once it is in.
+    m_readingKinds = new QFutureWatcher<Kinds>(this);
+    connect(m_readingKinds, &QFutureWatcherBase::finished, this, &Suggester::takeKinds);
+    m_readingKinds->setFuture(QtConcurrent::run(&backgroundPool(), [model = m_model] {
+        Kinds read;
+        read.grammar = morphology::Dictionary::shared();
+        if (read.grammar->isOpen() && model && !model->isEmpty())
+            read.kinds = std::make_shared<const WordClasses>(*model, *read.grammar);
+        return read;
+    }));
     if (m_cacheFolder.isEmpty() || findModelSources(m_dataFolders).empty())
         return;
     m_preparingForms = new QFutureWatcher<Forms>(this);
@@ -113,9 +116,11 @@ void Suggester::takeKinds()
 {
     if (!m_readingKinds)
         return;
-    QFutureWatcher<std::shared_ptr<const WordClasses>> *watcher = std::exchange(m_readingKinds, nullptr);
+    QFutureWatcher<Kinds> *watcher = std::exchange(m_readingKinds, nullptr);
     watcher->disconnect(this);
-    m_kinds = watcher->result();
+    const Kinds read = watcher->result();
+    m_grammar = read.grammar;
+    m_kinds = read.kinds;
     watcher->deleteLater();
     emit modelsLoaded(); // the words shown may change
 }
@@ -147,7 +152,7 @@ QStringList Suggester::candidates(const WordContext &context, int count) const
     QStringList result;
     for (const QString &word : predicted) {
         // Abbreviations ("км", "АН") only once the writer has typed them.
-        if (looksLikeRussianAbbreviation(word) && !m_learned.knows(word))
+        if (text::looksLikeRussianAbbreviation(word) && !m_learned.knows(word))
             continue;
         // Where a word is written with ё and without it ("всё", "все"), both
         // are words: both are offered, without ё first, as most texts write it.
@@ -181,9 +186,9 @@ bool Suggester::isWordWithoutYo(const QString &word) const
 
 const morphology::Dictionary *Suggester::grammar() const
 {
-    // Opened the first time a word is completed (a few milliseconds, mapped),
-    // and kept for the program.
-    return morphology::Dictionary::shared().get();
+    // Opened on the worker thread once the counts are in (mapped), and kept
+    // for the program; none until then.
+    return m_grammar && m_grammar->isOpen() ? m_grammar.get() : nullptr;
 }
 
 void Suggester::learn(const QString &word, const QString &previous)
@@ -196,7 +201,7 @@ void Suggester::learn(const QString &word, const QString &previous)
     const bool sentenceStart = previous.isEmpty();
     QString kept = word;
     if (sentenceStart && word.front().isUpper() && word.size() > 1 && word.mid(1) == word.mid(1).toLower()) {
-        const QString usual = m_model ? m_model->shownForm(foldedWord(word)) : QString();
+        const QString usual = m_model ? m_model->shownForm(text::lookUpKey(word)) : QString();
         if (usual.isEmpty() || !usual.front().isUpper())
             kept[0] = word.front().toLower();
     }

@@ -68,6 +68,12 @@ private:
         std::shared_ptr<const wordforms::FormIndex> russian;
         std::shared_ptr<const wordforms::FormIndex> english;
     };
+    // The morphology, opened on the worker thread, and the kinds of word
+    // read with it.
+    struct Kinds {
+        std::shared_ptr<const morphology::Dictionary> grammar;
+        std::shared_ptr<const WordClasses> kinds;
+    };
     const morphology::Dictionary *grammar() const;
     bool isWordWithoutYo(const QString &word) const;
     void takeModel();
@@ -85,7 +91,8 @@ private:
     QFutureWatcher<Forms> *m_preparingForms = nullptr;
     // Which kinds of word follow which, read from the model's pairs once it is in.
     std::shared_ptr<const WordClasses> m_kinds;
-    QFutureWatcher<std::shared_ptr<const WordClasses>> *m_readingKinds = nullptr;
+    std::shared_ptr<const morphology::Dictionary> m_grammar;
+    QFutureWatcher<Kinds> *m_readingKinds = nullptr;
     bool m_enabled = false;
     bool m_learning = true;
     int m_unsaved = 0;

@@ -25,9 +25,9 @@ struct WordContext {
     // The script the words around are in: Latin when the last word before
     // the caret is, else Cyrillic (this is a keyboard for Russian).
     bool latin = false;
-    // At a sentence's start (after . ! ? … or a line break that follows one,
-    // or at the text's start): a word offered between words goes in with
-    // its capital.
+    // At a sentence's start (text::opensSentence: after . ! ? … or a line
+    // break that follows one, or at the text's start; not after "т. е." or
+    // an initial): a word offered between words goes in with its capital.
     bool sentenceStart = false;
 };
 

@@ -1,4 +1,5 @@
 #include "wordmodel.h"
+#include "text/lookupkey.h"
 
 #include "cachefile.h"
 #include "checksum.h"
@@ -58,19 +59,11 @@ bool take(const QByteArray &in, qsizetype &at, std::vector<T> &items, quint32 co
 
 } // namespace
 
-QString foldedWord(QStringView word)
-{
-    QString folded = word.toString().toLower();
-    folded.replace(u'ё', u'е');
-    folded.remove(QChar(0x0301)); // stress marks are not part of the word
-    return folded;
-}
-
 void WordModel::addWord(QStringView word, double count)
 {
     if (word.isEmpty() || count <= 0 || word.size() > 0xFFFF)
         return;
-    const QString key = foldedWord(word);
+    const QString key = text::lookUpKey(word);
     Building &entry = m_building[key];
     const bool lower = word == QStringView(word.toString().toLower());
     entry.count += float(count);
@@ -91,7 +84,7 @@ void WordModel::addPair(QStringView first, QStringView second, double count)
 {
     if (isOpening(first))
         m_building[first.toString()]; // counted as no word: never offered
-    m_buildingPairs[foldedWord(first)][foldedWord(second)] += float(count);
+    m_buildingPairs[text::lookUpKey(first)][text::lookUpKey(second)] += float(count);
 }
 
 void WordModel::finish()

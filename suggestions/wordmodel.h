@@ -8,10 +8,6 @@
 
 namespace suggestions {
 
-// How a word is looked up: lower case, ё as е, no stress marks, so "еще"
-// finds "ещё".
-QString foldedWord(QStringView word);
-
 // What a word follows when no word stands right before it: a sentence's
 // start, or a mark inside a sentence (a comma, a dash, a colon). Kept in the
 // model as words whose followers are the words that open a sentence or a

@@ -1,6 +1,6 @@
 #include "formindex.h"
 
-#include "cachefile.h"
+#include "regularfile.h"
 #include "formindexformat.h"
 
 #include <QtEndian>
@@ -45,10 +45,8 @@ bool FormIndex::open(const QString &path, Check check)
     m_words = 0;
     // Only a regular file of a size an index can have: a pipe or a device at
     // the name would block the reader, a huge file is not one of ours.
-    if (!isCacheFileToRead(path, largestFile))
-        return false;
-    m_file = std::make_unique<QFile>(path);
-    if (!m_file->open(QIODevice::ReadOnly) || m_file->size() < headerSize || m_file->size() > largestFile)
+    m_file = std::make_unique<QFile>();
+    if (!openRegularFile(*m_file, path) || m_file->size() < headerSize || m_file->size() > largestFile)
         return false;
     const qint64 length = m_file->size();
     const uchar *data = m_file->map(0, length);

@@ -46,18 +46,46 @@ void ClientArea::setStripShown(bool shown)
     m_stripShown = shown;
     if (m_strip)
         m_strip->setVisible(shown);
-    if (m_resizable)
-        place(shell::resizablePlacement(size(), m_stripShown));
-    else
-        setFixed(m_placement.keyScale);
+    placeAgain();
     emit stripShownChanged();
     emit pressRowsChanged();
+}
+
+void ClientArea::setCommandRow(QWidget *row, std::function<ButtonRows()> rows)
+{
+    m_commandRow = row;
+    m_commandRowRows = std::move(rows);
+    if (!m_commandRow)
+        return;
+    m_commandRow->setVisible(m_commandRowShown);
+    if (m_placement.commandRow)
+        m_commandRow->setGeometry(m_placement.commandRowArea);
+}
+
+void ClientArea::setCommandRowShown(bool shown)
+{
+    if (m_commandRowShown == shown)
+        return;
+    m_commandRowShown = shown;
+    if (m_commandRow)
+        m_commandRow->setVisible(shown);
+    placeAgain();
+    emit commandRowShownChanged();
+    emit pressRowsChanged();
+}
+
+void ClientArea::placeAgain()
+{
+    if (m_resizable)
+        place(shell::resizablePlacement(size(), m_stripShown, m_commandRowShown));
+    else
+        setFixed(m_placement.keyScale);
 }
 
 void ClientArea::setFixed(double scale)
 {
     m_resizable = false;
-    const shell::ClientPlacement placement = shell::fixedPlacement(scale, m_stripShown);
+    const shell::ClientPlacement placement = shell::fixedPlacement(scale, m_stripShown, m_commandRowShown);
     setMinimumSize(0, 0);
     setFixedSize(placement.client);
     place(placement);
@@ -66,16 +94,16 @@ void ClientArea::setFixed(double scale)
 void ClientArea::setResizable(double least)
 {
     m_resizable = true;
-    setMinimumSize(shell::fixedPlacement(std::min(least, 1.0), m_stripShown).client);
+    setMinimumSize(shell::fixedPlacement(std::min(least, 1.0), m_stripShown, m_commandRowShown).client);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    place(shell::resizablePlacement(size(), m_stripShown));
+    place(shell::resizablePlacement(size(), m_stripShown, m_commandRowShown));
 }
 
 void ClientArea::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_resizable)
-        place(shell::resizablePlacement(size(), m_stripShown));
+        place(shell::resizablePlacement(size(), m_stripShown, m_commandRowShown));
 }
 
 void ClientArea::place(const shell::ClientPlacement &placement)
@@ -94,6 +122,8 @@ void ClientArea::place(const shell::ClientPlacement &placement)
         m_textArea->setGeometry(placement.textArea);
     if (m_strip && placement.strip)
         m_strip->setGeometry(placement.stripArea);
+    if (m_commandRow && placement.commandRow)
+        m_commandRow->setGeometry(placement.commandRowArea);
     emit placed();
 }
 
@@ -114,6 +144,10 @@ ClientArea::ButtonRows ClientArea::pressRows() const
                 row.push_back(button);
         }
         rows.push_back(row);
+    }
+    if (m_commandRow && m_commandRowShown) {
+        for (const std::vector<QAbstractButton *> &row : m_commandRowRows())
+            rows.push_back(row);
     }
     return rows;
 }

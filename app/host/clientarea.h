@@ -39,6 +39,11 @@ public:
     // The strip's keys changed (its words shown).
     void stripRowsChanged();
     bool isStripShown() const { return m_stripShown; }
+    // A row of commands under the keys (none: no row); shown, the window
+    // grows by its height. `rows`: its keys, read after all the others.
+    void setCommandRow(QWidget *row, std::function<ButtonRows()> rows);
+    void setCommandRowShown(bool shown);
+    bool isCommandRowShown() const { return m_commandRowShown; }
 
     // Fixed at the design size times `scale` (at most 1).
     void setFixed(double scale);
@@ -50,7 +55,8 @@ public:
 
     // The keys one presses, in rows as they are read: the strip's words
     // (those shown) and symbols when the strip is shown, then the rows of
-    // keys top to bottom, each left to right, the arrows in reading order.
+    // keys top to bottom, each left to right, the arrows in reading order;
+    // the row of commands last, when it is shown.
     ButtonRows pressRows() const;
 
 signals:
@@ -60,17 +66,24 @@ signals:
     void pressRowsChanged();
     // The strip was shown or hidden.
     void stripShownChanged();
+    // The row of commands was shown or hidden.
+    void commandRowShownChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void place(const shell::ClientPlacement &placement);
+    // Placed anew at the same scale, a row shown or hidden.
+    void placeAgain();
 
     TextArea *m_textArea = nullptr;
     QWidget *m_strip = nullptr;
     std::function<ButtonRows()> m_stripRows;
     bool m_stripShown = false;
+    QWidget *m_commandRow = nullptr;
+    std::function<ButtonRows()> m_commandRowRows;
+    bool m_commandRowShown = false;
     PlacedKeys m_keys;
     shell::ClientPlacement m_placement;
     bool m_resizable = false;

@@ -29,7 +29,10 @@ EditingCommands::EditingCommands(FeatureContext &context)
     const auto cut = [text] { text->cutToClipboard(); };
     const auto paste = [text] { text->pasteFromClipboard(); };
     const auto selectAll = [text] { text->selectAll(); };
-    const auto undo = [text] { text->undoLastEdit(); };
+    const auto undo = [this, text] {
+        emit undoing();
+        text->undoLastEdit();
+    };
     commands.define(Command::Copy, copy);
     commands.define(Command::Cut, cut);
     commands.define(Command::Paste, paste);
@@ -44,7 +47,10 @@ EditingCommands::EditingCommands(FeatureContext &context)
     commands.add({.name = "U1", .in = shell::groups::EditUndo, .caption = u"Undo", .shortcut = "Ctrl+Z"}, undo);
     m_redo = commands.add(
         {.name = "Redo", .in = shell::groups::EditUndo, .caption = u"Redo", .shortcut = "Ctrl+Shift+Z; Ctrl+Y", .accessKey = 'R'},
-        [text] { text->redo(); });
+        [this, text] {
+            emit undoing();
+            text->redo();
+        });
     commands.addSwitch({.name = "UndoHistory", .in = shell::groups::EditUndo, .caption = u"Undo History", .checkable = true,
                         .accessKey = 'H', .remembered = undoHistoryKey},
                        {.apply = [this](bool on, bool) {
@@ -94,7 +100,9 @@ void EditingCommands::askToClearAll()
     connect(question, &QMessageBox::finished, this, [this, question, window] {
         if (question->clickedButton() == question->button(QMessageBox::Yes)) {
             emit clearing();
-            m_text->clearText();
+            // One edit like any other: Undo brings the text back.
+            if (!m_text->isEmpty())
+                m_text->replaceAllTextAsOneEdit(QString());
             m_context.notice->tell({});
             emit cleared();
         }

@@ -23,6 +23,8 @@ signals:
     // Clear All was answered Yes: the text is about to go, and has gone.
     void clearing();
     void cleared();
+    // Undo or Redo is about to change the text.
+    void undoing();
 
 private:
     void askToClearAll();

@@ -2,7 +2,8 @@
 
 #include "commands.h"
 #include "textarea.h"
-#include "textunits.h"
+#include "text/sentences.h"
+#include "text/words.h"
 
 namespace language {
 
@@ -23,9 +24,13 @@ TextRange target(const TextArea &text, const Commands &commands, From from, Arou
     const int position = std::min(fromMenu ? menuPosition : text.caretPosition(), text.length());
     const int start = std::max(0, position - reach);
     const QString near = text.text({start, std::min(text.length(), position + reach)});
-    const std::pair<qsizetype, qsizetype> found =
-        around == Around::Sentence ? sentenceAround(near, position - start) : wordAround(near, position - start);
-    return {start + int(found.first), start + int(found.second)};
+    if (around == Around::Sentence) {
+        const auto [first, end] = text::sentenceAround(near, position - start);
+        return {start + int(first), start + int(end)};
+    }
+    // The word as Look Up takes it, and Place Stress Marks in each of its pieces.
+    const text::Span word = text::wordAtOrBefore(near, position - start, text::WordPurpose::LookUp);
+    return {start + int(word.start), start + int(word.end)};
 }
 
 std::array<QAction *, 2> addItems(Commands &commands, const Item &item, const std::function<void(From)> &run)

@@ -3,6 +3,7 @@
 #include "busycursor.h"
 #include "commands.h"
 #include "editingcommands.h"
+#include "encodings.h"
 #include "filedialogs.h"
 #include "noticebar.h"
 #include "featurecontext.h"
@@ -23,21 +24,21 @@ namespace {
 const StateKey saveFormatKey{"saveFormat"};   // the Save dialog's entry chosen last
 const StateKey lastFolderKey{"lastFolder"};   // the folder of the file opened or saved last
 
+// The menu's items; their captions are the encodings' own (files/encodings).
 struct EncodingItem {
     const char *name;
-    const char16_t *caption;
     char accessKey;
     files::ChosenEncoding encoding;
 };
 constexpr EncodingItem encodingItems[] = {
-    {"ReopenUtf8", u"UTF-8", 'U', files::ChosenEncoding::Utf8},
-    {"ReopenWindows1251", u"Windows-1251", 'W', files::ChosenEncoding::Windows1251},
-    {"ReopenKoi8R", u"KOI8-R", 'K', files::ChosenEncoding::Koi8R},
-    {"ReopenCp866", u"CP866 (DOS)", 'C', files::ChosenEncoding::Cp866},
-    {"ReopenIso8859_5", u"ISO 8859-5", 'I', files::ChosenEncoding::Iso8859_5},
-    {"ReopenMacCyrillic", u"Mac Cyrillic", 'M', files::ChosenEncoding::MacCyrillic},
-    {"ReopenUtf16Le", u"UTF-16 LE", '1', files::ChosenEncoding::Utf16LittleEndian},
-    {"ReopenUtf16Be", u"UTF-16 BE", 'B', files::ChosenEncoding::Utf16BigEndian},
+    {"ReopenUtf8", 'U', files::ChosenEncoding::Utf8},
+    {"ReopenWindows1251", 'W', files::ChosenEncoding::Windows1251},
+    {"ReopenKoi8R", 'K', files::ChosenEncoding::Koi8R},
+    {"ReopenCp866", 'C', files::ChosenEncoding::Cp866},
+    {"ReopenIso8859_5", 'I', files::ChosenEncoding::Iso8859_5},
+    {"ReopenMacCyrillic", 'M', files::ChosenEncoding::MacCyrillic},
+    {"ReopenUtf16Le", '1', files::ChosenEncoding::Utf16LittleEndian},
+    {"ReopenUtf16Be", 'B', files::ChosenEncoding::Utf16BigEndian},
 };
 
 // The Save entry that writes a file back as it was read: its mark and its
@@ -60,29 +61,6 @@ files::SaveFormat formatOf(const files::DecodedText &decoded)
         break;
     }
     return decoded.crLfBreaks ? SaveFormat::Utf8WindowsBreaks : SaveFormat::Utf8;
-}
-
-// What Reopen With Encoding names the encoding a file was read in.
-std::optional<files::ChosenEncoding> chosenEncodingOf(const files::DecodedText &decoded)
-{
-    using files::ChosenEncoding;
-    using files::Encoding;
-    switch (decoded.encoding) {
-    case Encoding::Utf8:
-    case Encoding::Utf8WithoutMark:
-        return ChosenEncoding::Utf8;
-    case Encoding::Utf16LittleEndian:
-        return ChosenEncoding::Utf16LittleEndian;
-    case Encoding::Utf16BigEndian:
-        return ChosenEncoding::Utf16BigEndian;
-    case Encoding::Legacy:
-        return ChosenEncoding(int(ChosenEncoding::Windows1251) + int(decoded.legacy));
-    case Encoding::Ansi:
-    case Encoding::Utf32LittleEndian:
-    case Encoding::Utf32BigEndian:
-        break;
-    }
-    return std::nullopt;
 }
 
 QString noticeFor(const files::DecodedText &decoded)
@@ -120,8 +98,11 @@ FileCommands::FileCommands(FeatureContext &context, EditingCommands *editing)
                                 {.in = shell::groups::FileOpenSave, .caption = u"Reopen With Encoding", .accessKey = 'W'});
     // The encoding the file was read in is checked.
     for (const EncodingItem &item : encodingItems) {
-        QAction *action = commands.add({.name = item.name, .in = shell::menus::ReopenWithEncoding, .caption = item.caption,
-                                        .checkable = true, .accessKey = item.accessKey},
+        QAction *action = commands.add({.name = item.name,
+                                        .in = shell::menus::ReopenWithEncoding,
+                                        .caption = files::encodingName(item.encoding).menuCaption,
+                                        .checkable = true,
+                                        .accessKey = item.accessKey},
                                        [this, encoding = item.encoding] {
                                            reopenAs(encoding);
                                            fileChanged(); // the marks as they are, also after a No
@@ -212,7 +193,7 @@ void FileCommands::load(const QString &path, std::optional<files::ChosenEncoding
     }
     m_text->setSelStart(0);
     m_origin = Origin{QFileInfo(path).absoluteFilePath(), formatOf(decoded), files::formatAsRead(decoded),
-                      chosenEncodingOf(decoded)};
+                      files::chosenEncodingOf(decoded)};
     m_changedSinceRead = false;
     rememberFolderOf(path);
     tell(noticeFor(decoded));

@@ -36,23 +36,28 @@ GrammarController::GrammarController(FeatureContext &context)
 {
     TextArea *text = m_text;
     using Layer = grammar::GrammarChecker::Layer;
-    const auto style = [](Layer layer) {
+    // The findings in a blue wave; the stretches checked and those awaiting
+    // an answer are the checker's own record, not drawn.
+    MarkKind *findings = text->addMarkKind(MarkLook::wave(QColor(0x1a, 0x5f, 0xd0)));
+    MarkKind *checked = text->addMarkKind(MarkLook::unseen());
+    MarkKind *pending = text->addMarkKind(MarkLook::unseen());
+    const auto kind = [=](Layer layer) {
         switch (layer) {
         case Layer::Findings:
-            return TextArea::MarkStyle::Grammar;
+            return findings;
         case Layer::Checked:
-            return TextArea::MarkStyle::CheckedStretch;
+            return checked;
         case Layer::Pending:
             break;
         }
-        return TextArea::MarkStyle::PendingStretch;
+        return pending;
     };
     m_checker = new grammar::GrammarChecker(
         m_client,
         {[text](int from, int to) { return text->text({from, to}); }, [text] { return text->visibleRange(); },
          [text] { return text->length(); },
-         [text, style](Layer layer) { return text->markedRanges(style(layer)); },
-         [text, style](Layer layer, const QList<MarkedRange> &marks) { text->setMarkedRanges(style(layer), marks); }},
+         [kind](Layer layer) { return kind(layer)->marks(); },
+         [kind](Layer layer, const QList<MarkedRange> &marks) { kind(layer)->set(marks); }},
         this);
     connect(text, &TextArea::changed, m_checker, &grammar::GrammarChecker::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_checker, &grammar::GrammarChecker::viewChanged);

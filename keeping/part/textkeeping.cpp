@@ -8,6 +8,7 @@
 #include "featurecontext.h"
 #include "errorreport.h"
 #include "keptfolder.h"
+#include "recenttexts.h"
 #include "statefile.h"
 #include "suggester.h"
 #include "textarea.h"
@@ -40,7 +41,20 @@ TextKeeping::TextKeeping(FeatureContext &context, FileCommands *files, EditingCo
     TextArea *text = m_text;
     const QString folder = m_state.path().isEmpty() ? QString() : QFileInfo(m_state.path()).path();
     m_keeper = new keeping::TextKeeper(folder, [text] { return text->snapshot(); }, this);
-    connect(text, &TextArea::changed, m_keeper, [this] { m_keeper->textChanged(); });
+    // What the keeper keeps of a text taken away whole in one edit: it
+    // learns whether this edit took all there was, and, before, that all of
+    // it is selected or Undo is asked for (the next edit may take it away).
+    connect(text, &TextArea::changed, m_keeper, [this, text](int position, int removed, int added) {
+        const int before = text->length() - added + removed;
+        m_keeper->textChanged({.tookAll = position == 0 && removed > 0 && removed == before,
+                               .typing = text->isTypingChange()});
+    });
+    connect(text, &TextArea::selectionChanged, m_keeper, [this, text] {
+        const TextRange selected = text->selection();
+        if (selected.start == 0 && selected.end == text->length() && selected.end > 0)
+            m_keeper->mayBeTakenWhole();
+    });
+    connect(editing, &EditingCommands::undoing, m_keeper, &keeping::TextKeeper::mayBeTakenWhole);
     connect(m_keeper, &keeping::TextKeeper::problemFound, this,
             [](const QString &message) { ErrorReport::report(std::make_exception_ptr(Error(message))); });
     // The desktop session ending asks first; so does SIGTERM, through close().
@@ -131,6 +145,9 @@ void TextKeeping::fillRecentTexts()
     std::erase_if(texts, [this](const keeping::KeptText &t) { return t.id == m_keeper->currentId(); });
     if (texts.size() > 20)
         texts.resize(20);
+    // Named by when and their first words, or by their file; two that
+    // would read alike are told apart.
+    const QStringList captions = keeping::recentTextCaptions(texts);
     int number = 0;
     for (const keeping::KeptText &kept : texts) {
         ++number;
@@ -139,11 +156,7 @@ void TextKeeping::fillRecentTexts()
         const QString key = number < 10 ? QStringLiteral("&%1").arg(number)
                             : number == 10 ? QStringLiteral("1&0")
                                            : QString::number(number);
-        const QString when = QLocale::c().toString(kept.changed, QStringLiteral("d MMM HH:mm"));
-        // A text that came from a file is named by the file.
-        QString caption = kept.source.isEmpty()
-            ? QStringLiteral("%1 \u2014 %2").arg(when, kept.firstWords)
-            : QStringLiteral("%1 \u2014 %2").arg(QFileInfo(kept.source).fileName(), when);
+        QString caption = captions.at(number - 1);
         caption.replace(u'&', QLatin1String("&&"));
         auto *item = new QAction(key + u' ' + caption, menu);
         item->setObjectName(QStringLiteral("RecentText%1").arg(number));

@@ -12,7 +12,7 @@
 #include "morphdictionary.h"
 #include "stresscommands.h"
 #include "textarea.h"
-#include "textunits.h"
+#include "text/characters.h"
 #include "wordlookup.h"
 
 #include <QAction>
@@ -116,7 +116,7 @@ void LookUpCommands::lookUp(From from)
     }
     // A Russian word's forms below its meanings, stressed where that is known.
     QString forms;
-    if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), isRussianLetter)) {
+    if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), text::isRussianLetter)) {
         BusyCursor busy; // the stress dictionary loads the first time
         forms = morphology::formsTable(*morphology::Dictionary::shared(), word);
         try {

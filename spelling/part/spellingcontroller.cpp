@@ -1,6 +1,6 @@
 #include "spellingcontroller.h"
 
-#include "textunits.h"
+#include "text/words.h"
 
 #include "commands.h"
 #include "error.h"
@@ -41,14 +41,15 @@ SpellingController::SpellingController(FeatureContext &context)
                                           suggestions::defaultCacheFolder());
     });
     TextArea *text = m_text;
+    MarkKind *unknownWords = text->addMarkKind(MarkLook::wave(Qt::red));
     m_marks = new spelling::SpellingMarks(
         m_checker,
         {[text](int from, int to) { return text->text({from, to}); },
          [text] { return text->visibleRange(); },
          [text] { return text->caretPosition(); },
          [text] { return text->length(); },
-         [text] { return text->marks(TextArea::MarkStyle::Misspelling); },
-         [text](const QList<TextRange> &marks) { text->setMarks(TextArea::MarkStyle::Misspelling, marks); }},
+         [unknownWords] { return unknownWords->ranges(); },
+         [unknownWords](const QList<TextRange> &marks) { unknownWords->setRanges(marks); }},
         this);
     connect(text, &TextArea::changed, m_marks, &spelling::SpellingMarks::textChanged);
     connect(text, &TextArea::visibleRangeChanged, m_marks, &spelling::SpellingMarks::viewChanged);
@@ -85,8 +86,8 @@ QList<QAction *> SpellingController::corrections(QMenu &menu, int position)
     const int from = std::max(0, int(word->start) - around);
     const int end = int(word->end());
     const spelling::Neighbours neighbours{
-        wordsBefore(m_text->text({from, int(word->start)}), word->start - from),
-        wordAfter(m_text->text({end, end + around}), 0)};
+        text::wordsBefore(m_text->text({from, int(word->start)}), word->start - from),
+        text::wordAfter(m_text->text({end, end + around}), 0)};
     const QStringList suggestions = m_checker->suggestions(word->text, word->script, neighbours);
     for (qsizetype i = 0; i < suggestions.size(); ++i) {
         const QString suggestion = suggestions.at(i);

@@ -9,6 +9,8 @@
 #include "rulestress.h"
 #include "stressdictionary.h"
 #include "textarea.h"
+#include "text/stressmark.h"
+#include "text/words.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -30,13 +32,13 @@ qsizetype mappedOffset(QStringView before, QStringView after, qsizetype offset)
         if (a < after.size() && before[b] == after[a]) {
             ++b;
             ++a;
-        } else if (a < after.size() && after[a] == stress::stressMark) {
+        } else if (a < after.size() && after[a] == text::stressMark) {
             ++a; // put in
         } else {
             ++b; // taken out
         }
     }
-    while (a < after.size() && after[a] == stress::stressMark && (b >= before.size() || before[b] != stress::stressMark))
+    while (a < after.size() && after[a] == text::stressMark && (b >= before.size() || before[b] != text::stressMark))
         ++a;
     return a;
 }
@@ -189,7 +191,7 @@ void StressCommands::placeStressMarks(From from)
             forms << stress::StressMarker::markedAt(word, letter);
         tellUntilChanged(QStringLiteral("\u201C%1\u201D is stressed either way: %2. Right-click it to choose.")
                              .arg(word, forms.join(QLatin1String(" or "))));
-    } else if (stress.kind == stress::WordStress::Kind::Unknown && !unchanged.contains(stress::stressMark)) {
+    } else if (stress.kind == stress::WordStress::Kind::Unknown && !unchanged.contains(QChar(text::stressMark))) {
         tellUntilChanged(
             QStringLiteral("The stress of \u201C%1\u201D is not known here; it is left unmarked.").arg(word));
     } else {
@@ -267,10 +269,11 @@ QList<QAction *> StressCommands::homographItems(QMenu &menu, int position)
         return {};
     const int from = std::max(0, position - 100);
     const QString around = m_text->text({from, std::min(m_text->length(), position + 100)});
-    const auto found = stress::russianWordAround(around, position - from);
-    if (!found)
+    // The piece of the word that carries the stress ("ру́сски" of "по-русски").
+    const text::Span found = text::wordAtOrBefore(around, position - from, text::WordPurpose::Stress);
+    if (found.isEmpty())
         return {};
-    const TextRange range{from + int(found->first), from + int(found->second)};
+    const TextRange range{from + int(found.start), from + int(found.end)};
     const QString word = stress::StressMarker::removeMarks(m_text->text(range));
     const stress::WordStress stress = m_marker->stressOf(word);
     if (stress.kind != stress::WordStress::Kind::Homograph)

@@ -1,5 +1,7 @@
 #include "suggestioncontroller.h"
-#include "textunits.h"
+#include "text/capitals.h"
+#include "text/characters.h"
+#include "text/stressmark.h"
 
 #include "clientarea.h"
 #include "commands.h"
@@ -142,8 +144,8 @@ void SuggestionController::showCandidates()
     QStringList shown;
     for (const QString &word : m_suggester->candidates(context)) {
         QString cased = suggestions::shownLike(word, context, m_keyboard->caseState().capsLockOn);
-        if (m_keyboard->caseState().shiftOn && context.begun.isEmpty() && !cased.isEmpty())
-            cased[0] = cased[0].toUpper();
+        if (m_keyboard->caseState().shiftOn && context.begun.isEmpty())
+            cased = text::capitalized(cased);
         shown << cased;
     }
     m_strip->showCandidates(shown);
@@ -164,7 +166,7 @@ void SuggestionController::takeCandidate(int index)
 
 void SuggestionController::typeSymbol(char16_t character)
 {
-    if (character != keyboard::stressMark) {
+    if (character != text::stressMark) {
         m_keyboard->typeCharacter(character);
         return;
     }
@@ -176,7 +178,7 @@ void SuggestionController::typeSymbol(char16_t character)
         return;
     const int caret = m_text->caretPosition();
     m_text->setSelStart(int(context.begunStart + at));
-    m_text->setSelText(QString(QChar(keyboard::stressMark)), TextArea::HistoryStep::Typing);
+    m_text->setSelText(QString(QChar(text::stressMark)), TextArea::HistoryStep::Typing);
     m_text->setSelStart(caret + 1);
 }
 
@@ -189,8 +191,9 @@ void SuggestionController::learnTypedWord(int position, int removed, int added)
     if (!m_suggester || !m_suggester->isEnabled() || added < 1 || added > 2 || !m_text->isTypingChange())
         return;
     const QString inserted = m_text->text({position, position + added});
-    if (inserted.isEmpty() || isLetterOrMark(inserted.front()) || inserted.front().isNumber()
-        || inserted.front() == u'-' || inserted.front() == u'\'' || (added == 2 && inserted != QLatin1String("\r\n")))
+    if (inserted.isEmpty() || text::isLetterOrMark(inserted.front()) || inserted.front().isNumber()
+        || text::isHyphen(inserted.front()) || text::isApostrophe(inserted.front())
+        || (added == 2 && inserted != QLatin1String("\r\n")))
         return;
     const int from = std::max(0, position - contextLength);
     const QString before = m_text->text({from, position});

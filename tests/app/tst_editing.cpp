@@ -92,7 +92,9 @@ void EditingTest::undoSequences_data()
         << "" << QStringList{"t:ab", "k:Button16", "m:U1"} << u"abа"_qs;
     QTest::newRow("enter then undo removes both") << "ab" << QStringList{"k:Button47", "m:U1"} << "ab";
     QTest::newRow("backspace key then undo") << "ab" << QStringList{"k:Backspace", "k:Button26"} << "ab";
-    QTest::newRow("clear all then undo") << "" << QStringList{"t:abc", "clear:yes", "m:U1"} << "";
+    QTest::newRow("clear all then undo") << "" << QStringList{"t:abc", "clear:yes", "m:U1"} << "abc";
+    QTest::newRow("clear all then ctrl+z") << "" << QStringList{"t:abc", "clear:yes", "ctrl+z"} << "abc";
+    QTest::newRow("clear all, undo, undo") << "" << QStringList{"t:abc", "clear:yes", "m:U1", "m:U1"} << "";
     QTest::newRow("uppercase is not undone") << "ab" << QStringList{"sel:0-2", "m:U2", "m:U1"} << "AB";
     QTest::newRow("undo with nothing recorded") << "ab" << QStringList{"m:U1", "m:U1"} << "ab";
     QTest::newRow("arrows keep the record") << "" << QStringList{"t:ab", "k:LeftButton", "m:U1"} << "";
@@ -194,6 +196,7 @@ void EditingTest::undoHistorySequences_data()
         << "" << QStringList{"t:abc", "clear:yes", "m:U1"} << "abc";
     QTest::newRow("clear all, undo, redo")
         << "" << QStringList{"t:abc", "clear:yes", "m:U1", "m:Redo"} << "";
+    QTest::newRow("clear all, then ctrl+z") << "" << QStringList{"t:abc", "clear:yes", "ctrl+z"} << "abc";
     QTest::newRow("paste and cut are steps")
         << "" << QStringList{"t:ab", "m:Paste1", "sel:0-1", "m:Cut1", "m:U1", "m:U1"} << "ab";
     QTest::newRow("a caret move ends a step")

@@ -93,6 +93,7 @@ private slots:
     void aCharacterTheEncodingCannotHoldIsSaid();
     void clearAllStartsANewText();
     void reopenWithEncoding();
+    void reopenWithEncodingCaptions();
     void aFileWithoutExtensionIsSavedAsItself();
     void saveErrorIsReported();
     void cancelChangesNothing();
@@ -551,6 +552,17 @@ void FileCommandsTest::reopenWithEncoding()
     actionOf(*window, "ReopenUtf16Le")->trigger();
     QCOMPARE(textArea->text(), u"\uD2F0\uD7C9\uD4C5"_qs);
     QVERIFY(m_report->messages.isEmpty());
+}
+
+// The encodings' captions in the menu, in their order, with their keys.
+void FileCommandsTest::reopenWithEncodingCaptions()
+{
+    auto window = shownWindow();
+    QStringList captions;
+    for (QAction *item : window->menuBar()->findChild<QMenu *>("ReopenWithEncoding")->actions())
+        captions << item->text();
+    QCOMPARE(captions, (QStringList{"&UTF-8", "&Windows-1251", "&KOI8-R", "&CP866 (DOS)", "&ISO 8859-5",
+                                    "&Mac Cyrillic", "UTF-&16 LE", "UTF-16 &BE"}));
 }
 
 // Opened as "notes", saved back as "notes", not "notes.txt".

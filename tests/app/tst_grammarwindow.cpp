@@ -63,7 +63,10 @@ private:
 
     static QList<TextRange> marks(MainWindow &window)
     {
-        return textAreaOf(window)->marks(TextArea::MarkStyle::Grammar);
+        QList<TextRange> ranges;
+        for (const grammar::GrammarChecker::Placed &placed : window.grammar()->checker()->findings())
+            ranges << placed.range;
+        return ranges;
     }
 
     // Opens the context menu over `position`, hands its actions to `use`.

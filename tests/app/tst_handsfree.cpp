@@ -5,11 +5,16 @@
 // advances it, so no test waits for a hover or a step.
 
 #include "clock.h"
+#include "noticebar.h"
 #include "suggester.h"
 #include "windowdriver.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 class HandsFreeTest : public QObject
@@ -25,8 +30,17 @@ private slots:
     void oneSwitchStepsByItself();
     void theSwitchesDoNotTypeOtherKeysDo();
     void aMouseButtonPicks();
+    void aPressBesideTheKeysIsThePointers_data();
+    void aPressBesideTheKeysIsThePointers();
     void theStripIsScannedFirst();
     void bothRemembered();
+    void aQuestionIsScannedSafeAnswerFirst_data();
+    void aQuestionIsScannedSafeAnswerFirst();
+    void theLastRowRestsTheScanning_data();
+    void theLastRowRestsTheScanning();
+    void theLastRowsCommands();
+    void aDialogFromTheLastRowIsScanned();
+    void theLastRowIsThereWhileScanning();
 
 private:
     std::unique_ptr<MainWindow> windowWith(const char *switchName, const std::function<void(translate::Settings &)> &set);
@@ -46,9 +60,12 @@ bool highlightShown(MainWindow &window)
     return frame && frame->isVisible();
 }
 
-// The switches as the keyboard gives them, to the widget with the focus.
+// The switches as the keyboard gives them, to the widget with the focus
+// (once a window has it again, after a question closed).
 void pressSwitch(Qt::Key key)
 {
+    if (!QTest::qWaitFor([] { return QApplication::focusWidget() || QApplication::activeWindow(); }))
+        qWarning("no window has the keyboard");
     QWidget *target = QApplication::focusWidget();
     QTest::keyClick(target ? target : QApplication::activeWindow(), key);
 }
@@ -160,7 +177,7 @@ void HandsFreeTest::twoSwitchesTypeTheKeyCounted_data()
     QTest::newRow("along the second row") << 2 << 3 << "Button11" << u"у"_qs;
     QTest::newRow("the home row") << 3 << 4 << "Button16" << u"а"_qs;
     QTest::newRow("the space bar") << 5 << 3 << "KeySpace" << u" "_qs;
-    QTest::newRow("wrapped past the last row") << 6 << 1 << "Key1" << u"1"_qs;
+    QTest::newRow("wrapped past the last row") << 7 << 1 << "Key1" << u"1"_qs; // the row of commands is last
     QTest::newRow("the arrows after the bottom row") << 5 << 8 << "LeftButton" << u"ab"_qs; // caret moved: typed before b
 }
 
@@ -238,7 +255,8 @@ void HandsFreeTest::theSwitchesDoNotTypeOtherKeysDo()
     QCOMPARE(text->text(), u"ab\r\n "_qs);
 }
 
-// A mouse button set as Pick picks wherever it is pressed in the window.
+// A mouse button set as Pick picks wherever it is pressed on the keys,
+// whichever key the pointer is on.
 void HandsFreeTest::aMouseButtonPicks()
 {
     auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) {
@@ -247,11 +265,61 @@ void HandsFreeTest::aMouseButtonPicks()
     });
     TextArea *text = textAreaOf(*window);
     pressSwitch(Qt::Key_Return);
-    QTest::mouseClick(text->focusProxy() ? text->focusProxy() : text, Qt::RightButton, {}, QPoint(30, 30));
+    QTest::mouseClick(keyOf(*window, "Button16"), Qt::RightButton); // а, on another row
     QVERIFY(frames(*window, keyOf(*window, "Button2")));
     QTest::mouseClick(keyOf(*window, "Button42"), Qt::RightButton);
     QCOMPARE(text->text(), u"ё"_qs);
     QVERIFY(!QApplication::activePopupWidget()); // no context menu came
+}
+
+// Beside the keys (the menu bar, the text area) the Pick button is the
+// pointer's as ever: a menu opens, the caret moves, and the highlight
+// stays where it was.
+void HandsFreeTest::aPressBesideTheKeysIsThePointers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("popup"); // a menu opens
+    QTest::newRow("left on the menu bar") << "left" << "menu bar" << true;
+    QTest::newRow("left on the text") << "left" << "text" << false;
+    QTest::newRow("right on the text") << "right" << "text" << true;
+}
+
+void HandsFreeTest::aPressBesideTheKeysIsThePointers()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, where);
+    QFETCH(bool, popup);
+    auto window = windowWith("ScanThroughKeys", [&button](translate::Settings &s) {
+        s.scanSwitches = "2";
+        s.scanPickMouse = button;
+    });
+    TextArea *text = textAreaOf(*window);
+    setTextState(text, "|ab");
+    pressSwitch(Qt::Key_Return);
+    const QString before = highlightOf(*window)->accessibleName();
+    QVERIFY(before.startsWith("Row 1"));
+    const Qt::MouseButton pressed = button == "left" ? Qt::LeftButton : Qt::RightButton;
+    if (where == "menu bar") {
+        QMenuBar *bar = window->menuBar();
+        QTest::mouseClick(bar, pressed, {}, bar->actionGeometry(bar->actions().first()).center());
+    } else if (pressed == Qt::RightButton) {
+        rightClick(text, text->rect().center());
+    } else {
+        // Below the line: the caret goes to its end.
+        const QPoint at = text->rect().center();
+        QWidget *under = text->childAt(at);
+        QVERIFY(under);
+        QTest::mouseClick(under, pressed, {}, under->mapFrom(text, at));
+    }
+    if (popup)
+        QTRY_VERIFY(QApplication::activePopupWidget());
+    else
+        QCOMPARE(textState(text), u"ab|"_qs); // the caret went where it was clicked
+    if (QWidget *menu = QApplication::activePopupWidget())
+        menu->close();
+    QCOMPARE(highlightOf(*window)->accessibleName(), before);
+    QCOMPARE(text->text(), u"ab"_qs);
 }
 
 // With suggestions on, the strip's words are the first row: a word costs
@@ -297,6 +365,239 @@ void HandsFreeTest::bothRemembered()
     QVERIFY(actionOf(*again, "HoverToClick")->isChecked());
     QVERIFY(actionOf(*again, "ScanThroughKeys")->isChecked());
     QVERIFY(highlightShown(*again));
+}
+
+
+namespace {
+
+// The window's question on screen, once it is.
+QMessageBox *questionShown()
+{
+    if (!QTest::qWaitFor([] { return visibleMessageBoxes().size() == 1; }))
+        return nullptr;
+    return visibleMessageBoxes().first();
+}
+
+// The highlight drawn in a dialog, when it frames `button`.
+bool framesIn(QWidget *dialog, QAbstractButton *button)
+{
+    auto *frame = dialog->findChild<QWidget *>(QStringLiteral("ScanHighlight"), Qt::FindDirectChildrenOnly);
+    if (!frame || !frame->isVisible())
+        return false;
+    const QRect around(frame->mapTo(dialog, QPoint(0, 0)), frame->size());
+    return around.contains(QRect(button->mapTo(dialog, QPoint(0, 0)), button->size()))
+        && around.adjusted(8, 8, -8, -8).width() <= button->width();
+}
+
+// To Clear All and a Pick on it, by switches alone: the bottom row of keys
+// is the fifth, Clear All its first key.
+void pickClearAll(MainWindow &window, bool twoSwitches)
+{
+    if (twoSwitches) {
+        for (int i = 0; i < 5; ++i)
+            pressSwitch(Qt::Key_Return);
+    } else {
+        advance(window, 4 * 1000);
+    }
+    pressSwitch(Qt::Key_Space);
+    QVERIFY(frames(window, keyOf(window, "ClearButton")));
+    pressSwitch(Qt::Key_Space);
+}
+
+} // namespace
+
+// Clear All's question is scanned like keys, No first: a switch alone never
+// answers Yes, and No is reached with as few presses as Yes; what was
+// cleared comes back with Ctrl+Z.
+void HandsFreeTest::aQuestionIsScannedSafeAnswerFirst_data()
+{
+    QTest::addColumn<int>("switches");
+    QTest::addColumn<QString>("answer"); // "s" Step, "t" a step's time, "p" Pick
+    QTest::addColumn<QString>("result"); // "asked": the question still open
+    QTest::newRow("two: Pick alone answers nothing") << 2 << "pp" << "asked";
+    QTest::newRow("two: the first Step is No") << 2 << "sp" << "kept";
+    QTest::newRow("two: Yes on purpose") << 2 << "ssp" << "cleared";
+    QTest::newRow("two: round to No again") << 2 << "sssp" << "kept";
+    QTest::newRow("one: No first") << 1 << "p" << "kept";
+    QTest::newRow("one: Yes a step later") << 1 << "tp" << "cleared";
+    QTest::newRow("one: round to No again") << 1 << "ttttp" << "kept";
+    QTest::newRow("one: waiting answers nothing") << 1 << "tttttttt" << "asked";
+}
+
+void HandsFreeTest::aQuestionIsScannedSafeAnswerFirst()
+{
+    QFETCH(int, switches);
+    QFETCH(QString, answer);
+    QFETCH(QString, result);
+    auto window = windowWith("ScanThroughKeys", [switches](translate::Settings &s) {
+        s.scanSwitches = QString::number(switches);
+    });
+    TextArea *text = textAreaOf(*window);
+    setTextState(text, u"Привет, мир|"_qs);
+    pickClearAll(*window, switches == 2);
+    QMessageBox *question = questionShown();
+    QVERIFY(question);
+    QCOMPARE(question->objectName(), QString("ClearAllQuestion"));
+    QAbstractButton *no = question->button(QMessageBox::No);
+    QAbstractButton *yes = question->button(QMessageBox::Yes);
+    // One switch: No is highlighted at once; two: nothing until a Step.
+    QCOMPARE(framesIn(question, no), switches == 1);
+    QVERIFY(!framesIn(question, yes));
+    QPointer<QMessageBox> asked(question);
+    for (const QChar action : answer) {
+        if (action == u's')
+            pressSwitch(Qt::Key_Return);
+        else if (action == u't')
+            advance(*window, 1000);
+        else
+            pressSwitch(Qt::Key_Space);
+        if (asked && asked->isVisible() && action == u's')
+            QVERIFY(framesIn(asked, no) || framesIn(asked, yes));
+    }
+    if (result == "asked") {
+        QVERIFY(asked && asked->isVisible());
+        QCOMPARE(text->text(), u"Привет, мир"_qs);
+        asked->button(QMessageBox::No)->click();
+        return;
+    }
+    QTRY_VERIFY(!asked || !asked->isVisible());
+    QCOMPARE(text->text(), result == "kept" ? u"Привет, мир"_qs : QString());
+    // Back at the keys, the switches scan them again.
+    if (result == "cleared") {
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text->text(), u"Привет, мир"_qs);
+    }
+    pressSwitch(Qt::Key_Return);
+    QVERIFY(highlightShown(*window));
+    QCOMPARE(highlightOf(*window)->parentWidget(), window.get());
+}
+
+// The last row's Stop Scanning rests it: nothing is highlighted or steps,
+// a notice says how to go on, and the next switch goes on.
+void HandsFreeTest::theLastRowRestsTheScanning_data()
+{
+    QTest::addColumn<int>("switches");
+    QTest::addColumn<Qt::Key>("goOn");
+    QTest::newRow("two switches, Step goes on at the first row") << 2 << Qt::Key_Return;
+    QTest::newRow("two switches, Pick goes on") << 2 << Qt::Key_Space;
+    QTest::newRow("one switch, Pick goes on") << 1 << Qt::Key_Space;
+}
+
+void HandsFreeTest::theLastRowRestsTheScanning()
+{
+    QFETCH(int, switches);
+    QFETCH(Qt::Key, goOn);
+    auto window = windowWith("ScanThroughKeys", [switches](translate::Settings &s) {
+        s.scanSwitches = QString::number(switches);
+    });
+    TextArea *text = textAreaOf(*window);
+    if (switches == 2) {
+        for (int i = 0; i < 6; ++i)
+            pressSwitch(Qt::Key_Return);
+    } else {
+        advance(*window, 5 * 1000);
+    }
+    QCOMPARE(highlightOf(*window)->accessibleName(), u"Row 6: Stop Scanning, Undo, Copy All, Save"_qs);
+    pressSwitch(Qt::Key_Space);
+    QVERIFY(frames(*window, keyOf(*window, "ScanStop")));
+    pressSwitch(Qt::Key_Space);
+    QVERIFY(!highlightShown(*window));
+    auto *notice = window->findChild<NoticeBar *>();
+    QVERIFY(notice && notice->message().contains("Scanning stopped"));
+    advance(*window, 10 * 1000);
+    QVERIFY(!highlightShown(*window));
+    QVERIFY(actionOf(*window, "ScanThroughKeys")->isChecked()); // resting, not off
+    pressSwitch(goOn);
+    QCOMPARE(text->text(), QString()); // the switch typed nothing
+    QVERIFY(!notice->message().contains("Scanning stopped"));
+    if (switches == 1 || goOn == Qt::Key_Return)
+        QVERIFY(highlightOf(*window)->accessibleName().startsWith("Row 1"));
+    else
+        QVERIFY(!highlightShown(*window)); // two switches: the next Step highlights
+    if (switches == 1) {
+        advance(*window, 1000);
+        QVERIFY(highlightOf(*window)->accessibleName().startsWith("Row 2"));
+    }
+}
+
+// Undo and Copy All from the last row, by two switches.
+void HandsFreeTest::theLastRowsCommands()
+{
+    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) { s.scanSwitches = "2"; });
+    TextArea *text = textAreaOf(*window);
+    QTest::keyClicks(text, "abc");
+    const auto run = [&window](int along) {
+        for (int i = 0; i < 6; ++i)
+            pressSwitch(Qt::Key_Return);
+        pressSwitch(Qt::Key_Space);
+        for (int i = 0; i < along; ++i)
+            pressSwitch(Qt::Key_Return);
+        pressSwitch(Qt::Key_Space);
+    };
+    QGuiApplication::clipboard()->clear();
+    run(2); // Copy All
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"abc"_qs);
+    run(1); // Undo
+    QCOMPARE(text->text(), QString());
+    run(1); // Undo again: the single level puts it back
+    QCOMPARE(text->text(), u"abc"_qs);
+}
+
+// Save from the last row opens the Save dialog, which is scanned by its
+// buttons, Cancel first: a switch user can leave it and come back.
+void HandsFreeTest::aDialogFromTheLastRowIsScanned()
+{
+    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) { s.scanSwitches = "2"; });
+    TextArea *text = textAreaOf(*window);
+    QTest::keyClicks(text, "abc");
+    QString first;
+    bool cancelled = false;
+    whenModalShows<QFileDialog>([&](QFileDialog *dialog) {
+        pressSwitch(Qt::Key_Return);
+        auto *frame = dialog->findChild<QWidget *>(QStringLiteral("ScanHighlight"), Qt::FindDirectChildrenOnly);
+        first = frame ? frame->accessibleName() : QString();
+        pressSwitch(Qt::Key_Space);
+        cancelled = !dialog->isVisible();
+        if (!cancelled)
+            dialog->reject();
+    });
+    for (int i = 0; i < 6; ++i)
+        pressSwitch(Qt::Key_Return);
+    pressSwitch(Qt::Key_Space);
+    for (int i = 0; i < 3; ++i)
+        pressSwitch(Qt::Key_Return);
+    QVERIFY(frames(*window, keyOf(*window, "ScanSave")));
+    pressSwitch(Qt::Key_Space);
+    QCOMPARE(first, u"Cancel"_qs);
+    QVERIFY(cancelled);
+    // The window in front again (a window manager's doing; here the test's).
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    pressSwitch(Qt::Key_Return);
+    QVERIFY(highlightOf(*window)->accessibleName().startsWith("Row 1"));
+    QCOMPARE(text->text(), u"abc"_qs);
+}
+
+// The row of commands is under the keys while scanning, the window as much
+// taller; each caption fits. Off, it is gone and the window as designed.
+void HandsFreeTest::theLastRowIsThereWhileScanning()
+{
+    auto window = windowWith("ScanThroughKeys", [](translate::Settings &) {});
+    QWidget *client = window->centralWidget();
+    QTRY_COMPARE(client->size(), QSize(757, 380 + 47));
+    const QRect bottomKey(keyOf(*window, "ClearButton")->mapTo(client, QPoint(0, 0)),
+                          keyOf(*window, "ClearButton")->size());
+    for (const char *name : {"ScanStop", "ScanUndo", "ScanCopyAll", "ScanSave"}) {
+        QAbstractButton *button = keyOf(*window, name);
+        const QRect placed(button->mapTo(client, QPoint(0, 0)), button->size());
+        QVERIFY2(placed.top() > bottomKey.bottom() && client->rect().contains(placed), name);
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 6 <= button->width(), name);
+        QCOMPARE(button->height(), bottomKey.height());
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+    actionOf(*window, "ScanThroughKeys")->trigger();
+    QTRY_COMPARE(client->size(), QSize(757, 380));
+    QTRY_VERIFY(!window->findChild<QWidget *>("ScanStop"));
 }
 
 QTEST_MAIN(HandsFreeTest)

@@ -105,6 +105,9 @@ private slots:
     void replacedTextStaysInRecentTexts_data();
     void replacedTextStaysInRecentTexts();
     void moreThanNineRecentTexts();
+    void aTextTakenAwayWholeIsKept_data();
+    void aTextTakenAwayWholeIsKept();
+    void textsAlikeAreToldApart();
     void keptTextsNeverFollowALink();
     void foldersKeepTheirModes_data();
     void foldersKeepTheirModes();
@@ -446,6 +449,71 @@ void KeepingTest::replacedTextStaysInRecentTexts()
         QVERIFY2(newest.startsWith(u"&1 letter.txt — "_qs), qPrintable(newest));
         QCOMPARE(keptIn(m_folder).first(), QString("Dear Anna, hello"));
     }
+}
+
+// Nothing typed is lost: a text taken away whole in one edit (selected and
+// deleted, typed over or cut; undone) is in Recent Texts after the next
+// start, beside what was typed after it; one erased key by key goes.
+void KeepingTest::aTextTakenAwayWholeIsKept_data()
+{
+    QTest::addColumn<QString>("keys"); // typed; ^A Ctrl+A, ^X Ctrl+X, ^Z Ctrl+Z, < Backspace
+    QTest::addColumn<QStringList>("kept"); // newest first
+    QTest::newRow("a letter, Ctrl+A, Backspace, another letter") << "a ^A < b" << QStringList{"b", "a"};
+    QTest::newRow("selected and typed over") << "abc ^A x" << QStringList{"x", "abc"};
+    QTest::newRow("selected and cut") << "abc ^A ^X d" << QStringList{"d", "abc"};
+    QTest::newRow("undone at once, another typed") << "abc ^Z d" << QStringList{"d", "abc"};
+    QTest::newRow("undone and redone: one text") << "abc ^Z ^Z" << QStringList{"abc"};
+    QTest::newRow("erased key by key: only what follows") << "ab < < c" << QStringList{"c"};
+}
+
+void KeepingTest::aTextTakenAwayWholeIsKept()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, kept);
+    {
+        auto window = shownWindow(m_state);
+        TextArea *textArea = textAreaOf(*window);
+        textArea->setFocus();
+        for (const QString &key : keys.split(u' ')) {
+            QWidget *focus = QApplication::focusWidget();
+            if (key == "^A")
+                QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            else if (key == "^X")
+                QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier);
+            else if (key == "^Z")
+                QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+            else if (key == "<")
+                QTest::keyClick(focus, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(focus, key);
+        }
+        window->close();
+    }
+    QCOMPARE(keptIn(m_folder), kept);
+    auto again = shownWindow(m_state);
+    QCOMPARE(itemTexts(recentMenu(*again)).size(), kept.size() + 2); // and the separator, Forget Recent Texts
+}
+
+// Two texts named alike (one file, one minute) are told apart by their
+// first words.
+void KeepingTest::textsAlikeAreToldApart()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()));
+    const QDateTime first = minute.addSecs(-120 + 5);
+    const QDateTime second = minute.addSecs(-120 + 25);
+    writeKept(m_folder, "a", "Dear Anna, hello", first);
+    writeKept(m_folder, "b", "Dear Boris, hi", second);
+    for (const char *id : {"a", "b"}) {
+        QFile from(m_folder + "/text-" + id + ".from");
+        QVERIFY(from.open(QIODevice::WriteOnly));
+        from.write(QFile::encodeName(m_home->filePath("letter.txt")));
+    }
+    auto window = shownWindow(m_state);
+    const QString when = QLocale::c().toString(first, "d MMM HH:mm");
+    const QStringList items = itemTexts(recentMenu(*window));
+    QCOMPARE(items.mid(0, 2), (QStringList{u"&1 letter.txt — "_qs + when + u" — Dear Boris, hi"_qs,
+                                           u"&2 letter.txt — "_qs + when + u" — Dear Anna, hello"_qs}));
 }
 
 // Items 1 to 9 take the digits, the tenth "1&0", later ones no key: a digit

@@ -130,13 +130,14 @@ void MenuCommandsTest::repairs_data()
     QTest::newRow("Latin typed for Russian") << "FixKeyboardLayout" << "x [Ghbdtn] y" << u"x Привет| y"_qs;
     QTest::newRow("Russian typed for English") << "FixKeyboardLayout" << u"[Руддщ]"_qs << "Hello|";
     QTest::newRow("to Cyrillic") << "TransliterateToCyrillic" << "[Zdravstvujte, Moskva!]" << u"Здравствуйте, Москва!|"_qs;
-    QTest::newRow("to Latin, passport style") << "TransliterateToLatin" << u"[ЩИ и Щука]"_qs << "SHCHI i Shchuka|";
-    QTest::newRow("across a line break") << "TransliterateToLatin" << u"[Юг\r\nЯр]"_qs << "Iug\r\nIar|";
+    QTest::newRow("to Latin, as transliteration types it") << "TransliterateToLatin" << u"[ЩИ и Щука]"_qs
+                                                           << "SHCHI i Shchuka|";
+    QTest::newRow("across a line break") << "TransliterateToLatin" << u"[Юг\r\nЯр]"_qs << "Yug\r\nYar|";
     // Nothing selected: the word just before the caret, as layout switchers fix the last word.
     QTest::newRow("the last word typed") << "FixKeyboardLayout" << u"Мой Ghbdtn|"_qs << u"Мой Привет|"_qs;
     QTest::newRow("the last word, spaces after it stay") << "FixKeyboardLayout" << "x ghbdtn  |" << u"x привет  |"_qs;
     QTest::newRow("only what is before the caret") << "TransliterateToCyrillic" << "priv|et" << u"прив|et"_qs;
-    QTest::newRow("on the line, not the one before") << "TransliterateToLatin" << u"Юг\r\nЯр|"_qs << u"Юг\r\nIar|"_qs;
+    QTest::newRow("on the line, not the one before") << "TransliterateToLatin" << u"Юг\r\nЯр|"_qs << u"Юг\r\nYar|"_qs;
 }
 
 // Each repair replaces the selection as one edit that Undo takes back.

@@ -26,6 +26,8 @@ private slots:
     void latinTypesAsPrinted();
     void transliteration_data();
     void transliteration();
+    void typingWhatTransliterateToLatinWrote_data();
+    void typingWhatTransliterateToLatinWrote();
     void somethingBetweenEndsACombination_data();
     void somethingBetweenEndsACombination();
     void caseKeysCount_data();
@@ -92,6 +94,7 @@ void PhysicalKeyboardTest::transliteration_data()
     QTest::newRow("privet") << "privet" << u"привет"_qs;
     QTest::newRow("zhizn'") << "zhizn'" << u"жизнь"_qs;
     QTest::newRow("shhi") << "shhi" << u"щи"_qs;
+    QTest::newRow("shchuka") << "shchuka" << u"щука"_qs;
     QTest::newRow("yolka") << "yolka" << u"ёлка"_qs;
     QTest::newRow("chelovek") << "chelovek" << u"человек"_qs;
     QTest::newRow("ob''yavlenie") << "ob''yavlenie" << u"объявление"_qs;
@@ -112,6 +115,31 @@ void PhysicalKeyboardTest::transliteration()
     choose(*window, "KeyboardTransliteration");
     typeLatin(textArea, typed);
     QTEST(textArea->text(), "text");
+}
+
+// Transliterate to Latin, then the Latin typed on the physical keyboard in
+// transliteration: the same Cyrillic comes back.
+void PhysicalKeyboardTest::typingWhatTransliterateToLatinWrote_data()
+{
+    QTest::addColumn<QString>("cyrillic");
+    QTest::newRow("the alphabet") << u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя"_qs;
+    QTest::newRow("the alphabet in capitals") << u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_qs;
+    QTest::newRow("words") << u"щука, подъезд, Щ, ЩУКА, район, выучить, веснушчатый, СЪЕЗД"_qs;
+}
+
+void PhysicalKeyboardTest::typingWhatTransliterateToLatinWrote()
+{
+    QFETCH(QString, cyrillic);
+    auto window = shownWindow();
+    TextArea *textArea = textAreaOf(*window);
+    setTextState(textArea, u"["_qs + cyrillic + u"]"_qs);
+    actionOf(*window, "TransliterateToLatin")->trigger();
+    const QString latin = textArea->text();
+    QVERIFY(!latin.contains(cyrillic.front()));
+    setTextState(textArea, u"|"_qs);
+    choose(*window, "KeyboardTransliteration");
+    typeLatin(textArea, latin);
+    QCOMPARE(textArea->text(), cyrillic);
 }
 
 void PhysicalKeyboardTest::somethingBetweenEndsACombination_data()

@@ -20,7 +20,7 @@ namespace {
 QStringList markedWords(TextArea *textArea)
 {
     QStringList words;
-    for (const TextRange &mark : textArea->marks(TextArea::MarkStyle::Misspelling))
+    for (const TextRange &mark : qobject_cast<MainWindow *>(textArea->window())->spellingMarks()->marks())
         words << textArea->text(mark);
     return words;
 }
@@ -429,6 +429,40 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->actions().first()->text(), u"привет"_qs);
         menu->hide();
+    }
+
+    // One word to a double click, a right click and the Menu key: the
+    // hyphenated word whole, wherever in it the click or the caret is.
+    void aHyphenatedWordIsOneWord()
+    {
+        auto window = windowWithSpelling();
+        TextArea *textArea = textAreaOf(*window);
+        QMenu *menu = popupMenuOf(*window);
+        setTextState(textArea, u"Я говорю по-руски.|"_qs);
+        window->spellingMarks()->recheckNow();
+        QCOMPARE(markedWords(textArea), QStringList{u"по-руски"_qs});
+
+        const QPoint onPo = pointOnWord(textArea, 9, 2);
+        QWidget *target = textArea->childAt(onPo);
+        QVERIFY(target);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(textArea, onPo));
+        QCOMPARE(textArea->selText(), u"по-руски"_qs);
+
+        setTextState(textArea, u"Я говорю по-руски.|"_qs);
+        rightClick(textArea, onPo);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().first()->text(), u"по-русски"_qs);
+        menu->hide();
+
+        // The caret right before the hyphen: the word it is in.
+        setTextState(textArea, u"Я говорю по|-руски."_qs);
+        QTest::keyClick(textArea, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(menu->isVisible());
+        QAction *first = menu->actions().first();
+        QCOMPARE(first->text(), u"по-русски"_qs);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(first).center());
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(textArea->text(), u"Я говорю по-русски."_qs);
     }
 
     void addToDictionaryLastsIgnoreDoesNot()

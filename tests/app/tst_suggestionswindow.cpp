@@ -11,6 +11,7 @@
 #include "modelfiles.h"
 #include "suggester.h"
 #include "symbolkeys.h"
+#include "text/stressmark.h"
 #include "windowdriver.h"
 
 #include <QDir>
@@ -350,7 +351,7 @@ void SuggestionsWindowTest::everySymbolKeyTypesItsCharacter()
     TextArea *textArea = textAreaOf(*window);
     QString expected;
     for (const keyboard::SymbolKey &symbol : keyboard::symbolKeys()) {
-        if (symbol.character == keyboard::stressMark)
+        if (symbol.character == text::stressMark)
             continue;
         QTest::mouseClick(window->findChild<QPushButton *>(symbol.objectName()), Qt::LeftButton);
         expected += QChar(symbol.character);
@@ -383,7 +384,7 @@ void SuggestionsWindowTest::stressMarkAfterTheVowel()
     QTest::mouseClick(window->findChild<QPushButton *>("SymbolStress"), Qt::LeftButton);
     QCOMPARE(textArea->text(), u"моло\u0301ко\u0301"_qs);
     window->spellingMarks()->recheckNow();
-    QVERIFY(textArea->marks(TextArea::MarkStyle::Misspelling).isEmpty());
+    QVERIFY(window->spellingMarks()->marks().isEmpty());
 }
 
 // A word typed to its end is learned: offered the next time, also after a

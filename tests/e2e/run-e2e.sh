@@ -11,8 +11,9 @@
 # runs (SIGKILL, Alt+F4, SIGTERM, two programs, File > Open over typed text,
 # keeping off), a word finished from the suggestions with Ctrl+1 (and a
 # noun in the form a number word asks for), stress
-# marks and Look Up from the Language menu, and a 20 MB text without a line
-# break.
+# marks and Look Up from the Language menu, a 20 MB text without a line
+# break, and hovering and scanning (a click on the menu bar while the left
+# button is Pick, Clear All's question answered by switches, Undo after it).
 #   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
 set -eu
 app=$(readlink -f "$1")
@@ -591,6 +592,47 @@ copy_all_then_term 'даже'
 ended "SIGTERM after scanning"
 clipboard_is 'даже' "scanning to д, а, ж, е with two switches"
 keeper_ends_when_another_program_copies "after scanning"
+# The left button as Pick: a click on the menu bar is the pointer's own (File
+# opens, nothing is picked), a click on a key picks what is highlighted.
+# Clear All's question is scanned No first and answered Yes by switches;
+# Ctrl+Z brings the text back; Copy All from the row of commands under the keys.
+printf '[General]\nscanSwitches=2\nscanPickMouse=left\n' >"$hands/config/Pellavine/pellavine.ini"
+printf 'scanKeys=on\n' >"$XDG_STATE_HOME/Pellavine/state"
+start_app "scanning with the left button as Pick"
+focus_app
+xdotool key Return  # the first row
+before=$(windows_shown)
+xdotool mousemove --window "$wid" 20 $((menubar / 2)) click 1
+wait_until 10 more_windows_than "$before" || fail "a click on the menu bar opened no menu while scanning"
+xdotool key Escape
+wait_until 10 only_the_window || fail "the File menu did not close: $(windows_named)"
+focus_app
+xdotool key space Return space  # into the first row, along to 1, Pick
+wait_until 10 kept '1' || fail "after a click on the menu bar, scanning to 1 did not type it"
+scan_copy_all() {
+    # The row of commands is the sixth; Copy All its third key.
+    for i in 1 2 3 4 5 6; do xdotool key Return; done
+    xdotool key space Return Return space
+}
+for i in 1 2 3 4 5; do xdotool key Return; done  # the bottom row
+key KeySpace  # a click on a key: Pick, into the row (Clear All first)
+xdotool key space  # Clear All
+wait_until 10 more_windows_than 1 || fail "no Clear All question from the switches"
+xdotool key space  # nothing highlighted yet: answers nothing
+sleep 0.3
+more_windows_than 1 || fail "a Pick with nothing highlighted answered the question"
+xdotool key Return Return space  # No, Yes, Pick
+wait_until 10 only_the_window || fail "the question scanned to Yes did not close: $(windows_named)"
+focus_app
+rm -f "$out/clipboard-expected.txt" && touch "$out/clipboard-expected.txt"
+scan_copy_all
+wait_until 10 clipboard_holds || fail "Copy All after Clear All by switches did not copy an empty text"
+xdotool key --clearmodifiers ctrl+z
+printf '1' >"$out/clipboard-expected.txt"
+scan_copy_all
+wait_until 10 clipboard_holds || fail "Ctrl+Z after Clear All by switches did not bring 1 back"
+kill -TERM "$pid"
+ended "SIGTERM after Clear All by switches"
 export XDG_CONFIG_HOME="$out/config" XDG_STATE_HOME="$out/state"
 
 # The About box is centred on the main window by both outer frames: this

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <functional>
+
 class TextAreaTest : public QObject
 {
     Q_OBJECT
@@ -27,7 +29,10 @@ private slots:
     void marksMoveWithTheText();
     void correctionKeepsTheCaret_data();
     void correctionKeepsTheCaret();
-    void marksOfOneStyleLeaveTheOthers();
+    void marksOfOneKindLeaveTheOthers();
+    void eachKindIsDrawnAsItsLookSays();
+    void marksFollowTheirCharactersInAnyOrder_data();
+    void marksFollowTheirCharactersInAnyOrder();
     void characterAtAndCaretRectAgree();
     void namedOperationsActAsTyped();
     void screenReaderReadsAndEdits();
@@ -150,18 +155,19 @@ void TextAreaTest::marksMoveWithTheText()
 {
     TextArea area;
     area.replaceAllText("one\r\ntwo three");
-    area.setMarks(TextArea::MarkStyle::Misspelling, {{5, 8}, {9, 14}});
+    MarkKind *kind = area.addMarkKind(MarkLook::wave(Qt::red));
+    kind->setRanges({{5, 8}, {9, 14}});
     area.setSelStart(0);
     area.typeText("zero\r\n");
-    const QList<TextRange> marks = area.marks(TextArea::MarkStyle::Misspelling);
+    const QList<TextRange> marks = kind->ranges();
     QCOMPARE(marks.size(), 2);
     QCOMPARE(area.text(marks.at(0)), QString("two"));
     QCOMPARE(area.text(marks.at(1)), QString("three"));
     QCOMPARE(marks.at(0), (TextRange{11, 14}));
     // The marks are not part of the text.
     QCOMPARE(area.text(), QString("zero\r\none\r\ntwo three"));
-    area.setMarks(TextArea::MarkStyle::Misspelling, {});
-    QVERIFY(area.marks(TextArea::MarkStyle::Misspelling).isEmpty());
+    kind->clear();
+    QVERIFY(kind->ranges().isEmpty());
 }
 
 // A correction keeps the caret where the writer types; after the word it
@@ -209,14 +215,90 @@ void TextAreaTest::correctionKeepsTheCaret()
     QCOMPARE(area.text(), text);
 }
 
-void TextAreaTest::marksOfOneStyleLeaveTheOthers()
+void TextAreaTest::marksOfOneKindLeaveTheOthers()
 {
-    // Setting the same style again replaces its marks only.
+    // Setting one kind again replaces its marks only; each keeps its datum.
     TextArea area;
     area.replaceAllText("abc def");
-    area.setMarks(TextArea::MarkStyle::Misspelling, {{0, 3}});
-    area.setMarks(TextArea::MarkStyle::Misspelling, {{4, 7}});
-    QCOMPARE(area.marks(TextArea::MarkStyle::Misspelling), (QList<TextRange>{{4, 7}}));
+    MarkKind *first = area.addMarkKind(MarkLook::wave(Qt::red));
+    MarkKind *second = area.addMarkKind(MarkLook::unseen());
+    first->setRanges({{0, 3}});
+    second->set({{{0, 7}, 42}});
+    first->setRanges({{4, 7}});
+    QCOMPARE(first->ranges(), (QList<TextRange>{{4, 7}}));
+    QCOMPARE(second->marks(), (QList<MarkedRange>{{{0, 7}, 42}}));
+    QCOMPARE(first->look().line, MarkLook::Line::Wave);
+    QCOMPARE(second->look().line, MarkLook::Line::None);
+}
+
+namespace {
+
+// The spans of columns of `image` where some pixel of the rows `band`
+// holds is of the colour asked for (antialiased on white); a column or two
+// a glyph's stem covers from top to bottom does not part a span.
+QList<std::pair<int, int>> columnsOf(const QImage &image, QRect band, const std::function<bool(QColor)> &isIt)
+{
+    QList<std::pair<int, int>> spans;
+    for (int x = 0; x < image.width(); ++x) {
+        bool found = false;
+        for (int y = std::max(0, band.top()); y <= std::min(image.height() - 1, band.bottom()) && !found; ++y)
+            found = isIt(image.pixelColor(x, y));
+        if (!found)
+            continue;
+        if (!spans.isEmpty() && spans.back().second >= x - 3)
+            spans.back().second = x;
+        else
+            spans.append({x, x});
+    }
+    return spans;
+}
+
+bool isGreenish(QColor c)
+{
+    return c.green() > 200 && c.red() < 190 && c.blue() < 190 && std::abs(c.red() - c.blue()) < 40;
+}
+
+bool isMagentaish(QColor c)
+{
+    return c.red() > 200 && c.blue() > 200 && c.green() < 190;
+}
+
+// Where the characters [from, to) of a left-to-right row are drawn.
+std::pair<int, int> drawnBetween(TextArea &area, int from, int to)
+{
+    return {area.caretRect(from).left(), area.caretRect(to).left()};
+}
+
+} // namespace
+
+// Any kind a feature registers is drawn as its look says, the third and
+// fourth as well as the first; a kind not to be seen leaves no trace.
+void TextAreaTest::eachKindIsDrawnAsItsLookSays()
+{
+    Shown shown;
+    TextArea &area = shown.area;
+    area.replaceAllText("alpha beta gamma delta");
+    MarkKind *checked = area.addMarkKind(MarkLook::unseen());
+    MarkKind *pending = area.addMarkKind(MarkLook::unseen());
+    MarkKind *green = area.addMarkKind(MarkLook::wave(QColor(0, 255, 0)));
+    MarkKind *magenta = area.addMarkKind(MarkLook::wave(QColor(255, 0, 255)));
+    const QImage plain = area.grab().toImage();
+    checked->setRanges({{0, 22}});
+    pending->setRanges({{6, 10}});
+    QCOMPARE(area.grab().toImage(), plain);
+    green->setRanges({{6, 10}});
+    magenta->setRanges({{17, 22}});
+    const QImage marked = area.grab().toImage();
+    const QRect row = area.caretRect(0);
+    const QRect band(0, row.top(), marked.width(), row.height() + 3);
+    const auto expect = [&](const QList<std::pair<int, int>> &spans, std::pair<int, int> wanted) {
+        QCOMPARE(spans.size(), 1);
+        QVERIFY2(std::abs(spans.front().first - wanted.first) <= 2 && std::abs(spans.front().second - wanted.second) <= 2,
+                 qPrintable(QString("%1..%2 for %3..%4").arg(spans.front().first).arg(spans.front().second)
+                                .arg(wanted.first).arg(wanted.second)));
+    };
+    expect(columnsOf(marked, band, isGreenish), drawnBetween(area, 6, 10));
+    expect(columnsOf(marked, band, isMagentaish), drawnBetween(area, 17, 22));
 }
 
 void TextAreaTest::characterAtAndCaretRectAgree()
@@ -321,6 +403,69 @@ void TextAreaTest::screenReaderScrollsWithoutMovingTheCaret()
     text->scrollToSubstring(far, far + 8);
     QVERIFY(area.visibleRange().contains(far));
     QCOMPARE(area.caretPosition(), 0);
+}
+
+// Under a right-to-left override or embedding, or beside Hebrew, the
+// characters are shown in another order than the text's: a mark is drawn
+// under the characters it covers, where a selection of them is drawn, in
+// as many pieces.
+void TextAreaTest::marksFollowTheirCharactersInAnyOrder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<int>("pieces");
+    const QString rlo(QChar(0x202E)), rle(QChar(0x202B)), pdf(QChar(0x202C));
+    QTest::newRow("a word under an override") << "abc " + rlo + "def ghi" + pdf + " jkl" << "ghi" << 1;
+    QTest::newRow("the first word under an override") << "abc " + rlo + "def ghi" + pdf + " jkl" << "def" << 1;
+    QTest::newRow("into an override") << "abc " + rlo + "def" + pdf + " ghi" << "c " + rlo + "de" << 2;
+    QTest::newRow("a word in an embedding") << "abc " + rle + "def ghi" + pdf + " jkl" << "ghi" << 1;
+    QTest::newRow("Hebrew among Latin") << u"abc שלום עולם def"_qs << u"עולם"_qs << 1;
+    QTest::newRow("over Hebrew and Latin") << u"abc שלום עולם def"_qs << u"עולם def"_qs << 2;
+    QTest::newRow("a tab under an override") << "ab " + rlo + "cd\tef" + pdf + " gh" << "cd\tef" << 1;
+    QTest::newRow("left to right with a tab") << "ab\tcd ef" << "b\tcd" << 1;
+}
+
+void TextAreaTest::marksFollowTheirCharactersInAnyOrder()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, marked);
+    Shown shown;
+    TextArea &area = shown.area;
+    area.resize(600, 120);
+    area.replaceAllText(text);
+    const int from = int(text.indexOf(marked));
+    const int to = from + int(marked.size());
+    QVERIFY(from >= 0);
+    const QRect row = area.caretRect(0);
+    const QRect band(0, row.top(), area.width(), row.height() + 3);
+
+    // Where a selection of the same characters is drawn.
+    area.activateWindow();
+    area.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    area.select(from, to);
+    const QColor highlight = area.palette().color(QPalette::Active, QPalette::Highlight);
+    const QList<std::pair<int, int>> selected =
+        columnsOf(area.grab().toImage(), band, [&](QColor c) { return c == highlight; });
+    area.setSelStart(0);
+    area.clearFocus();
+
+    MarkKind *kind = area.addMarkKind(MarkLook::wave(QColor(0, 255, 0)));
+    kind->setRanges({{from, to}});
+    const QList<std::pair<int, int>> waved = columnsOf(area.grab().toImage(), band, isGreenish);
+    const auto shown_ = [](const QList<std::pair<int, int>> &spans) {
+        QStringList out;
+        for (const auto &[left, right] : spans)
+            out << QString("%1..%2").arg(left).arg(right);
+        return out.join(u' ');
+    };
+    const QString both = "waves " + shown_(waved) + ", selection " + shown_(selected);
+    QVERIFY2(waved.size() == selected.size(), qPrintable(both));
+    QTEST(int(waved.size()), "pieces");
+    for (qsizetype i = 0; i < waved.size(); ++i) {
+        QVERIFY2(std::abs(waved[i].first - selected[i].first) <= 2, qPrintable(both));
+        QVERIFY2(std::abs(waved[i].second - selected[i].second) <= 2, qPrintable(both));
+    }
 }
 
 QTEST_MAIN(TextAreaTest)

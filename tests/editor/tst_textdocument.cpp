@@ -24,6 +24,8 @@ private slots:
     void historyGoesAllTheWayBackAndForth();
     void marksMoveWithTheText();
     void crLfRangesMatchAPlainConversion();
+    void wordsForEditing_data();
+    void wordsForEditing();
 };
 
 namespace {
@@ -75,6 +77,8 @@ void TextDocumentTest::stepsFollowWords_data()
                                                 << QStringList{"abcd", "ab", ""};
     QTest::newRow("stress marks belong to the word") << QStringList{"за", "\u0301", "мок", " "}
                                                      << QStringList{""};
+    QTest::newRow("a hyphen inside a word") << QStringList{"п", "о", "-", "р", "у", " ", "и"}
+                                            << QStringList{"по-ру ", ""};
 }
 
 void TextDocumentTest::stepsFollowWords()
@@ -327,6 +331,38 @@ void TextDocumentTest::crLfRangesMatchAPlainConversion()
         QCOMPARE(doc.textWithCrLf(from, to), plain.mid(from, to - from).replace("\n", "\r\n"));
     }
     QCOMPARE(doc.textWithCrLf(0, doc.size()), QString(plain).replace("\n", "\r\n"));
+}
+
+// What a double click selects and where Ctrl+Right and Ctrl+Left go (also
+// what Ctrl+Delete and Ctrl+Backspace take): "|" is the caret.
+void TextDocumentTest::wordsForEditing_data()
+{
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("doubleClick");
+    QTest::addColumn<QString>("right"); // the text with the caret after Ctrl+Right
+    QTest::addColumn<QString>("left");
+    QTest::newRow("a hyphenated word is one") << u"говорю п|о-русски, да"_qs << u"по-русски"_qs
+                                              << u"говорю по-русски, |да"_qs << u"говорю |по-русски, да"_qs;
+    QTest::newRow("из-за") << u"из-з|а дождя"_qs << u"из-за"_qs << u"из-за |дождя"_qs << u"|из-за дождя"_qs;
+    QTest::newRow("a stress mark inside") << u"моло\u0301|ко и"_qs << u"моло\u0301ко"_qs << u"моло\u0301ко |и"_qs
+                                          << u"|моло\u0301ко и"_qs;
+    QTest::newRow("an apostrophe") << u"I do|n't"_qs << "don't" << "I don't|" << "I |don't";
+    QTest::newRow("a dash parts words") << u"д|а—нет"_qs << u"да"_qs << u"да—|нет"_qs << u"|да—нет"_qs;
+    QTest::newRow("two figures are two") << u"1990|-2000"_qs << "-" << "1990-|2000" << "|1990-2000";
+    QTest::newRow("digits and letters") << u"3|-х томах"_qs << u"3-х"_qs << u"3-х |томах"_qs << u"|3-х томах"_qs;
+}
+
+void TextDocumentTest::wordsForEditing()
+{
+    QFETCH(QString, marked);
+    const int caret = int(marked.indexOf(u'|'));
+    const QString text = QString(marked).remove(caret, 1);
+    TextDocument doc;
+    doc.replace(0, 0, text, Kind::OwnEdit, {0, 0});
+    const auto [from, to] = doc.wordAt(caret);
+    QTEST(text.mid(from, to - from), "doubleClick");
+    QTEST(QString(text).insert(doc.nextWordStart(caret), u'|'), "right");
+    QTEST(QString(text).insert(doc.previousWordStart(caret), u'|'), "left");
 }
 
 QTEST_GUILESS_MAIN(TextDocumentTest)

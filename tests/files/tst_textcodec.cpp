@@ -1,3 +1,4 @@
+#include "encodings.h"
 #include "error.h"
 #include "textcodec.h"
 #include "textfile.h"
@@ -70,6 +71,8 @@ private slots:
     void saveThroughALinkWritesItsTarget();
     void saveKeepsWhatTheFileIs();
     void failedInPlaceWriteKeepsTheOldText();
+    void encodingNames_data();
+    void encodingNames();
 };
 
 void TextCodecTest::decode_data()
@@ -649,6 +652,48 @@ void TextCodecTest::failedInPlaceWriteKeepsTheOldText()
 #else
     QSKIP("needs a file size limit");
 #endif
+}
+
+// Each encoding's names, once: what the menu and the messages call it, and
+// that reading a file as the one chosen names it back.
+void TextCodecTest::encodingNames_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("menuCaption");
+    QTest::addColumn<QString>("describedLf"); // a file read so, with LF breaks, in the Save dialog
+    using files::ChosenEncoding;
+    QTest::newRow("UTF-8") << int(ChosenEncoding::Utf8) << "UTF-8" << "UTF-8" << "";
+    QTest::newRow("Windows-1251") << int(ChosenEncoding::Windows1251) << "Windows-1251" << "Windows-1251"
+                                  << "Windows-1251, LF line breaks";
+    QTest::newRow("KOI8-R") << int(ChosenEncoding::Koi8R) << "KOI8-R" << "KOI8-R" << "KOI8-R, LF line breaks";
+    QTest::newRow("CP866") << int(ChosenEncoding::Cp866) << "CP866" << "CP866 (DOS)" << "CP866, LF line breaks";
+    QTest::newRow("ISO 8859-5") << int(ChosenEncoding::Iso8859_5) << "ISO 8859-5" << "ISO 8859-5"
+                                << "ISO 8859-5, LF line breaks";
+    QTest::newRow("Mac Cyrillic") << int(ChosenEncoding::MacCyrillic) << "Mac Cyrillic" << "Mac Cyrillic"
+                                  << "Mac Cyrillic, LF line breaks";
+    QTest::newRow("UTF-16 LE") << int(ChosenEncoding::Utf16LittleEndian) << "UTF-16" << "UTF-16 LE"
+                               << "UTF-16, LF line breaks";
+    QTest::newRow("UTF-16 BE") << int(ChosenEncoding::Utf16BigEndian) << "UTF-16 big-endian" << "UTF-16 BE"
+                               << "UTF-16 big-endian, LF line breaks";
+}
+
+void TextCodecTest::encodingNames()
+{
+    QFETCH(int, chosen);
+    const auto encoding = files::ChosenEncoding(chosen);
+    const files::EncodingName &name = files::encodingName(encoding);
+    QTEST(name.captionText(), "caption");
+    QTEST(name.menuCaptionText(), "menuCaption");
+    const files::DecodedText decoded = files::decodeTextFileAs("a\n", encoding);
+    QCOMPARE(files::chosenEncodingOf(decoded), std::optional(encoding));
+    const std::optional<files::FileFormat> format = files::formatAsRead(decoded);
+    QTEST(format ? files::describeFormat(*format) : QString(), "describedLf");
+    // The menu lists every encoding that can be chosen, each once.
+    qsizetype listed = 0;
+    for (const files::EncodingName &row : files::encodingNames())
+        listed += row.chosen == encoding;
+    QCOMPARE(listed, 1);
 }
 
 QTEST_GUILESS_MAIN(TextCodecTest)

@@ -77,7 +77,7 @@ private slots:
                     text += argument;
                     keeper.textChanged({.tookAll = false, .typing = true});
                 } else if (verb == u"all") {
-                    keeper.wholeTextSelected();
+                    keeper.mayBeTakenWhole();
                 } else if (verb == u"erase" || verb == u"over") {
                     text = argument;
                     keeper.textChanged({.tookAll = hadText, .typing = true});

@@ -13,6 +13,9 @@ private slots:
     void combinationsNeedTheLetterJustWritten();
     void toLatin_data();
     void toLatin();
+    void typingTheLatinGivesItBack_data();
+    void typingTheLatinGivesItBack();
+    void aCapitalAfterASignMakesItOne();
 };
 
 void TransliterationTest::toCyrillic_data()
@@ -39,6 +42,14 @@ void TransliterationTest::toCyrillic_data()
     QTest::newRow("a space ends a combination") << "s h" << u"с х"_qs;
     QTest::newRow("# is the hard sign") << "pod#ezd" << u"подъезд"_qs;
     QTest::newRow("q is я") << "qbloko" << u"яблоко"_qs;
+    QTest::newRow("shch is щ") << "shchuka" << u"щука"_qs;
+    QTest::newRow("shch in capitals") << "SHCHUKA" << u"ЩУКА"_qs;
+    QTest::newRow("Shch alone") << "Shch" << u"Щ"_qs;
+    QTest::newRow("sh`ch keeps ш and ч apart") << "vesnush`chatyj" << u"веснушчатый"_qs;
+    QTest::newRow("ch after other letters is still ч") << "ochen' tch" << u"очень тч"_qs;
+    QTest::newRow("a sign in a word in capitals") << "POD''EZD MOL'" << u"ПОДЪЕЗД МОЛЬ"_qs;
+    QTest::newRow("a sign after the first capital") << "S''EZD D'YAVOL" << u"СЪЕЗД ДЬЯВОЛ"_qs;
+    QTest::newRow("a sign in a word with a capital") << "D'yavol Ol'ga" << u"Дьявол Ольга"_qs;
 }
 
 void TransliterationTest::toCyrillic()
@@ -75,18 +86,93 @@ void TransliterationTest::toLatin_data()
     QTest::addColumn<QString>("cyrillic");
     QTest::addColumn<QString>("latin");
     QTest::newRow("every letter") << u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя"_qs
-                                  << "abvgdeezhziiklmnoprstufkhtschshshchieyeiuia";
+                                  << "abvgdeyozhzijklmnoprstufkhcchshshch''y'jeyuya";
     QTest::newRow("capital gives a capital first letter") << u"Щука"_qs << "Shchuka";
     QTest::newRow("a word in capitals stays in capitals") << u"ЩИ"_qs << "SHCHI";
-    QTest::newRow("one capital letter alone") << u"Я"_qs << "Ia";
-    QTest::newRow("sentence") << u"Юлия Ёлкина, Москва 2024"_qs << "Iuliia Elkina, Moskva 2024";
-    QTest::newRow("Latin and signs pass") << u"OK: объект!"_qs << "OK: obieekt!";
+    QTest::newRow("one capital letter alone") << u"Я"_qs << "Ya";
+    QTest::newRow("sentence") << u"Юлия Ёлкина, Москва 2024"_qs << "Yuliya Yolkina, Moskva 2024";
+    QTest::newRow("Latin and signs pass") << u"OK: объект!"_qs << "OK: ob''ekt!";
+    QTest::newRow("a grave accent where letters would combine") << u"район, выучить, веснушчатый"_qs
+                                                                << "raj`on, vy`uchit', vesnush`chatyj";
 }
 
 void TransliterationTest::toLatin()
 {
     QFETCH(QString, cyrillic);
     QTEST(keyboard::transliterateToLatin(cyrillic), "latin");
+}
+
+// Typing what Transliterate to Latin writes gives back the same Cyrillic:
+// the whole alphabet either case, and words.
+void TransliterationTest::typingTheLatinGivesItBack_data()
+{
+    QTest::addColumn<QString>("cyrillic");
+    const QString alphabet = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя"_qs;
+    QTest::newRow("the alphabet") << alphabet;
+    QTest::newRow("the alphabet in capitals") << alphabet.toUpper();
+    QTest::newRow("the alphabet, a capital first") << QString(alphabet.front().toUpper() + alphabet.mid(1));
+    // The signs' keys have no case: a sign takes it from the letters around
+    // it, so two signs together (never in Russian) or a capital sign alone
+    // are left out.
+    const auto isSign = [](QChar c) { return c == u'ъ' || c == u'ь'; };
+    QString pairs; // every letter after every letter, as words
+    for (QChar first : alphabet) {
+        for (QChar second : alphabet) {
+            if (!(isSign(first) && isSign(second)))
+                pairs += u"а"_qs + first + second + u' ';
+        }
+    }
+    QTest::newRow("every letter after every letter") << pairs;
+    QTest::newRow("every letter after every letter, in capitals") << pairs.toUpper();
+    QString alone;
+    for (QChar letter : alphabet) {
+        if (!isSign(letter))
+            alone += letter.toUpper() + u" "_qs + letter + u", "_qs;
+    }
+    QTest::newRow("each letter alone") << alone;
+    QTest::newRow("щука") << u"щука"_qs;
+    QTest::newRow("подъезд") << u"подъезд"_qs;
+    QTest::newRow("Щ alone") << u"Щ"_qs;
+    QTest::newRow("ЩУКА") << u"ЩУКА"_qs;
+    QTest::newRow("Щука") << u"Щука"_qs;
+    QTest::newRow("signs in capitals") << u"ПОДЪЕЗД, СЪЕЗД, ДЬЯВОЛ, ОБЪЁМ, МОЛЬ, ЖИЗНЬ"_qs;
+    QTest::newRow("letters that would combine") << u"район, выучить, веснушчатый, Йемен, схема, сходка"_qs;
+    QTest::newRow("a sentence") << u"Съешь же ещё этих мягких французских булок, да выпей чаю! 2024 г."_qs;
+    QTest::newRow("names") << u"Юлия Ёлкина, Эдуард Щукин, ЮЛИЯ ЁЛКИНА"_qs;
+}
+
+void TransliterationTest::typingTheLatinGivesItBack()
+{
+    QFETCH(QString, cyrillic);
+    const QString latin = keyboard::transliterateToLatin(cyrillic);
+    QCOMPARE(keyboard::transliterateToCyrillic(latin), cyrillic);
+    // As typed key by key, each edit made as the keyboard makes it.
+    keyboard::TransliterationTyping typing;
+    QString typed;
+    for (QChar c : latin) {
+        const auto edit = typing.type(c);
+        if (!edit.handled) {
+            typed += c;
+            continue;
+        }
+        QVERIFY(edit.replace <= typed.size());
+        typed.chop(edit.replace);
+        typed += edit.text;
+    }
+    QCOMPARE(typed, cyrillic);
+}
+
+void TransliterationTest::aCapitalAfterASignMakesItOne()
+{
+    keyboard::TransliterationTyping typing;
+    QCOMPARE(typing.type(u'S').text, u"С"_qs);
+    QCOMPARE(typing.type(u'\'').text, u"ь"_qs); // not known yet
+    const auto capital = typing.type(u'Y');
+    QCOMPARE(capital.replace, 1);
+    QCOMPARE(capital.text, u"ЬЫ"_qs);
+    const auto combined = typing.type(u'A');
+    QCOMPARE(combined.replace, 1);
+    QCOMPARE(combined.text, u"Я"_qs);
 }
 
 QTEST_APPLESS_MAIN(TransliterationTest)

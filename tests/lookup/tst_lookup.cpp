@@ -162,6 +162,9 @@ private slots:
         QTest::newRow("Russian form") << u"замками"_qs << u"замок"_qs << QStringList{u"castle"_qs};
         QTest::newRow("Russian verb form") << u"пишу"_qs << u"писать"_qs << QStringList{u"write"_qs};
         QTest::newRow("ё written as е") << u"еж"_qs << QString() << QStringList{u"hedgehog"_qs};
+        // Taken whole, as a double click and spelling take it.
+        QTest::newRow("a hyphenated word") << u"из-за"_qs << QString() << QStringList{u"because"_qs};
+        QTest::newRow("a hyphenated adverb") << u"по-английски"_qs << QString() << QStringList{u"English"_qs};
     }
 
     void answers()

@@ -3,7 +3,7 @@
 // seen.
 
 #include "speaker.h"
-#include "textunits.h"
+#include "text/sentences.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -81,7 +81,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, position);
-        const auto [start, end] = ::sentenceAround(text, position);
+        const auto [start, end] = text::sentenceAround(text, position);
         QTEST(text.mid(start, end - start), "sentence");
     }
 

@@ -57,6 +57,8 @@ private slots:
         QTest::newRow("soft hyphen inside, not at the start")
             << u"\u00ADсло\u00ADво"_qs << QStringList{u"сло\u00ADво"_qs};
         QTest::newRow("stress mark inside the word") << u"молоко́ есть"_qs << QStringList{u"молоко́"_qs, u"есть"_qs};
+        QTest::newRow("stress mark before a hyphen") << u"что́-то ку́да-нибудь"_qs
+                                                     << QStringList{u"что́-то"_qs, u"ку́да-нибудь"_qs};
     }
 
     void wordsToCheck()

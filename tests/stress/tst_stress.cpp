@@ -8,6 +8,7 @@
 #include "rulestress.h"
 #include "stressdictionary.h"
 #include "stressmarker.h"
+#include "text/words.h"
 
 #include <QTest>
 
@@ -155,14 +156,17 @@ private slots:
         QTest::newRow("inside") << u"я пишу́ письмо"_qs << 3 << u"пишу́"_qs;
         QTest::newRow("right after") << u"я пишу́ письмо"_qs << 7 << u"пишу́"_qs;
         QTest::newRow("none") << u"a, b"_qs << 1 << QString();
+        QTest::newRow("a piece of a hyphenated word") << u"говорю по-ру́сски"_qs << 12 << u"ру́сски"_qs;
+        QTest::newRow("glued to Latin letters") << u"сWindows"_qs << 0 << QString();
     }
 
     void wordAround()
     {
         QFETCH(QString, text);
         QFETCH(int, position);
-        const auto found = russianWordAround(text, position);
-        QTEST(found ? text.mid(found->first, found->second - found->first) : QString(), "word");
+        // The word a homograph's menu is for.
+        const text::Span found = text::wordAtOrBefore(text, position, text::WordPurpose::Stress);
+        QTEST(found.in(text).toString(), "word");
     }
 };
 

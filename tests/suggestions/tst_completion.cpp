@@ -8,7 +8,7 @@
 #include "morphdictionary.h"
 #include "predictor.h"
 #include "speller.h"
-#include "textunits.h"
+#include "text/words.h"
 #include "suggester.h"
 #include "wordclasses.h"
 #include "wordcontext.h"
@@ -320,7 +320,7 @@ private slots:
         QFETCH(QString, first);
         const qsizetype open = sentence.indexOf(u'['), close = sentence.indexOf(u']');
         const QString typed = sentence.mid(open + 1, close - open - 1);
-        const spelling::Neighbours neighbours{wordsBefore(sentence, open), wordAfter(sentence, close + 1)};
+        const spelling::Neighbours neighbours{text::wordsBefore(sentence, open), text::wordAfter(sentence, close + 1)};
         QVERIFY(!m_speller->isKnown(typed, spelling::WordScript::Cyrillic));
         const QStringList offered = m_speller->suggestions(typed, spelling::WordScript::Cyrillic, 5, neighbours);
         QVERIFY2(!offered.isEmpty() && offered.front() == first, qPrintable(offered.join(u", ")));

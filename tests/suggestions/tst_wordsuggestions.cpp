@@ -65,6 +65,11 @@ void WordSuggestionsTest::context_data()
     QTest::newRow("a new line") << u"Привет\r\nка"_qs << u"ка"_qs << "" << true << QStringList() << false << false;
     QTest::newRow("a new line after a sentence") << u"Привет!\n\n"_qs << "" << "" << true << QStringList() << true << false;
     QTest::newRow("an abbreviation's dot") << u"и т. "_qs << "" << "" << true << QStringList() << false << false;
+    QTest::newRow("after т. е.") << u"это, т. е. "_qs << "" << "" << true << QStringList() << false << false;
+    QTest::newRow("a capital after и т. д.") << u"и т. д. Пр"_qs << u"Пр"_qs << "" << true << QStringList() << true
+                                              << false;
+    QTest::newRow("a one-letter word ends a sentence") << u"Это я. Ка"_qs << u"Ка"_qs << "" << true << QStringList()
+                                                       << true << false;
     QTest::newRow("a hyphenated word") << u"сказал по-ру"_qs << u"по-ру"_qs << u"сказал"_qs << true << QStringList{u"сказал"_qs} << false << false;
     QTest::newRow("a stress mark inside") << u"моло\u0301к"_qs << u"моло\u0301к"_qs << "" << true << QStringList() << true << false;
     QTest::newRow("after an opening guillemet") << u"он «"_qs << "" << u"он"_qs << true << QStringList() << false << true;
@@ -96,6 +101,8 @@ void WordSuggestionsTest::casing_data()
     QTest::newRow("as begun") << u"привет"_qs << u"пр"_qs << false << u"привет"_qs;
     QTest::newRow("capital first") << u"привет"_qs << u"Пр"_qs << false << u"Привет"_qs;
     QTest::newRow("capitals typed") << u"привет"_qs << u"ПР"_qs << false << u"ПРИВЕТ"_qs;
+    QTest::newRow("two capitals, then a small letter") << u"привет"_qs << u"ПРи"_qs << false << u"Привет"_qs;
+    QTest::newRow("one capital alone") << u"привет"_qs << u"П"_qs << false << u"Привет"_qs;
     QTest::newRow("Caps Lock") << u"привет"_qs << "" << true << u"ПРИВЕТ"_qs;
     QTest::newRow("a name stays a name") << u"Москва"_qs << u"мо"_qs << false << u"Москва"_qs;
     QTest::newRow("one to one, ß stays") << u"straße"_qs << "ST" << false << u"STRAßE"_qs;
