@@ -23,6 +23,13 @@ class Scanner
 {
 public:
     enum class Switches { One, Two };
+    // The switches as a setting counts them.
+    static constexpr int fewestSwitches = 1;
+    static constexpr int mostSwitches = 2;
+    // How long a step of one switch's scanning may last, and lasts unless set.
+    static constexpr int leastStepMs = 300;
+    static constexpr int mostStepMs = 3000;
+    static constexpr int defaultStepMs = 1000;
     struct Highlight {
         int row = -1; // -1: nothing highlighted
         int key = -1; // -1: the whole row

@@ -129,7 +129,7 @@ void MainWindow::setNetworkOptions(const HttpsGetOptions &options)
     m_settings->setNetwork(options);
 }
 
-void MainWindow::setSettings(const translate::Settings &settings)
+void MainWindow::setSettings(const settings::Settings &settings)
 {
     m_settings->set(settings);
 }

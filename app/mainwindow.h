@@ -54,8 +54,8 @@ class SpellingMarks;
 namespace suggestions {
 class Suggester;
 }
-namespace translate {
-struct Settings;
+namespace settings {
+class Settings;
 }
 
 class MainWindow : public QMainWindow
@@ -70,7 +70,7 @@ public:
 
     TextArea *textArea() const { return m_textArea; }
     Commands *commands() const { return m_commands; }
-    void setSettings(const translate::Settings &settings);
+    void setSettings(const settings::Settings &settings);
     // A translation waits with the user's input held back but Escape, which
     // cancels it, unless `options` bring a wait of their own.
     void setNetworkOptions(const HttpsGetOptions &options);

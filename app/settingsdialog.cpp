@@ -2,9 +2,10 @@
 
 #include "busycursor.h"
 #include "error.h"
+#include "grammarsettings.h"
 #include "languagetool.h"
-#include "libretranslate.h"
 #include "onlinetranslation.h"
+#include "programsettings.h"
 #include "screenfit.h"
 
 #include <QCheckBox>
@@ -22,7 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsGetOptions &network, QWidget *parent,
+SettingsDialog::SettingsDialog(const settings::Settings &settings, const HttpsGetOptions &network, QWidget *parent,
                                const QStringList &ignoredGrammarRules)
     : QDialog(parent)
     , m_original(settings)
@@ -35,8 +36,8 @@ SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsG
     m_content = new QWidget;
     auto *form = new QFormLayout;
     // One row a setting; object names are the settings' own names.
-    for (const translate::SettingField &field : translate::settingFields())
-        addField(form, field);
+    for (const settings::Field *field : programSettings())
+        addField(form, *field);
 
     auto *test = new QPushButton(QStringLiteral("&Test"), this);
     test->setObjectName(QStringLiteral("TestButton"));
@@ -79,7 +80,11 @@ SettingsDialog::SettingsDialog(const translate::Settings &settings, const HttpsG
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    // Checked once more: a key is taken a moment after it is pressed.
+    connect(m_buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (check())
+            accept();
+    });
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_scroll, 1);
@@ -136,69 +141,70 @@ void SettingsDialog::showIgnoredRules()
     }
 }
 
-void SettingsDialog::addField(QFormLayout *form, const translate::SettingField &field)
+void SettingsDialog::addField(QFormLayout *form, const settings::Field &field)
 {
+    using settings::Kind;
+    const QString value = m_original.text(field);
     // A buddy makes the "&" an access key that moves to the field.
     auto *caption = new QLabel(QString::fromLatin1(field.label), this);
-    if (field.kind == translate::SettingKind::Service) {
-        m_service = new QComboBox(this);
-        m_service->setObjectName(field.nameText());
-        for (const translate::Service &service : translate::services())
-            m_service->addItem(service.nameText(), service.settingText());
-        const translate::Service *chosen = translate::findService(m_original.*field.member);
-        m_service->setCurrentIndex(chosen ? int(chosen->id) : 0);
-        caption->setBuddy(m_service);
-        form->addRow(caption, m_service);
-        connect(m_service, &QComboBox::currentIndexChanged, this, &SettingsDialog::check);
-        return;
-    }
-    if (field.kind == translate::SettingKind::KeyName) {
-        // Pressed, not typed: the key that is to act as a switch.
-        auto *edit = new QKeySequenceEdit(QKeySequence::fromString(m_original.*field.member), this);
-        edit->setObjectName(field.nameText());
-        caption->setBuddy(edit);
-        form->addRow(caption, edit);
-        m_keys.append({edit, &field});
-        return;
-    }
-    if (field.kind == translate::SettingKind::MouseButton) {
+    // What is wrong with the value, shown under it while it is.
+    const auto reasonFor = [this, &field] {
+        auto *reason = new QLabel(this);
+        reason->setObjectName(field.keyText() + QStringLiteral("Reason"));
+        reason->setTextFormat(Qt::PlainText);
+        reason->setWordWrap(true);
+        reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        reason->setVisible(false);
+        return reason;
+    };
+    if (field.kind == Kind::Choice) {
         auto *box = new QComboBox(this);
-        box->setObjectName(field.nameText());
-        for (const auto &[value, shown] : {std::pair{"none", "None"}, std::pair{"left", "Left"},
-                                           std::pair{"middle", "Middle"}, std::pair{"right", "Right"}})
-            box->addItem(QString::fromLatin1(shown), QString::fromLatin1(value));
-        box->setCurrentIndex(std::max(0, box->findData((m_original.*field.member).trimmed())));
+        box->setObjectName(field.keyText());
+        for (const settings::Choice &choice : field.choices)
+            box->addItem(QString::fromLatin1(choice.shown), QString::fromLatin1(choice.value));
+        const settings::Choice *chosen = field.choiceOf(value);
+        box->setCurrentIndex(chosen ? int(chosen - field.choices.data()) : 0);
         caption->setBuddy(box);
         form->addRow(caption, box);
         m_choices.append({box, &field});
+        connect(box, &QComboBox::currentIndexChanged, this, &SettingsDialog::check);
         return;
     }
-    if (field.kind == translate::SettingKind::Switch) {
+    if (field.kind == Kind::KeyName) {
+        // Pressed, not typed: the key that is to act as a switch.
+        auto *edit = new QKeySequenceEdit(QKeySequence::fromString(value), this);
+        edit->setObjectName(field.keyText());
+        QLabel *reason = reasonFor();
+        auto *column = new QVBoxLayout;
+        column->addWidget(edit);
+        column->addWidget(reason);
+        caption->setBuddy(edit);
+        form->addRow(caption, column);
+        m_keys.append({edit, reason, &field});
+        connect(edit, &QKeySequenceEdit::keySequenceChanged, this, &SettingsDialog::check);
+        return;
+    }
+    if (field.kind == Kind::Switch) {
         // The caption is the check box's own; its "&" is the access key.
         delete caption;
         auto *box = new QCheckBox(QString::fromLatin1(field.label), this);
-        box->setObjectName(field.nameText());
-        box->setChecked(translate::switchIsOn(m_original.*field.member));
+        box->setObjectName(field.keyText());
+        box->setChecked(settings::switchIsOn(value));
         form->addRow(QString(), box);
         m_switches.append({box, &field});
         return;
     }
-    const bool secret = field.kind == translate::SettingKind::Key;
-    auto *edit = new QLineEdit(m_original.*field.member, this);
-    edit->setObjectName(field.nameText());
-    auto *reason = new QLabel(this);
-    reason->setObjectName(field.nameText() + QStringLiteral("Reason"));
-    reason->setTextFormat(Qt::PlainText);
-    reason->setWordWrap(true);
-    reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    reason->setVisible(false);
+    const bool secret = field.kind == Kind::Key;
+    auto *edit = new QLineEdit(value, this);
+    edit->setObjectName(field.keyText());
+    QLabel *reason = reasonFor();
     auto *row = new QHBoxLayout;
     row->addWidget(edit, 1);
     if (secret) {
         // Shown as dots, with a button to see what was typed.
         edit->setEchoMode(QLineEdit::Password);
         auto *show = new QToolButton(this);
-        show->setObjectName(field.nameText() + QStringLiteral("Show"));
+        show->setObjectName(field.keyText() + QStringLiteral("Show"));
         show->setText(QStringLiteral("Show"));
         show->setCheckable(true);
         connect(show, &QToolButton::toggled, edit,
@@ -214,40 +220,44 @@ void SettingsDialog::addField(QFormLayout *form, const translate::SettingField &
     connect(edit, &QLineEdit::textChanged, this, &SettingsDialog::check);
 }
 
-translate::Settings SettingsDialog::settings() const
+settings::Settings SettingsDialog::settings() const
 {
-    translate::Settings s = m_original;
-    s.translateService = m_service->currentData().toString();
+    settings::Settings s = m_original;
     for (const Field &field : m_fields)
-        s.*field.setting->member = field.edit->text().trimmed();
-    for (const auto &[edit, setting] : m_keys) {
-        const QKeySequence keys = edit->keySequence();
+        s.set(*field.setting, field.edit->text().trimmed());
+    for (const KeyField &field : m_keys) {
+        const QKeySequence keys = field.edit->keySequence();
         if (!keys.isEmpty())
-            s.*setting->member = QKeySequence(keys[0]).toString(QKeySequence::PortableText);
+            s.set(*field.setting, QKeySequence(keys[0]).toString(QKeySequence::PortableText));
     }
     for (const auto &[box, setting] : m_choices)
-        s.*setting->member = box->currentData().toString();
+        s.set(*setting, box->currentData().toString());
     for (const auto &[box, setting] : m_switches) {
         // An unchanged switch keeps the value as written.
-        const bool wasOn = translate::switchIsOn(m_original.*setting->member);
+        const bool wasOn = m_original.isOn(*setting);
         if (box->isChecked() != wasOn)
-            s.*setting->member = box->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+            s.set(*setting, box->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
     }
     return s;
 }
 
-void SettingsDialog::check()
+bool SettingsDialog::check()
 {
-    const translate::Settings s = settings();
+    const settings::Settings s = settings();
     bool allFine = true;
-    for (const Field &field : std::as_const(m_fields)) {
-        const QString problem = translate::fieldProblem(*field.setting, field.edit->text().trimmed(), s);
-        field.reason->setText(problem.isEmpty() ? QString() : QStringLiteral("This %1.").arg(problem));
-        field.reason->setVisible(!problem.isEmpty());
+    const auto show = [&allFine](QLabel *reason, const QString &problem) {
+        reason->setText(problem.isEmpty() ? QString() : QStringLiteral("This %1.").arg(problem));
+        reason->setVisible(!problem.isEmpty());
         allFine = allFine && problem.isEmpty();
-    }
+    };
+    for (const Field &field : std::as_const(m_fields))
+        show(field.reason, settings::problem(*field.setting, field.edit->text().trimmed(), s));
+    // A key is pressed, so it names a key; it may still clash with another.
+    for (const KeyField &field : std::as_const(m_keys))
+        show(field.reason, settings::problem(*field.setting, s.text(*field.setting), s));
     fitHeight();
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(allFine);
+    return allFine;
 }
 
 void SettingsDialog::fitHeight()
@@ -271,27 +281,28 @@ void SettingsDialog::fitHeight()
 
 void SettingsDialog::testGrammarService()
 {
-    const translate::Settings s = settings();
-    if (s.grammarServerUrl.trimmed().isEmpty()) {
+    using namespace grammar::setting;
+    const settings::Settings s = settings();
+    if (s.text(grammarServerUrl).trimmed().isEmpty()) {
         m_grammarTestResult->setText(QStringLiteral("Grammar: no service is set; grammar is checked on this computer only."));
         fitHeight();
         return;
     }
     try {
-        const QUrl endpoint = translate::checkedGrammarEndpoint(s);
-        translate::checkGrammarAccount(s);
+        const QUrl endpoint = grammar::checkedEndpoint(s);
+        grammar::checkAccount(s);
         grammar::CheckRequest request;
         request.text = QStringLiteral("Это тест.");
         request.language = QStringLiteral("ru-RU");
-        request.username = s.grammarUsername;
-        request.apiKey = s.grammarApiKey;
+        request.username = s.text(grammarUsername);
+        request.apiKey = s.text(grammarApiKey);
         HttpsGetOptions options = m_network;
         options.service = QStringLiteral("grammar service");
         HttpReply reply;
         {
             BusyCursor busy;
             reply = httpPost(endpoint, grammar::checkRequestBody(request), "application/x-www-form-urlencoded",
-                             options, s.grammarApiKey);
+                             options, s.text(grammarApiKey));
         }
         if (reply.status != 200)
             throw Error(reply.statusLine);

@@ -26,11 +26,11 @@ class SettingsDialog : public QDialog
     Q_OBJECT
 
 public:
-    SettingsDialog(const translate::Settings &settings, const HttpsGetOptions &network, QWidget *parent,
+    SettingsDialog(const settings::Settings &settings, const HttpsGetOptions &network, QWidget *parent,
                    const QStringList &ignoredGrammarRules = {});
 
     // The settings as the fields hold them.
-    translate::Settings settings() const;
+    settings::Settings settings() const;
     // The grammar rules still ignored.
     QStringList ignoredGrammarRules() const { return m_ignored; }
 
@@ -38,23 +38,28 @@ private:
     struct Field {
         QLineEdit *edit;
         QLabel *reason;
-        const translate::SettingField *setting;
+        const settings::Field *setting;
     };
 
-    void addField(QFormLayout *form, const translate::SettingField &field);
-    void check();
+    void addField(QFormLayout *form, const settings::Field &field);
+    // Shows what is wrong beside each field; true when nothing is.
+    bool check();
     void fitHeight();
     void testService();
     void testGrammarService();
     void showIgnoredRules();
 
-    translate::Settings m_original;
+    settings::Settings m_original;
     HttpsGetOptions m_network;
-    QComboBox *m_service = nullptr;
     QList<Field> m_fields;
-    QList<std::pair<QCheckBox *, const translate::SettingField *>> m_switches;
-    QList<std::pair<class QKeySequenceEdit *, const translate::SettingField *>> m_keys;
-    QList<std::pair<QComboBox *, const translate::SettingField *>> m_choices;
+    QList<std::pair<QCheckBox *, const settings::Field *>> m_switches;
+    struct KeyField {
+        class QKeySequenceEdit *edit;
+        QLabel *reason;
+        const settings::Field *setting;
+    };
+    QList<KeyField> m_keys;
+    QList<std::pair<QComboBox *, const settings::Field *>> m_choices;
     QLabel *m_testResult = nullptr;
     QLabel *m_grammarTestResult = nullptr;
     QStringList m_ignored;

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "currentsettings.h"
 #include "featurecontext.h"
+#include "programsettings.h"
 #include "settingsdialog.h"
 #include "windowsizing.h"
 
@@ -71,14 +72,14 @@ void WindowCommands::setStaysOnTop(bool on)
 
 void WindowCommands::openSettings()
 {
-    CurrentSettings &settings = m_context.settings;
-    SettingsDialog dialog(settings.get(), settings.network(), m_window, settings.ignoredGrammarRules());
+    CurrentSettings &current = m_context.settings;
+    SettingsDialog dialog(current.get(), current.network(), m_window, current.ignoredGrammarRules());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    settings.setIgnoredGrammarRules(dialog.ignoredGrammarRules());
-    const translate::Settings chosen = dialog.settings();
-    translate::saveSettings(chosen, settings.get().filePath, &settings.get());
-    settings.set(chosen); // at once, no restart
+    current.setIgnoredGrammarRules(dialog.ignoredGrammarRules());
+    const settings::Settings chosen = dialog.settings();
+    settings::save(chosen, current.get().filePath, programSettings(), &current.get());
+    current.set(chosen); // at once, no restart
 }
 
 void WindowCommands::showAbout()

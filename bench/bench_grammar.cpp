@@ -9,8 +9,10 @@
 #include "grammarchecker.h"
 #include "grammarclient.h"
 #include "grammarcontroller.h"
+#include "grammarsettings.h"
 #include "mainwindow.h"
 #include "measure.h"
+#include "settings.h"
 #include "textarea.h"
 
 #include <QAction>
@@ -113,8 +115,8 @@ int main(int argc, char **argv)
     const quint16 port = listening.get_future().get();
 
     MainWindow window(nullptr, QString());
-    translate::Settings settings;
-    settings.grammarServerUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    settings::Settings settings;
+    settings.set(grammar::setting::grammarServerUrl, QStringLiteral("http://127.0.0.1:%1").arg(port));
     window.setSettings(settings);
     window.show();
     QApplication::processEvents();

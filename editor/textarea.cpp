@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TextArea::TextArea(QWidget *parent)
     : QWidget(parent)
     , m_document(new TextDocument(this))
@@ -162,48 +164,61 @@ void TextArea::selectAll()
     m_view->setSelection(0, m_view->store().size(), false);
 }
 
-void TextArea::setSelText(const QString &text, HistoryStep step)
-{
-    // Single-level: out of the undo record, and the record is emptied: what
-    // was typed before can no longer be undone.
-    m_view->replace(m_view->selectionStart(), m_view->selectionEnd(), linebreaks::toLf(text),
-                    step == HistoryStep::Typing ? TextDocument::Kind::UnrecordedTyping
-                                                : TextDocument::Kind::UnrecordedCommand);
-}
-
-void TextArea::replaceSelectionAsOneEdit(const QString &text)
-{
-    if (m_view->hasSelection())
-        m_view->replace(m_view->selectionStart(), m_view->selectionEnd(), linebreaks::toLf(text),
-                        TextDocument::Kind::OwnEdit);
-}
-
-void TextArea::replaceRangeAsOneEdit(TextRange range, const QString &text)
+void TextArea::replace(TextRange range, QString text, EditRecord record, CaretAfter caret)
 {
     const TextStore &store = m_view->store();
-    m_view->replace(store.positionOf(range.start), store.positionOf(range.end), linebreaks::toLf(text),
-                    TextDocument::Kind::OwnEdit);
+    const int from = store.positionOf(std::clamp(range.start, 0, length()));
+    const int to = std::max(from, store.positionOf(std::clamp(range.end, 0, length())));
+    const int anchorBefore = store.offsetOf(m_view->anchor());
+    const int caretBefore = caretPosition();
+    text = linebreaks::toLf(std::move(text));
+    const int added = int(text.size());
+    const int start = store.offsetOf(from);
+    const int oldEnd = store.offsetOf(to);
+    if (record == EditRecord::Fresh && from == 0 && to == store.size()) {
+        m_view->replaceAllText(std::move(text)); // the text taken over, not copied into the history
+    } else {
+        const auto kind = [record] {
+            switch (record) {
+            case EditRecord::Typing: return TextDocument::Kind::Typing;
+            case EditRecord::Step: return TextDocument::Kind::OwnEdit;
+            case EditRecord::UnrecordedTyping: return TextDocument::Kind::UnrecordedTyping;
+            case EditRecord::UnrecordedStep: return TextDocument::Kind::UnrecordedCommand;
+            case EditRecord::Fresh: break;
+            }
+            return TextDocument::Kind::Unrecorded;
+        }();
+        m_view->replace(from, to, text, kind);
+    }
+    // The new text's end in offsets: its breaks count two.
+    const int newEnd = store.offsetOf(from + added);
+    switch (caret) {
+    case CaretAfter::NewText:
+        if (record == EditRecord::Fresh)
+            setSelStart(newEnd);
+        break; // a replacement leaves it there
+    case CaretAfter::TextStart:
+        setSelStart(start);
+        break;
+    case CaretAfter::Kept: {
+        const auto moved = [&](int position) {
+            if (position <= start)
+                return position;
+            if (position >= oldEnd)
+                return position + newEnd - oldEnd;
+            return newEnd;
+        };
+        select(moved(anchorBefore), moved(caretBefore));
+        break;
+    }
+    }
 }
 
-void TextArea::correctRange(TextRange range, const QString &text)
+TextRange TextArea::typingRange(int replaceBefore) const
 {
-    const int anchor = m_view->store().offsetOf(m_view->anchor());
-    const int caret = caretPosition();
-    const int newEnd = range.start + int(text.size());
-    const auto moved = [&](int position) {
-        if (position <= range.start)
-            return position;
-        if (position >= range.end)
-            return position + newEnd - range.end;
-        return newEnd;
-    };
-    replaceRangeAsOneEdit(range, text);
-    select(moved(anchor), moved(caret));
-}
-
-void TextArea::typeText(const QString &text, int replaceBefore)
-{
-    m_view->typeText(text, replaceBefore);
+    const auto [from, to] = m_view->typingRange(replaceBefore);
+    const TextStore &store = m_view->store();
+    return {store.offsetOf(from), store.offsetOf(to)};
 }
 
 void TextArea::moveCaret(CaretMove move, bool extend)
@@ -216,16 +231,6 @@ void TextArea::deleteText(Deletion deletion)
     m_view->deleteText(deletion);
 }
 
-void TextArea::replaceAllText(QString text)
-{
-    m_view->replaceAllText(std::move(text));
-}
-
-void TextArea::replaceAllTextAsOneEdit(const QString &text)
-{
-    m_view->replace(0, m_view->store().size(), linebreaks::toLf(text), TextDocument::Kind::OwnEdit);
-}
-
 void TextArea::setHint(const QString &hint)
 {
     m_view->setHint(hint);
@@ -234,14 +239,6 @@ void TextArea::setHint(const QString &hint)
 QString TextArea::hint() const
 {
     return m_view->hint();
-}
-
-void TextArea::clearText()
-{
-    if (hasUndoHistory())
-        m_view->replace(0, m_document->size(), QString(), TextDocument::Kind::UnrecordedCommand);
-    else
-        m_view->replaceAllText(QString());
 }
 
 void TextArea::cutToClipboard()

@@ -13,13 +13,17 @@
 // Undo has two policies (setUndoHistory()). Single-level, the default:
 // Undo takes back the last recorded edit and the next Undo puts it back;
 // Redo does nothing. With the undo history: every edit is taken back step
-// by step, and Redo goes forward again. Edits come in these kinds:
+// by step, and Redo goes forward again.
+//
+// Every change of the text is one range replaced (replace()), kept for
+// Undo as its EditRecord says; the named edits below are that call with
+// their range and record:
 //  - typing (keys, typeText(), deleteText(), a drop): recorded, and typing
 //    next to typing merges into one edit (with the history: one word and
 //    the space or mark after it);
 //  - one edit (Cut, Paste, replaceSelectionAsOneEdit(),
-//    replaceRangeAsOneEdit(), replaceAllTextAsOneEdit()): recorded as an
-//    edit of its own;
+//    replaceRangeAsOneEdit(), correctRange(), replaceAllTextAsOneEdit()):
+//    recorded as an edit of its own;
 //  - unrecorded (setSelText(), clearText()): single-level, never taken back,
 //    and the record is emptied, so the edit before cannot be taken back
 //    either; with the history, setSelText() is typing or a step of its own
@@ -78,35 +82,76 @@ public:
     // Selects the whole text, the caret at its end; the focus stays.
     void selectAll();
 
+    // How Undo keeps an edit.
+    enum class EditRecord {
+        Typing,           // joins the typing next to it
+        Step,             // an edit of its own
+        UnrecordedTyping, // single level: never taken back, the record emptied; with the history, typing
+        UnrecordedStep,   // single level: the same; with the history, a step of its own
+        Fresh,            // never taken back under either policy, the history emptied (a file opened)
+    };
+    // Where the caret goes after an edit.
+    enum class CaretAfter {
+        NewText,   // after the new text, nothing selected
+        TextStart, // where the new text starts, nothing selected
+        // Where it was, with the selection: moved by the change in length
+        // when it lies after the range, to the new text's end inside it.
+        Kept,
+    };
+    // The one way the text changes: `range` (offsets, clamped to the text)
+    // replaced by `text` (any break form), kept for Undo as `record` says,
+    // in one step and one repaint, reported by changed(). It works without
+    // the focus and does not move it. Nothing happens when the range is
+    // empty and so is the text.
+    void replace(TextRange range, QString text, EditRecord record = EditRecord::Step,
+                 CaretAfter caret = CaretAfter::NewText);
+
+    // The edits the program names, each one replace().
+    //
     // What an edit the single level does not record is in the undo history.
     enum class HistoryStep { Command, Typing };
     // Unrecorded: the text replaces the selection (or goes in at the caret),
-    // the caret after it, nothing selected. Works without the focus and
-    // does not move it.
-    void setSelText(const QString &text, HistoryStep step = HistoryStep::Command);
+    // the caret after it, nothing selected.
+    void setSelText(const QString &text, HistoryStep step = HistoryStep::Command)
+    {
+        replace(selection(), text, step == HistoryStep::Typing ? EditRecord::UnrecordedTyping : EditRecord::UnrecordedStep);
+    }
     // One edit that Undo takes back; the caret goes after the new text.
     // Nothing happens without a selection; an empty range is an insertion.
-    void replaceSelectionAsOneEdit(const QString &text);
-    void replaceRangeAsOneEdit(TextRange range, const QString &text);
+    void replaceSelectionAsOneEdit(const QString &text)
+    {
+        if (!selection().isEmpty())
+            replace(selection(), text);
+    }
+    void replaceRangeAsOneEdit(TextRange range, const QString &text) { replace(range, text); }
     // A correction of a stretch, maybe away from where the writer types:
     // one edit, after which the caret and the selection stay where they
     // were, moved by the change in length when they lie after the stretch
     // (inside it, they go to its new end).
-    void correctRange(TextRange range, const QString &text);
+    void correctRange(TextRange range, const QString &text) { replace(range, text, EditRecord::Step, CaretAfter::Kept); }
     // As typed on the keyboard: replaces the selection, or the
     // `replaceBefore` characters before the caret, and merges with the
     // typing next to it for Undo.
-    void typeText(const QString &text, int replaceBefore = 0);
+    void typeText(const QString &text, int replaceBefore = 0)
+    {
+        replace(typingRange(replaceBefore), text, EditRecord::Typing);
+    }
+    // Unrecorded, the history emptied, the caret at the start.
+    void replaceAllText(QString text)
+    {
+        replace(wholeText(), std::move(text), EditRecord::Fresh, CaretAfter::TextStart);
+    }
+    // The whole text replaced as one edit that Undo takes back, the caret at its end.
+    void replaceAllTextAsOneEdit(const QString &text) { replace(wholeText(), text); }
+    // Empties the text: under the single level never taken back (the record
+    // emptied); with the history, a step of its own.
+    void clearText() { replace(wholeText(), {}, hasUndoHistory() ? EditRecord::UnrecordedStep : EditRecord::Fresh); }
+
     // The caret moves (and the selection with it when `extend`), as the
     // physical keys move it.
     void moveCaret(CaretMove move, bool extend = false);
     // Deletes the selection, or else towards the place `deletion` names, as typing.
     void deleteText(Deletion deletion);
-    // Unrecorded, in one step and one repaint, any break form.
-    void replaceAllText(QString text);
-    // The whole text replaced as one edit that Undo takes back, the caret at its end.
-    void replaceAllTextAsOneEdit(const QString &text);
-    void clearText();
 
     void cutToClipboard();
     void copyToClipboard();
@@ -193,6 +238,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    TextRange wholeText() const { return {0, length()}; }
+    // What typing replaces: the selection, or `replaceBefore` characters
+    // (grapheme clusters) before the caret.
+    TextRange typingRange(int replaceBefore) const;
     // The offset of the word at the caret or just before it, for a menu
     // asked for from the keyboard.
     int wordPositionForKeyboardMenu() const;

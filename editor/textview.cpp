@@ -452,15 +452,19 @@ void TextView::replace(int from, int to, const QString &text, TextDocument::Kind
     setSelection(caret, caret);
 }
 
+std::pair<int, int> TextView::typingRange(int replaceBefore) const
+{
+    if (hasSelection() || replaceBefore <= 0)
+        return {selectionStart(), selectionEnd()};
+    int from = m_caret;
+    for (int i = 0; i < replaceBefore; ++i)
+        from = m_doc.previousCharacter(from);
+    return {from, m_caret};
+}
+
 void TextView::typeText(const QString &text, int replaceBefore)
 {
-    int from = selectionStart(), to = selectionEnd();
-    if (!hasSelection() && replaceBefore > 0) {
-        to = m_caret;
-        from = m_caret;
-        for (int i = 0; i < replaceBefore; ++i)
-            from = m_doc.previousCharacter(from);
-    }
+    const auto [from, to] = typingRange(replaceBefore);
     replace(from, to, linebreaks::toLf(text), TextDocument::Kind::Typing);
 }
 

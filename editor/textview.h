@@ -51,7 +51,10 @@ public:
     // Replaces [from, to) with LF-broken text, recorded as `kind`; the
     // caret after the new text.
     void replace(int from, int to, const QString &text, TextDocument::Kind kind);
+    // As typed: replaces the selection, or `replaceBefore` characters before
+    // the caret (typingRange()).
     void typeText(const QString &text, int replaceBefore);
+    std::pair<int, int> typingRange(int replaceBefore) const;
     void replaceAllText(QString text);
     void undo();
     void redo();

@@ -7,6 +7,7 @@
 
 #include "engine.h"
 #include "enginemodes.h"
+#include "keepingsettings.h"
 #include "learnedwords.h"
 #include "pellavinewords.h"
 #include "settings.h"
@@ -67,7 +68,7 @@ int main(int argc, char **argv)
     g_signal_connect(bus, "disconnected", G_CALLBACK(+[](IBusBus *, gpointer) { QCoreApplication::quit(); }), nullptr);
 
     // The same learned words as the window, learned while keeping texts is on.
-    const bool learning = translate::Settings::load().keepsTexts();
+    const bool learning = settings::Settings::load().isOn(keeping::setting::keepTexts);
     pellavineibus::PellavineWords words(suggestions::LearnedWords::defaultPath(), learning);
     if (const QString problem = words.learnedWordsProblem(); !problem.isEmpty())
         qWarning().noquote() << problem;

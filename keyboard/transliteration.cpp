@@ -202,7 +202,49 @@ struct TypedBack {
     }
 };
 
+// The passport's spelling of each letter (ICAO Doc 9303).
+constexpr std::array<std::pair<char16_t, const char *>, 33> passportSpellings{{
+    {u'а', "a"},  {u'б', "b"},  {u'в', "v"},  {u'г', "g"},  {u'д', "d"},    {u'е', "e"},  {u'ё', "e"},
+    {u'ж', "zh"}, {u'з', "z"},  {u'и', "i"},  {u'й', "i"},  {u'к', "k"},    {u'л', "l"},  {u'м', "m"},
+    {u'н', "n"},  {u'о', "o"},  {u'п', "p"},  {u'р', "r"},  {u'с', "s"},    {u'т', "t"},  {u'у', "u"},
+    {u'ф', "f"},  {u'х', "kh"}, {u'ц', "ts"}, {u'ч', "ch"}, {u'ш', "sh"},   {u'щ', "shch"}, {u'ъ', "ie"},
+    {u'ы', "y"},  {u'ь', ""},   {u'э', "e"},  {u'ю', "iu"}, {u'я', "ia"},
+}};
+
+const char *passportSpellingOf(char16_t lower)
+{
+    for (const auto &[cyrillic, latin] : passportSpellings) {
+        if (cyrillic == lower)
+            return latin;
+    }
+    return nullptr;
+}
+
+// A letter's spelling in the case of the letter and its word.
+QString shapedLike(QStringView cyrillic, qsizetype at, const char *latin)
+{
+    const QString piece = QString::fromLatin1(latin);
+    if (!cyrillic[at].isUpper())
+        return piece;
+    const text::Span word = text::wordAt(cyrillic, at, text::WordPurpose::LookUp);
+    return text::isAllCapitals(word.in(cyrillic)) ? text::toCapitals(piece) : text::capitalized(piece);
+}
+
 } // namespace
+
+QString transliterateToPassportLatin(QStringView cyrillic)
+{
+    QString out;
+    out.reserve(cyrillic.size() * 2);
+    for (qsizetype i = 0; i < cyrillic.size(); ++i) {
+        const char *latin = passportSpellingOf(cyrillic[i].toLower().unicode());
+        if (latin)
+            out += shapedLike(cyrillic, i, latin);
+        else
+            out += cyrillic[i];
+    }
+    return out;
+}
 
 QString transliterateToLatin(QStringView cyrillic)
 {
@@ -218,11 +260,7 @@ QString transliterateToLatin(QStringView cyrillic)
             back.tail.clear();
             continue;
         }
-        QString piece = QString::fromLatin1(latin);
-        if (c.isUpper()) {
-            const text::Span word = text::wordAt(cyrillic, i, text::WordPurpose::LookUp);
-            piece = text::isAllCapitals(word.in(cyrillic)) ? text::toCapitals(piece) : text::capitalized(piece);
-        }
+        const QString piece = shapedLike(cyrillic, i, latin);
         // Typed after what stands before, the piece must write this letter
         // alone; where it would combine with the letter before ("й" then
         // "о" would be ё), a grave accent keeps them apart. The case of a

@@ -49,4 +49,11 @@ QString transliterateToCyrillic(QStringView latin);
 // stays in capitals ("ЩИ" → "SHCHI").
 QString transliterateToLatin(QStringView cyrillic);
 
+// The Russian passport's spelling (ICAO Doc 9303): "ж" "zh", "х" "kh", "ц"
+// "ts", "щ" "shch", "ъ" "ie", "ю" "iu", "я" "ia", "е", "ё" and "э" all "e",
+// "й" "i", "ь" nothing. It cannot be typed back (its е, ё and э are one).
+// Capitals as transliterateToLatin gives them ("Юлия" → "Iuliia",
+// "ЩИ" → "SHCHI").
+QString transliterateToPassportLatin(QStringView cyrillic);
+
 } // namespace keyboard

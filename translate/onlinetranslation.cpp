@@ -3,12 +3,14 @@
 #include "error.h"
 #include "libretranslate.h"
 #include "request.h"
+#include "settings.h"
+#include "translationsettings.h"
 
 namespace translate {
 
 namespace {
 
-QString viaLibreTranslate(const Settings &settings, Direction direction, QStringView text,
+QString viaLibreTranslate(const settings::Settings &settings, Direction direction, QStringView text,
                           const HttpsGetOptions &network)
 {
     const QUrl endpoint = checkedLibreTranslateEndpoint(settings);
@@ -35,23 +37,23 @@ QString viaLibreTranslate(const Settings &settings, Direction direction, QString
 
 } // namespace
 
-void checkServiceSettings(const Settings &settings)
+void checkServiceSettings(const settings::Settings &settings)
 {
     if (checkedService(settings).id == ServiceId::LibreTranslate) {
         checkedLibreTranslateEndpoint(settings);
         checkedLibreTranslateKey(settings);
         return;
     }
-    checkedHost(settings, "translateHost", settings.translateHost);
+    settings::checked(settings, setting::translateHost);
     checkedKey(settings);
 }
 
-QString translateOnline(const Settings &settings, Direction direction, QStringView text,
+QString translateOnline(const settings::Settings &settings, Direction direction, QStringView text,
                         const HttpsGetOptions &network)
 {
     if (checkedService(settings).id == ServiceId::LibreTranslate)
         return viaLibreTranslate(settings, direction, text, network);
-    const QString host = checkedHost(settings, "translateHost", settings.translateHost);
+    const QString host = settings::checked(settings, setting::translateHost);
     const QString key = checkedKey(settings);
     const QString url = translationRequestUrl(host, key, direction, text);
     return cleanTranslation(extractTranslation(httpsGet(url, network, key)));

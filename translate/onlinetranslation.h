@@ -1,10 +1,13 @@
 #pragma once
 
 #include "httpsget.h"
-#include "settings.h"
 #include "weblink.h"
 
 #include <QString>
+
+namespace settings {
+class Settings;
+}
 
 namespace translate {
 
@@ -13,9 +16,9 @@ namespace translate {
 // anything is sent; every failure throws Error, never naming the key.
 // Throws the Error translateOnline() would for a service setting that is
 // missing or wrong, before anything is sent.
-void checkServiceSettings(const Settings &settings);
+void checkServiceSettings(const settings::Settings &settings);
 
-QString translateOnline(const Settings &settings, Direction direction, QStringView text,
+QString translateOnline(const settings::Settings &settings, Direction direction, QStringView text,
                         const HttpsGetOptions &network);
 
 } // namespace translate

@@ -5,8 +5,8 @@ namespace translate {
 namespace {
 
 constexpr Service table[] = {
-    {ServiceId::Yandex, "yandex", "Yandex"},
-    {ServiceId::LibreTranslate, "libretranslate", "LibreTranslate"},
+    {ServiceId::Yandex, serviceChoices[0].value, serviceChoices[0].shown},
+    {ServiceId::LibreTranslate, serviceChoices[1].value, serviceChoices[1].shown},
 };
 
 } // namespace
@@ -28,6 +28,12 @@ const Service *findService(QStringView settingValue)
             return &s;
     }
     return nullptr;
+}
+
+const settings::Choice *serviceChoice(QStringView settingValue)
+{
+    const Service *found = findService(settingValue);
+    return found ? &serviceChoices[std::size_t(found->id)] : nullptr;
 }
 
 QString onlineTranslationCaption(Direction direction, const Service &service)

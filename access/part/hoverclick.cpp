@@ -5,6 +5,7 @@
 #include "currentsettings.h"
 #include "overlay.h"
 #include "featurecontext.h"
+#include "handsfreesettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,7 +74,7 @@ HoverClick::HoverClick(FeatureContext &context, ClientArea *clientArea, handsfre
 
 void HoverClick::followSettings()
 {
-    m_dwell.setDwellMs(m_context.settings.get().hoverClickTime());
+    m_dwell.setDwellMs(m_context.settings.get().number(handsfree::setting::hoverClickMs));
 }
 
 void HoverClick::setOn(bool on)

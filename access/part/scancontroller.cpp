@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "currentsettings.h"
 #include "featurecontext.h"
+#include "handsfreesettings.h"
 #include "noticebar.h"
 #include "overlay.h"
 #include "scancommands.h"
@@ -74,6 +75,8 @@ protected:
 namespace {
 
 const QString restingNotice = QStringLiteral("Scanning stopped: press Pick or Step to go on.");
+const QString oneKeyNotice = QStringLiteral(
+    "The settings name one key for both Pick and Step: scanning uses Space and Enter until they name two.");
 
 Qt::MouseButton mouseButtonNamed(const QString &name)
 {
@@ -90,7 +93,8 @@ Qt::MouseButton mouseButtonNamed(const QString &name)
 int keyNamed(const QString &name, int fallback)
 {
     const QKeySequence keys = QKeySequence::fromString(name.trimmed(), QKeySequence::PortableText);
-    return keys.isEmpty() ? fallback : int(keys[0].key());
+    const int key = keys.isEmpty() ? fallback : int(keys[0].key());
+    return key == Qt::Key_Enter ? Qt::Key_Return : key; // the two act alike
 }
 
 // What a screen reader says for a key or a dialog's button: its name, or
@@ -198,15 +202,35 @@ ScanController::ScanController(FeatureContext &context, ClientArea *clientArea, 
 
 void ScanController::followSettings()
 {
-    const translate::Settings &settings = m_context.settings.get();
-    m_scanner.setSwitches(settings.scansWithTwoSwitches() ? handsfree::Scanner::Switches::Two
-                                                          : handsfree::Scanner::Switches::One);
-    m_stepper.setInterval(settings.scanStepTime());
-    m_pickKey = keyNamed(settings.scanPickKey, Qt::Key_Space);
-    m_stepKey = keyNamed(settings.scanStepKey, Qt::Key_Return);
-    m_pickButton = mouseButtonNamed(settings.scanPickMouse);
+    using namespace handsfree::setting;
+    const settings::Settings &settings = m_context.settings.get();
+    m_scanner.setSwitches(settings.number(scanSwitches) == 2 ? handsfree::Scanner::Switches::Two
+                                                             : handsfree::Scanner::Switches::One);
+    m_stepper.setInterval(settings.number(scanStepMs));
+    // Never one key for both: where the settings name one (or two names Qt
+    // reads as one key), the defaults.
+    SwitchKeys keys = switchKeys(settings);
+    m_pickKey = keyNamed(keys.pick, Qt::Key_Space);
+    m_stepKey = keyNamed(keys.step, Qt::Key_Return);
+    if (m_pickKey == m_stepKey) {
+        keys.refused = true;
+        m_pickKey = Qt::Key_Space;
+        m_stepKey = Qt::Key_Return;
+    }
+    m_keysRefused = keys.refused;
+    tellOfTheKeys();
+    m_pickButton = mouseButtonNamed(settings.text(scanPickMouse));
     if (m_on)
         restart();
+}
+
+void ScanController::tellOfTheKeys()
+{
+    // Said while scanning, as long as it holds.
+    if (m_on && m_keysRefused)
+        m_context.notice->tell(oneKeyNotice);
+    else if (m_context.notice->message() == oneKeyNotice)
+        m_context.notice->tell({});
 }
 
 void ScanController::setOn(bool on)
@@ -217,6 +241,7 @@ void ScanController::setOn(bool on)
     m_resting = false;
     if (m_context.notice->message() == restingNotice)
         m_context.notice->tell({});
+    tellOfTheKeys();
     if (on) {
         showCommands();
         // The switches are the program's while it scans: they never type.

@@ -39,6 +39,8 @@ protected:
 private:
     void setOn(bool on);
     void followSettings();
+    // A notice while the settings name one key for Pick and Step.
+    void tellOfTheKeys();
     // The row of commands under the keys, while scanning.
     void showCommands();
     void hideCommands();
@@ -76,6 +78,7 @@ private:
     int m_pickKey = Qt::Key_Space;
     int m_stepKey = Qt::Key_Return;
     Qt::MouseButton m_pickButton = Qt::NoButton;
+    bool m_keysRefused = false; // the settings named one key for both
     QPointer<ScanFrame> m_frame;
     QPointer<ScanCommands> m_commands;
 };

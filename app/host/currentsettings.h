@@ -15,13 +15,13 @@ class CurrentSettings : public QObject
 public:
     explicit CurrentSettings(QObject *parent)
         : QObject(parent)
-        , m_settings(translate::Settings::load())
+        , m_settings(settings::Settings::load())
     {
         setNetwork({});
     }
 
-    const translate::Settings &get() const { return m_settings; }
-    void set(const translate::Settings &settings)
+    const settings::Settings &get() const { return m_settings; }
+    void set(const settings::Settings &settings)
     {
         m_settings = settings;
         emit changed();
@@ -53,7 +53,7 @@ signals:
     void ignoredGrammarRulesChanged();
 
 private:
-    translate::Settings m_settings;
+    settings::Settings m_settings;
     HttpsGetOptions m_network;
     QStringList m_ignoredRules;
 };

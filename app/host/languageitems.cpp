@@ -5,6 +5,8 @@
 #include "text/sentences.h"
 #include "text/words.h"
 
+#include <QAction>
+
 namespace language {
 
 namespace {
@@ -48,10 +50,15 @@ std::array<QAction *, 2> addItems(Commands &commands, const Item &item, const st
     return actions;
 }
 
-QString missingPackage(const char *package, const char *what)
+void showAvailability(std::span<QAction *const> items, bool installed, const char *package, const char *what)
 {
-    return QStringLiteral("Needs the package %1 (%2), which is not installed.")
-        .arg(QLatin1String(package), QLatin1String(what));
+    const QString missing = installed ? QString()
+                                      : QStringLiteral("Needs the package %1 (%2), which is not installed.")
+                                            .arg(QLatin1String(package), QLatin1String(what));
+    for (QAction *item : items) {
+        item->setToolTip(missing);
+        item->setEnabled(installed);
+    }
 }
 
 } // namespace language

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 class Commands;
 class QAction;
@@ -38,7 +39,8 @@ struct Item {
 // The item and its twin, each running `run` from where it acts.
 std::array<QAction *, 2> addItems(Commands &commands, const Item &item, const std::function<void(From)> &run);
 
-// The tooltip of an item whose package is missing.
-QString missingPackage(const char *package, const char *what);
+// The items enabled where what they need is installed; greyed where it
+// is missing, their tooltip naming `package`, which brings `what`.
+void showAvailability(std::span<QAction *const> items, bool installed, const char *package, const char *what);
 
 } // namespace language

@@ -5,6 +5,7 @@
 #include "errorreport.h"
 #include "noticebar.h"
 #include "featurecontext.h"
+#include "grammarsettings.h"
 #include "serviceaddress.h"
 #include "morphdictionary.h"
 #include "statefile.h"
@@ -131,19 +132,21 @@ bool GrammarController::setEnabled(bool on, bool chosen)
             m_state.setValue(localOnlyKey, QString());
         return true;
     }
-    const translate::Settings &settings = m_context.settings.get();
+    const settings::Settings &settings = m_context.settings.get();
     // No service set: checked on this computer only, nothing asked.
-    const QString address = settings.grammarServerUrl.trimmed();
+    const QString address = settings.text(grammar::setting::grammarServerUrl).trimmed();
     const bool noService = address.isEmpty();
-    const QUrl endpoint = noService ? QUrl() : translate::checkedGrammarEndpoint(settings);
+    const QUrl endpoint = noService ? QUrl() : grammar::checkedEndpoint(settings);
     if (!noService)
-        translate::checkGrammarAccount(settings);
+        grammar::checkAccount(settings);
     // No to sending: checked on this computer only, and not asked again
     // until the writer turns the check off and on again.
     const bool localOnly = noService || m_state.value(localOnlyKey) == address || !userAgrees(endpoint);
     if (!noService && (localOnly || !m_state.value(localOnlyKey).isEmpty()))
         m_state.setValue(localOnlyKey, localOnly ? address : QString());
-    m_client->setAccount({endpoint, settings.grammarUsername, settings.grammarApiKey, settings.grammarMotherTongue});
+    m_client->setAccount({endpoint, settings.text(grammar::setting::grammarUsername),
+                          settings.text(grammar::setting::grammarApiKey),
+                          settings.text(grammar::setting::grammarMotherTongue)});
     m_checker->setSending(!localOnly);
     // The Russian rules of our own, where the morphology was built; opened
     // when the check first goes on, not at every start.
@@ -159,7 +162,7 @@ bool GrammarController::userAgrees(const QUrl &endpoint)
 {
     if (network::isOnThisMachine(endpoint.host()))
         return true;
-    const QString address = m_context.settings.get().grammarServerUrl.trimmed();
+    const QString address = m_context.settings.get().text(grammar::setting::grammarServerUrl).trimmed();
     if (m_state.value(consentKey) == address)
         return true;
     QMessageBox question(QMessageBox::Question, QStringLiteral("Check Grammar"),

@@ -7,7 +7,6 @@
 
 #include "grammarchecker.h"
 #include "grammarclient.h"
-#include "settings.h"
 
 #include <QList>
 #include <QObject>

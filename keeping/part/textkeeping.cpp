@@ -7,6 +7,7 @@
 #include "filecommands.h"
 #include "featurecontext.h"
 #include "errorreport.h"
+#include "keepingsettings.h"
 #include "keptfolder.h"
 #include "recenttexts.h"
 #include "statefile.h"
@@ -76,14 +77,14 @@ TextKeeping::TextKeeping(FeatureContext &context, FileCommands *files, EditingCo
     connect(editing, &EditingCommands::clearing, this, &TextKeeping::keepBeforeReplacing);
     connect(editing, &EditingCommands::cleared, this, [this] { replaced(); });
     connect(&context.settings, &CurrentSettings::changed, this, &TextKeeping::followSettings);
-    applySetting(context.settings.get().keepsTexts());
+    applySetting(context.settings.get().isOn(keeping::setting::keepTexts));
     if (m_keeper->isEnabled())
         showKeptTextHint();
 }
 
 void TextKeeping::followSettings()
 {
-    applySetting(m_context.settings.get().keepsTexts());
+    applySetting(m_context.settings.get().isOn(keeping::setting::keepTexts));
 }
 
 void TextKeeping::applySetting(bool on)

@@ -24,6 +24,11 @@ ConversionCommands::ConversionCommands(FeatureContext &context)
         [this] { convert(keyboard::transliterateToCyrillic); });
     m_items << commands.add({.name = "TransliterateToLatin", .in = conversions, .caption = u"Transliterate to Latin"},
                             [this] { convert(keyboard::transliterateToLatin); });
+    // The passport's spelling, for names on forms. Every letter of its
+    // caption is another item's key in the context menu: it has none.
+    m_items << commands.add(
+        {.name = "TransliterateToPassportLatin", .in = conversions, .caption = u"Transliterate to Latin (Passport)"},
+                            [this] { convert(keyboard::transliterateToPassportLatin); });
     const auto enable = [this] {
         for (QAction *item : std::as_const(m_items))
             item->setEnabled(!m_text->isEmpty());

@@ -55,13 +55,7 @@ void LookUpCommands::setDictionary(const Dictionary &dictionary)
 
 void LookUpCommands::showAvailability()
 {
-    const QString missing = m_dictionary.isEmpty()
-        ? language::missingPackage("mueller7-dict", "English\u2013Russian dictionary")
-        : QString();
-    for (QAction *item : std::as_const(m_items)) {
-        item->setToolTip(missing);
-        item->setEnabled(missing.isEmpty());
-    }
+    language::showAvailability(m_items, !m_dictionary.isEmpty(), "mueller7-dict", "English\u2013Russian dictionary");
 }
 
 lookup::WordLookup &LookUpCommands::wordLookup()

@@ -23,12 +23,14 @@ SpeechCommands::SpeechCommands(FeatureContext &context)
                                               {"ReadAloud", "PopupReadAloud", groups::LanguageSpeech,
                                                groups::ContextLanguageSpeech, u"Read Aloud", "Ctrl+R", 'R'},
                                               [this](From from) { readAloud(from); }))
-        m_items.push_back({action});
+        m_items << action;
     for (QAction *action : language::addItems(commands,
                                               {"StopReading", "PopupStopReading", groups::LanguageSpeech,
                                                groups::ContextLanguageSpeech, u"Stop Reading", "Esc", 'S'},
-                                              [this](From) { stopReading(); }))
-        m_items.push_back({action, true});
+                                              [this](From) { stopReading(); })) {
+        m_items << action;
+        m_stopItems << action;
+    }
     for (const bool popup : {false, true}) {
         QAction *action = commands.addSwitch({.name = popup ? "PopupSpeakKeys" : "SpeakKeys",
                                               .in = popup ? shell::Place(groups::ContextLanguageSpeech)
@@ -41,7 +43,7 @@ SpeechCommands::SpeechCommands(FeatureContext &context)
                                                  m_speakKeys = on;
                                                  return true;
                                              }});
-        m_items.push_back({action});
+        m_items << action;
     }
     connect(m_speaker, &speech::Speaker::speakingChanged, this, &SpeechCommands::showAvailability);
     connect(m_speaker, &speech::Speaker::failed, this, [this](const QString &message) {
@@ -64,11 +66,9 @@ void SpeechCommands::setProgram(const QString &program)
 
 void SpeechCommands::showAvailability()
 {
-    const QString missing = m_program.isEmpty() ? language::missingPackage("espeak-ng", "speech") : QString();
-    for (const Item &item : m_items) {
-        item.action->setToolTip(missing);
-        item.action->setEnabled(missing.isEmpty() && (!item.whileSpeaking || m_speaker->isSpeaking()));
-    }
+    language::showAvailability(m_items, !m_program.isEmpty(), "espeak-ng", "speech");
+    for (QAction *stop : std::as_const(m_stopItems))
+        stop->setEnabled(stop->isEnabled() && m_speaker->isSpeaking());
 }
 
 void SpeechCommands::readAloud(From from)

@@ -6,10 +6,9 @@
 
 #include "languageitems.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
-
-#include <vector>
 
 struct FeatureContext;
 class QAction;
@@ -44,9 +43,6 @@ private:
     speech::Speaker *m_speaker;
     bool m_speakKeys = false;
     bool m_speechFailureShown = false;
-    struct Item {
-        QAction *action;
-        bool whileSpeaking = false; // Stop Reading
-    };
-    std::vector<Item> m_items;
+    QList<QAction *> m_items; // greyed without the engine
+    QList<QAction *> m_stopItems; // and these while nothing is said
 };

@@ -85,13 +85,8 @@ void StressCommands::setArticles(const QString &path)
 
 void StressCommands::showAvailability()
 {
-    const QString missing = m_articles.isEmpty()
-        ? language::missingPackage("mueller7accent-dict", "Russian words with their stress")
-        : QString();
-    for (QAction *item : std::as_const(m_placeItems)) {
-        item->setToolTip(missing);
-        item->setEnabled(missing.isEmpty());
-    }
+    language::showAvailability(m_placeItems, !m_articles.isEmpty(), "mueller7accent-dict",
+                               "Russian words with their stress");
 }
 
 stress::StressMarker &StressCommands::marker()

@@ -6,6 +6,7 @@
 #include "clientarea.h"
 #include "commands.h"
 #include "currentsettings.h"
+#include "keepingsettings.h"
 #include "learnedwords.h"
 #include "featurecontext.h"
 #include "statefile.h"
@@ -55,7 +56,7 @@ SuggestionController::SuggestionController(FeatureContext &context, KeyboardCont
         context.state.path().isEmpty() ? QString() : suggestions::LearnedWords::defaultPath();
     m_suggester = new suggestions::Suggester(suggestions::defaultDataFolders(), learnedPath,
                                              suggestions::defaultCacheFolder(), this);
-    m_suggester->setLearning(context.settings.get().keepsTexts());
+    m_suggester->setLearning(context.settings.get().isOn(keeping::setting::keepTexts));
     context.commands.addSwitch({.name = "WordSuggestions", .in = shell::groups::WindowSuggestions,
                                 .caption = u"Word Suggestions", .checkable = true,
                                 .remembered = shell::StateKey{"wordSuggestions"}},

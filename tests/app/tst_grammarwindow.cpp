@@ -7,6 +7,7 @@
 #include "grammarchecker.h"
 #include "grammarclient.h"
 #include "grammarcontroller.h"
+#include "grammarsettings.h"
 #include "morphdictionary.h"
 #include "noticebar.h"
 
@@ -50,10 +51,10 @@ private:
     std::unique_ptr<MainWindow> windowFor(const QString &address, const QString &state = {})
     {
         auto window = shownWindow(state);
-        translate::Settings settings;
-        settings.grammarServerUrl = address;
-        settings.grammarUsername = "writer@example.org";
-        settings.grammarApiKey = "SECRETKEY123456";
+        settings::Settings settings;
+        settings.set(grammar::setting::grammarServerUrl, address);
+        settings.set(grammar::setting::grammarUsername, "writer@example.org");
+        settings.set(grammar::setting::grammarApiKey, "SECRETKEY123456");
         settings.filePath = m_dir.filePath("settings.ini");
         window->setSettings(settings);
         window->grammar()->client()->setOptions({.timeoutMs = 1000, .firstRetryMs = 50});

@@ -5,6 +5,7 @@
 // advances it, so no test waits for a hover or a step.
 
 #include "clock.h"
+#include "handsfreesettings.h"
 #include "noticebar.h"
 #include "suggester.h"
 #include "windowdriver.h"
@@ -41,9 +42,10 @@ private slots:
     void theLastRowsCommands();
     void aDialogFromTheLastRowIsScanned();
     void theLastRowIsThereWhileScanning();
+    void oneKeyForPickAndStepIsRefused();
 
 private:
-    std::unique_ptr<MainWindow> windowWith(const char *switchName, const std::function<void(translate::Settings &)> &set);
+    std::unique_ptr<MainWindow> windowWith(const char *switchName, const std::function<void(settings::Settings &)> &set);
     QTemporaryDir m_dir;
 };
 
@@ -107,11 +109,11 @@ void HandsFreeTest::init()
 }
 
 std::unique_ptr<MainWindow> HandsFreeTest::windowWith(const char *switchName,
-                                                      const std::function<void(translate::Settings &)> &set)
+                                                      const std::function<void(settings::Settings &)> &set)
 {
     auto window = shownWindow(m_dir.filePath("state"));
     clockOf(*window)->setHeld(true);
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = m_dir.filePath("settings.ini");
     set(settings);
     window->setSettings(settings);
@@ -126,7 +128,7 @@ std::unique_ptr<MainWindow> HandsFreeTest::windowWith(const char *switchName,
 // presses again only after the pointer has left and come back.
 void HandsFreeTest::hoverPressesAKeyOnce()
 {
-    auto window = windowWith("HoverToClick", [](translate::Settings &s) { s.hoverClickMs = "300"; });
+    auto window = windowWith("HoverToClick", [](settings::Settings &s) { s.set(handsfree::setting::hoverClickMs, "300"); });
     TextArea *text = textAreaOf(*window);
     QAbstractButton *letter = keyOf(*window, "Button16"); // а
     QTest::mouseMove(letter, QPoint(20, 20));
@@ -155,7 +157,7 @@ void HandsFreeTest::hoverPressesAKeyOnce()
 // open over the window; off, resting presses nothing.
 void HandsFreeTest::hoverPressesNothingElse()
 {
-    auto window = windowWith("HoverToClick", [](translate::Settings &s) { s.hoverClickMs = "300"; });
+    auto window = windowWith("HoverToClick", [](settings::Settings &s) { s.set(handsfree::setting::hoverClickMs, "300"); });
     TextArea *text = textAreaOf(*window);
     QTest::mouseMove(text, QPoint(40, 40));
     advance(*window, 800);
@@ -188,7 +190,7 @@ void HandsFreeTest::twoSwitchesTypeTheKeyCounted()
     QFETCH(int, along);
     QFETCH(QString, key);
     QFETCH(QString, typed);
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) { s.scanSwitches = "2"; });
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) { s.set(handsfree::setting::scanSwitches, "2"); });
     TextArea *text = textAreaOf(*window);
     if (key == "LeftButton")
         setTextState(text, "ab|");
@@ -215,7 +217,7 @@ void HandsFreeTest::twoSwitchesTypeTheKeyCounted()
 // presses the key highlighted.
 void HandsFreeTest::oneSwitchStepsByItself()
 {
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) { s.scanStepMs = "300"; });
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) { s.set(handsfree::setting::scanStepMs, "300"); });
     TextArea *text = textAreaOf(*window);
     QVERIFY(frames(*window, keyOf(*window, "Backspace")) || highlightShown(*window));
     // Round the rows until the second is highlighted, then into it.
@@ -238,9 +240,9 @@ void HandsFreeTest::oneSwitchStepsByItself()
 // every other key types as before, and off, they type again.
 void HandsFreeTest::theSwitchesDoNotTypeOtherKeysDo()
 {
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) {
-        s.scanSwitches = "2";
-        s.scanStepKey = "F5";
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) {
+        s.set(handsfree::setting::scanSwitches, "2");
+        s.set(handsfree::setting::scanStepKey, "F5");
     });
     TextArea *text = textAreaOf(*window);
     QTest::keyClicks(text, "ab");
@@ -259,9 +261,9 @@ void HandsFreeTest::theSwitchesDoNotTypeOtherKeysDo()
 // whichever key the pointer is on.
 void HandsFreeTest::aMouseButtonPicks()
 {
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) {
-        s.scanSwitches = "2";
-        s.scanPickMouse = "right";
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) {
+        s.set(handsfree::setting::scanSwitches, "2");
+        s.set(handsfree::setting::scanPickMouse, "right");
     });
     TextArea *text = textAreaOf(*window);
     pressSwitch(Qt::Key_Return);
@@ -290,9 +292,9 @@ void HandsFreeTest::aPressBesideTheKeysIsThePointers()
     QFETCH(QString, button);
     QFETCH(QString, where);
     QFETCH(bool, popup);
-    auto window = windowWith("ScanThroughKeys", [&button](translate::Settings &s) {
-        s.scanSwitches = "2";
-        s.scanPickMouse = button;
+    auto window = windowWith("ScanThroughKeys", [&button](settings::Settings &s) {
+        s.set(handsfree::setting::scanSwitches, "2");
+        s.set(handsfree::setting::scanPickMouse, button);
     });
     TextArea *text = textAreaOf(*window);
     setTextState(text, "|ab");
@@ -326,7 +328,7 @@ void HandsFreeTest::aPressBesideTheKeysIsThePointers()
 // one row and one key.
 void HandsFreeTest::theStripIsScannedFirst()
 {
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) { s.scanSwitches = "2"; });
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) { s.set(handsfree::setting::scanSwitches, "2"); });
     actionOf(*window, "WordSuggestions")->trigger();
     window->suggester()->waitUntilLoaded();
     TextArea *text = textAreaOf(*window);
@@ -354,7 +356,7 @@ void HandsFreeTest::theStripIsScannedFirst()
 void HandsFreeTest::bothRemembered()
 {
     {
-        auto window = windowWith("HoverToClick", [](translate::Settings &) {});
+        auto window = windowWith("HoverToClick", [](settings::Settings &) {});
         actionOf(*window, "ScanThroughKeys")->trigger();
     }
     QFile state(m_dir.filePath("state"));
@@ -429,8 +431,8 @@ void HandsFreeTest::aQuestionIsScannedSafeAnswerFirst()
     QFETCH(int, switches);
     QFETCH(QString, answer);
     QFETCH(QString, result);
-    auto window = windowWith("ScanThroughKeys", [switches](translate::Settings &s) {
-        s.scanSwitches = QString::number(switches);
+    auto window = windowWith("ScanThroughKeys", [switches](settings::Settings &s) {
+        s.set(handsfree::setting::scanSwitches, QString::number(switches));
     });
     TextArea *text = textAreaOf(*window);
     setTextState(text, u"Привет, мир|"_qs);
@@ -487,8 +489,8 @@ void HandsFreeTest::theLastRowRestsTheScanning()
 {
     QFETCH(int, switches);
     QFETCH(Qt::Key, goOn);
-    auto window = windowWith("ScanThroughKeys", [switches](translate::Settings &s) {
-        s.scanSwitches = QString::number(switches);
+    auto window = windowWith("ScanThroughKeys", [switches](settings::Settings &s) {
+        s.set(handsfree::setting::scanSwitches, QString::number(switches));
     });
     TextArea *text = textAreaOf(*window);
     if (switches == 2) {
@@ -523,7 +525,7 @@ void HandsFreeTest::theLastRowRestsTheScanning()
 // Undo and Copy All from the last row, by two switches.
 void HandsFreeTest::theLastRowsCommands()
 {
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) { s.scanSwitches = "2"; });
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) { s.set(handsfree::setting::scanSwitches, "2"); });
     TextArea *text = textAreaOf(*window);
     QTest::keyClicks(text, "abc");
     const auto run = [&window](int along) {
@@ -547,7 +549,7 @@ void HandsFreeTest::theLastRowsCommands()
 // buttons, Cancel first: a switch user can leave it and come back.
 void HandsFreeTest::aDialogFromTheLastRowIsScanned()
 {
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &s) { s.scanSwitches = "2"; });
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) { s.set(handsfree::setting::scanSwitches, "2"); });
     TextArea *text = textAreaOf(*window);
     QTest::keyClicks(text, "abc");
     QString first;
@@ -582,7 +584,7 @@ void HandsFreeTest::aDialogFromTheLastRowIsScanned()
 // taller; each caption fits. Off, it is gone and the window as designed.
 void HandsFreeTest::theLastRowIsThereWhileScanning()
 {
-    auto window = windowWith("ScanThroughKeys", [](translate::Settings &) {});
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &) {});
     QWidget *client = window->centralWidget();
     QTRY_COMPARE(client->size(), QSize(757, 380 + 47));
     const QRect bottomKey(keyOf(*window, "ClearButton")->mapTo(client, QPoint(0, 0)),
@@ -598,6 +600,38 @@ void HandsFreeTest::theLastRowIsThereWhileScanning()
     actionOf(*window, "ScanThroughKeys")->trigger();
     QTRY_COMPARE(client->size(), QSize(757, 380));
     QTRY_VERIFY(!window->findChild<QWidget *>("ScanStop"));
+}
+
+// A settings file naming one key for Pick and Step (written by hand): the
+// switches are Space and Enter, and a notice says why.
+void HandsFreeTest::oneKeyForPickAndStepIsRefused()
+{
+    auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) {
+        s.set(handsfree::setting::scanSwitches, "2");
+        s.set(handsfree::setting::scanPickKey, "F5");
+        s.set(handsfree::setting::scanStepKey, "F5");
+    });
+    TextArea *text = textAreaOf(*window);
+    auto *notice = window->findChild<NoticeBar *>();
+    QVERIFY(notice && notice->message().contains("one key for both Pick and Step"));
+    pressSwitch(Qt::Key_Return); // Step
+    QVERIFY(highlightOf(*window)->accessibleName().startsWith("Row 1"));
+    pressSwitch(Qt::Key_Space); // Pick: into the row
+    pressSwitch(Qt::Key_Space); // Pick: ё
+    QCOMPARE(text->text(), u"ё"_qs);
+    // Named apart again, they are the switches; the notice goes.
+    settings::Settings apart;
+    apart.filePath = m_dir.filePath("settings.ini");
+    apart.set(handsfree::setting::scanSwitches, "2");
+    apart.set(handsfree::setting::scanPickKey, "F5");
+    apart.set(handsfree::setting::scanStepKey, "F6");
+    window->setSettings(apart);
+    QVERIFY(!notice->message().contains("one key for both Pick and Step"));
+    pressSwitch(Qt::Key_F6);
+    QVERIFY(highlightOf(*window)->accessibleName().startsWith("Row 1"));
+    pressSwitch(Qt::Key_F5);
+    pressSwitch(Qt::Key_F5);
+    QCOMPARE(text->text(), u"ёё"_qs);
 }
 
 QTEST_MAIN(HandsFreeTest)

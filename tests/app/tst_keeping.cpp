@@ -2,6 +2,7 @@
 // at every ending, listed in File > Recent Texts, restored as one edit,
 // a hint at start, two windows, the switch in the settings, bad state.
 
+#include "keepingsettings.h"
 #include "keptfolder.h"
 #include "settings.h"
 #include "settingsdialog.h"
@@ -293,7 +294,7 @@ void KeepingTest::keepingOffWritesNothingAndForgets()
     writeKept(m_folder, "x", "kept before", QDateTime::currentDateTime().addSecs(-60));
     auto window = shownWindow(m_state);
     const QString ini = m_home->filePath("pellavine.ini");
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = ini;
     window->setSettings(settings);
     whenModalShows<SettingsDialog>([](SettingsDialog *dialog) {
@@ -303,7 +304,7 @@ void KeepingTest::keepingOffWritesNothingAndForgets()
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
     actionOf(*window, "Settings1")->trigger();
-    QCOMPARE(translate::Settings::loadFrom(ini).keepTexts, QString("false"));
+    QCOMPARE(settings::Settings::loadFrom(ini).text(keeping::setting::keepTexts), QString("false"));
     QCOMPARE(keptIn(m_folder), QStringList()); // deleted at once
     QTest::keyClicks(textAreaOf(*window), "secret");
     window->close();

@@ -1,5 +1,6 @@
 #include "logcapture.h"
 #include "tlsfixture.h"
+#include "translationsettings.h"
 #include "windowdriver.h"
 
 #include <QElapsedTimer>
@@ -84,11 +85,11 @@ std::unique_ptr<MainWindow> LibreTranslateOnlineTest::windowFor(const QString &a
                                                                 int transferMs)
 {
     auto w = shownWindow();
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = "/test/pellavine.ini";
-    settings.translateService = "libretranslate";
-    settings.libreTranslateUrl = address;
-    settings.libreTranslateKey = serviceKey;
+    settings.set(translate::setting::translateService, "libretranslate");
+    settings.set(translate::setting::libreTranslateUrl, address);
+    settings.set(translate::setting::libreTranslateKey, serviceKey);
     w->setSettings(settings);
     HttpsGetOptions options;
     options.extraCaCertificates = {m_certs.authority};
@@ -103,7 +104,7 @@ void LibreTranslateOnlineTest::itemsNameTheService()
     auto w = windowFor("https://lt.example");
     QCOMPARE(withoutAccessKey(actionOf(*w, "T1")->text()), QString("Translate English to Russian(LibreTranslate)"));
     QCOMPARE(withoutAccessKey(actionOf(*w, "T2")->text()), QString("Translate Russian to English(LibreTranslate)"));
-    w->setSettings(translate::Settings());
+    w->setSettings(settings::Settings());
     QCOMPARE(withoutAccessKey(actionOf(*w, "T1")->text()), QString("Translate English to Russian(Yandex)"));
     QCOMPARE(actionOf(*w, "T2")->text(), QString("T&ranslate Russian to English(Yandex)"));
 }

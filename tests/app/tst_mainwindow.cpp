@@ -116,6 +116,7 @@ const QStringList addedRows = {
     "FixKeyboardLayout|PopupMenu1|Fix Keyboard Layout|",
     "TransliterateToCyrillic|PopupMenu1|Transliterate to Cyrillic|",
     "TransliterateToLatin|PopupMenu1|Transliterate to Latin|",
+    "TransliterateToPassportLatin|PopupMenu1|Transliterate to Latin (Passport)|",
     "PopupReadAloud|PopupLanguage|Read Aloud|",
     "PopupStopReading|PopupLanguage|Stop Reading|",
     "PopupSpeakKeys|PopupLanguage|Speak Keys|",
@@ -241,6 +242,10 @@ void MainWindowTest::accessKeysAreDistinctPerMenu()
             // Long phrase lists can run out of free letters; those items go without.
             if (menu->objectName() == "G1" && mnemonic.isEmpty())
                 continue;
+            // Every letter of this caption is another item's key in the context menu.
+            if (menu->objectName() == "PopupMenu1" && action->objectName() == "TransliterateToPassportLatin"
+                && mnemonic.isEmpty())
+                continue;
             QVERIFY2(!mnemonic.isEmpty(), qPrintable(action->text()));
             const QChar key = QChar(mnemonic[0].key()).toUpper();
             QVERIFY2(!keys.contains(key), qPrintable(menu->objectName() + ": " + action->text()));
@@ -309,7 +314,7 @@ void MainWindowTest::rightClickShowsTheContextMenu()
     for (QAction *action : popup->actions())
         captions << withoutAccessKey(action->text());
     // The last two: a separator and the Language submenu, nothing after them.
-    QCOMPARE(captions.mid(14), (QStringList{"", "Language"}));
+    QCOMPARE(captions.mid(15), (QStringList{"", "Language"}));
     QCOMPARE(captions.first(), QString("Copy"));
     QCOMPARE(captions.at(9), QString("Translate Russian to English on Google(Web Browser)"));
     // The usual items keep the keys they always had.
@@ -322,11 +327,17 @@ void MainWindowTest::rightClickShowsTheContextMenu()
                                  "Tra&nslate Russian to English on Google(Web Browser)"}));
     // The conversions of the selection come after them, then the Language
     // menu's items in a submenu.
-    QCOMPARE(captions.mid(10, 4), (QStringList{"", "Fix Keyboard Layout", "Transliterate to Cyrillic", "Transliterate to Latin"}));
+    QCOMPARE(captions.mid(10, 5), (QStringList{"", "Fix Keyboard Layout", "Transliterate to Cyrillic", "Transliterate to Latin",
+                                               "Transliterate to Latin (Passport)"}));
+    QStringList conversions;
+    for (QAction *action : popup->actions().mid(11, 4))
+        conversions << action->text();
+    QCOMPARE(conversions, (QStringList{"&Fix Keyboard Layout", "Transliterate to C&yrillic",
+                                       "Transliterate t&o Latin", "Transliterate to Latin (Passport)"}));
     QVERIFY(popup->actions().at(10)->isSeparator());
-    QVERIFY(popup->actions().at(14)->isSeparator());
-    QCOMPARE(popup->actions().at(15)->text(), QString("Lan&guage"));
-    QMenu *language = popup->actions().at(15)->menu();
+    QVERIFY(popup->actions().at(15)->isSeparator());
+    QCOMPARE(popup->actions().at(16)->text(), QString("Lan&guage"));
+    QMenu *language = popup->actions().at(16)->menu();
     QVERIFY(language);
     QStringList languageItems;
     for (QAction *action : language->actions())

@@ -1,5 +1,6 @@
 #include "aboutbox.h"
 #include "errorreport.h"
+#include "translationsettings.h"
 #include "urlopener.h"
 #include "windowdriver.h"
 
@@ -57,12 +58,12 @@ void MenuCommandsTest::cleanup()
 std::unique_ptr<MainWindow> MenuCommandsTest::window()
 {
     auto w = shownWindow();
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = "/test/pellavine.ini";
-    settings.webTranslateHost = "translate.example";
-    settings.homepageUrl = "http://www.example.com";
-    settings.donateUrl = "https://pay.example/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=X1";
-    settings.proTranslationUrl = "file:///etc/passwd";
+    settings.set(translate::setting::webTranslateHost, "translate.example");
+    settings.set(translate::setting::homepageUrl, "http://www.example.com");
+    settings.set(translate::setting::donateUrl, "https://pay.example/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=X1");
+    settings.set(translate::setting::proTranslationUrl, "file:///etc/passwd");
     w->setSettings(settings);
     return w;
 }
@@ -133,11 +134,17 @@ void MenuCommandsTest::repairs_data()
     QTest::newRow("to Latin, as transliteration types it") << "TransliterateToLatin" << u"[ЩИ и Щука]"_qs
                                                            << "SHCHI i Shchuka|";
     QTest::newRow("across a line break") << "TransliterateToLatin" << u"[Юг\r\nЯр]"_qs << "Yug\r\nYar|";
+    QTest::newRow("to Latin, passport style") << "TransliterateToPassportLatin" << u"[ЩИ и Щука]"_qs
+                                              << "SHCHI i Shchuka|";
+    QTest::newRow("passport, across a line break") << "TransliterateToPassportLatin" << u"[Юг\r\nЯр]"_qs
+                                                   << "Iug\r\nIar|";
     // Nothing selected: the word just before the caret, as layout switchers fix the last word.
     QTest::newRow("the last word typed") << "FixKeyboardLayout" << u"Мой Ghbdtn|"_qs << u"Мой Привет|"_qs;
     QTest::newRow("the last word, spaces after it stay") << "FixKeyboardLayout" << "x ghbdtn  |" << u"x привет  |"_qs;
     QTest::newRow("only what is before the caret") << "TransliterateToCyrillic" << "priv|et" << u"прив|et"_qs;
     QTest::newRow("on the line, not the one before") << "TransliterateToLatin" << u"Юг\r\nЯр|"_qs << u"Юг\r\nYar|"_qs;
+    QTest::newRow("passport, on the line, not the one before") << "TransliterateToPassportLatin" << u"Юг\r\nЯр|"_qs
+                                                              << u"Юг\r\nIar|"_qs;
 }
 
 // Each repair replaces the selection as one edit that Undo takes back.
@@ -159,10 +166,10 @@ void MenuCommandsTest::repairs()
 void MenuCommandsTest::repairsNeedText()
 {
     auto w = window();
-    for (const char *item : {"FixKeyboardLayout", "TransliterateToCyrillic", "TransliterateToLatin"})
+    for (const char *item : {"FixKeyboardLayout", "TransliterateToCyrillic", "TransliterateToLatin", "TransliterateToPassportLatin"})
         QVERIFY2(!actionOf(*w, item)->isEnabled(), item);
     QTest::keyClicks(textAreaOf(*w), "a");
-    for (const char *item : {"FixKeyboardLayout", "TransliterateToCyrillic", "TransliterateToLatin"})
+    for (const char *item : {"FixKeyboardLayout", "TransliterateToCyrillic", "TransliterateToLatin", "TransliterateToPassportLatin"})
         QVERIFY2(actionOf(*w, item)->isEnabled(), item);
     // Nothing before the caret: nothing happens, nothing to undo.
     textAreaOf(*w)->setSelStart(0);

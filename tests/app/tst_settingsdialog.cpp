@@ -1,5 +1,8 @@
+#include "grammarsettings.h"
+#include "handsfreesettings.h"
 #include "settingsdialog.h"
 #include "tlsfixture.h"
+#include "translationsettings.h"
 #include "windowdriver.h"
 
 #include <QComboBox>
@@ -20,6 +23,7 @@ private slots:
     void invalidFieldBlocksOk();
     void keysShowAsDots();
     void switchesChosenByPressing();
+    void pickAndStepAreTwoKeys();
     void testReportsSuccessAndFailure();
     void okSavesAndAppliesAtOnce();
     void cancelChangesNothing();
@@ -60,7 +64,7 @@ void SettingsDialogTest::invalidFieldBlocksOk_data()
 // list; what is chosen is written as Qt names it.
 void SettingsDialogTest::switchesChosenByPressing()
 {
-    SettingsDialog dialog(translate::Settings(), HttpsGetOptions(), nullptr);
+    SettingsDialog dialog(settings::Settings(), HttpsGetOptions(), nullptr);
     auto *pick = dialog.findChild<QKeySequenceEdit *>("scanPickKey");
     auto *step = dialog.findChild<QKeySequenceEdit *>("scanStepKey");
     QVERIFY(pick && step);
@@ -71,10 +75,42 @@ void SettingsDialogTest::switchesChosenByPressing()
     auto *mouse = dialog.findChild<QComboBox *>("scanPickMouse");
     QVERIFY(mouse);
     mouse->setCurrentIndex(mouse->findData("right"));
-    const translate::Settings chosen = dialog.settings();
-    QCOMPARE(chosen.scanPickKey, QString("F12"));
-    QCOMPARE(chosen.scanStepKey, QString("Return"));
-    QCOMPARE(chosen.scanPickMouse, QString("right"));
+    const settings::Settings chosen = dialog.settings();
+    QCOMPARE(chosen.text(handsfree::setting::scanPickKey), QString("F12"));
+    QCOMPARE(chosen.text(handsfree::setting::scanStepKey), QString("Return"));
+    QCOMPARE(chosen.text(handsfree::setting::scanPickMouse), QString("right"));
+}
+
+// The same key pressed for Pick and Step is refused with the reason, OK
+// disabled, until Step is another key; a file that names one key for both
+// opens refused.
+void SettingsDialogTest::pickAndStepAreTwoKeys()
+{
+    SettingsDialog dialog(settings::Settings(), HttpsGetOptions(), nullptr);
+    auto *step = dialog.findChild<QKeySequenceEdit *>("scanStepKey");
+    auto *why = dialog.findChild<QLabel *>("scanStepKeyReason");
+    QVERIFY(step && why);
+    QVERIFY(okOf(dialog)->isEnabled());
+    step->setFocus();
+    QTest::keyClick(step, Qt::Key_Space); // Pick's key
+    // Taken once the key is let go a moment; OK asks again at once.
+    okOf(dialog)->click();
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QVERIFY(!okOf(dialog)->isEnabled());
+    QCOMPARE(why->text(), u"This is the Pick button's key too: Pick and Step must be two different keys."_qs);
+    QVERIFY(!why->isHidden());
+    step->clear();
+    QTest::keyClick(step, Qt::Key_F5);
+    QVERIFY(okOf(dialog)->isEnabled());
+    QVERIFY(why->isHidden());
+    QCOMPARE(dialog.settings().text(handsfree::setting::scanStepKey), QString("F5"));
+
+    settings::Settings byHand;
+    byHand.set(handsfree::setting::scanPickKey, "F5");
+    byHand.set(handsfree::setting::scanStepKey, "f5");
+    SettingsDialog opened(byHand, HttpsGetOptions(), nullptr);
+    QVERIFY(!okOf(opened)->isEnabled());
+    QVERIFY(opened.findChild<QLabel *>("scanStepKeyReason")->text().contains("two different keys"));
 }
 
 void SettingsDialogTest::invalidFieldBlocksOk()
@@ -82,7 +118,7 @@ void SettingsDialogTest::invalidFieldBlocksOk()
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(QString, reason);
-    SettingsDialog dialog(translate::Settings(), HttpsGetOptions(), nullptr);
+    SettingsDialog dialog(settings::Settings(), HttpsGetOptions(), nullptr);
     QVERIFY(okOf(dialog)->isEnabled());
     auto *edit = dialog.findChild<QLineEdit *>(field);
     const QString before = edit->text();
@@ -99,7 +135,7 @@ void SettingsDialogTest::invalidFieldBlocksOk()
 // changes.
 void SettingsDialogTest::sizeStaysPut()
 {
-    SettingsDialog dialog(translate::Settings(), HttpsGetOptions(), nullptr);
+    SettingsDialog dialog(settings::Settings(), HttpsGetOptions(), nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QSize before = dialog.size();
@@ -120,9 +156,9 @@ void SettingsDialogTest::longTestResultIsShownWhole()
     for (int i = 0; i < 20; ++i)
         words += "refusing ";
     server.response = httpResponse("HTTP/1.1 403 Forbidden", "application/json", "{\"error\":\"" + words + "\"}");
-    translate::Settings settings;
-    settings.translateService = "libretranslate";
-    settings.libreTranslateUrl = QString("http://127.0.0.1:%1").arg(server.port());
+    settings::Settings settings;
+    settings.set(translate::setting::translateService, "libretranslate");
+    settings.set(translate::setting::libreTranslateUrl, QString("http://127.0.0.1:%1").arg(server.port()));
     SettingsDialog dialog(settings, HttpsGetOptions(), nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -142,8 +178,8 @@ void SettingsDialogTest::testChecksTheGrammarServiceToo()
 {
     TestHttpServer grammarServer;
     grammarServer.response = httpResponse("HTTP/1.1 200 OK", "application/json", R"({"matches":[]})");
-    translate::Settings settings;
-    settings.grammarServerUrl = QString("http://127.0.0.1:%1").arg(grammarServer.port());
+    settings::Settings settings;
+    settings.set(grammar::setting::grammarServerUrl, QString("http://127.0.0.1:%1").arg(grammarServer.port()));
     SettingsDialog dialog(settings, HttpsGetOptions(), nullptr);
     auto *result = dialog.findChild<QLabel *>("GrammarTestResult");
     dialog.findChild<QPushButton *>("TestButton")->click();
@@ -164,7 +200,7 @@ void SettingsDialogTest::testChecksTheGrammarServiceToo()
 // The rules Ignore This Rule hid are listed; Check Again brings one back.
 void SettingsDialogTest::ignoredRulesCanBeCheckedAgain()
 {
-    SettingsDialog dialog(translate::Settings(), HttpsGetOptions(), nullptr, {"EN_A_VS_AN", "RU_COMMA"});
+    SettingsDialog dialog(settings::Settings(), HttpsGetOptions(), nullptr, {"EN_A_VS_AN", "RU_COMMA"});
     QVERIFY(!dialog.findChild<QLabel *>("NoIgnoredRules"));
     dialog.findChild<QPushButton *>("CheckRuleAgain1")->click();
     QTRY_COMPARE(dialog.ignoredGrammarRules(), QStringList{"RU_COMMA"});
@@ -176,8 +212,8 @@ void SettingsDialogTest::ignoredRulesCanBeCheckedAgain()
 
 void SettingsDialogTest::keysShowAsDots()
 {
-    translate::Settings settings;
-    settings.translateKey = "secret";
+    settings::Settings settings;
+    settings.set(translate::setting::translateKey, "secret");
     SettingsDialog dialog(settings, HttpsGetOptions(), nullptr);
     auto *key = dialog.findChild<QLineEdit *>("translateKey");
     QCOMPARE(key->echoMode(), QLineEdit::Password);
@@ -202,7 +238,7 @@ void SettingsDialogTest::testReportsSuccessAndFailure()
 {
     TestHttpServer server;
     server.response = httpResponse("HTTP/1.1 200 OK", "application/json", u"{\"translatedText\":\"привет\"}"_qs.toUtf8());
-    SettingsDialog dialog(translate::Settings(), HttpsGetOptions(), nullptr);
+    SettingsDialog dialog(settings::Settings(), HttpsGetOptions(), nullptr);
     dialog.findChild<QComboBox *>("translateService")->setCurrentIndex(1);
     QVERIFY(!okOf(dialog)->isEnabled()); // LibreTranslate needs its address
     dialog.findChild<QLineEdit *>("libreTranslateUrl")->setText(QString("http://127.0.0.1:%1").arg(server.port()));
@@ -226,7 +262,7 @@ void SettingsDialogTest::okSavesAndAppliesAtOnce()
     ini.write("[General]\nmySetting=kept\n");
     ini.close();
     auto window = shownWindow();
-    window->setSettings(translate::Settings::loadFrom(path));
+    window->setSettings(settings::Settings::loadFrom(path));
     whenModalShows<SettingsDialog>([](SettingsDialog *dialog) {
         dialog->findChild<QComboBox *>("translateService")->setCurrentIndex(1);
         dialog->findChild<QLineEdit *>("libreTranslateUrl")->setText("https://lt.example");
@@ -234,10 +270,10 @@ void SettingsDialogTest::okSavesAndAppliesAtOnce()
         okOf(*dialog)->click();
     });
     actionOf(*window, "Settings1")->trigger();
-    const translate::Settings saved = translate::Settings::loadFrom(path);
-    QVERIFY(saved.usesLibreTranslate());
-    QCOMPARE(saved.libreTranslateUrl, QString("https://lt.example"));
-    QCOMPARE(saved.homepageUrl, QString("https://home.example/?a=1,2"));
+    const settings::Settings saved = settings::Settings::loadFrom(path);
+    QVERIFY(translate::usesLibreTranslate(saved));
+    QCOMPARE(saved.text(translate::setting::libreTranslateUrl), QString("https://lt.example"));
+    QCOMPARE(saved.text(translate::setting::homepageUrl), QString("https://home.example/?a=1,2"));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(ini.readAll().contains("mySetting=kept"));
     ini.close();
@@ -251,7 +287,7 @@ void SettingsDialogTest::cancelChangesNothing()
     QTemporaryDir dir;
     const QString path = dir.filePath("pellavine.ini");
     auto window = shownWindow();
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = path;
     window->setSettings(settings);
     whenModalShows<SettingsDialog>([](SettingsDialog *dialog) {
@@ -278,9 +314,9 @@ void SettingsDialogTest::firstUseOffersTheSettings()
     ReportCollector report;
     report.takeRemedy = true;
     auto window = shownWindow();
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = "/test/pellavine.ini";
-    settings.translateService = service;
+    settings.set(translate::setting::translateService, service);
     window->setSettings(settings);
     setTextState(textAreaOf(*window), "[hello]");
     bool dialogShown = false;

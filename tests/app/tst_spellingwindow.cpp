@@ -6,6 +6,7 @@
 #include "spellchecker.h"
 #include "spellingmarks.h"
 #include "tlsfixture.h"
+#include "translationsettings.h"
 #include "windowdriver.h"
 
 #include <QFile>
@@ -194,10 +195,10 @@ private slots:
         } else if (way == "translation") {
             server.response = httpResponse("HTTP/1.1 200 OK", "application/json",
                                            u"{\"translatedText\":\"превет\"}"_qs.toUtf8());
-            translate::Settings settings;
+            settings::Settings settings;
             settings.filePath = "/test/pellavine.ini";
-            settings.translateService = "libretranslate";
-            settings.libreTranslateUrl = QString("http://127.0.0.1:%1").arg(server.port());
+            settings.set(translate::setting::translateService, "libretranslate");
+            settings.set(translate::setting::libreTranslateUrl, QString("http://127.0.0.1:%1").arg(server.port()));
             window->setSettings(settings);
             setTextState(textArea, u"мир [hello]"_qs);
             actionOf(*window, "T1")->trigger();

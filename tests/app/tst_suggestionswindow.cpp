@@ -4,6 +4,7 @@
 // taking one by click and by Ctrl+1…5, the symbols, the stress mark,
 // learning and forgetting, missing data, and the keys' Latin hints.
 
+#include "keepingsettings.h"
 #include "keyhints.h"
 #include "physicallayout.h"
 #include "spellchecker.h"
@@ -420,8 +421,8 @@ void SuggestionsWindowTest::learnsTypedWordsAndForgetsThem()
 void SuggestionsWindowTest::learnsNothingWhenKeepingIsOff()
 {
     auto window = windowWithSuggestions();
-    translate::Settings settings;
-    settings.keepTexts = "false";
+    settings::Settings settings;
+    settings.set(keeping::setting::keepTexts, "false");
     settings.filePath = m_state.filePath("pellavine.ini");
     window->setSettings(settings);
     whenModalShows<QDialog>([](QDialog *dialog) { dialog->accept(); });

@@ -1,6 +1,7 @@
 #include "errorreport.h"
 #include "logcapture.h"
 #include "tlsfixture.h"
+#include "translationsettings.h"
 #include "windowdriver.h"
 
 #include <QCursor>
@@ -92,10 +93,10 @@ void TranslationTest::cleanup()
 std::unique_ptr<MainWindow> TranslationTest::windowFor(quint16 port, int transferTimeoutMs)
 {
     auto w = shownWindow();
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = "/test/pellavine.ini";
-    settings.translateHost = QStringLiteral("127.0.0.1:%1").arg(port);
-    settings.translateKey = key;
+    settings.set(translate::setting::translateHost, QStringLiteral("127.0.0.1:%1").arg(port));
+    settings.set(translate::setting::translateKey, key);
     w->setSettings(settings);
     HttpsGetOptions options;
     options.extraCaCertificates = {m_certs.authority};
@@ -274,9 +275,9 @@ void TranslationTest::missingKeySendsNothing()
 {
     TestHttpsServer server(m_certs.certificate("good"), m_certs.key("good"));
     auto w = windowFor(server.port());
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = "/test/pellavine.ini";
-    settings.translateHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    settings.set(translate::setting::translateHost, QStringLiteral("127.0.0.1:%1").arg(server.port()));
     w->setSettings(settings);
     actionOf(*w, "T1")->trigger();
     QCOMPARE(m_report->messages.size(), 1);

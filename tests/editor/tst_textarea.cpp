@@ -29,6 +29,8 @@ private slots:
     void marksMoveWithTheText();
     void correctionKeepsTheCaret_data();
     void correctionKeepsTheCaret();
+    void oneReplaceKeepsWhatItIsAskedTo_data();
+    void oneReplaceKeepsWhatItIsAskedTo();
     void marksOfOneKindLeaveTheOthers();
     void eachKindIsDrawnAsItsLookSays();
     void marksFollowTheirCharactersInAnyOrder_data();
@@ -38,6 +40,9 @@ private slots:
     void screenReaderReadsAndEdits();
     void screenReaderScrollsWithoutMovingTheCaret();
 };
+
+Q_DECLARE_METATYPE(TextArea::EditRecord)
+Q_DECLARE_METATYPE(TextArea::CaretAfter)
 
 namespace {
 
@@ -213,6 +218,68 @@ void TextAreaTest::correctionKeepsTheCaret()
     QTEST(state, "after");
     area.undoLastEdit();
     QCOMPARE(area.text(), text);
+}
+
+// The one replace, by the record Undo keeps and where the caret goes: the
+// text after it, where the caret and selection stand ([ ] and |), and the
+// text after one Undo, under either policy. Before it, "zero " was typed at
+// the start of "one two", and the caret put down.
+void TextAreaTest::oneReplaceKeepsWhatItIsAskedTo_data()
+{
+    using Record = TextArea::EditRecord;
+    using Caret = TextArea::CaretAfter;
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<int>("caretBefore");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Record>("record");
+    QTest::addColumn<Caret>("caret");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("undone");
+    QTest::newRow("a step") << false << 8 << 9 << 12 << "2" << Record::Step << Caret::NewText << "zero one 2|"
+                            << "zero one two";
+    QTest::newRow("typing joins typing") << false << 8 << 5 << 5 << "x" << Record::Typing << Caret::NewText
+                                         << "zero x|one two" << "one two";
+    QTest::newRow("unrecorded, single level") << false << 8 << 9 << 12 << "2" << Record::UnrecordedStep
+                                              << Caret::NewText << "zero one 2|" << "zero one 2";
+    QTest::newRow("unrecorded, with the history") << true << 8 << 9 << 12 << "2" << Record::UnrecordedStep
+                                                  << Caret::NewText << "zero one 2|" << "zero one two";
+    QTest::newRow("fresh, with the history") << true << 8 << 9 << 12 << "2" << Record::Fresh << Caret::NewText
+                                             << "zero one 2|" << "zero one 2";
+    QTest::newRow("at the start of the new text") << false << 8 << 9 << 12 << "2" << Record::Step
+                                                  << Caret::TextStart << "zero one |2" << "zero one two";
+    QTest::newRow("kept, a break in the new text") << false << 8 << 0 << 4 << "ze\r\nro" << Record::Step
+                                                   << Caret::Kept << "ze\r\nro one| two" << "zero one two";
+    QTest::newRow("kept, a lone LF in the new text") << false << 8 << 0 << 4 << "ze\nro" << Record::Step
+                                                     << Caret::Kept << "ze\r\nro one| two" << "zero one two";
+    QTest::newRow("kept, inside the range") << false << 7 << 5 << 12 << "1 2" << Record::Step << Caret::Kept
+                                            << "zero 1 2|" << "zero one two";
+}
+
+void TextAreaTest::oneReplaceKeepsWhatItIsAskedTo()
+{
+    QFETCH(bool, history);
+    QFETCH(int, caretBefore);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, text);
+    QFETCH(TextArea::EditRecord, record);
+    QFETCH(TextArea::CaretAfter, caret);
+    TextArea area;
+    area.setUndoHistory(history);
+    area.replaceAllText("one two");
+    area.typeText("zero ");
+    area.setSelStart(caretBefore);
+    area.replace({from, to}, text, record, caret);
+    const TextRange selected = area.selection();
+    const QString shown = area.text();
+    const QString state = selected.isEmpty()
+        ? shown.left(selected.start) + u'|' + shown.mid(selected.start)
+        : shown.left(selected.start) + u'[' + shown.mid(selected.start, selected.length()) + u']' + shown.mid(selected.end);
+    QTEST(state, "after");
+    area.undoLastEdit();
+    QTEST(area.text(), "undone");
 }
 
 void TextAreaTest::marksOfOneKindLeaveTheOthers()

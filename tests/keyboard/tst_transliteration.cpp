@@ -13,6 +13,8 @@ private slots:
     void combinationsNeedTheLetterJustWritten();
     void toLatin_data();
     void toLatin();
+    void toPassportLatin_data();
+    void toPassportLatin();
     void typingTheLatinGivesItBack_data();
     void typingTheLatinGivesItBack();
     void aCapitalAfterASignMakesItOne();
@@ -100,6 +102,29 @@ void TransliterationTest::toLatin()
 {
     QFETCH(QString, cyrillic);
     QTEST(keyboard::transliterateToLatin(cyrillic), "latin");
+}
+
+// The passport's spelling (ICAO Doc 9303), as Transliterate to Latin wrote
+// it before it wrote what typing reads back.
+void TransliterationTest::toPassportLatin_data()
+{
+    QTest::addColumn<QString>("cyrillic");
+    QTest::addColumn<QString>("latin");
+    QTest::newRow("every letter") << u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя"_qs
+                                  << "abvgdeezhziiklmnoprstufkhtschshshchieyeiuia";
+    QTest::newRow("capital gives a capital first letter") << u"Щука"_qs << "Shchuka";
+    QTest::newRow("a word in capitals stays in capitals") << u"ЩИ"_qs << "SHCHI";
+    QTest::newRow("one capital letter alone") << u"Я"_qs << "Ia";
+    QTest::newRow("sentence") << u"Юлия Ёлкина, Москва 2024"_qs << "Iuliia Elkina, Moskva 2024";
+    QTest::newRow("Latin and signs pass") << u"OK: объект!"_qs << "OK: obieekt!";
+    QTest::newRow("a soft sign in capitals is nothing") << u"ИГОРЬ Ольга"_qs << "IGOR Olga";
+    QTest::newRow("a hard sign in capitals") << u"ОБЪЕКТ"_qs << "OBIEEKT";
+}
+
+void TransliterationTest::toPassportLatin()
+{
+    QFETCH(QString, cyrillic);
+    QTEST(keyboard::transliterateToPassportLatin(cyrillic), "latin");
 }
 
 // Typing what Transliterate to Latin writes gives back the same Cyrillic:

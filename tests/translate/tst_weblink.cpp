@@ -1,6 +1,7 @@
 #include "error.h"
 #include "percentencoding.h"
 #include "settings.h"
+#include "translationsettings.h"
 #include "weblink.h"
 
 #include <QFile>
@@ -120,10 +121,11 @@ void WebLinkTest::hostSetting()
 {
     QFETCH(QString, host);
     QFETCH(bool, accepted);
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = "/home/u/.config/Pellavine/pellavine.ini";
     try {
-        QCOMPARE(translate::checkedHost(settings, "webTranslateHost", host), host);
+        settings.set(translate::setting::webTranslateHost, host);
+        QCOMPARE(settings::checked(settings, translate::setting::webTranslateHost), host);
         QVERIFY(accepted);
     } catch (const Error &e) {
         QVERIFY(!accepted);
@@ -150,10 +152,11 @@ void WebLinkTest::webAddressSetting()
 {
     QFETCH(QString, address);
     QFETCH(bool, accepted);
-    translate::Settings settings;
+    settings::Settings settings;
     settings.filePath = "/etc/xdg/Pellavine/pellavine.ini";
     try {
-        QCOMPARE(translate::checkedWebAddress(settings, "homepageUrl", address), address);
+        settings.set(translate::setting::homepageUrl, address);
+        QCOMPARE(settings::checked(settings, translate::setting::homepageUrl), address);
         QVERIFY(accepted);
     } catch (const Error &e) {
         QVERIFY(!accepted);
@@ -170,24 +173,24 @@ void WebLinkTest::savingKeepsWhatItDoesNotOwn()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("; my notes\n[General]\nhomepageUrl=https://old.example\nfutureSetting=42\n\n[Other]\nhomepageUrl=keep\n");
     ini.close();
-    translate::Settings settings = translate::Settings::loadFrom(path);
-    settings.homepageUrl = "https://new.example/?a=1,2";
-    settings.translateService = "libretranslate";
-    settings.libreTranslateUrl = "http://localhost:5000";
-    settings.libreTranslateKey = "k-1";
-    translate::saveSettings(settings, path);
+    settings::Settings settings = settings::Settings::loadFrom(path);
+    settings.set(translate::setting::homepageUrl, "https://new.example/?a=1,2");
+    settings.set(translate::setting::translateService, "libretranslate");
+    settings.set(translate::setting::libreTranslateUrl, "http://localhost:5000");
+    settings.set(translate::setting::libreTranslateKey, "k-1");
+    settings::save(settings, path, translate::setting::all);
 
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(ini.readAll());
     ini.close();
     QVERIFY2(text.startsWith("; my notes\n[General]\nhomepageUrl=https://new.example/?a=1,2\nfutureSetting=42\n"), qPrintable(text));
     QVERIFY2(text.endsWith("\n[Other]\nhomepageUrl=keep\n"), qPrintable(text));
-    const translate::Settings again = translate::Settings::loadFrom(path);
-    QCOMPARE(again.homepageUrl, settings.homepageUrl);
-    QCOMPARE(again.translateService, QString("libretranslate"));
-    QCOMPARE(again.libreTranslateUrl, settings.libreTranslateUrl);
-    QCOMPARE(again.libreTranslateKey, QString("k-1"));
-    QCOMPARE(again.webTranslateHost, QString("translate.google.com"));
+    const settings::Settings again = settings::Settings::loadFrom(path);
+    QCOMPARE(again.text(translate::setting::homepageUrl), settings.text(translate::setting::homepageUrl));
+    QCOMPARE(again.text(translate::setting::translateService), QString("libretranslate"));
+    QCOMPARE(again.text(translate::setting::libreTranslateUrl), settings.text(translate::setting::libreTranslateUrl));
+    QCOMPARE(again.text(translate::setting::libreTranslateKey), QString("k-1"));
+    QCOMPARE(again.text(translate::setting::webTranslateHost), QString("translate.google.com"));
     const QFileDevice::Permissions mode = QFileInfo(path).permissions();
     QVERIFY(mode.testFlag(QFileDevice::ReadOwner) && mode.testFlag(QFileDevice::WriteOwner));
     QVERIFY(!(mode & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
@@ -195,9 +198,9 @@ void WebLinkTest::savingKeepsWhatItDoesNotOwn()
 
     // A new file gets a [General] section of its own.
     const QString fresh = dir.filePath("new/pellavine.ini");
-    translate::saveSettings(translate::Settings(), fresh);
+    settings::save(settings::Settings(), fresh, translate::setting::all);
     QVERIFY(QFile::exists(fresh));
-    QCOMPARE(translate::Settings::loadFrom(fresh).translateHost, QString("translate.yandex.net"));
+    QCOMPARE(settings::Settings::loadFrom(fresh).text(translate::setting::translateHost), QString("translate.yandex.net"));
 }
 
 // Another window saved a newer value meanwhile; this one saves what it
@@ -211,16 +214,16 @@ void WebLinkTest::savingWritesOnlyWhatChanged()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(notUtf8 + "homepageUrl=https://old.example\n");
     ini.close();
-    const translate::Settings mine = translate::Settings::loadFrom(path);
-    translate::Settings other = translate::Settings::loadFrom(path);
-    other.homepageUrl = "https://newer.example";
-    translate::saveSettings(other, path, &mine);
+    const settings::Settings mine = settings::Settings::loadFrom(path);
+    settings::Settings other = settings::Settings::loadFrom(path);
+    other.set(translate::setting::homepageUrl, "https://newer.example");
+    settings::save(other, path, translate::setting::all, &mine);
 
-    translate::saveSettings(mine, path, &mine); // OK without changes
-    QCOMPARE(translate::Settings::loadFrom(path).homepageUrl, QString("https://newer.example"));
-    translate::Settings changed = mine;
-    changed.donateUrl = "https://give.example";
-    translate::saveSettings(changed, path, &mine);
+    settings::save(mine, path, translate::setting::all, &mine); // OK without changes
+    QCOMPARE(settings::Settings::loadFrom(path).text(translate::setting::homepageUrl), QString("https://newer.example"));
+    settings::Settings changed = mine;
+    changed.set(translate::setting::donateUrl, "https://give.example");
+    settings::save(changed, path, translate::setting::all, &mine);
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(ini.readAll(), notUtf8 + "homepageUrl=https://newer.example\ndonateUrl=https://give.example\n");
 }
@@ -254,10 +257,10 @@ void WebLinkTest::settingsFile()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(file);
     ini.close();
-    const translate::Settings settings = translate::Settings::loadFrom(path);
-    QTEST(settings.homepageUrl, "homepage");
-    QTEST(settings.donateUrl, "donate");
-    QTEST(settings.webTranslateHost, "webHost");
+    const settings::Settings settings = settings::Settings::loadFrom(path);
+    QTEST(settings.text(translate::setting::homepageUrl), "homepage");
+    QTEST(settings.text(translate::setting::donateUrl), "donate");
+    QTEST(settings.text(translate::setting::webTranslateHost), "webHost");
     QCOMPARE(settings.filePath, path);
 }
 

@@ -7,6 +7,7 @@
 #include "onlinetranslation.h"
 #include "featurecontext.h"
 #include "services.h"
+#include "translationsettings.h"
 #include "textarea.h"
 #include "urlopener.h"
 
@@ -35,23 +36,21 @@ TranslationCommands::TranslationCommands(FeatureContext &context, std::function<
     commands.add({.name = "TRE1", .in = translations, .caption = u"Translate Russian to English on Google(Web Browser)"},
                  [this] { openWebTranslation(Direction::RussianToEnglish); });
 
-    const auto link = [this](const char *name, const QString translate::Settings::*address) {
-        return [this, name, address] { openSettingsAddress(name, m_context.settings.get().*address); };
-    };
+    const auto link = [this](const settings::Field &address) { return [this, &address] { openSettingsAddress(address); }; };
     commands.add({.name = "L1", .in = shell::groups::HelpLinks, .caption = u"Professional Russian Translation"},
-                 link("proTranslationUrl", &translate::Settings::proTranslationUrl));
+                 link(translate::setting::proTranslationUrl));
     commands.add({.name = "N6", .in = shell::groups::HelpLinks, .caption = u"-"});
     commands.add({.name = "H1", .in = shell::groups::HelpLinks, .caption = u"Visit Homepage"},
-                 link("homepageUrl", &translate::Settings::homepageUrl));
+                 link(translate::setting::homepageUrl));
     commands.add({.name = "D3", .in = shell::groups::HelpLinks, .caption = u"Donate"},
-                 link("donateUrl", &translate::Settings::donateUrl));
+                 link(translate::setting::donateUrl));
     showServiceNames();
     connect(&context.settings, &CurrentSettings::changed, this, &TranslationCommands::showServiceNames);
 }
 
 void TranslationCommands::showServiceNames()
 {
-    const translate::Service *chosen = translate::findService(m_context.settings.get().translateService);
+    const translate::Service *chosen = translate::findService(m_context.settings.get().text(translate::setting::translateService));
     const translate::Service &service = chosen ? *chosen : translate::services().front();
     for (const auto &[direction, action] : m_onlineItems)
         m_context.commands.setCaption(action, translate::onlineTranslationCaption(direction, service));
@@ -78,12 +77,11 @@ void TranslationCommands::translateOnline(translate::Direction direction)
 
 void TranslationCommands::openWebTranslation(translate::Direction direction)
 {
-    const translate::Settings &settings = m_context.settings.get();
-    const QString host = translate::checkedHost(settings, "webTranslateHost", settings.webTranslateHost);
+    const QString host = settings::checked(m_context.settings.get(), translate::setting::webTranslateHost);
     UrlOpener::open(translate::webTranslationLink(host, direction, m_text->selText()));
 }
 
-void TranslationCommands::openSettingsAddress(const char *name, const QString &address)
+void TranslationCommands::openSettingsAddress(const settings::Field &address)
 {
-    UrlOpener::open(translate::checkedWebAddress(m_context.settings.get(), name, address));
+    UrlOpener::open(settings::checked(m_context.settings.get(), address));
 }

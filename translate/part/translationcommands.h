@@ -5,7 +5,6 @@
 // captions name the service the settings choose.
 
 #include "httpsget.h"
-#include "settings.h"
 #include "weblink.h"
 
 #include <QList>
@@ -16,6 +15,9 @@
 #include <vector>
 
 struct FeatureContext;
+namespace settings {
+struct Field;
+}
 class QAction;
 class TextArea;
 
@@ -31,7 +33,7 @@ public:
     void translateOnline(translate::Direction direction);
     void openWebTranslation(translate::Direction direction);
     // One of the settings' web addresses, checked, in the browser.
-    void openSettingsAddress(const char *name, const QString &address);
+    void openSettingsAddress(const settings::Field &address);
 
 private:
     // The online items' captions name the chosen service.
