@@ -17,8 +17,10 @@
 #include "phrasecommands.h"
 #include "scancontroller.h"
 #include "speechcommands.h"
+#include "spellchecker.h"
 #include "spellingcontroller.h"
 #include "stresscommands.h"
+#include "suggester.h"
 #include "suggestioncontroller.h"
 #include "textarea.h"
 #include "textkeeping.h"
@@ -72,6 +74,11 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_suggestions = new SuggestionController(features, m_keyboard, m_clientArea);
     m_keeping = new TextKeeping(features, m_files, editing);
     m_keeping->setSuggester(m_suggestions->suggester());
+    // What spelling says of a word is what the suggestions learn of it.
+    connect(m_spelling, &SpellingController::corrected, m_suggestions->suggester(),
+            &suggestions::Suggester::unlearnMisspelling);
+    connect(m_spelling->checker(), &spelling::SpellChecker::wordAdded, m_suggestions->suggester(),
+            &suggestions::Suggester::learnAddedWord);
     m_sizing = new WindowSizing(features, m_clientArea);
     new PhraseCommands(features);
     new TranslationCommands(features, [this] { m_windowCommands->openSettings(); });

@@ -31,6 +31,8 @@ struct Result {
     qsizetype clicks = 0;
     QSet<QChar> untypeable;
     std::vector<double> updateMs;
+    qsizetype firstPlaces = 0;
+    qsizetype unseenPlaces = 0;
 };
 
 // One click per press.
@@ -48,6 +50,8 @@ Result typeText(const QString &text, suggestions::Suggester *suggester, bool str
     walk.run(text);
     result.characters = walk.characters;
     result.updateMs = std::move(walk.updateMs);
+    result.firstPlaces = walk.firstPlaces;
+    result.unseenPlaces = walk.unseenPlaces;
     return result;
 }
 
@@ -114,6 +118,8 @@ int main(int argc, char **argv)
     std::sort(times.begin(), times.end());
     std::printf("candidates after a key: median %.3f ms, slowest %.3f ms (%zu updates)\n", median(times),
                 times.empty() ? 0.0 : times.back(), times.size());
+    std::printf("strip words never seen: %.1f %% of the first three places\n",
+                suggested.firstPlaces ? 100.0 * double(suggested.unseenPlaces) / double(suggested.firstPlaces) : 0.0);
     std::printf("characters no click types without the strip: %s\n", qPrintable(shownCharacters(plain.untypeable)));
     std::printf("characters no click types with the strip: %s\n",
                 suggested.untypeable.isEmpty() ? "none" : qPrintable(shownCharacters(suggested.untypeable)));

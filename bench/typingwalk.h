@@ -12,6 +12,7 @@
 #include "suggester.h"
 #include "symbolkeys.h"
 #include "text/capitals.h"
+#include "text/characters.h"
 #include "text/words.h"
 #include "wordcontext.h"
 
@@ -79,6 +80,10 @@ struct Walk {
 
     qsizetype characters = 0;
     int shown = 0; // words on the strip now
+    // The strip's first three places shown, and those of them showing a
+    // word no counted text and no learned list has.
+    qsizetype firstPlaces = 0;
+    qsizetype unseenPlaces = 0;
 
     void pressKey(const keyboard::Key &key) { press({Press::Kind::Key, &key, -1, shown, {}}); }
 
@@ -103,7 +108,28 @@ struct Walk {
         const QStringList words = suggester->candidates(context);
         updateMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         shown = int(std::min<qsizetype>(words.size(), 5));
+        for (qsizetype place = 0; place < std::min<qsizetype>(words.size(), 3); ++place) {
+            ++firstPlaces;
+            // A phrase is seen when each of its words is.
+            for (const QString &word : words[place].split(u' ')) {
+                if (!suggester->isSeen(word)) {
+                    ++unseenPlaces;
+                    break;
+                }
+            }
+        }
         return words;
+    }
+
+    // Whether the candidate (a word, or words with spaces between) is what
+    // the text goes on with from `at`, a word ending where it ends.
+    bool goesOn(const QString &text, qsizetype at, const QString &candidate) const
+    {
+        if (at + candidate.size() > text.size())
+            return false;
+        if (at + candidate.size() < text.size() && text::isLetterOrMark(text[at + candidate.size()]))
+            return false;
+        return sameWord(candidate, text.mid(at, candidate.size()), strictYo);
     }
 
     void run(const QString &text)
@@ -116,7 +142,7 @@ struct Walk {
             // A word: letters, typed one by one until a candidate is the word.
             if (suggester && c.isLetter()) {
                 // As the suggestions take a word.
-                const qsizetype end = std::max(i + 1, text::wordAt(text, i, text::WordPurpose::LookUp).end);
+                qsizetype end = std::max(i + 1, text::wordAt(text, i, text::WordPurpose::LookUp).end);
                 const QString word = text.mid(i, end - i);
                 bool taken = false;
                 for (qsizetype n = 0; n <= word.size() && !taken; ++n) {
@@ -128,13 +154,21 @@ struct Walk {
                         const bool shift = n == 0 && word.front().isUpper() && !cased.isEmpty() && !cased.front().isUpper();
                         if (shift)
                             cased = text::capitalized(cased);
-                        if (sameWord(cased, word, strictYo)) {
+                        if (sameWord(cased, word, strictYo)
+                            || (cased.contains(u' ') && goesOn(text, i, cased))) {
                             if (shift)
                                 pressKey(keyboard::key(keyboard::KeyId::LeftShift));
                             press({Press::Kind::Candidate, nullptr, place, shown, {}});
                             typed.chop(n);
-                            typed += word + u' ';
-                            suggester->learn(word, context.previous);
+                            // A phrase: its words learned as typed one after another.
+                            const QString takenText = text.mid(i, cased.size());
+                            QString previous = context.previous;
+                            for (const QString &each : takenText.split(u' ')) {
+                                suggester->learn(each, previous);
+                                previous = each;
+                            }
+                            typed += takenText + u' ';
+                            end = i + takenText.size();
                             taken = true;
                             break;
                         }
@@ -149,7 +183,7 @@ struct Walk {
                     suggester->learn(context.begun, context.previous);
                 }
                 provisionalSpace = taken;
-                characters += word.size();
+                characters += end - i;
                 i = end;
                 continue;
             }

@@ -53,7 +53,27 @@ void GrammarChecker::setEnabled(bool on)
 
 void GrammarChecker::setMorphology(std::shared_ptr<const morphology::Dictionary> dictionary)
 {
+    const bool joins = dictionary && dictionary != m_morphology;
     m_morphology = std::move(dictionary);
+    if (!joins || !m_enabled)
+        return;
+    // Come once the check is on (it opens off the window's thread): its
+    // rules read what was checked without it; nothing is sent again.
+    QList<MarkedRange> findings = marks(Layer::Findings);
+    const qsizetype before = findings.size();
+    for (const MarkedRange &mark : marks(Layer::Checked)) {
+        // A stretch edited since is checked again after the pause anyway.
+        const QString text = m_checked.value(mark.data);
+        if (text.isEmpty() || languageFor(text) != QLatin1String("ru-RU")
+            || m_access.text(mark.range.start, mark.range.end) != text)
+            continue;
+        for (const Finding &finding : checkRussianGrammar(text, *m_morphology)) {
+            if (!m_ignored.contains(finding.ruleId))
+                findings.append({{mark.range.start + finding.offset, mark.range.start + finding.end()}, remember(finding)});
+        }
+    }
+    if (findings.size() != before)
+        setFindings(findings);
 }
 
 void GrammarChecker::setSending(bool on)

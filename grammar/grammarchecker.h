@@ -60,7 +60,8 @@ public:
     // Rules never shown (Ignore This Rule); findings of them go at once.
     void setIgnoredRules(const QStringList &rules);
     // The Russian rules of our own, with the morphology (none: typography
-    // only on this computer).
+    // only on this computer). Given while the check is on, its rules read
+    // the stretches already checked.
     void setMorphology(std::shared_ptr<const morphology::Dictionary> dictionary);
     // Off: nothing goes to the service; the rules of our own still check.
     void setSending(bool on);

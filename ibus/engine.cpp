@@ -21,6 +21,8 @@ struct PellavineEngine {
     QString *shownPreedit;
     QStringList *shownCandidates;
     QString *shownLabel;
+    guint findingWords; // the idle source that finds the words after a key
+    bool focused;       // IBusEngine's has_focus is not kept by its own handlers
 };
 
 struct PellavineEngineClass {
@@ -159,10 +161,35 @@ KeyEvent keyEvent(guint keyval, guint keycode, guint state)
     return key;
 }
 
+// The words after a key, once the key's reply is on its way.
+void findWordsSoon(IBusEngine *engine)
+{
+    PellavineEngine *e = self(engine);
+    if (e->findingWords)
+        return;
+    e->findingWords = g_idle_add(
+        +[](gpointer data) {
+            auto *engine = static_cast<IBusEngine *>(data);
+            PellavineEngine *e = self(engine);
+            e->findingWords = 0;
+            if (!e->focused)
+                return G_SOURCE_REMOVE;
+            // Sent even when they are the same, so a watcher knows they came.
+            e->shownCandidates->clear();
+            e->shownCandidates->append(QStringLiteral("\n"));
+            show(engine, e->session->refreshed());
+            return G_SOURCE_REMOVE;
+        },
+        engine);
+}
+
 gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint state)
 {
     const Reply reply = self(engine)->session->key(keyEvent(keyval, keycode, state));
+
     show(engine, reply);
+    if (reply.wordsDue)
+        findWordsSoon(engine);
     return reply.handled;
 }
 
@@ -191,6 +218,7 @@ void startOver(IBusEngine *engine, bool focused)
 
 void focusIn(IBusEngine *engine)
 {
+    self(engine)->focused = true;
     tellField(engine);
     startOver(engine, true);
     // Asks the client to tell the text around the caret from now on.
@@ -199,6 +227,7 @@ void focusIn(IBusEngine *engine)
 
 void focusOut(IBusEngine *engine)
 {
+    self(engine)->focused = false;
     if (sharedWords)
         sharedWords->save();
     startOver(engine, false);
@@ -206,7 +235,8 @@ void focusOut(IBusEngine *engine)
 
 void reset(IBusEngine *engine)
 {
-    startOver(engine, engine->has_focus);
+
+    startOver(engine, self(engine)->focused);
 }
 
 void enable(IBusEngine *engine)
@@ -248,11 +278,15 @@ void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint 
     };
     self(engine)->session->surroundingText(whole, units(cursor), units(anchor));
 
+
 }
 
 void candidateClicked(IBusEngine *engine, guint index, guint, guint)
 {
-    show(engine, self(engine)->session->candidateClicked(int(index)));
+    const Reply reply = self(engine)->session->candidateClicked(int(index));
+    show(engine, reply);
+    if (reply.wordsDue)
+        findWordsSoon(engine);
 }
 
 void constructed(GObject *object)
@@ -261,6 +295,7 @@ void constructed(GObject *object)
     PellavineEngine *e = self(IBUS_ENGINE(object));
     const EngineMode *mode = engineMode(QString::fromUtf8(ibus_engine_get_name(IBUS_ENGINE(object))));
     e->session = new InputSession(mode ? mode->layout : keyboard::PhysicalLayout::Transliteration, sharedWords);
+    e->session->setWordsAfterKeys(true);
     e->table = ibus_lookup_table_new(5, 0, FALSE, TRUE);
     g_object_ref_sink(e->table);
     e->shownPreedit = new QString;
@@ -273,6 +308,8 @@ void destroy(IBusObject *object)
 {
     PellavineEngine *e = self(IBUS_ENGINE(object));
     std::erase(liveEngines, e);
+    if (e->findingWords)
+        g_source_remove(std::exchange(e->findingWords, 0));
     delete std::exchange(e->session, nullptr);
     delete std::exchange(e->shownPreedit, nullptr);
     delete std::exchange(e->shownCandidates, nullptr);
@@ -308,6 +345,8 @@ void instanceInit(GTypeInstance *instance, gpointer)
     e->shownPreedit = nullptr;
     e->shownCandidates = nullptr;
     e->shownLabel = nullptr;
+    e->findingWords = 0;
+    e->focused = false;
 }
 
 } // namespace
@@ -333,7 +372,7 @@ void setSharedWords(WordHelp *words)
 void refreshAll()
 {
     for (PellavineEngine *e : liveEngines) {
-        if (IBUS_ENGINE(e)->has_focus)
+        if (e->focused)
             show(IBUS_ENGINE(e), e->session->refreshed());
     }
 }

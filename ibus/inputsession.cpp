@@ -26,12 +26,13 @@ constexpr std::size_t keptStates = 32;
 constexpr char16_t combiningKeys[] = u"abcdefghijklmnopqrstuvwxyz'#";
 
 // Whether the client's text before the caret can be the text we know:
-// more of it, or the paragraph it is in (a text view tells only that).
-bool agree(QStringView mine, QStringView told)
+// more of it, the paragraph it is in (a text view tells only that), or its
+// end where the client's text is longer than we keep (`clipped`).
+bool agree(QStringView mine, QStringView told, bool clipped)
 {
     if (told.size() >= mine.size())
         return told.endsWith(mine);
-    return mine.endsWith(told) && text::isBreak(mine[mine.size() - told.size() - 1]);
+    return mine.endsWith(told) && (clipped || text::isBreak(mine[mine.size() - told.size() - 1]));
 }
 
 // The word before the caret past spaces only, as the suggestions take a
@@ -219,9 +220,10 @@ void InputSession::surroundingText(const QString &text, int cursor, int anchor)
 {
     const int end = std::clamp(std::min(cursor, anchor), 0, int(text.size()));
     const QString told = text.left(end).right(keptLength);
+    const bool clipped = end > keptLength;
     m_everTold = true;
     m_textKnown = true;
-    if (agree(m_text, told)) {
+    if (agree(m_text, told, clipped)) {
         if (told.size() > m_text.size()) {
             m_origin -= int(told.size() - m_text.size());
             m_text = told;
@@ -233,7 +235,7 @@ void InputSession::surroundingText(const QString &text, int cursor, int anchor)
     }
     // Told before our last edits reached it: ours stands.
     for (auto state = m_states.crbegin(); state != m_states.crend(); ++state) {
-        if (agree(*state, told)) {
+        if (agree(*state, told, clipped)) {
             m_told = told;
             if (m_text.startsWith(*state)) {
                 // What was typed since goes after what the client has.
@@ -263,6 +265,13 @@ Reply InputSession::key(const KeyEvent &key)
     m_capsLock = key.capsLock;
     const bool plain = !key.control && !key.alt;
     Reply reply;
+    const bool mayTake = key.named == KeyEvent::Named::Tab
+        || (key.text.size() == 1 && key.text.front() >= u'1' && key.text.front() <= u'9');
+    if (m_wordsDue && m_lookup != Lookup::Corrections && mayTake) {
+        // A key came before the words after the last one: they are found
+        // now, for a number or Tab to take from what the writer sees next.
+        findCandidates();
+    }
 
     if (!m_candidates.isEmpty()) {
         int index = -1;
@@ -386,7 +395,9 @@ Reply InputSession::candidateClicked(int index)
 
 Reply InputSession::refreshed()
 {
-    return finish(Reply(), m_lookup != Lookup::Corrections);
+    if (m_lookup != Lookup::Corrections)
+        findCandidates();
+    return finish(Reply(), false);
 }
 
 void InputSession::takeCandidate(int index, Reply &reply)
@@ -398,8 +409,11 @@ void InputSession::takeCandidate(int index, Reply &reply)
         const qsizetype start = before.size() - m_correctedLength;
         const auto [wordStart, wordEnd] = lastWord(before);
         settleAll(reply);
-        if (wordStart == start && wordEnd > start)
+        if (wordStart == start && wordEnd > start) {
             apply({TypedEdit::Kind::OneEdit, word + before.mid(wordEnd), m_correctedLength, 0}, reply);
+            if (m_words)
+                m_words->corrected(before.mid(wordStart, wordEnd - wordStart), word);
+        }
         m_lookup = Lookup::None;
         m_candidates.clear();
         m_label.clear();
@@ -490,6 +504,7 @@ bool InputSession::repairLayout(Reply &reply)
 
 void InputSession::findCandidates()
 {
+    m_wordsDue = false;
     m_lookup = Lookup::None;
     m_candidates.clear();
     m_label.clear();
@@ -510,8 +525,14 @@ void InputSession::findCandidates()
 
 Reply InputSession::finish(Reply reply, bool findWords)
 {
-    if (findWords && m_lookup != Lookup::Corrections)
-        findCandidates();
+    if (findWords && m_lookup != Lookup::Corrections) {
+        if (m_wordsAfterKeys) {
+            m_wordsDue = true;
+            reply.wordsDue = true;
+        } else {
+            findCandidates();
+        }
+    }
     reply.preedit = m_preedit;
     reply.candidates = m_candidates;
     reply.label = m_label;

@@ -50,6 +50,9 @@ struct Reply {
     QString preedit;
     QStringList candidates;
     QString label; // beside the lookup table: what its words are for
+    // The words are found after the key (refreshed()), so no key waits for
+    // the predictor; until then the table shows what it showed.
+    bool wordsDue = false;
 };
 
 // One input context's typing, apart from IBus: the window's typing session
@@ -81,8 +84,11 @@ public:
     // nothing composed is kept (the client commits the preedit itself) and
     // the text before the caret is unknown until it is told again.
     void reset();
-    // The words or the dictionaries came: the lookup table again.
+    // The words or the dictionaries came, or a key left them due: the
+    // lookup table again.
     Reply refreshed();
+    // Words found with each key's reply (tests) or after it (the engine).
+    void setWordsAfterKeys(bool after) { m_wordsAfterKeys = after; }
 
     // Whether words typed here may be learned now (tests, the engine's log).
     bool learns() const;
@@ -143,6 +149,8 @@ private:
     int m_correctedLength = 0; // Corrections: the word's characters before the caret
     bool m_begun = false;      // Words: a word is begun, so 1–5 take one
     bool m_capsLock = false;
+    bool m_wordsAfterKeys = false;
+    bool m_wordsDue = false; // the table shows the words of an earlier state
 };
 
 } // namespace pellavineibus

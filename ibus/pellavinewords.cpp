@@ -94,6 +94,11 @@ void PellavineWords::save()
     m_suggester->saveLearned();
 }
 
+void PellavineWords::corrected(const QString &misspelt, const QString &correction)
+{
+    m_suggester->unlearnMisspelling(misspelt, correction);
+}
+
 QString PellavineWords::learnedWordsProblem() const
 {
     return m_suggester->learnedWordsProblem();

@@ -41,6 +41,7 @@ public:
     bool spellingReady() const override;
     std::optional<QStringList> corrections(const QString &word, const spelling::Neighbours &around) const override;
     void save() override;
+    void corrected(const QString &misspelt, const QString &correction) override;
 
     // Why the learned words' file is left alone, or empty.
     QString learnedWordsProblem() const;

@@ -27,6 +27,13 @@ public:
     virtual std::optional<QStringList> corrections(const QString &word, const spelling::Neighbours &around) const = 0;
     // Keeps what was learned on disk.
     virtual void save() = 0;
+    // The word was replaced by one of its corrections: a misspelling, not
+    // to be offered again.
+    virtual void corrected(const QString &misspelt, const QString &correction)
+    {
+        Q_UNUSED(misspelt);
+        Q_UNUSED(correction);
+    }
 };
 
 } // namespace pellavineibus

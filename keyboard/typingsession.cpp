@@ -11,6 +11,7 @@ TypedEdit TypingSession::expect(TypedEdit edit, const TypingPlace &place, bool e
     const int from = place.hasSelection() ? place.selectionStart : place.selectionEnd - edit.replaceBefore;
     const int caret = from + int(edit.text.size());
     m_automaticSpace = endsInAutomaticSpace ? caret : -1;
+    m_markMoved = false;
     // Only a physical key's typing may go on with a combination.
     m_expectedCaret = edit.kind == Kind::Typing ? caret : -1;
     if (edit.kind != Kind::Typing)
@@ -25,10 +26,20 @@ bool TypingSession::followsAutomaticSpace(const TypingPlace &place) const
 
 std::optional<TypedEdit> TypingSession::beforeAutomaticSpace(char16_t character, Kind kind, const TypingPlace &place)
 {
-    // After a taken word, a closing mark goes before its space: "мир, ".
-    if (!closesAWord(character) || !followsAutomaticSpace(place))
+    if (!followsAutomaticSpace(place))
         return std::nullopt;
-    return expect({kind, QString(QChar(character)) + u' ', 1, character}, place, true);
+    // "спасибо, " and a Space out of habit: the space is there already.
+    // Once only: a second Space is the writer's.
+    if (character == u' ' && m_markMoved) {
+        m_markMoved = false;
+        return TypedEdit{kind, QString(), 0, 0};
+    }
+    // After a taken word, a closing mark goes before its space: "мир, ".
+    if (!closesAWord(character))
+        return std::nullopt;
+    TypedEdit edit = expect({kind, QString(QChar(character)) + u' ', 1, character}, place, true);
+    m_markMoved = true;
+    return edit;
 }
 
 TypedEdit TypingSession::characterClicked(char16_t character, const TypingPlace &place)

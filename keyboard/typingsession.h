@@ -21,6 +21,8 @@ struct TypingPlace {
 
 // An edit for the text area to make: `text` replaces the selection, or,
 // with nothing selected, the `replaceBefore` characters before the caret.
+// An edit that replaces nothing with nothing is a key taken and dropped
+// (isNothing()).
 struct TypedEdit {
     enum class Kind {
         KeyTyping, // an on-screen key: typing, which the single-level Undo does not record
@@ -31,12 +33,14 @@ struct TypedEdit {
     QString text;
     int replaceBefore = 0;
     char16_t character = 0; // the character a key typed (said by Speak Keys); 0 for none
+    bool isNothing() const { return text.isEmpty() && replaceBefore == 0; }
     bool operator==(const TypedEdit &) const = default;
 };
 
 // The rules of typing, apart from the widgets: the case keys' state, what
 // a key types in it, the physical keyboard's mode, the automatic space a
-// taken word brings (a closing mark goes before it, Enter takes its place),
+// taken word brings (a closing mark goes before it, and a Space typed
+// right after that mark adds nothing; Enter takes its place),
 // and the stretch typed key by key, from which words are learned. It
 // returns edits; the caller makes them in the order they come and tells
 // the session where the caret moves.
@@ -79,7 +83,8 @@ public:
     bool wasTyped(int from, int to) const { return m_typedFrom >= 0 && from >= m_typedFrom && to <= m_typedTo; }
 
 private:
-    // A closing mark right after a taken word's space goes before it.
+    // A closing mark right after a taken word's space goes before it; a
+    // Space right after that mark is the one already there.
     std::optional<TypedEdit> beforeAutomaticSpace(char16_t character, TypedEdit::Kind kind,
                                                   const TypingPlace &place);
     bool followsAutomaticSpace(const TypingPlace &place) const;
@@ -90,6 +95,7 @@ private:
     CaseState m_case;
     PhysicalTyping m_physical;
     int m_automaticSpace = -1; // after a taken word: where its own space ends
+    bool m_markMoved = false;  // a closing mark went before that space just now
     int m_expectedCaret = -1;  // where the physical key's edit leaves the caret
     // The stretch typed key by key just before the caret, [from, to).
     int m_typedFrom = -1;

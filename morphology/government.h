@@ -30,6 +30,13 @@ struct NounForm {
 };
 std::optional<NounForm> nounFormAfterNumber(QStringView word);
 
+// The cases of the objects a verb takes (by its infinitive, lower case),
+// the usual first: "дать" the accusative and the dative, "помогать" the
+// dative, "заниматься" the instrumental, "ждать" the genitive and the
+// accusative. Empty for a verb the table does not name: a transitive
+// one takes the accusative, as its tag says.
+Cases casesAfterVerb(QStringView infinitive);
+
 // A personal pronoun (lower case) as a subject: the person, number and,
 // where it shows, gender its verb takes.
 struct Subject {

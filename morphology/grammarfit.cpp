@@ -1,6 +1,7 @@
 #include "grammarfit.h"
 
 #include "morphdictionary.h"
+#include "readings.h"
 
 #include <algorithm>
 #include <tuple>
@@ -24,6 +25,27 @@ constexpr double genitiveAfterNoun = 2;
 constexpr double openingWord = 6;
 // "с 10 до", "от 5 до".
 constexpr double namedNext = 30;
+// A noun in a case the verb before governs ("дам тебе книгу").
+constexpr double objectCase = 3;
+
+// A figure a year may be ("в 2020 году", "1990 год"): its noun is not
+// counted by it.
+bool mayBeAYear(QStringView figure)
+{
+    if (figure.size() != 4)
+        return false;
+    const int value = figure.toInt();
+    return value >= 1000 && value <= 2099;
+}
+
+// What a figure of any length asks: its last two digits decide ("3500
+// рублей", "1021 день").
+std::optional<NounForm> formAfter(QStringView number)
+{
+    if (number.size() > 2 && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+        return nounFormAfterNumber(number.right(2));
+    return nounFormAfterNumber(number);
+}
 
 bool isFigure(QStringView word)
 {
@@ -53,7 +75,7 @@ bool isAdjectiveOnly(const std::vector<Parse> &parses)
 
 } // namespace
 
-GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, bool sentenceStart)
+GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, bool sentenceStart, bool objects)
     : m_dictionary(dictionary && dictionary->isOpen() ? dictionary : nullptr)
 {
     m_opening = m_dictionary && sentenceStart && before.isEmpty();
@@ -77,9 +99,10 @@ GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, 
             m_nounForms.push_back({c, {}, {}, {}});
         m_adjectivesFit = true;
         m_noVerbs = true;
+        m_rulesOut = true;
         return;
     }
-    if (const auto asked = nounFormAfterNumber(previous)) {
+    if (const auto asked = formAfter(previous)) {
         // After a preposition of another case the noun takes that one ("от 5 рублей").
         const Cases cases = casesAfterPreposition(beforePrevious);
         if (!cases.isEmpty() && !cases.contains(Accusative))
@@ -87,10 +110,16 @@ GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, 
         m_nounForms.push_back({asked->grammaticalCase, asked->number, {}, {}});
         if (asked->grammaticalCase == Nominative)
             m_nounForms.push_back({Accusative, asked->number, {}, {}});
+        // A number read as an ordinal after its preposition ("в 21 веке",
+        // "на 2 этаже"), or a year: weighed, never ruled out.
+        for (const Grammeme c : cases)
+            m_nounForms.push_back({c, Singular, {}, {}});
+        m_rulesOut = !mayBeAYear(previous);
         return;
     }
     if (const auto subject = personalPronoun(previous)) {
         m_subject = subject;
+        m_rulesOut = true;
         return;
     }
     const std::vector<Parse> parses = m_dictionary->analyse(previous);
@@ -101,8 +130,13 @@ GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, 
     const bool adverb = std::all_of(parses.begin(), parses.end(),
                                     [](const Parse &p) { return p.tag.hasAny({Adverb, Particle}); });
     if (adverb) {
-        if (const auto subject = personalPronoun(beforePrevious))
+        if (const auto subject = personalPronoun(beforePrevious)) {
             m_subject = subject;
+            m_rulesOut = true;
+        } else if (!beforePrevious.isEmpty()) {
+            // "мой сосед тоже говорит": a noun's verb, weighed.
+            m_subject = nounSubject(m_dictionary->analyse(beforePrevious));
+        }
         return;
     }
     if (isAdjectiveOnly(parses)) {
@@ -114,25 +148,74 @@ GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, 
                 {p.tag.grammaticalCase(), number, number == Singular ? p.tag.gender() : std::nullopt, p.tag.animacy()});
         }
         m_adjectivesFit = true;
+        m_rulesOut = true;
         return;
     }
+    if (objects && readObject(before, parses))
+        return;
     const bool noun = std::all_of(parses.begin(), parses.end(),
                                   [](const Parse &p) { return p.tag.has(Noun) && !p.tag.has(Indeclinable); });
     if (!noun)
         return;
+    m_subject = nounSubject(parses);
+    m_nounForms.push_back({Genitive, {}, {}, {}});
+    m_weakNounForms = true;
+}
+
+std::optional<Subject> GrammarFit::nounSubject(const std::vector<Parse> &parses)
+{
     // A noun read only as a nominative, in one number: the verb's subject.
+    const bool noun = !parses.empty() && std::all_of(parses.begin(), parses.end(), [](const Parse &p) {
+        return p.tag.has(Noun) && !p.tag.has(Indeclinable);
+    });
+    if (!noun)
+        return std::nullopt;
     const std::optional<Grammeme> number = parses.front().tag.number();
     const bool subject = number && std::all_of(parses.begin(), parses.end(), [&](const Parse &p) {
         return p.tag.has(Nominative) && p.tag.number() == number && !p.tag.hasAny({FirstName, Surname});
     });
-    if (subject) {
-        const std::optional<Grammeme> gender = number == Singular && !parses.front().tag.has(CommonGender)
-            ? parses.front().tag.gender()
-            : std::nullopt;
-        m_subject = Subject{ThirdPerson, *number, gender};
+    if (!subject)
+        return std::nullopt;
+    const std::optional<Grammeme> gender = number == Singular && !parses.front().tag.has(CommonGender)
+        ? parses.front().tag.gender()
+        : std::nullopt;
+    return Subject{ThirdPerson, *number, gender};
+}
+
+bool GrammarFit::readObject(const QStringList &before, const std::vector<Parse> &previous)
+{
+    // The verb right before, or before a pronoun in the dative that fills
+    // its second place ("дам тебе книгу"): its object's cases.
+    static const QStringList datives{u"мне"_qs, u"тебе"_qs, u"ему"_qs, u"ей"_qs, u"нам"_qs, u"вам"_qs, u"им"_qs};
+    std::vector<Parse> verb = previous;
+    bool dativeFilled = false;
+    if (datives.contains(before.back()) && before.size() >= 2) {
+        verb = m_dictionary->analyse(before[before.size() - 2]);
+        dativeFilled = true;
     }
-    m_nounForms.push_back({Genitive, {}, {}, {}});
+    const auto isVerb = [](const Parse &p) { return p.tag.hasAny({Verb, Infinitive}); };
+    if (verb.empty())
+        return false;
+    // "дам" is дать's far more often than дама's.
+    const Parse &reading = likeliest(verb);
+    if (!isVerb(reading))
+        return false;
+    // A verb of the table only: many take an infinitive as often as an
+    // object ("хочу получить"), and a verb's accusative object is as often
+    // an adverb or a clause away.
+    Cases cases = casesAfterVerb(reading.lemma);
+    if (dativeFilled)
+        cases.removeAll(Dative);
+    else if (cases.value(0) == Accusative)
+        return false;
+    if (cases.isEmpty())
+        return false;
+    for (const Grammeme c : cases)
+        m_nounForms.push_back({c, {}, {}, {}});
+    m_adjectivesFit = true;
     m_weakNounForms = true;
+    m_object = true;
+    return true;
 }
 
 bool GrammarFit::speaks() const
@@ -176,7 +259,15 @@ bool GrammarFit::isGoverned(const Parse &parse) const
     const Tag &tag = parse.tag;
     if (!m_nounForms.empty() && !m_weakNounForms && tag.has(Noun) && !tag.has(Indeclinable))
         return true;
-    if (m_noVerbs && tag.hasAny({Verb, Infinitive}))
+    // An adjective in another case than the noun it goes with would be in.
+    if (!m_nounForms.empty() && !m_weakNounForms && m_adjectivesFit && declines(parse))
+        return true;
+    if (m_noVerbs && tag.hasAny({Verb, Infinitive, Gerund, ShortAdjective, ShortParticiple}))
+        return true;
+    if (m_noVerbs && tag.has(Pronoun) && tag.grammaticalCase())
+        return true;
+    // A noun in a case the verb before does not govern ("дам тебе книге").
+    if (m_object && tag.has(Noun) && !tag.has(Indeclinable))
         return true;
     // After a subject, its verb; a participle seldom.
     return m_subject && (tag.hasAll({Verb, Indicative}) || tag.has(FullParticiple));
@@ -188,32 +279,51 @@ double GrammarFit::factor(QStringView candidate) const
         return candidate == m_next ? namedNext : 1;
     if (!m_dictionary || !speaks())
         return 1;
-    const std::vector<Parse> parses = m_dictionary->analyse(candidate);
+    return judge(candidate, m_dictionary->analyse(candidate)).weight;
+}
+
+GrammarFit::Verdict GrammarFit::judge(QStringView candidate, const std::vector<Parse> &parses) const
+{
+    if (!m_next.isEmpty())
+        return {candidate == m_next ? namedNext : 1, false};
+    if (!m_dictionary || !speaks())
+        return {};
     if (m_opening) {
-        return std::any_of(parses.begin(), parses.end(), [this](const Parse &p) { return fits(p); }) ? openingWord
-                                                                                                     : 1;
+        return {std::any_of(parses.begin(), parses.end(), [this](const Parse &p) { return fits(p); }) ? openingWord
+                                                                                                      : 1,
+                false};
     }
     bool governed = false;
+    bool free = false; // a reading the rule says nothing of
     bool verb = false;
     for (const Parse &p : parses) {
         if (fitsVerb(p) || (!m_weakNounForms && fits(p)))
-            return fitting;
+            return {fitting, false};
         if (fits(p))
-            return genitiveAfterNoun;
-        governed = governed || isGoverned(p);
+            return {m_object ? objectCase : genitiveAfterNoun, false};
+        const bool governs = isGoverned(p);
+        governed = governed || governs;
+        free = free || !governs;
         verb = verb || p.tag.hasAny({Verb, Infinitive});
     }
+    const bool ruledOut = m_rulesOut && governed && !free;
     if (m_noVerbs && verb && governed)
-        return verbAfterPreposition;
-    return governed ? notFitting : 1;
+        return {verbAfterPreposition, ruledOut};
+    return {governed ? notFitting : 1, ruledOut};
 }
 
 QStringList GrammarFit::fittingForms(QStringView candidate) const
 {
+    if (!m_dictionary || !speaks())
+        return {};
+    return fittingForms(m_dictionary->analyse(candidate));
+}
+
+QStringList GrammarFit::fittingForms(const std::vector<Parse> &parses) const
+{
     QStringList forms;
     if (!m_dictionary || !speaks())
         return forms;
-    const std::vector<Parse> parses = m_dictionary->analyse(candidate);
     if (std::any_of(parses.begin(), parses.end(), [this](const Parse &p) { return fits(p); }))
         return forms;
     // Readings of one word (a noun's nominative and accusative) ask the
@@ -230,7 +340,7 @@ QStringList GrammarFit::fittingForms(QStringView candidate) const
     };
     for (const Parse &p : parses) {
         const Tag &tag = p.tag;
-        if (!m_nounForms.empty() && !m_weakNounForms && declines(p) && (tag.has(Noun) || m_adjectivesFit)) {
+        if (!m_nounForms.empty() && (!m_weakNounForms || m_object) && declines(p) && (tag.has(Noun) || m_adjectivesFit)) {
             for (const NounForm &wanted : m_nounForms) {
                 Grammemes grammemes;
                 grammemes.add(wanted.grammaticalCase);

@@ -112,9 +112,9 @@ QString Dictionary::defaultPath()
 QString Dictionary::howToGet()
 {
     if (runsFromBuildTree())
-        return QStringLiteral("run scripts/install-deps.sh, which fetches OpenCorpora's dictionary, and build again "
-                              "(the morphology_data target converts it)");
-    return QStringLiteral("reinstall Pellavine (the pellavine package) to get it back");
+        return QStringLiteral("Run scripts/install-deps.sh, which fetches OpenCorpora's dictionary, and build again: "
+                              "the morphology_data target converts it.");
+    return QStringLiteral("Reinstall Pellavine (the pellavine package) to get it back.");
 }
 
 std::shared_ptr<const Dictionary> Dictionary::shared()
@@ -531,21 +531,40 @@ std::optional<Parse> Dictionary::inflect(const Parse &parse, Grammemes grammemes
 {
     // Of the forms with every grammeme asked, the one sharing most of the
     // others with the form given (its gender, animacy, aspect…).
+    // Chosen by the tags alone; only the form chosen is spelt out (a
+    // verb's paradigm has hundreds).
     const Grammemes &own = parse.tag.grammemes();
-    std::optional<Parse> best;
+    const std::span<const quint16> forms = paradigmAt(parse.paradigm);
+    const int count = int(forms.size() / 3);
+    if (parse.place < 0 || parse.place >= count)
+        return std::nullopt;
+    int best = -1;
     int bestShared = -1;
-    for (const Parse &form : paradigm(parse)) {
-        const Grammemes &its = form.tag.grammemes();
+    for (int place = 0; place < count; ++place) {
+        const Grammemes &its = tagAt(forms[std::size_t(count + place)]).grammemes();
         if (!its.hasAll(grammemes))
             continue;
         // Fewer extra grammemes ("V-oy", "Infr") first among equals.
         const int shared = (its & own).count() * 16 - its.count();
         if (shared > bestShared) {
             bestShared = shared;
-            best = form;
+            best = place;
         }
     }
-    return best;
+    if (best < 0)
+        return std::nullopt;
+    const QString prefix = m_prefixes.at(forms[std::size_t(2 * count + parse.place)]);
+    const QString suffix = m_suffixes.at(forms[std::size_t(parse.place)]);
+    if (!parse.form.startsWith(prefix) || !parse.form.endsWith(suffix) || prefix.size() + suffix.size() > parse.form.size())
+        return std::nullopt;
+    const QString stem = parse.form.mid(prefix.size(), parse.form.size() - prefix.size() - suffix.size());
+    Parse form = parse;
+    form.form = m_prefixes.at(forms[std::size_t(2 * count + best)]) + stem + m_suffixes.at(forms[std::size_t(best)]);
+    form.lemma = m_prefixes.at(forms[std::size_t(2 * count)]) + stem + m_suffixes.at(forms[0]);
+    form.tag = tagAt(forms[std::size_t(count + best)]);
+    form.place = best;
+    form.probability = 0;
+    return form;
 }
 
 } // namespace morphology

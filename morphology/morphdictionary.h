@@ -74,8 +74,8 @@ public:
     // The installed file (share/pellavine beside the program's folder); the
     // one in the build tree only for a program that is itself in that tree.
     static QString defaultPath();
-    // What to do when that file is missing or refused: reinstall, or build
-    // the morphology (a program run from the build tree).
+    // What to do when that file is missing or refused, as a sentence:
+    // reinstall, or build the morphology (a program run from the build tree).
     static QString howToGet();
     // That file opened once for the whole program, the first time it is
     // asked for; an empty dictionary with its problem() when it is refused.

@@ -157,9 +157,11 @@ void SpellChecker::addToDictionary(const QString &word)
         m_wordList->add(word);
     } catch (...) {
         acceptListed();
+        emit wordAdded(word);
         throw;
     }
     acceptListed();
+    emit wordAdded(word);
 }
 
 void SpellChecker::ignore(const QString &word)

@@ -58,6 +58,8 @@ public:
 signals:
     // What counts as known has changed: dictionaries loaded, a word added.
     void wordsChanged();
+    // The writer added the word to their word list.
+    void wordAdded(const QString &word);
     // Something to tell the user that no command of theirs is waiting for.
     void problemFound(const QString &message);
 

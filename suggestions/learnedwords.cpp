@@ -130,6 +130,8 @@ bool LearnedWords::save()
         for (auto second = first->cbegin(); second != first->cend(); ++second)
             m_pairs[first.key()][second.key()] += second.value();
     }
+    for (const QString &folded : std::as_const(m_unlearned))
+        removeFrom(m_words, m_pairs, folded);
     QString text;
     for (auto it = m_words.cbegin(); it != m_words.cend(); ++it)
         text += QStringLiteral("w\t%1\t%2\n").arg(it->count).arg(it->word);
@@ -144,6 +146,7 @@ bool LearnedWords::save()
         return false;
     m_newWords.clear();
     m_newPairs.clear();
+    m_unlearned.clear();
     m_changed = false;
     return true;
 }
@@ -154,6 +157,7 @@ void LearnedWords::forget()
     m_pairs.clear();
     m_newWords.clear();
     m_newPairs.clear();
+    m_unlearned.clear();
     m_otherLines.clear();
     m_problem.clear(); // the file it was about is gone
     m_changed = false;
@@ -196,6 +200,31 @@ void LearnedWords::learn(const QString &word, const QString &previous, bool sent
         ++m_pairs[first][folded];
         ++m_newPairs[first][folded];
     }
+    m_changed = true;
+}
+
+void LearnedWords::removeFrom(QHash<QString, Learned> &words, QHash<QString, QHash<QString, int>> &pairs,
+                              const QString &folded)
+{
+    words.remove(folded);
+    pairs.remove(folded);
+    for (auto first = pairs.begin(); first != pairs.end();) {
+        first->remove(folded);
+        if (first->isEmpty())
+            first = pairs.erase(first);
+        else
+            ++first;
+    }
+}
+
+void LearnedWords::unlearn(QStringView word)
+{
+    const QString folded = text::lookUpKey(word);
+    if (folded.isEmpty())
+        return;
+    removeFrom(m_words, m_pairs, folded);
+    removeFrom(m_newWords, m_newPairs, folded);
+    m_unlearned.insert(folded);
     m_changed = true;
 }
 

@@ -3,6 +3,7 @@
 #include "wordmodel.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -41,6 +42,9 @@ public:
     // replace the case it was learned in before.
     void learn(const QString &word, const QString &previous, bool sentenceStart = false);
     static bool isLearnable(QStringView word);
+    // A word the writer took back as a misspelling: gone with every pair it
+    // is in, here and, at the next save, from the file.
+    void unlearn(QStringView word);
 
     std::vector<ScoredWord> startingWith(QStringView foldedPrefix) const;
     std::vector<ScoredWord> following(const QString &foldedPrevious) const;
@@ -54,6 +58,9 @@ private:
         QString word; // as last typed
         int count = 0;
     };
+    // The word and each pair it is in.
+    static void removeFrom(QHash<QString, Learned> &words, QHash<QString, QHash<QString, int>> &pairs,
+                           const QString &folded);
 
     QString m_path;
     QHash<QString, Learned> m_words;                  // by folded form
@@ -61,6 +68,7 @@ private:
     // Learned since the last save, added to the file's words when saving.
     QHash<QString, Learned> m_newWords;
     QHash<QString, QHash<QString, int>> m_newPairs;
+    QSet<QString> m_unlearned; // folded: taken out of the file's words at the next save
     QList<QByteArray> m_otherLines; // lines this version does not understand, as they were
     QString m_problem;
     bool m_changed = false;

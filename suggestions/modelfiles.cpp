@@ -21,7 +21,6 @@ namespace suggestions {
 namespace {
 
 constexpr double perTenMillion = 1e7;
-constexpr qint64 largestSource = 64 * 1024 * 1024;
 
 // How a text is counted: a plain text's words, the pairs within a sentence
 // with only spaces between, and the words that open its sentences and
@@ -178,7 +177,7 @@ void addDictionaryWords(WordModel &model, const QString &wordsPath, const QStrin
         }
     }
     QByteArray bytes;
-    if (!readRegularFile(wordsPath, largestSource, bytes))
+    if (!readRegularFile(wordsPath, largestModelSource, bytes))
         return;
     QStringDecoder decoder(encoding.constData());
     if (!decoder.isValid())
@@ -234,9 +233,17 @@ std::vector<ModelSource> findModelSources(const QStringList &dataFolders)
 QString loadModelSource(WordModel &model, const ModelSource &source)
 {
     if (source.kind == ModelSource::Kind::Sayings) {
+        bool cut = false;
         const QString problem =
-            loadText(model, sayingsText(source.path, sayingsKeptApart()), russianText, source.weight);
-        return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
+            loadText(model, sayingsText(source.path, sayingsKeptApart(), largestModelSource, &cut), russianText,
+                     source.weight);
+        if (!problem.isEmpty())
+            return QStringLiteral("%1: %2").arg(source.path, problem);
+        if (cut)
+            return QStringLiteral("%1: more than %2 MB of sayings; only the first %2 MB were counted")
+                .arg(source.path)
+                .arg(largestModelSource / (1024 * 1024));
+        return {};
     }
     if (source.kind == ModelSource::Kind::Dictionary) {
         try {
@@ -250,7 +257,7 @@ QString loadModelSource(WordModel &model, const ModelSource &source)
     }
     QByteArray bytes;
     QString why;
-    if (!readRegularFile(source.path, largestSource, bytes, &why))
+    if (!readRegularFile(source.path, largestModelSource, bytes, &why))
         return QStringLiteral("%1: %2").arg(source.path, why);
     const QString text = QString::fromUtf8(bytes);
     bytes.clear();

@@ -33,6 +33,10 @@ struct ModelSource {
     double weight = 1;
 };
 
+// What is read of one source at most: a text or counts file, a
+// dictionary's stems, the sayings folder all told.
+inline constexpr qint64 largestModelSource = 64 * 1024 * 1024;
+
 // The system's data folders ($XDG_DATA_HOME, $XDG_DATA_DIRS: /usr/share ...).
 QStringList defaultDataFolders();
 std::vector<ModelSource> findModelSources(const QStringList &dataFolders);

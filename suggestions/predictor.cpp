@@ -6,6 +6,7 @@
 #include "grammarfit.h"
 #include "morphdictionary.h"
 #include "recentforms.h"
+#include "predictioncache.h"
 #include "wordclasses.h"
 
 #include <QHash>
@@ -18,12 +19,16 @@ namespace suggestions {
 namespace {
 
 // Weights of the sources against the model's counts per ten million words:
-// a word the user typed once outweighs all but the commonest, a pair the
-// user typed outweighs any the model knows. Found by simulating a mouse
+// a word the user typed twice outweighs all but the commonest, a pair the
+// user typed twice outweighs any the model knows. Found by simulating a mouse
 // user on Russian prose (bench_typing).
 constexpr double learnedWordWeight = 10000;
 constexpr double modelPairWeight = 1000;
 constexpr double learnedPairWeight = 500000;
+// Typed once, a word or a pair may be a slip or a one-off: it waits below
+// the words and pairs the counts know until it is typed again.
+constexpr double onceLearnedWord = 0.01;
+constexpr double onceLearnedPair = 0.01;
 // The words that open a sentence or a clause, between words: a hint beside
 // the commonest, not a pair's evidence.
 constexpr double openingWeight = 100;
@@ -45,11 +50,56 @@ constexpr int fittingFormsOf = 8;
 constexpr double fittingFormShare = 0.3;
 // The likeliest this many are weighed by the kinds of word that follow.
 constexpr int kindsWeighed = 40;
+// At most this many candidates are weighed by grammar at all.
+constexpr qsizetype mostWeighed = 150;
 // The fewer letters a word has left, the more it is worth showing now: a
 // long word not shown yet is still offered after the next letter, a short
 // one is typed to its end first. Its weight goes as the letters left to
 // this power.
 constexpr double lettersLeftPower = -0.4;
+
+double learnedWord(double typed)
+{
+    return typed > 1 ? typed * learnedWordWeight : onceLearnedWord;
+}
+
+double learnedPair(double typed)
+{
+    return typed > 1 ? typed * learnedPairWeight : onceLearnedPair;
+}
+
+// Where a candidate comes from, the surest first: a word the texts or the
+// writer have, a form of a word typed a moment ago, a form a rule asked for
+// of a likely word, any form of the dictionary's words.
+enum class Source { Seen, Recent, Inflected, Form };
+
+struct Candidate {
+    QString shown;
+    double score = 0;
+    Source source = Source::Form;
+};
+
+// Of a word's forms no text has, this much is counted, all of them
+// together, before its regular forms are offered: a common word.
+constexpr double commonWordCount = 0.5;
+
+// A form people write: a case of a noun or an adjective, a verb's tenses,
+// its infinitive and imperative; not a participle or a gerund no text has,
+// nor an archaic or distorted spelling ("рукою").
+bool isRegular(const morphology::Parse &parse)
+{
+    using enum morphology::Grammeme;
+    return !parse.tag.hasAny({FullParticiple, ShortParticiple, Gerund, Archaic, EndingOyu, Misprint, Distorted,
+                              Abbreviation});
+}
+
+// Whether a form no text has is offered: a regular one of a word the
+// writer typed a moment ago or the rules asked for, or of a common word.
+bool isWrittenForm(const std::vector<morphology::Parse> &readings, Source source, double count = 1)
+{
+    const bool regular = std::any_of(readings.begin(), readings.end(), isRegular);
+    return regular && (source != Source::Form || count >= commonWordCount);
+}
 
 // How much the strip gains by showing a word with `left` letters left.
 double worthShowing(qsizetype left)
@@ -61,8 +111,13 @@ double worthShowing(qsizetype left)
 
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context, int count,
                          const wordforms::FormIndex *forms, const morphology::Dictionary *grammar,
-                         const RecentForms *recent, const WordClasses *kinds)
+                         const RecentForms *recent, const WordClasses *kinds, PredictionCache *cache)
 {
+    PredictionCache ownCache;
+    if (!cache)
+        cache = &ownCache;
+    const bool readsGrammar = grammar && grammar->isOpen() && !context.latin;
+    cache->begin(readsGrammar ? grammar : nullptr, forms);
     if (!context.offers)
         return {};
     const QString prefix = text::lookUpKey(context.begun);
@@ -74,12 +129,13 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
     const QStringView follows = pairedWithPrevious ? QStringView(previous)
         : previous.isEmpty()                       ? sentenceOpening
                                                    : clauseOpening;
-    QHash<QString, std::pair<QString, double>> scores; // folded -> shown, score
-    const auto add = [&scores](const ScoredWord &w, double score) {
-        auto &entry = scores[w.key];
-        if (entry.first.isEmpty())
-            entry.first = w.word;
-        entry.second += score;
+    QHash<QString, Candidate> scores; // by folded form
+    const auto add = [&scores](const ScoredWord &w, double score, Source source = Source::Seen) {
+        Candidate &entry = scores[w.key];
+        if (entry.shown.isEmpty())
+            entry.shown = w.word;
+        entry.score += score;
+        entry.source = std::min(entry.source, source);
     };
     if (!prefix.isEmpty()) {
         if (model) {
@@ -88,34 +144,35 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         }
         if (learned) {
             for (const ScoredWord &w : learned->startingWith(prefix))
-                add(w, w.score * learnedWordWeight);
+                add(w, learnedWord(w.score));
         }
         if (forms) {
             // Every form of the words, by count: the ones the texts never
             // show ("пишу", "здравствуйте") by a share of their word's.
-            for (const wordforms::IndexedForm &form : forms->startingWith(context.begun, formCandidates)) {
+            for (const wordforms::IndexedForm &form : cache->formsStartingWith(*forms, context.begun, formCandidates)) {
                 const QString key = text::lookUpKey(form.text);
                 if (!scores.contains(key))
-                    add({form.text, key, 0}, wordforms::FormIndex::countOf(form.weight));
+                    add({form.text, key, 0}, wordforms::FormIndex::countOf(form.weight),
+                        model && model->countOf(key) > 0 ? Source::Seen : Source::Form);
             }
         }
         if (recent) {
             // The forms of the words of this text, in any case.
             for (const ScoredWord &w : recent->startingWith(prefix))
-                add(w, w.score * recentFormWeight);
+                add(w, w.score * recentFormWeight,
+                    (model && model->countOf(w.key) > 0) || (learned && learned->knows(w.key)) ? Source::Seen
+                                                                                                : Source::Recent);
         }
         if (!previous.isEmpty()) {
             // What usually follows the word before, among the words begun so.
             if (model && pairedWithPrevious) {
-                for (const ScoredWord &w : model->following(previous)) {
-                    if (w.key.startsWith(prefix))
-                        add(w, w.score * modelPairWeight);
-                }
+                for (const ScoredWord &w : model->following(previous, prefix))
+                    add(w, w.score * modelPairWeight);
             }
             if (learned) {
                 for (const ScoredWord &w : learned->following(previous)) {
                     if (w.key.startsWith(prefix))
-                        add(w, w.score * learnedPairWeight);
+                        add(w, learnedPair(w.score));
                 }
             }
         }
@@ -128,7 +185,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         if (!previous.isEmpty()) {
             if (learned) {
                 for (const ScoredWord &w : learned->following(previous))
-                    add(w, w.score * learnedPairWeight);
+                    add(w, learnedPair(w.score));
             }
         }
         // Filled with the commonest words of all (of both languages: enough
@@ -138,25 +195,42 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
                 add(w, w.score);
         } else if (learned) {
             for (const ScoredWord &w : learned->startingWith(QString()))
-                add(w, w.score * learnedWordWeight);
+                add(w, learnedWord(w.score));
         }
+    }
+    // Between words thousands may follow ("<s>"): the heaviest are enough,
+    // and the grammar below reads each.
+    if (scores.size() > mostWeighed) {
+        std::vector<double> weights;
+        weights.reserve(std::size_t(scores.size()));
+        for (const Candidate &c : std::as_const(scores))
+            weights.push_back(c.score);
+        std::nth_element(weights.begin(), weights.begin() + (mostWeighed - 1), weights.end(), std::greater<>());
+        const double least = weights[mostWeighed - 1];
+        for (auto it = scores.begin(); it != scores.end();)
+            it = it->score < least ? scores.erase(it) : std::next(it);
     }
     // Where the words before ask a form, the forms that fit of the likeliest
     // words join (their word's weight shared): "заказ" brings "заказа".
-    const bool readsGrammar = grammar && grammar->isOpen() && !context.latin;
     // A sentence's first word, begun with its capital or not begun yet.
     const bool opening = context.sentenceStart && (context.begun.isEmpty() || context.begun.front().isUpper());
-    const morphology::GrammarFit fit(readsGrammar ? grammar : nullptr, context.before, opening);
+    const morphology::GrammarFit fit(readsGrammar ? grammar : nullptr, context.before, opening, true);
+    const auto readingsOf = [&](const QString &key) -> const std::vector<morphology::Parse> & {
+        static const std::vector<morphology::Parse> none;
+        return readsGrammar && !key.isEmpty() && key.front().script() == QChar::Script_Cyrillic
+            ? cache->readings(*grammar, key)
+            : none;
+    };
     if (fit.speaks() && !prefix.isEmpty()) {
         std::vector<std::pair<QString, double>> likeliest;
         for (auto it = scores.cbegin(); it != scores.cend(); ++it)
-            likeliest.emplace_back(it.key(), it->second);
+            likeliest.emplace_back(it.key(), it->score);
         const std::size_t inflected = std::min(likeliest.size(), std::size_t(fittingFormsOf));
         std::partial_sort(likeliest.begin(), likeliest.begin() + qsizetype(inflected), likeliest.end(),
                           [](const auto &a, const auto &b) { return a.second > b.second; });
         for (std::size_t i = 0; i < inflected; ++i) {
-            const QString shown = scores.value(likeliest[i].first).first;
-            for (const QString &form : fit.fittingForms(likeliest[i].first)) {
+            const QString shown = scores.value(likeliest[i].first).shown;
+            for (const QString &form : fit.fittingForms(readingsOf(likeliest[i].first))) {
                 const QString key = text::lookUpKey(form);
                 if (!key.startsWith(prefix))
                     continue;
@@ -164,11 +238,12 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
                 // A form the texts show seldom ("можешь" beside "может")
                 // takes the share of its word's weight too.
                 if (const auto known = scores.find(key); known != scores.end()) {
-                    known->second = std::max(known->second, weight);
+                    known->score = std::max(known->score, weight);
                     continue;
                 }
                 // A name keeps its capital in every form.
-                add({shown.isEmpty() ? form : text::restoreCapitals(form, shown), key, 0}, weight);
+                add({shown.isEmpty() ? form : text::restoreCapitals(form, shown), key, 0}, weight,
+                    model && model->countOf(key) > 0 ? Source::Seen : Source::Inflected);
             }
         }
     }
@@ -178,22 +253,35 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         double score = 0;
     };
     std::vector<Ranked> ranked;
+    // What the sentence rules out, or a form people do not write: shown
+    // only where nothing else begins so.
+    std::vector<Ranked> reserve;
     ranked.reserve(std::size_t(scores.size()));
     for (auto it = scores.cbegin(); it != scores.cend(); ++it) {
         // Between words, only words of the script being written.
-        if (prefix.isEmpty() && !it->first.isEmpty()
-            && (it->first.front().script() == QChar::Script_Latin) != context.latin)
+        if (prefix.isEmpty() && !it->shown.isEmpty()
+            && (it->shown.front().script() == QChar::Script_Latin) != context.latin)
             continue;
-        const double agreement = fit.speaks() ? fit.factor(it.key())
-            : (previous.isEmpty() || readsGrammar) ? 1
-                                                   : agreementFactor(previous, it.key());
         // The word as typed comes last: taking it only adds the space. A
         // name's capital or a ё still goes in ("москва" -> "Москва", "все" -> "всё").
-        const bool asTyped = it.key() == prefix && it->first.compare(context.begun, Qt::CaseInsensitive) == 0
-            && !(it->first.front().isUpper() && !context.begun.front().isUpper());
+        const bool asTyped = it.key() == prefix && it->shown.compare(context.begun, Qt::CaseInsensitive) == 0
+            && !(it->shown.front().isUpper() && !context.begun.front().isUpper());
+        const std::vector<morphology::Parse> &readings = readingsOf(it.key());
+        morphology::GrammarFit::Verdict verdict;
+        if (fit.speaks())
+            verdict = fit.judge(it.key(), readings);
+        else if (!previous.isEmpty() && !readsGrammar)
+            verdict.weight = agreementFactor(previous, it.key());
         const double worth = asTyped ? 0 : worthShowing(it.key().size() - prefix.size());
-        ranked.push_back({it->first, it.key(), it->second * agreement * worth});
+        Ranked candidate{it->shown, it.key(), it->score * verdict.weight * worth};
+        const bool written = it->source == Source::Seen || readings.empty() || isWrittenForm(readings, it->source, it->score);
+        if ((verdict.ruledOut || !written) && !(asTyped && it.key() == prefix))
+            reserve.push_back(std::move(candidate));
+        else
+            ranked.push_back(std::move(candidate));
     }
+    if (ranked.empty())
+        ranked = std::move(reserve);
     const auto better = [](const Ranked &a, const Ranked &b) {
         return a.score != b.score ? a.score > b.score : a.shown < b.shown;
     };
@@ -204,7 +292,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         const std::size_t weighed = std::min(ranked.size(), std::size_t(kindsWeighed));
         std::nth_element(ranked.begin(), ranked.begin() + qsizetype(weighed) - 1, ranked.end(), better);
         for (std::size_t i = 0; i < weighed; ++i)
-            ranked[i].score *= next.factor(ranked[i].key);
+            ranked[i].score *= next.factor(ranked[i].key, readingsOf(ranked[i].key));
     }
     const std::size_t shown = std::min(ranked.size(), std::size_t(count));
     std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(shown), ranked.end(), better);

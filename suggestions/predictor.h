@@ -13,6 +13,7 @@ class Dictionary;
 
 namespace suggestions {
 
+class PredictionCache;
 class RecentForms;
 class WordClasses;
 
@@ -21,12 +22,15 @@ class WordClasses;
 // the user's own words and pairs weighing most, then every form of the
 // language's words by its count, or its word's), or after a space the
 // words likeliest to follow; the words' grammar weighs them by what the
-// words before ask and by the kinds of word that usually follow. Any
-// source may be missing.
+// words before ask and by the kinds of word that usually follow. What the
+// words before rule out by grammar, and forms no text has that people
+// seldom write (a rare participle, "рукою"), are offered only where
+// nothing else begins so. Any source may be missing; `cache` keeps what
+// the next key asks again (one per caller).
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context,
                          int count = 5, const wordforms::FormIndex *forms = nullptr,
                          const morphology::Dictionary *grammar = nullptr, const RecentForms *recent = nullptr,
-                         const WordClasses *kinds = nullptr);
+                         const WordClasses *kinds = nullptr, PredictionCache *cache = nullptr);
 
 // A candidate in the case the word was begun in: all capitals under Caps
 // Lock, else the begun letters' capitals restored (text::restoreCapitals:

@@ -23,7 +23,10 @@ int main(int argc, char **argv)
     suggestions::setPreparedFolders({}); // made here, not found elsewhere
     const QStringList data = suggestions::defaultDataFolders();
     const QStringList dictionaries = spelling::dictionaryFolders();
-    const auto model = suggestions::preparedWordModel(data, dictionaries, folder);
+    QStringList problems;
+    const auto model = suggestions::preparedWordModel(data, dictionaries, folder, &problems);
+    for (const QString &problem : problems)
+        std::fprintf(stderr, "pellavine-prepare-words: %s (left out)\n", qPrintable(problem));
     for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English})
         suggestions::preparedForms(language, data, dictionaries, folder, model.get());
     if (const QString problem = suggestions::cacheProblem(); !problem.isEmpty()) {

@@ -31,13 +31,38 @@ QString sameness(QStringView saying)
     return key;
 }
 
-QString readTheme(const QFileInfo &file)
+// The themes are read while what was read stays within the folder's bound:
+// a folder of many large files (a hand's, not the package's) cannot take the
+// memory.
+class ThemeReader
 {
-    QByteArray bytes;
-    if (!readRegularFile(file.filePath(), largestFile, bytes))
-        return {};
-    return QString::fromUtf8(bytes);
-}
+public:
+    explicit ThemeReader(qint64 most)
+        : m_left(most)
+    {
+    }
+
+    QString read(const QFileInfo &file)
+    {
+        if (file.size() > largestFile)
+            return {};
+        if (file.size() > m_left) {
+            m_cut = true;
+            m_left = 0;
+            return {};
+        }
+        QByteArray bytes;
+        if (!readRegularFile(file.filePath(), std::min(largestFile, m_left), bytes))
+            return {};
+        m_left -= bytes.size();
+        return QString::fromUtf8(bytes);
+    }
+    bool cut() const { return m_cut; }
+
+private:
+    qint64 m_left;
+    bool m_cut = false;
+};
 
 } // namespace
 
@@ -72,15 +97,16 @@ QStringList sayingsOf(const QString &text)
     return sayings;
 }
 
-QString sayingsText(const QString &folder, const QStringList &apart)
+QString sayingsText(const QString &folder, const QStringList &apart, qint64 most, bool *cut)
 {
     // Themes only: not the index files beside them, nor the links to them.
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Readable | QDir::NoSymLinks, QDir::Name);
+    ThemeReader reader(most);
     QSet<QString> seen;
     for (const QFileInfo &file : files) {
         if (apart.contains(file.fileName())) {
-            for (const QString &saying : sayingsOf(readTheme(file)))
+            for (const QString &saying : sayingsOf(reader.read(file)))
                 seen.insert(sameness(saying));
         }
     }
@@ -88,7 +114,7 @@ QString sayingsText(const QString &folder, const QStringList &apart)
     for (const QFileInfo &file : files) {
         if (apart.contains(file.fileName()) || file.suffix() == u"dat" || file.suffix() == u"u8")
             continue;
-        for (const QString &saying : sayingsOf(readTheme(file))) {
+        for (const QString &saying : sayingsOf(reader.read(file))) {
             const QString key = sameness(saying);
             if (key.isEmpty() || seen.contains(key))
                 continue;
@@ -97,6 +123,8 @@ QString sayingsText(const QString &folder, const QStringList &apart)
             text += QLatin1String("\n\n");
         }
     }
+    if (cut)
+        *cut = reader.cut();
     return text;
 }
 

@@ -2,6 +2,7 @@
 #include "text/lookupkey.h"
 
 #include "dictionaryfinder.h"
+#include "error.h"
 #include "formcache.h"
 #include "modelfiles.h"
 #include "backgroundpool.h"
@@ -10,9 +11,11 @@
 #include "predictor.h"
 #include "speller.h"
 #include "text/sentences.h"
+#include "wordlist.h"
 #include "wordscanner.h"
 
 #include <QFutureWatcher>
+#include <QUnhandledException>
 #include <QtConcurrentRun>
 
 namespace suggestions {
@@ -21,6 +24,22 @@ namespace {
 
 // Learned words are written after this many new ones, and at every ending.
 constexpr int saveEvery = 20;
+
+// What a worker threw, in words.
+QString failureOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("there is not enough memory for them");
+    } catch (const Error &failure) {
+        return failure.innerMessage().isEmpty() ? failure.message() : failure.innerMessage();
+    } catch (const std::exception &failure) {
+        return QString::fromLocal8Bit(failure.what());
+    } catch (...) {
+        return QStringLiteral("an unknown failure");
+    }
+}
 
 } // namespace
 
@@ -31,6 +50,14 @@ Suggester::Suggester(QStringList dataFolders, const QString &learnedPath, const 
     , m_learned(learnedPath)
 {
     m_learned.load();
+    // The writer's own words are words to learn; read only where the
+    // learned words are kept (a window), never in a benchmark's walk.
+    if (!learnedPath.isEmpty()) {
+        spelling::UserWordList own;
+        own.load();
+        for (const QString &word : own.words())
+            m_ownWords.insert(text::lookUpKey(word));
+    }
 }
 
 Suggester::~Suggester()
@@ -52,25 +79,60 @@ void Suggester::setEnabled(bool on)
         return;
     // The counts first (read back in a fraction of a second, or made),
     // then the forms' indexes, which join when ready.
-    m_loading = new QFutureWatcher<std::shared_ptr<WordModel>>(this);
+    m_loading = new QFutureWatcher<Loaded>(this);
     connect(m_loading, &QFutureWatcherBase::finished, this, &Suggester::takeModel);
-    m_loading->setFuture(QtConcurrent::run(&backgroundPool(), [folders = m_dataFolders, cacheFolder = m_cacheFolder] {
-        const QStringList dictionaries = spelling::dictionaryFolders();
-        std::shared_ptr<WordModel> model = cacheFolder.isEmpty()
-            ? buildWordModel(folders, dictionaries, true)
-            : preparedWordModel(folders, dictionaries, cacheFolder);
-        return model;
-    }));
+    m_loading->setFuture(QtConcurrent::run(
+        &backgroundPool(), [folders = m_dataFolders, cacheFolder = m_cacheFolder, maker = m_modelMaker] {
+            Loaded loaded;
+            if (maker) {
+                loaded.model = maker();
+                return loaded;
+            }
+            const QStringList dictionaries = spelling::dictionaryFolders();
+            loaded.model = cacheFolder.isEmpty()
+                ? buildWordModel(folders, dictionaries, true, &loaded.problems)
+                : preparedWordModel(folders, dictionaries, cacheFolder, &loaded.problems);
+            return loaded;
+        }));
+}
+
+template <typename T>
+std::optional<T> Suggester::resultOf(QFutureWatcher<T> &watcher)
+{
+    // What the worker threw comes back here, in the window's event loop,
+    // where it would end the program: it is told instead.
+    std::exception_ptr error;
+    try {
+        return watcher.result();
+    } catch (const QUnhandledException &unhandled) {
+        error = unhandled.exception() ? unhandled.exception() : std::current_exception();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    emit problemFound(
+        QStringLiteral("Word suggestions could not be prepared: %1. They are made again at the next start.")
+            .arg(failureOf(error)));
+    return std::nullopt;
 }
 
 void Suggester::takeModel()
 {
     if (!m_loading)
         return;
-    QFutureWatcher<std::shared_ptr<WordModel>> *watcher = std::exchange(m_loading, nullptr);
+    QFutureWatcher<Loaded> *watcher = std::exchange(m_loading, nullptr);
     watcher->disconnect(this);
-    m_model = watcher->result();
     watcher->deleteLater();
+    const std::optional<Loaded> loaded = resultOf(*watcher);
+    if (!loaded) {
+        // Without the counts there is nothing to suggest; switched on
+        // again, they are made again.
+        emit modelsLoaded();
+        return;
+    }
+    m_model = loaded->model;
+    if (!loaded->problems.isEmpty())
+        emit problemFound(QStringLiteral("Some texts could not be counted for word suggestions:\n\n%1")
+                              .arg(loaded->problems.join(u'\n')));
     emit modelsLoaded();
     // The morphology is opened here, off the window's thread, and asked
     // for only once it is in.
@@ -104,10 +166,13 @@ void Suggester::takeForms()
         return;
     QFutureWatcher<Forms> *watcher = std::exchange(m_preparingForms, nullptr);
     watcher->disconnect(this);
-    const Forms forms = watcher->result();
+    watcher->deleteLater();
+    const Forms forms = resultOf(*watcher).value_or(Forms());
     m_russianForms = forms.russian;
     m_englishForms = forms.english;
-    watcher->deleteLater();
+    // What could not be judged before is judged now.
+    for (const auto &[word, previous] : std::exchange(m_unjudged, {}))
+        learn(word, previous);
     emit formsPreparingChanged();
     emit modelsLoaded();
 }
@@ -118,25 +183,32 @@ void Suggester::takeKinds()
         return;
     QFutureWatcher<Kinds> *watcher = std::exchange(m_readingKinds, nullptr);
     watcher->disconnect(this);
-    const Kinds read = watcher->result();
+    watcher->deleteLater();
+    const Kinds read = resultOf(*watcher).value_or(Kinds());
     m_grammar = read.grammar;
     m_kinds = read.kinds;
-    watcher->deleteLater();
     emit modelsLoaded(); // the words shown may change
 }
 
 void Suggester::waitUntilLoaded()
 {
+    // Waiting throws what the worker threw; taking the result tells it.
+    const auto wait = [](QFutureWatcherBase &watcher) {
+        try {
+            watcher.waitForFinished();
+        } catch (...) {
+        }
+    };
     if (m_loading) {
-        m_loading->waitForFinished();
+        wait(*m_loading);
         takeModel();
     }
     if (m_readingKinds) {
-        m_readingKinds->waitForFinished();
+        wait(*m_readingKinds);
         takeKinds();
     }
     if (m_preparingForms) {
-        m_preparingForms->waitForFinished();
+        wait(*m_preparingForms);
         takeForms();
     }
 }
@@ -148,9 +220,13 @@ QStringList Suggester::candidates(const WordContext &context, int count) const
     // A few more than shown: what is dropped below makes room.
     const QStringList predicted =
         predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count + 3, forms, grammar(),
-                     m_learning ? &m_recent : nullptr, m_kinds.get());
+                     m_learning ? &m_recent : nullptr, m_kinds.get(), &m_cache);
     QStringList result;
     for (const QString &word : predicted) {
+        // A word learned before misspellings were kept out (an older file,
+        // another program's) is not offered either.
+        if (m_learned.knows(word) && !isAccepted(word))
+            continue;
         // Abbreviations ("км", "АН") only once the writer has typed them.
         if (text::looksLikeRussianAbbreviation(word) && !m_learned.knows(word))
             continue;
@@ -191,9 +267,70 @@ const morphology::Dictionary *Suggester::grammar() const
     return m_grammar && m_grammar->isOpen() ? m_grammar.get() : nullptr;
 }
 
+bool Suggester::isAccepted(const QString &word) const
+{
+    if (word.isEmpty())
+        return false;
+    const QString folded = text::lookUpKey(word);
+    if (m_ownWords.contains(folded))
+        return true;
+    const bool latin = spelling::mainScript(word) == spelling::WordScript::Latin;
+    if (const wordforms::FormIndex *forms = latin ? m_englishForms.get() : m_russianForms.get()) {
+        // As the dictionary writes it: "москва" is no word, "Москва" and "МОСКВА" are.
+        const std::optional<wordforms::IndexedForm> found = forms->find(word);
+        return found && (!found->text.front().isUpper() || word.front().isUpper());
+    }
+    if (!latin) {
+        if (const morphology::Dictionary *dictionary = grammar())
+            return !dictionary->analyse(word).empty();
+    }
+    // The counts hold only words the dictionaries know.
+    return m_model && m_model->countOf(folded) > 0;
+}
+
+bool Suggester::isSeen(const QString &word) const
+{
+    return (m_model && m_model->countOf(text::lookUpKey(word)) > 0) || m_learned.knows(word);
+}
+
+void Suggester::learnAddedWord(const QString &word)
+{
+    const QString folded = text::lookUpKey(word);
+    if (folded.isEmpty())
+        return;
+    m_ownWords.insert(folded);
+    if (m_learning && !m_learned.knows(word))
+        m_learned.learn(word, QString());
+}
+
+void Suggester::unlearnMisspelling(const QString &misspelt, const QString &correction)
+{
+    Q_UNUSED(correction);
+    if (misspelt.isEmpty() || m_ownWords.contains(text::lookUpKey(misspelt)))
+        return;
+    m_learned.unlearn(misspelt);
+    m_unjudged.erase(std::remove_if(m_unjudged.begin(), m_unjudged.end(),
+                                    [&](const auto &typed) {
+                                        return text::lookUpKey(typed.first) == text::lookUpKey(misspelt);
+                                    }),
+                     m_unjudged.end());
+    saveLearned();
+}
+
 void Suggester::learn(const QString &word, const QString &previous)
 {
     if (!m_learning || word.isEmpty())
+        return;
+    // Nothing can judge it yet (the forms' index on its way, no morphology
+    // or counts): it waits for the index.
+    const bool latin = spelling::mainScript(word) == spelling::WordScript::Latin;
+    const bool judgeable = (latin ? m_englishForms : m_russianForms) || !m_preparingForms;
+    if (!judgeable && !m_ownWords.contains(text::lookUpKey(word))) {
+        if (m_unjudged.size() < 1000)
+            m_unjudged.emplace_back(word, previous);
+        return;
+    }
+    if (!isAccepted(word))
         return;
     // A capital at a sentence's start says nothing of the word: it is
     // learned in lower case, unless the words known write it only with a

@@ -2,14 +2,18 @@
 
 #include "formindex.h"
 #include "learnedwords.h"
+#include "predictioncache.h"
 #include "recentforms.h"
 #include "wordclasses.h"
 #include "wordcontext.h"
 #include "wordmodel.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <memory>
 
 template <typename T>
@@ -47,8 +51,16 @@ public:
 
     QStringList candidates(const WordContext &context, int count = 5) const;
 
-    // A word typed to its end after `previous`; learned only while learning.
+    // A word typed to its end after `previous`; learned only while learning,
+    // and only a word the spelling dictionaries accept or the writer's own
+    // word list has: never a misspelling, nor letters typed in the wrong
+    // layout. Until the forms' index is in, the morphology or the counts
+    // decide; a word none of them can judge yet waits for the index.
     void learn(const QString &word, const QString &previous);
+    // Whether `word`, in the case written, is a word to learn and offer.
+    bool isAccepted(const QString &word) const;
+    // Whether a counted text or the learned words have the word (any case).
+    bool isSeen(const QString &word) const;
     void setLearning(bool on);
     // Keeps what was learned on disk (at endings and now and then).
     void saveLearned();
@@ -56,14 +68,35 @@ public:
     // Why the learned words' file is left alone (too large, unreadable), or empty.
     QString learnedWordsProblem() const { return m_learned.problem(); }
 
+    // Tests: what makes the counts instead of the data packages (one that
+    // throws, as building does without the memory).
+    using ModelMaker = std::function<std::unique_ptr<WordModel>()>;
+    void setModelMaker(ModelMaker maker) { m_modelMaker = std::move(maker); }
+
+public slots:
+    // The writer added the word to their word list: accepted, and learned
+    // as typed once.
+    void learnAddedWord(const QString &word);
+    // The writer replaced the word by a correction from the spelling menu:
+    // unlearned with its pairs, never offered again.
+    void unlearnMisspelling(const QString &misspelt, const QString &correction = QString());
+
 signals:
     // The models are loaded, or what joins them later: candidates may change.
     void modelsLoaded();
     // The forms' indexes are being made (a first start without prepared
     // files), or are ready: isPreparingForms() says which.
     void formsPreparingChanged();
+    // Making the counts, the kinds of word or the forms failed (no memory,
+    // a source unread or cut at its bound): what to tell. Suggestions go on
+    // with what there is.
+    void problemFound(const QString &problem);
 
 private:
+    struct Loaded {
+        std::shared_ptr<WordModel> model;
+        QStringList problems; // of the sources counted
+    };
     struct Forms {
         std::shared_ptr<const wordforms::FormIndex> russian;
         std::shared_ptr<const wordforms::FormIndex> english;
@@ -75,6 +108,8 @@ private:
         std::shared_ptr<const WordClasses> kinds;
     };
     const morphology::Dictionary *grammar() const;
+    template <typename T>
+    std::optional<T> resultOf(QFutureWatcher<T> &watcher);
     bool isWordWithoutYo(const QString &word) const;
     void takeModel();
     void takeForms();
@@ -83,16 +118,24 @@ private:
     QStringList m_dataFolders;
     QString m_cacheFolder;
     LearnedWords m_learned;
+    // The writer's word list (spelling's), folded, read with the learned words.
+    QSet<QString> m_ownWords;
+    // Words typed to their end before anything could judge them: learned
+    // once the forms' index is in, if it accepts them.
+    std::vector<std::pair<QString, QString>> m_unjudged;
     RecentForms m_recent;
     std::shared_ptr<WordModel> m_model;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;
     std::shared_ptr<const wordforms::FormIndex> m_englishForms;
-    QFutureWatcher<std::shared_ptr<WordModel>> *m_loading = nullptr;
+    QFutureWatcher<Loaded> *m_loading = nullptr;
+    ModelMaker m_modelMaker;
     QFutureWatcher<Forms> *m_preparingForms = nullptr;
     // Which kinds of word follow which, read from the model's pairs once it is in.
     std::shared_ptr<const WordClasses> m_kinds;
     std::shared_ptr<const morphology::Dictionary> m_grammar;
     QFutureWatcher<Kinds> *m_readingKinds = nullptr;
+    // What the next key's candidates ask again.
+    mutable PredictionCache m_cache;
     bool m_enabled = false;
     bool m_learning = true;
     int m_unsaved = 0;

@@ -77,7 +77,7 @@ int WordClasses::addKind(const QString &name)
 }
 
 template <typename IdOf>
-WordClasses::Kinds WordClasses::kindsOf(QStringView key, IdOf idOf) const
+WordClasses::Kinds WordClasses::kindsOf(QStringView key, IdOf idOf, const std::vector<morphology::Parse> *readings) const
 {
     // Each kind by how often the annotated texts read the word so; alike
     // where they do not say.
@@ -95,7 +95,8 @@ WordClasses::Kinds WordClasses::kindsOf(QStringView key, IdOf idOf) const
     if (isOpening(key)) {
         take(key.toString(), 1);
     } else if (!key.isEmpty() && key.front().script() == QChar::Script_Cyrillic) {
-        const std::vector<morphology::Parse> parses = m_dictionary.analyse(key);
+        const std::vector<morphology::Parse> analysed = readings ? std::vector<morphology::Parse>() : m_dictionary.analyse(key);
+        const std::vector<morphology::Parse> &parses = readings ? *readings : analysed;
         const std::vector<double> shares = morphology::readingShares(parses);
         for (std::size_t i = 0; i < parses.size(); ++i)
             take(kindOf(parses[i]), shares[i]);
@@ -137,10 +138,16 @@ double WordClasses::Next::factor(QStringView candidate) const
 {
     if (m_likelier.empty())
         return 1;
+    return factor(candidate, m_classes->m_dictionary.analyse(candidate));
+}
+
+double WordClasses::Next::factor(QStringView candidate, const std::vector<morphology::Parse> &readings) const
+{
+    if (m_likelier.empty())
+        return 1;
     double factor = 0;
-    for (const Share &b : m_classes->kindsOf(candidate, [this](const QString &name) {
-             return m_classes->m_kindIds.value(name, -1);
-         }))
+    for (const Share &b : m_classes->kindsOf(
+             candidate, [this](const QString &name) { return m_classes->m_kindIds.value(name, -1); }, &readings))
         factor += b.share * m_likelier[std::size_t(b.kind)];
     return factor > 0 ? std::clamp(factor, leastFactor, mostFactor) : 1;
 }

@@ -8,6 +8,7 @@
 
 namespace morphology {
 class Dictionary;
+struct Parse;
 }
 
 namespace suggestions {
@@ -35,6 +36,8 @@ public:
         // word: above 1 where its kind often follows the word's kind. 1
         // where either is not a Russian word the dictionary knows.
         double factor(QStringView candidate) const;
+        // The same for a candidate already analysed (its readings).
+        double factor(QStringView candidate, const std::vector<morphology::Parse> &readings) const;
         // Whether the word before is known: else every factor is 1.
         bool speaks() const { return !m_likelier.empty(); }
 
@@ -57,7 +60,7 @@ private:
     // The kinds of a word's readings, each reading's alike; `idOf` numbers
     // a kind (-1: left out).
     template <typename IdOf>
-    Kinds kindsOf(QStringView key, IdOf idOf) const;
+    Kinds kindsOf(QStringView key, IdOf idOf, const std::vector<morphology::Parse> *readings = nullptr) const;
     int addKind(const QString &name);
 
     const morphology::Dictionary &m_dictionary;

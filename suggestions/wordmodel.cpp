@@ -303,4 +303,19 @@ std::vector<ScoredWord> WordModel::following(QStringView foldedPrevious) const
     return words;
 }
 
+std::vector<ScoredWord> WordModel::following(QStringView foldedPrevious, QStringView foldedPrefix) const
+{
+    std::vector<ScoredWord> words;
+    const Entry *entry = find(foldedPrevious);
+    if (!entry)
+        return words;
+    for (int i = 0; i < entry->followerCount; ++i) {
+        const Follower &follower = m_followers[std::size_t(entry->firstFollower + i)];
+        const Entry &next = m_entries[std::size_t(follower.entry)];
+        if (keyOf(next).startsWith(foldedPrefix))
+            words.push_back(scored(next, follower.count));
+    }
+    return words;
+}
+
 } // namespace suggestions

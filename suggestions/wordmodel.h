@@ -71,6 +71,8 @@ public:
     // The words seen after `foldedPrevious`, likeliest first, with their pair counts
     // (and their own).
     std::vector<ScoredWord> following(QStringView foldedPrevious) const;
+    // Of those, the ones beginning with `foldedPrefix`.
+    std::vector<ScoredWord> following(QStringView foldedPrevious, QStringView foldedPrefix) const;
     // Every pair of a finished model: visit(first, second, count), keys folded.
     template <typename Visit>
     void forEachPair(Visit visit) const

@@ -14,12 +14,14 @@
 namespace suggestions {
 
 std::unique_ptr<WordModel> buildWordModel(const QStringList &dataFolders, const QStringList &dictionaryFolders,
-                                          bool withDictionaryWords)
+                                          bool withDictionaryWords, QStringList *problems)
 {
     auto model = std::make_unique<WordModel>();
     const std::vector<ModelSource> sources = findModelSources(dataFolders);
-    for (const ModelSource &source : sources)
-        loadModelSource(*model, source);
+    for (const ModelSource &source : sources) {
+        if (const QString problem = loadModelSource(*model, source); !problem.isEmpty() && problems)
+            problems->append(problem);
+    }
     // Only words the dictionaries know: a misspelling is never offered.
     {
         spelling::Speller speller(dictionaryFolders);
@@ -42,10 +44,10 @@ std::unique_ptr<WordModel> buildWordModel(const QStringList &dataFolders, const 
 }
 
 std::unique_ptr<WordModel> preparedWordModel(const QStringList &dataFolders, const QStringList &dictionaryFolders,
-                                             const QString &cacheFolder)
+                                             const QString &cacheFolder, QStringList *problems)
 {
     return preparedModel(dataFolders, dictionaryFolders, cacheFolder,
-                         [&] { return buildWordModel(dataFolders, dictionaryFolders, false); });
+                         [&] { return buildWordModel(dataFolders, dictionaryFolders, false, problems); });
 }
 
 } // namespace suggestions

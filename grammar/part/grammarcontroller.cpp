@@ -8,6 +8,7 @@
 #include "grammarsettings.h"
 #include "serviceaddress.h"
 #include "morphdictionary.h"
+#include "morphologynotice.h"
 #include "statefile.h"
 #include "textarea.h"
 
@@ -149,9 +150,14 @@ bool GrammarController::setEnabled(bool on, bool chosen)
                           settings.text(grammar::setting::grammarMotherTongue)});
     m_checker->setSending(!localOnly);
     // The Russian rules of our own, where the morphology was built; opened
-    // when the check first goes on, not at every start.
-    if (const auto morphology = morphology::Dictionary::shared(); morphology->isOpen())
+    // when the check first goes on, not at every start, and off the
+    // window's thread: they join the check once it is in.
+    if (const auto morphology = morphology::Dictionary::sharedIfOpened(); morphology && morphology->isOpen()) {
         m_checker->setMorphology(morphology);
+    } else {
+        MorphologyNotice::of(m_context).whenOpened(
+            m_checker, [checker = m_checker](const auto &opened) { checker->setMorphology(opened); });
+    }
     m_checker->setEnabled(true);
     if (localOnly)
         m_context.notice->tell(QStringLiteral("Checking grammar on this computer only: nothing is sent."));

@@ -104,6 +104,8 @@ keyboard::TypingPlace KeyboardController::place() const
 void KeyboardController::apply(const keyboard::TypedEdit &edit)
 {
     using Kind = keyboard::TypedEdit::Kind;
+    if (edit.isNothing())
+        return; // a key dropped: a Space after a mark moved before the space
     const int caret = m_text->caretPosition();
     switch (edit.kind) {
     case Kind::KeyTyping:

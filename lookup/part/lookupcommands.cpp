@@ -10,6 +10,7 @@
 #include "formstable.h"
 #include "lookupwindow.h"
 #include "morphdictionary.h"
+#include "morphologynotice.h"
 #include "stresscommands.h"
 #include "textarea.h"
 #include "text/characters.h"
@@ -56,6 +57,18 @@ void LookUpCommands::setDictionary(const Dictionary &dictionary)
 void LookUpCommands::showAvailability()
 {
     language::showAvailability(m_items, !m_dictionary.isEmpty(), "mueller7-dict", "English\u2013Russian dictionary");
+}
+
+QString LookUpCommands::formsOf(const morphology::Dictionary &morphology, const QString &word)
+{
+    BusyCursor busy; // the stress dictionary loads the first time
+    const QString forms = morphology::formsTable(morphology, word);
+    try {
+        return m_stress->withMarks(forms);
+    } catch (const Error &) {
+        // Without the stress dictionary the forms go unmarked.
+        return forms;
+    }
 }
 
 lookup::WordLookup &LookUpCommands::wordLookup()
@@ -108,15 +121,20 @@ void LookUpCommands::lookUp(From from)
             ErrorReport::run([&] { text->setSelText(chosen); });
         });
     }
-    // A Russian word's forms below its meanings, stressed where that is known.
+    // A Russian word's forms below its meanings, stressed where that is
+    // known. The morphology opens off the window's thread the first time:
+    // the forms join the answer once it is in, if it is still shown.
     QString forms;
+    const quint64 asked = ++m_asked;
     if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), text::isRussianLetter)) {
-        BusyCursor busy; // the stress dictionary loads the first time
-        forms = morphology::formsTable(*morphology::Dictionary::shared(), word);
-        try {
-            forms = m_stress->withMarks(forms);
-        } catch (const Error &) {
-            // Without the stress dictionary the forms go unmarked.
+        const auto morphology = morphology::Dictionary::sharedIfOpened();
+        if (morphology && morphology->isOpen()) {
+            forms = formsOf(*morphology, word);
+        } else {
+            MorphologyNotice::of(m_context).whenOpened(this, [this, asked, answer, word](const auto &opened) {
+                if (asked == m_asked && m_lookUpWindow && m_lookUpWindow->isVisible())
+                    m_lookUpWindow->showAnswer(answer, formsOf(*opened, word));
+            });
         }
     }
     m_lookUpWindow->showAnswer(answer, forms);

@@ -23,6 +23,9 @@ class StressCommands;
 namespace lookup {
 class WordLookup;
 }
+namespace morphology {
+class Dictionary;
+}
 
 class LookUpCommands : public QObject
 {
@@ -52,6 +55,8 @@ public:
 private:
     void showAvailability();
     lookup::WordLookup &wordLookup();
+    // A Russian word's forms table, stressed where that is known.
+    QString formsOf(const morphology::Dictionary &morphology, const QString &word);
 
     FeatureContext &m_context;
     StressCommands *m_stress;
@@ -61,4 +66,5 @@ private:
     spelling::InstalledDictionary m_englishWords{spelling::Language::English};
     std::unique_ptr<lookup::WordLookup> m_lookup;
     QPointer<LookUpWindow> m_lookUpWindow;
+    quint64 m_asked = 0; // which look-up the window shows
 };

@@ -98,8 +98,11 @@ QList<QAction *> SpellingController::corrections(QMenu &menu, int position)
         bold.setBold(true); // told apart from the commands below at a glance
         action->setFont(bold);
         const TextRange range{word->start, word->end()};
-        connect(action, &QAction::triggered, m_text, [this, range, suggestion] {
-            ErrorReport::run([&] { m_text->correctRange(range, suggestion); });
+        connect(action, &QAction::triggered, m_text, [this, range, suggestion, misspelt = word->text] {
+            ErrorReport::run([&] {
+                m_text->correctRange(range, suggestion);
+                emit corrected(misspelt, suggestion);
+            });
         });
         items << action;
     }

@@ -26,6 +26,10 @@ public:
     spelling::SpellChecker *checker() const { return m_checker; }
     spelling::SpellingMarks *marks() const { return m_marks; }
 
+signals:
+    // A misspelt word was replaced by a correction from the menu.
+    void corrected(const QString &misspelt, const QString &correction);
+
 private:
     // Nothing for a known word, a place with no word, or with checking off.
     QList<QAction *> corrections(QMenu &menu, int position);

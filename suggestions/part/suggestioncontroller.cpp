@@ -15,6 +15,7 @@
 #include "formcache.h"
 #include "keyboardcontroller.h"
 #include "modelfiles.h"
+#include "morphologynotice.h"
 #include "noticebar.h"
 #include "predictor.h"
 #include "suggester.h"
@@ -50,6 +51,7 @@ SuggestionController::SuggestionController(FeatureContext &context, KeyboardCont
     , m_text(context.text)
     , m_keyboard(keyboard)
     , m_clientArea(clientArea)
+    , m_morphology(MorphologyNotice::of(context))
 {
     // The user's words live beside the word list.
     const QString learnedPath =
@@ -70,6 +72,12 @@ SuggestionController::SuggestionController(FeatureContext &context, KeyboardCont
         QTimer::singleShot(0, this, [problem] { ErrorReport::report(std::make_exception_ptr(Error(problem))); });
     }
     connect(m_suggester, &suggestions::Suggester::modelsLoaded, this, &SuggestionController::showCandidates);
+    // What failed on the worker (no memory for the counts, a text unread)
+    // goes to the error report, after the watcher's signal has returned.
+    connect(
+        m_suggester, &suggestions::Suggester::problemFound, this,
+        [](const QString &problem) { ErrorReport::report(std::make_exception_ptr(Error(problem))); },
+        Qt::QueuedConnection);
     // A first start without prepared files: the counts come first, and the
     // strip says the forms are on their way; where they cannot be kept, it
     // is said once.
@@ -131,6 +139,10 @@ void SuggestionController::setEnabled(bool on)
     for (QAction *take : m_takeCandidate)
         take->setEnabled(on);
     m_suggester->setEnabled(on);
+    // The suggester opens the morphology itself, off the window's thread;
+    // where it is refused, the bar says so.
+    if (on)
+        m_morphology.whenOpened(this);
     m_clientArea->setStripShown(on);
     showCandidates();
 }

@@ -12,6 +12,7 @@
 struct FeatureContext;
 class ClientArea;
 class KeyboardController;
+class MorphologyNotice;
 class QAction;
 class QWidget;
 class SuggestionStrip;
@@ -42,6 +43,7 @@ private:
     TextArea *m_text;
     KeyboardController *m_keyboard;
     ClientArea *m_clientArea;
+    MorphologyNotice &m_morphology; // says where agreement's morphology is missing
     suggestions::Suggester *m_suggester = nullptr;
     SuggestionStrip *m_strip = nullptr;
     std::vector<QAction *> m_takeCandidate; // Ctrl+1 … Ctrl+5

@@ -260,7 +260,8 @@ private slots:
         QVERIFY(answer && answer->isVisible());
         QTEST(answer->windowTitle(), "title");
         QFETCH(QString, shows);
-        QVERIFY2(answer->view()->toPlainText().contains(shows), qPrintable(answer->view()->toPlainText().right(300)));
+        // The forms join once the morphology is in (opened off the window's thread).
+        QTRY_VERIFY2(answer->view()->toPlainText().contains(shows), qPrintable(answer->view()->toPlainText().right(300)));
         QVERIFY(answer->view()->isReadOnly());
     }
 

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRect>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -43,15 +44,19 @@ private slots:
     void takingReplacesTheWordAsOneEdit_data();
     void takingReplacesTheWordAsOneEdit();
     void aClosingMarkGoesBeforeTheSpace();
+    void aSpaceAfterAMovedMarkIsNoStep_data();
+    void aSpaceAfterAMovedMarkIsNoStep();
     void everySymbolKeyTypesItsCharacter();
     void stressMarkAfterTheVowel();
     void learnsTypedWordsAndForgetsThem();
     void learnsNothingWhenKeepingIsOff();
+    void aCorrectedMisspellingIsNeverOfferedAgain();
     void aBreakOrAMarkAfterATakenWord_data();
     void aBreakOrAMarkAfterATakenWord();
     void learnsOnlyWordsTypedHere_data();
     void learnsOnlyWordsTypedHere();
     void withoutModelsSymbolsAndOwnWordsRemain();
+    void aFailureToMakeTheCountsIsTold();
     void keysShowTheLatinKeyOfEachMode_data();
     void keysShowTheLatinKeyOfEachMode();
 
@@ -105,6 +110,12 @@ void SuggestionsWindowTest::init()
     qputenv("XDG_DATA_DIRS", QByteArray(PELLAVINE_TEST_DATA) + "/models");
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
     QFile::remove(learnedPath());
+    // Made-up words are learned only from the writer's own word list, as
+    // any word no dictionary has.
+    QDir().mkpath(m_data.filePath("Pellavine"));
+    QFile own(m_data.filePath("Pellavine/words.txt"));
+    QVERIFY(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    own.write(u"зюкабра\nшмырдяк\nhunterhunter\n"_qs.toUtf8());
 }
 
 void SuggestionsWindowTest::aSentenceStartsCapitalIsNotLearned_data()
@@ -129,8 +140,11 @@ void SuggestionsWindowTest::aSentenceStartsCapitalIsNotLearned()
     suggestions::Suggester suggester(suggestions::defaultDataFolders(), learnedPath());
     suggester.setEnabled(true);
     suggester.waitUntilLoaded();
-    for (const QString &pair : std::as_const(typed))
-        suggester.learn(pair.section(u'|', 1), pair.section(u'|', 0, 0));
+    // Twice: a word typed once is not offered before the known ones.
+    for (int time = 0; time < 2; ++time) {
+        for (const QString &pair : std::as_const(typed))
+            suggester.learn(pair.section(u'|', 1), pair.section(u'|', 0, 0));
+    }
     suggestions::WordContext context;
     context.begun = begun;
     context.previous = u"и"_qs;
@@ -306,10 +320,57 @@ void SuggestionsWindowTest::aClosingMarkGoesBeforeTheSpace()
     QCOMPARE(textState(textAreaOf(*window)), u"Привет, |"_qs);
     clickKey(*window, "Button25"); // ! right after: still before the space
     QCOMPARE(textAreaOf(*window)->text(), u"Привет,! "_qs);
-    // Anywhere else a comma is just a comma.
+    // A Space out of habit right after the mark: the space is there already.
+    clickKey(*window, "KeySpace");
+    QCOMPARE(textState(textAreaOf(*window)), u"Привет,! |"_qs);
+    // A second one is the writer's; anywhere else a comma is just a comma.
     clickKey(*window, "KeySpace");
     clickKey(*window, "EqualsButton");
     QCOMPARE(textAreaOf(*window)->text(), u"Привет,!  ,"_qs);
+}
+
+// The Space a moved mark leaves out is no step of its own: Undo takes back
+// as much with it as without it, from the keys or the physical keyboard.
+void SuggestionsWindowTest::aSpaceAfterAMovedMarkIsNoStep_data()
+{
+    QTest::addColumn<bool>("physical");
+    QTest::addColumn<bool>("history");
+    QTest::newRow("the keys, one level") << false << false;
+    QTest::newRow("the keys, the history") << false << true;
+    QTest::newRow("the keyboard, the history") << true << true;
+}
+
+void SuggestionsWindowTest::aSpaceAfterAMovedMarkIsNoStep()
+{
+    QFETCH(bool, physical);
+    QFETCH(bool, history);
+    QStringList undone;
+    for (const bool space : {false, true}) {
+        auto window = windowWithSuggestions();
+        TextArea *textArea = textAreaOf(*window);
+        if (history != actionOf(*window, "UndoHistory")->isChecked())
+            actionOf(*window, "UndoHistory")->trigger();
+        typeOnKeys(*window, u"спа"_qs);
+        QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+        textArea->setFocus();
+        if (physical)
+            QTest::keyClicks(textArea, u","_qs);
+        else
+            clickKey(*window, "EqualsButton");
+        if (space) {
+            if (physical)
+                QTest::keyClick(textArea, Qt::Key_Space);
+            else
+                clickKey(*window, "KeySpace");
+        }
+        QCOMPARE(textState(textArea), u"спасибо, |"_qs);
+        actionOf(*window, "U1")->trigger();
+        undone << textArea->text();
+        // Turned off again for the next window, which reads the same state.
+        if (history)
+            actionOf(*window, "UndoHistory")->trigger();
+    }
+    QCOMPARE(undone.at(1), undone.at(0));
 }
 
 // A line break takes the place of a taken word's space; a Russian mode's
@@ -418,6 +479,48 @@ void SuggestionsWindowTest::learnsTypedWordsAndForgetsThem()
     QVERIFY(!shownCandidates(*window).contains(u"зюкабра"_qs));
 }
 
+// A misspelling is never learned; one an older version learned is not
+// offered, and corrected from the spelling menu it leaves the file with
+// its pairs.
+void SuggestionsWindowTest::aCorrectedMisspellingIsNeverOfferedAgain()
+{
+    {
+        QFile old(learnedPath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(u"w\t5\tполучаеться\np\t5\tмне\tполучаеться\nw\t5\tизвените\n"_qs.toUtf8());
+    }
+    auto window = windowWithSuggestions();
+    QAction *check = actionOf(*window, "CheckSpelling");
+    if (!check->isChecked())
+        check->trigger();
+    window->spellChecker()->waitUntilLoaded();
+    TextArea *textArea = textAreaOf(*window);
+    typeOnKeys(*window, u"мне получае"_qs);
+    QVERIFY2(!shownCandidates(*window).contains(u"получаеться"_qs), qPrintable(shownCandidates(*window).join(u", ")));
+    typeOnKeys(*window, u"ться "_qs);
+    window->spellingMarks()->recheckNow();
+    QMenu *menu = window->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    const QRect a = textArea->caretRect(4), b = textArea->caretRect(15);
+    rightClick(textArea, QPoint((a.left() + b.left()) / 2, a.center().y()));
+    QTRY_VERIFY(menu->isVisible());
+    QAction *correction = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == u"получается"_qs)
+            correction = action;
+    }
+    QVERIFY2(correction, "no correction offered");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(correction).center());
+    QTRY_COMPARE(textArea->text(), u"мне получается "_qs);
+    typeOnKeys(*window, u"получае"_qs);
+    QVERIFY2(!shownCandidates(*window).contains(u"получаеться"_qs), qPrintable(shownCandidates(*window).join(u", ")));
+    window->close();
+    QFile kept(learnedPath());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    const QString words = QString::fromUtf8(kept.readAll());
+    QVERIFY2(!words.contains(u"получаеться"_qs), qPrintable(words));
+    QVERIFY2(words.contains(u"извените"_qs), qPrintable(words)); // not offered, but not the menu's to remove
+}
+
 void SuggestionsWindowTest::learnsNothingWhenKeepingIsOff()
 {
     auto window = windowWithSuggestions();
@@ -478,12 +581,30 @@ void SuggestionsWindowTest::withoutModelsSymbolsAndOwnWordsRemain()
     QVERIFY(!window->suggester()->hasModel());
     typeOnKeys(*window, u"пи"_qs);
     QVERIFY(shownCandidates(*window).isEmpty());
+    typeOnKeys(*window, u"сьмо пи"_qs);
     typeOnKeys(*window, u"сьмо "_qs);
     typeOnKeys(*window, u"пи"_qs);
-    // The own word first; with the morphology, its other forms after it.
+    // The own word typed twice first; with the morphology, its other forms after it.
     QCOMPARE(shownCandidates(*window).value(0), u"письмо"_qs);
     for (const QString &word : shownCandidates(*window))
         QVERIFY2(word.startsWith(u"пис"_qs), qPrintable(word));
+    QTest::mouseClick(window->findChild<QPushButton *>("SymbolNumero"), Qt::LeftButton);
+    QVERIFY(textAreaOf(*window)->text().endsWith(u"пи№"_qs));
+}
+
+// No memory for the counts (they are made on a worker thread): the error
+// report says so, the window goes on, the strip's symbols still type.
+void SuggestionsWindowTest::aFailureToMakeTheCountsIsTold()
+{
+    auto window = shownWindow();
+    ReportCollector reports;
+    window->suggester()->setModelMaker([]() -> std::unique_ptr<suggestions::WordModel> { throw std::bad_alloc(); });
+    actionOf(*window, "WordSuggestions")->trigger();
+    QTRY_COMPARE(reports.messages.size(), 1);
+    QVERIFY2(reports.messages.front().startsWith(u"Word suggestions could not be prepared: there is not enough memory"),
+             qPrintable(reports.messages.front()));
+    QVERIFY(!window->suggester()->hasModel());
+    typeOnKeys(*window, u"пи"_qs);
     QTest::mouseClick(window->findChild<QPushButton *>("SymbolNumero"), Qt::LeftButton);
     QVERIFY(textAreaOf(*window)->text().endsWith(u"пи№"_qs));
 }

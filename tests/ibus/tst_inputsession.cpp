@@ -136,6 +136,7 @@ class InputSessionTest : public QObject
 private slots:
     void transliterationComposes_data();
     void transliterationComposes();
+    void combinesInALongText();
     void keysNotTypedPassOn();
     void phoneticByKeyPosition();
     void backSpaceTakesTheComposedLetter();
@@ -143,6 +144,7 @@ private slots:
     void takingAWord();
     void takenWordsSpaceAndMarks_data();
     void takenWordsSpaceAndMarks();
+    void wordsAfterTheKey();
     void digitsBetweenWordsAreDigits();
     void escapeClosesTheTable();
     void learnsWhatTheClientShows_data();
@@ -182,6 +184,18 @@ void InputSessionTest::transliterationComposes()
     field.type(keys);
     QCOMPARE(field.text + field.preedit, keyboard::transliterateToCyrillic(keys));
     QCOMPARE(field.preedit, preedit);
+}
+
+void InputSessionTest::combinesInALongText()
+{
+    // The client tells more text than is kept: its end still agrees.
+    InputSession session(PhysicalLayout::Transliteration);
+    session.setField(ordinaryField());
+    Field field(session);
+    field.text = QString(1000, u'а') + u' ';
+    field.tell();
+    field.type(QStringLiteral("zh"));
+    QCOMPARE(field.text.right(3) + field.preedit, QStringLiteral("а ж"));
 }
 
 void InputSessionTest::keysNotTypedPassOn()
@@ -310,6 +324,24 @@ void InputSessionTest::takenWordsSpaceAndMarks()
     }
     QCOMPARE(was, handled);
     QCOMPARE(field.shown(), shown);
+}
+
+void InputSessionTest::wordsAfterTheKey()
+{
+    // As the engine runs it: a key's reply does not wait for the predictor.
+    FakeWords words;
+    words.words = {QStringLiteral("привет")};
+    InputSession session(PhysicalLayout::Transliteration, &words);
+    session.setWordsAfterKeys(true);
+    Field field(session);
+    field.type(QStringLiteral("p"));
+    QVERIFY(field.candidates.isEmpty());
+    field.show(session.refreshed());
+    QCOMPARE(field.candidates, QStringList{QStringLiteral("привет")});
+    // A number before the words after the last key came takes from them.
+    field.type(QStringLiteral("r"));
+    QVERIFY(field.digit(1));
+    QCOMPARE(field.shown(), QStringLiteral("привет[ ]"));
 }
 
 void InputSessionTest::digitsBetweenWordsAreDigits()

@@ -89,6 +89,17 @@ void TypingSessionTest::afterATakenWord_data()
     QTest::newRow("a physical Enter takes its place") << "enter" << "мир\r\n|" << int(TypedEdit::Kind::Typing);
     QTest::newRow("moved away and back, the mark just types") << "moved EqualsButton" << "мир ,|"
                                                               << int(TypedEdit::Kind::KeyTyping);
+    // As phone keyboards do: the space after the mark is the one typed out of habit.
+    QTest::newRow("a Space after the moved comma adds nothing") << "key EqualsButton; key KeySpace" << "мир, |"
+                                                                << int(TypedEdit::Kind::KeyTyping);
+    QTest::newRow("a second Space is the writer's") << "key EqualsButton; key KeySpace; key KeySpace" << "мир,  |"
+                                                    << int(TypedEdit::Kind::KeyTyping);
+    QTest::newRow("a physical Space after a physical mark") << "physical ?; space" << "мир? |"
+                                                            << int(TypedEdit::Kind::Typing);
+    QTest::newRow("a Space right after the word still types") << "key KeySpace" << "мир  |"
+                                                              << int(TypedEdit::Kind::KeyTyping);
+    QTest::newRow("a Space after a mark moved away from") << "key EqualsButton; moved KeySpace" << "мир,  |"
+                                                          << int(TypedEdit::Kind::KeyTyping);
 }
 
 void TypingSessionTest::afterATakenWord()
@@ -99,22 +110,32 @@ void TypingSessionTest::afterATakenWord()
     Text text(QStringLiteral("ми|"));
     text.make(session, session.wordTaken(QStringLiteral("мир"), 2, text.place()));
     QCOMPARE(text.state(), QStringLiteral("мир |"));
-    const QStringList words = then.split(u' ');
-    std::optional<TypedEdit> edit;
-    if (words[0] == QLatin1String("key")) {
-        edit = session.keyClicked(keyNamed(qPrintable(words[1])), text.place());
-    } else if (words[0] == QLatin1String("moved")) {
-        text.moveTo(session, 0);
-        text.moveTo(session, 4);
-        edit = session.keyClicked(keyNamed(qPrintable(words[1])), text.place());
-    } else if (words[0] == QLatin1String("physical")) {
-        edit = session.physicalKey({words[1], 0, true, false}, false, text.place());
-    } else {
-        edit = session.physicalKey({QStringLiteral("\r"), 36, false, false}, true, text.place());
+    bool first = true;
+    for (const QString &step : then.split(QStringLiteral("; "))) {
+        const QStringList words = step.split(u' ');
+        std::optional<TypedEdit> edit;
+        if (words[0] == QLatin1String("key")) {
+            edit = session.keyClicked(keyNamed(qPrintable(words[1])), text.place());
+        } else if (words[0] == QLatin1String("moved")) {
+            const int back = text.caret;
+            text.moveTo(session, 0);
+            text.moveTo(session, back);
+            edit = session.keyClicked(keyNamed(qPrintable(words[1])), text.place());
+        } else if (words[0] == QLatin1String("physical")) {
+            edit = session.physicalKey({words[1], 0, true, false}, false, text.place());
+        } else if (words[0] == QLatin1String("space")) {
+            edit = session.physicalKey({QStringLiteral(" "), 65, false, false}, false, text.place());
+        } else {
+            edit = session.physicalKey({QStringLiteral("\r"), 36, false, false}, true, text.place());
+        }
+        // A physical Space the session leaves alone goes in as the platform types it.
+        if (!edit && words[0] == QLatin1String("space"))
+            edit = TypedEdit{TypedEdit::Kind::Typing, QStringLiteral(" "), 0, 0};
+        QVERIFY2(edit, qPrintable(step));
+        if (std::exchange(first, false))
+            QCOMPARE(int(edit->kind), kind);
+        text.make(session, *edit);
     }
-    QVERIFY(edit);
-    QCOMPARE(int(edit->kind), kind);
-    text.make(session, *edit);
     QTEST(text.state(), "after");
 }
 

@@ -213,6 +213,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("form");
+        // A word no dictionary has: learned once the writer adds it to theirs.
         QTest::newRow("a noun in another case") << u"палимпсест"_qs << u"о пали"_qs << u"палимпсесте"_qs;
         QTest::newRow("a feminine noun") << u"синекура"_qs << u"на сине"_qs << u"синекуре"_qs;
         QTest::newRow("a verb in another person") << u"кашеварю"_qs << u"они каше"_qs << u"кашеварят"_qs;
@@ -231,6 +232,11 @@ private slots:
         QVERIFY2(!suggester.candidates(wordContextBefore(before)).contains(form),
                  qPrintable(suggester.candidates(wordContextBefore(before)).join(u", ")));
         suggester.learn(typed, QString());
+        if (!suggester.isAccepted(typed)) {
+            QVERIFY(!suggester.candidates(wordContextBefore(before)).contains(form));
+            suggester.learnAddedWord(typed);
+            suggester.learn(typed, QString());
+        }
         QVERIFY2(suggester.candidates(wordContextBefore(before)).contains(form),
                  qPrintable(suggester.candidates(wordContextBefore(before)).join(u", ")));
         // Learning off: nothing is kept, not even for the session.

@@ -1,10 +1,12 @@
 // The suggestions' rules without a window: what the caret stands after,
 // the case a taken word gets, the ranking of the sources, the models'
 // files, the user's words on disk, where the stress mark goes.
+#include "error.h"
 #include "learnedwords.h"
 #include "modelfiles.h"
 #include "predictor.h"
 #include "sayings.h"
+#include "suggester.h"
 #include "symbolkeys.h"
 #include "wordcontext.h"
 #include "wordmodel.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +39,10 @@ private slots:
     void countsFileAndText();
     void sentencesAndClausesOpen();
     void fortuneSayings();
+    void theSayingsFolderIsReadUpToItsBound_data();
+    void theSayingsFolderIsReadUpToItsBound();
+    void failuresToMakeTheCountsAreTold_data();
+    void failuresToMakeTheCountsAreTold();
     void spellingWithYoShownWhateverTheOrder();
     void learnedWordsKeepOnDisk();
     void learnable_data();
@@ -123,10 +130,13 @@ void WordSuggestionsTest::ranking_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("the commonest first") << u"пи"_qs << QStringList() << QStringList{u"писать"_qs, u"письмо"_qs, u"пить"_qs};
     QTest::newRow("what follows the word before") << u"пить пи"_qs << QStringList() << QStringList{u"пиво"_qs, u"писать"_qs, u"письмо"_qs, u"пить"_qs};
-    QTest::newRow("the user's own word") << u"пи"_qs << QStringList{u"пиксель"_qs} << QStringList{u"пиксель"_qs, u"писать"_qs, u"письмо"_qs, u"пить"_qs};
+    QTest::newRow("the user's own word") << u"пи"_qs << QStringList{u"пиксель"_qs, u"пиксель"_qs} << QStringList{u"пиксель"_qs, u"писать"_qs, u"письмо"_qs, u"пить"_qs};
+    // Typed once it may be a slip or a one-off: after the words the counts know.
+    QTest::newRow("a word typed once waits") << u"пи"_qs << QStringList{u"пиксель"_qs} << QStringList{u"писать"_qs, u"письмо"_qs, u"пить"_qs, u"пиво"_qs, u"пиксель"_qs};
     // A common word that follows outweighs a rare one seen more often after it.
     QTest::newRow("after a space, the followers") << u"пить "_qs << QStringList() << QStringList{u"и"_qs, u"пиво"_qs, u"писать"_qs};
-    QTest::newRow("the user's pair first") << u"пить "_qs << QStringList{u"пить чай"_qs} << QStringList{u"чай"_qs, u"и"_qs, u"пиво"_qs};
+    QTest::newRow("the user's pair first") << u"пить "_qs << QStringList{u"пить чай"_qs, u"пить чай"_qs} << QStringList{u"чай"_qs, u"и"_qs, u"пиво"_qs};
+    QTest::newRow("a pair typed once waits") << u"пить "_qs << QStringList{u"пить чай"_qs} << QStringList{u"и"_qs, u"пиво"_qs};
     QTest::newRow("English after English") << "to " << QStringList() << QStringList{"be", "the"};
     QTest::newRow("no Latin between Russian words") << u"и "_qs << QStringList() << QStringList{u"и"_qs, u"писать"_qs, u"письмо"_qs};
     QTest::newRow("ё found by е") << u"ещ"_qs << QStringList() << QStringList{u"ещё"_qs};
@@ -287,6 +297,95 @@ void WordSuggestionsTest::sentencesAndClausesOpen()
 
 // fortunes-ru's folder: each saying once, without its author's line, and
 // nothing of the themes kept apart, even where another theme repeats them.
+// The themes are read whole, in their names' order, until one does not fit
+// the folder's bound (a hand's folder of a hundred large files would take
+// gigabytes); the rest are left unread, and the counts say so.
+void WordSuggestionsTest::theSayingsFolderIsReadUpToItsBound_data()
+{
+    QTest::addColumn<qint64>("bound");
+    QTest::addColumn<int>("filler"); // files of this many bytes between the first theme and the last
+    QTest::addColumn<bool>("lastRead");
+    QTest::newRow("all within a small bound") << qint64(64 * 1024) << 2 << true;
+    QTest::newRow("past a small bound") << qint64(8 * 1024) << 4 * 1024 << false;
+    // Seventeen themes of 4 MB (empty, so quick) pass the real one.
+    QTest::newRow("past the sources' bound") << largestModelSource << 4 * 1024 * 1024 << false;
+}
+
+void WordSuggestionsTest::theSayingsFolderIsReadUpToItsBound()
+{
+    QFETCH(qint64, bound);
+    QFETCH(int, filler);
+    QFETCH(bool, lastRead);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("games/fortunes/ru");
+    QVERIFY(QDir().mkpath(folder));
+    const auto write = [&](const QString &name, const QByteArray &bytes, qint64 size) {
+        QFile file(folder + u'/' + name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.resize(size);
+    };
+    QVERIFY(write("aaa", u"Первая мысль.\n%\n"_qs.toUtf8(), 30));
+    for (int i = 0; i < 17; ++i)
+        QVERIFY(write(QStringLiteral("filler%1").arg(i, 2, 10, QChar(u'0')), {}, filler));
+    QVERIFY(write("zzz", u"Последняя мысль.\n%\n"_qs.toUtf8(), 34));
+    bool cut = true;
+    const QString text = sayingsText(folder, {}, bound, &cut);
+    QVERIFY(text.contains(u"Первая мысль."));
+    QCOMPARE(text.contains(u"Последняя мысль."), lastRead);
+    QCOMPARE(cut, !lastRead);
+    if (bound == largestModelSource) {
+        WordModel model;
+        QCOMPARE(loadModelSource(model, {folder, ModelSource::Kind::Sayings, 1}),
+                 QStringLiteral("%1: more than 64 MB of sayings; only the first 64 MB were counted").arg(folder));
+        model.finish();
+        QVERIFY(model.countOf(u"первая"_qs) > 0);
+    }
+}
+
+// Making the counts fails (no memory for them, a source that cannot be
+// read): the suggester tells it, goes on with what there is, never ends the
+// program.
+void WordSuggestionsTest::failuresToMakeTheCountsAreTold_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("no memory") << "memory" << "Word suggestions could not be prepared: there is not enough memory for "
+                                              "them. They are made again at the next start.";
+    QTest::newRow("an error") << "error" << "Word suggestions could not be prepared: the disk is gone. They are made "
+                                            "again at the next start.";
+    QTest::newRow("a text too large to count") << "large text" << "larger than 64 MB";
+}
+
+void WordSuggestionsTest::failuresToMakeTheCountsAreTold()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    // A sparse file: larger than any text is counted, read never.
+    const QString text = dir.filePath("dasher/training_russian_RU.txt");
+    QVERIFY(QDir().mkpath(dir.filePath("dasher")));
+    QFile large(text);
+    QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(largestModelSource + 1));
+    large.close();
+    Suggester suggester({dir.path()}, QString());
+    if (failure == u"memory")
+        suggester.setModelMaker([]() -> std::unique_ptr<WordModel> { throw std::bad_alloc(); });
+    else if (failure == u"error")
+        suggester.setModelMaker([]() -> std::unique_ptr<WordModel> { throw Error(QStringLiteral("the disk is gone")); });
+    QSignalSpy problems(&suggester, &Suggester::problemFound);
+    suggester.setEnabled(true);
+    suggester.waitUntilLoaded();
+    QCOMPARE(problems.size(), 1);
+    const QString problem = problems.front().front().toString();
+    QVERIFY2(problem.contains(told), qPrintable(problem));
+    if (failure == u"large text")
+        QVERIFY2(problem.contains(text), qPrintable(problem));
+    else
+        QVERIFY(!suggester.hasModel());
+    WordContext context;
+    context.begun = QStringLiteral("при");
+    suggester.candidates(context);
+}
+
 void WordSuggestionsTest::fortuneSayings()
 {
     QTemporaryDir dir;
