@@ -39,8 +39,11 @@ SettingsDialog::SettingsDialog(const settings::Settings &settings, const HttpsGe
     for (const settings::Field *field : programSettings())
         addField(form, *field);
 
-    auto *test = new QPushButton(QStringLiteral("&Test"), this);
+    // Says what it tries: the translation service and the grammar one.
+    auto *test = new QPushButton(QStringLiteral("&Test Translation and Grammar Services"), this);
     test->setObjectName(QStringLiteral("TestButton"));
+    test->setToolTip(QStringLiteral("Translates \u201Chello\u201D with the service chosen above and, where a grammar "
+                                    "service is set, sends it a short Russian sentence, using the fields as they are now"));
     // Whole, on lines of the window's width broken at spaces (an address,
     // which has none, stays in one piece); it never widens the window.
     const auto resultLabel = [this](const char *name) {

@@ -2,7 +2,8 @@
 
 #include "grammarclient.h"
 #include "languagetool.h"
-#include "textunits.h"
+#include "text/characters.h"
+#include "text/sentences.h"
 #include "russianrules.h"
 #include "typography.h"
 
@@ -176,9 +177,9 @@ void GrammarChecker::checkVisible()
             // Only the screen's stretch of a long paragraph, whole sentences.
             unitStart = std::max<qsizetype>(start, screenStart - 2000);
             unitEnd = std::min<qsizetype>(end, screenEnd + 2000);
-            unitStart = std::max(start, sentenceStart(around, unitStart, start));
-            if (unitEnd > unitStart && !(endsSentence(around[unitEnd - 1]) && unitEnd < end && around[unitEnd].isSpace()))
-                unitEnd = sentenceEnd(around, unitEnd, end);
+            unitStart = std::max(start, text::sentenceStart(around, unitStart, start));
+            if (unitEnd > unitStart && !(text::isSentenceMark(around[unitEnd - 1]) && unitEnd < end && around[unitEnd].isSpace()))
+                unitEnd = text::sentenceEnd(around, unitEnd, end);
         }
         if (unitEnd > unitStart)
             checkUnit(from + int(unitStart), around.mid(unitStart, unitEnd - unitStart));

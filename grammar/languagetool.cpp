@@ -3,7 +3,7 @@
 #include "error.h"
 #include "serviceaddress.h"
 #include "scriptcount.h"
-#include "textunits.h"
+#include "text/characters.h"
 #include "servicetext.h"
 
 #include <QJsonArray>
@@ -114,7 +114,7 @@ QList<int> pieceStarts(QStringView paragraph, int limit)
         // The last sentence end within the limit, else the last space.
         int cut = -1;
         for (int i = start + limit - 1; i > start; --i) {
-            if (paragraph[i].isSpace() && endsSentence(paragraph[i - 1])) {
+            if (paragraph[i].isSpace() && text::isSentenceMark(paragraph[i - 1])) {
                 cut = i + 1;
                 break;
             }

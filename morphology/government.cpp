@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace morphology {
 
 using enum Grammeme;
@@ -82,12 +84,11 @@ std::optional<NounForm> nounFormAfterNumber(QStringView word)
 {
     int last = -1;
     if (!word.isEmpty() && word.front().isDigit()) {
-        bool ok = false;
-        const int value = word.toInt(&ok);
-        if (!ok || value >= 1000)
+        // Any length: the last two digits decide ("3500 рублей", "1021 день").
+        if (!std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
             return std::nullopt;
-        const int tens = value % 100;
-        last = (tens >= 11 && tens <= 14) ? 5 : value % 10;
+        const int tens = word.size() >= 2 ? word.right(2).toInt() : word.toInt();
+        last = (tens >= 11 && tens <= 14) ? 5 : tens % 10;
     } else {
         static const QHash<QString, int> words = [] {
             QHash<QString, int> w;

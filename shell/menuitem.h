@@ -26,6 +26,8 @@ struct MenuItem {
     bool checkable = false;
     bool radio = false;   // one of a group of exclusive choices in its menu
     char accessKey = 0;   // the item's own access key, where the first free letter is not it
+    // Shows a state (its caption changes with it) and never runs: always greyed.
+    bool status = false;
     // A switch the state file remembers as "on" or "off" under this key.
     std::optional<StateKey> remembered = std::nullopt;
 

@@ -45,6 +45,7 @@ QAction *Commands::add(const MenuItem &item, Handler handler)
         entry.action = new QAction(m_window);
         entry.action->setSeparator(item.isSeparator());
         entry.action->setCheckable(item.checkable);
+        entry.action->setEnabled(!item.status);
     }
     entry.action->setObjectName(item.objectName());
     if (item.shortcut) {

@@ -2,14 +2,60 @@
 
 #include "screenfit.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QListView>
+#include <QLocale>
+#include <QSplitter>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
+// Qt's own dialog (not a platform's) wide enough for its columns: the
+// names take what the size, type and date leave, and those are shown
+// whole ("plain text document", a date with its time), as are the places
+// on the left. Within the screen: fitToScreen() bounds it after.
+void fitColumns(QFileDialog &dialog)
+{
+    auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!list)
+        return; // a platform's dialog sizes itself
+    const QFontMetrics metrics = list->fontMetrics();
+    const int padding = 3 * metrics.averageCharWidth();
+    // What the longest entries of each column read: a size, a type and a
+    // date as the file list writes them.
+    const QString date = QLocale().toString(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+    const int columns[] = {metrics.horizontalAdvance(QStringLiteral("1023 bytes")) + padding,
+                           metrics.horizontalAdvance(QStringLiteral("plain text document")) + padding,
+                           metrics.horizontalAdvance(date) + padding};
+    QHeaderView *header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    int width = metrics.horizontalAdvance(QLatin1Char('x')) * 32; // names
+    for (int column = 1; column <= 3 && column < header->count(); ++column) {
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        header->resizeSection(column, columns[column - 1]);
+        width += columns[column - 1];
+    }
+    int places = 0;
+    if (auto *sidebar = dialog.findChild<QListView *>(QStringLiteral("sidebar"))) {
+        places = std::min(sidebar->sizeHintForColumn(0) + padding, 24 * metrics.averageCharWidth());
+        if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")))
+            splitter->setSizes({places, width});
+    }
+    // The margins, the scroll bar and the splitter's handle beside them.
+    const int wanted = places + width + 8 * metrics.averageCharWidth();
+    dialog.resize(std::max(dialog.sizeHint().width(), wanted), dialog.sizeHint().height());
+}
+
 std::optional<QString> chosenFile(QFileDialog &dialog)
 {
+    fitColumns(dialog);
     // Never larger than the screen: "Files of type" and the buttons in sight.
     fitToScreen(&dialog, dialog.parentWidget());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 
 using shell::StateKey;
 
@@ -25,6 +26,7 @@ const StateKey checkGrammarKey{"checkGrammar"};
 const StateKey ignoredRulesKey{"grammarIgnoredRules"}; // the rules Ignore This Rule hid, separated by ","
 const StateKey consentKey{"grammarConsent"}; // the service address the user agreed to send text to
 const StateKey localOnlyKey{"grammarLocalOnly"}; // the address the user chose not to send text to
+const StateKey localOnlyToldKey{"grammarLocalOnlyTold"}; // "on" once the bar said text stays here
 
 } // namespace
 
@@ -110,6 +112,9 @@ GrammarController::GrammarController(FeatureContext &context)
                                 }
                             },
                         .whenShown = true});
+    // What the check does now, after it: off, here only, or also the server.
+    m_status = commands.add({.name = "GrammarStatus", .in = shell::groups::LanguageGrammar,
+                             .caption = u"Grammar: Off", .status = true});
     commands.addCorrections(shell::groups::CorrectionsGrammar, [this](QMenu &menu, int position) { return menuItems(menu, position); }, {'H'});
 }
 
@@ -128,6 +133,7 @@ bool GrammarController::setEnabled(bool on, bool chosen)
     if (!on) {
         m_checker->setEnabled(false);
         m_context.notice->tell({});
+        showStatus();
         // Turned on again, it asks again.
         if (chosen && !m_state.value(localOnlyKey).isEmpty())
             m_state.setValue(localOnlyKey, QString());
@@ -159,9 +165,30 @@ bool GrammarController::setEnabled(bool on, bool chosen)
             m_checker, [checker = m_checker](const auto &opened) { checker->setMorphology(opened); });
     }
     m_checker->setEnabled(true);
-    if (localOnly)
+    showStatus();
+    // Said once; after that the Language menu's status tells it.
+    if (localOnly && m_state.value(localOnlyToldKey) != u"on") {
+        m_state.setValue(localOnlyToldKey, QStringLiteral("on"));
         m_context.notice->tell(QStringLiteral("Checking grammar on this computer only: nothing is sent."));
+    }
     return true;
+}
+
+void GrammarController::showStatus()
+{
+    const QString host =
+        QUrl(m_context.settings.get().text(grammar::setting::grammarServerUrl).trimmed()).host();
+    QString caption = QStringLiteral("Grammar: Off");
+    QString tip;
+    if (m_checker->isEnabled() && m_checker->isSending()) {
+        caption = QStringLiteral("Grammar: Also Sent to the Server");
+        tip = QStringLiteral("Checked on this computer and by the grammar service at %1").arg(host);
+    } else if (m_checker->isEnabled()) {
+        caption = QStringLiteral("Grammar: Checked Here Only");
+        tip = QStringLiteral("Checked on this computer only: nothing is sent");
+    }
+    m_status->setToolTip(tip);
+    m_context.commands.setCaption(m_status, caption);
 }
 
 bool GrammarController::userAgrees(const QUrl &endpoint)
@@ -171,15 +198,25 @@ bool GrammarController::userAgrees(const QUrl &endpoint)
     const QString address = m_context.settings.get().text(grammar::setting::grammarServerUrl).trimmed();
     if (m_state.value(consentKey) == address)
         return true;
+    // Each answer says what it does; either way the check goes on.
     QMessageBox question(QMessageBox::Question, QStringLiteral("Check Grammar"),
-                         QStringLiteral("Check Grammar sends the text on screen, and what you type while it is on, "
-                                        "to the grammar service at %1.\n\nSend your text there?")
+                         QStringLiteral("Grammar is checked on this computer. The grammar service at %1 finds more, "
+                                        "but to use it Check Grammar sends it the text on screen, and what you type "
+                                        "while the check is on.\n\n"
+                                        "Check Here Only: nothing leaves this computer.\n"
+                                        "Also Send to the Server: your text goes to %1 too.")
                              .arg(endpoint.host()),
-                         QMessageBox::Yes | QMessageBox::No, m_window);
+                         QMessageBox::NoButton, m_window);
     question.setObjectName(QStringLiteral("GrammarPrivacyQuestion"));
-    question.setDefaultButton(QMessageBox::No);
+    QPushButton *here = question.addButton(QStringLiteral("Check &Here Only"), QMessageBox::RejectRole);
+    here->setObjectName(QStringLiteral("CheckHereOnly"));
+    QPushButton *send = question.addButton(QStringLiteral("Also &Send to the Server"), QMessageBox::AcceptRole);
+    send->setObjectName(QStringLiteral("AlsoSendToTheServer"));
+    question.setDefaultButton(here);
+    question.setEscapeButton(here);
     question.setFont(m_window->font());
-    if (question.exec() != QMessageBox::Yes)
+    question.exec();
+    if (question.clickedButton() != send)
         return false;
     m_state.setValue(consentKey, address);
     return true;

@@ -48,6 +48,8 @@ private:
     QList<QAction *> menuItems(QMenu &menu, int position);
     bool userAgrees(const QUrl &endpoint);
     void ignoreRule(const QString &rule);
+    // The Language menu's status item: off, checked here only, or also sent.
+    void showStatus();
 
     FeatureContext &m_context;
     QWidget *m_window;
@@ -55,6 +57,7 @@ private:
     shell::StateFile &m_state;
     grammar::GrammarClient *m_client;
     grammar::GrammarChecker *m_checker;
+    QAction *m_status = nullptr;
     QString m_shownUnreachable; // the "not reachable" message on the bar
     bool m_unreachableClosed = false;
 };

@@ -30,8 +30,11 @@ const Exception exceptions[] = {
      u"Это верные друг другу люди."},
     {"\"что такое\" asks what a thing is",
      [](const Place &at) {
-         return at.from > 0 && at.tokens[at.from].lower().startsWith(u"так")
-             && at.tokens[at.from - 1].lower() == QStringView(u"что");
+         const Tokens &t = at.tokens;
+         if (at.from == 0 || !t[at.from].lower().startsWith(u"так"))
+             return false;
+         const std::size_t before = at.from >= 2 && t[at.from - 1].isOneOf({u"же", u"ж"}) ? at.from - 2 : at.from - 1;
+         return t[before].is(u"что");
      },
      u"Что такое дружба?"},
     {"a noun that may be a genitive beside adjectives that cannot completes them",
@@ -50,22 +53,46 @@ const Exception exceptions[] = {
              || before.lower() == QStringView(u"обе");
      },
      u"На столе два новых стола."},
+    {"after a preposition whose case the noun lacks, the phrase is the preposition's to set right: \"на мой карта\"",
+     [](const Place &at) {
+         const std::size_t start = phraseStart(at.tokens, at.from);
+         if (start == 0 || at.tokens[start].afterBreak)
+             return false;
+         const morphology::Cases cases = morphology::casesAfterPreposition(at.tokens[start - 1].lower());
+         return !cases.isEmpty()
+             && std::ranges::none_of(at.tokens[at.to].parses, [&](const Parse &p) { return among(cases, p.tag.grammaticalCase()); });
+     },
+     u"Деньги на мой карта."},
     {"a name's gender is its bearer's",
      [](const Place &at) { return !at.tokens[at.to].afterBreak && at.tokens[at.to].text.front().isUpper(); },
      u"Я отдал письмо Геометрической Машине."},
-    {"adjectives joined by \"и\" share a plural noun, a plural adjective nouns joined by \"и\" or commas",
+    {"singular adjectives joined by \"и\" share a plural noun: \"восточной и западной частях\"",
      [](const Place &at) {
          const Tokens &t = at.tokens;
          const bool joinedBefore = at.from > 0 && (joins(t[at.from]) || joins(t[at.from - 1]));
-         const bool joinedAfter = at.to + 1 < t.size() && joins(t[at.to + 1]);
-         return (joinedBefore && t[at.to].any(Plural)) || (joinedAfter && t[at.to].any(Singular));
+         return joinedBefore && t[at.to].any(Plural) && t[at.to - 1].any(Singular);
      },
      u"В восточной и западной частях страны."},
+    {"adjectives standing for nouns, joined by \"и\" with others: \"от родных и близких песню\"",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         return at.from > 1 && t[at.from - 1].isOneOf({u"и", u"или"}) && t[at.from - 2].any(FullAdjective)
+             && t[at.to - 1].any(Plural) && !t[at.to].any(Plural);
+     },
+     u"Кто не слышал от родных и близких песню?"},
+    {"a plural adjective goes with singular nouns joined by \"и\" or commas: \"своими особыми объектом и методом\"",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         const bool joinedAfter = at.to + 1 < t.size() && joins(t[at.to + 1]);
+         return joinedAfter && t[at.to].any(Singular) && t[at.to - 1].any(Plural);
+     },
+     u"Со своими особыми объектом и методом."},
 };
 
 const Example examples[] = {
     {u"Это красивый машина.", u"Это красивая машина."},
     {u"Они помогают друг другу."},
+    {u"Что же такое обломовщина?"},
     {u"Я купила новый сумку. Мне нравится.", u"Я купила новую сумку. Мне нравится."},
     {u"Мой новый квартира большая.", u"Моя новая квартира большая."},
     {u"Мы были в старом школе.", u"Мы были в старой школе."},
@@ -74,7 +101,7 @@ const Example examples[] = {
     {u"Моя старая подруга живёт в большом городе."},
     {u"Номер нашего заказа у вас."},
     {u"Муж твой свободен."},
-    {u"Со своими особыми объектом и методом."},
+    {u"У меня маленький дочь, она болеет.", u"У меня маленькая дочь, она болеет."},
     {u"Не ударили бы в твои дубиной."},
 };
 
@@ -152,20 +179,24 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
             wanted.add(noun->tag.has(Animate) ? Animate : Inanimate);
         QString replacement;
         bool changed = false;
-        for (std::size_t a = first; a < n; ++a) {
+        bool made = true;
+        for (std::size_t a = first; a < n && made; ++a) {
             const std::optional<Parse> form =
                 dictionary.inflect(morphology::likeliest(readingsAs(tokens[a], FullAdjective)), wanted);
-            if (!form)
-                return;
+            if (!form) {
+                made = false;
+                break;
+            }
             if (a > first)
                 replacement += u' ';
             const QString cased = casedLike(form->form, tokens[a].text);
             changed = changed || cased.toLower() != tokens[a].lower();
             replacement += cased;
         }
-        if (changed)
+        if (made && changed)
             found.push_back(rule.finding(tokens, first, n - 1, replacement,
-                                         QStringLiteral("The adjective does not agree with its noun.")));
+                                         QStringLiteral("The adjective agrees with \u201C%1\u201D: %2 %1")
+                                             .arg(tokens[n].text, replacement)));
     }
 }
 

@@ -1,8 +1,11 @@
-// The form a number asks of the noun it counts, where the writer put the
-// noun in the nominative: "две сестра" → "две сестры", "25 рубль" → "25 рублей".
+// The form a number asks of the noun it counts: "две сестра" → "две
+// сестры", "25 рубль" → "25 рублей", "5 рубля" → "5 рублей", "3500 рубля"
+// → "3500 рублей", "двадцать один студентов" → "двадцать один студент".
 #include "rule.h"
 
 #include "readings.h"
+
+#include <QSet>
 
 namespace grammar::rules {
 
@@ -11,6 +14,43 @@ using morphology::Parse;
 using enum Grammeme;
 
 namespace {
+
+// Nouns a figure names the place of rather than counts ("5 класс" is the
+// fifth class, "2020 год" the year).
+bool isOrdinalNoun(const Token &token)
+{
+    static const QSet<QString> nouns = {u"год"_qs,  u"век"_qs,    u"класс"_qs,  u"этаж"_qs,   u"курс"_qs,
+                                        u"место"_qs, u"глава"_qs,  u"том"_qs,    u"номер"_qs,  u"пункт"_qs,
+                                        u"вариант"_qs, u"раздел"_qs, u"параграф"_qs, u"часть"_qs, u"урок"_qs,
+                                        u"автобус"_qs, u"маршрут"_qs, u"трамвай"_qs, u"троллейбус"_qs,
+                                        u"дом"_qs, u"квартира"_qs, u"корпус"_qs, u"кабинет"_qs, u"страница"_qs,
+                                        u"упражнение"_qs, u"задание"_qs, u"задача"_qs, u"вопрос"_qs, u"билет"_qs,
+                                        u"серия"_qs, u"сезон"_qs, u"выпуск"_qs, u"группа"_qs, u"линия"_qs,
+                                        u"размер"_qs, u"уровень"_qs, u"степень"_qs, u"категория"_qs,
+                                        // a date: "25 ноября"
+                                        u"январь"_qs, u"февраль"_qs, u"март"_qs, u"апрель"_qs, u"май"_qs, u"июнь"_qs,
+                                        u"июль"_qs, u"август"_qs, u"сентябрь"_qs, u"октябрь"_qs, u"ноябрь"_qs,
+                                        u"декабрь"_qs};
+    return std::any_of(token.parses.begin(), token.parses.end(), [](const Parse &p) { return nouns.contains(p.lemma); });
+}
+
+bool isTens(const Token &token)
+{
+    return token.isOneOf({u"двадцать", u"тридцать", u"сорок", u"пятьдесят", u"шестьдесят", u"семьдесят",
+                          u"восемьдесят", u"девяносто", u"сто", u"двести", u"триста", u"четыреста", u"пятьсот",
+                          u"шестьсот", u"семьсот", u"восемьсот", u"девятьсот"});
+}
+
+// What the number at `at` asks of the noun after it: a figure, a number
+// word, or "один" closing a compound number ("двадцать один").
+std::optional<morphology::NounForm> askedAt(const Tokens &tokens, std::size_t at)
+{
+    if (const auto asked = askedByNumber(tokens[at]))
+        return asked;
+    if (at > 0 && !tokens[at].afterBreak && isTens(tokens[at - 1]) && tokens[at].isOneOf({u"один", u"одна", u"одно"}))
+        return morphology::NounForm{Nominative, Singular};
+    return std::nullopt;
+}
 
 // At a place: `from` the number, `to` the noun.
 const Exception exceptions[] = {
@@ -25,48 +65,117 @@ const Exception exceptions[] = {
      u"Цены от 2 рубль."},
     {"a figure before a heading: \"3 Упражнение\"",
      [](const Place &at) { return at.tokens[at.from].isNumber() && at.tokens[at.to].text.front().isUpper(); },
-     u"3 Упражнение на сложение."},
+     u"3 Ступень обучения."},
     {"zero: \"два ноль\"",
      [](const Place &at) {
          const QString noun = at.tokens[at.to].lower();
          return noun == QStringView(u"ноль") || noun == QStringView(u"нуль");
      },
      u"Счёт два ноль."},
+    {"a word made with the figure, written apart: \"60 метровку\" for \"60-метровку\"",
+     [](const Place &at) {
+         return at.tokens[at.from].isNumber() && std::ranges::any_of(at.tokens[at.to].parses, [](const Parse &p) {
+                    return p.lemma.endsWith(u"метровка") || p.lemma.endsWith(u"летка");
+                });
+     },
+     u"Он пробежал 60 метровку за 10 секунд."},
+    {"a fraction's last figure: \"1,5 литра\"",
+     [](const Place &at) {
+         const Token &figure = at.tokens[at.from];
+         return figure.isNumber() && !figure.spaced && at.from > 0 && at.tokens[at.from - 1].isNumber()
+             && (figure.before == u"," || figure.before == u".");
+     },
+     u"Налей 2,5 стакан воды."},
+    {"a figure naming a place or a day, not counting: \"5 класс\", \"2020 год\", \"11 февраля\"",
+     [](const Place &at) { return at.tokens[at.from].isNumber() && isOrdinalNoun(at.tokens[at.to]); },
+     u"Он учится в школе, 5 класс."},
 };
 
 const Example examples[] = {
     {u"У меня две сестра.", u"У меня две сестры."},
     {u"Прошло пять минута.", u"Прошло пять минут."},
     {u"Это стоит 25 рубль.", u"Это стоит 25 рублей."},
+    {u"Это стоит 5 рубля.", u"Это стоит 5 рублей."},
+    {u"Я заплатила 3500 рубля.", u"Я заплатила 3500 рублей."},
+    {u"Это стоит пять рубля.", u"Это стоит пять рублей."},
+    {u"На столе лежат 2 книг.", u"На столе лежат 2 книги."},
+    {u"В группе двадцать один студентов.", u"В группе двадцать один студент."},
     {u"На столе два новых стола."},
+    {u"3 Упражнение на сложение."},
     {u"Это было в 2020 году."},
+    {u"2020 год был трудным."},
     {u"Цены от 5 рублей."},
     {u"Купи 2 кг яблок."},
+    {u"Не хватает 2 рублей."},
+    {u"Стоимость 2 книг выросла."},
+    {u"Налей 2,5 стакана воды."},
+    {u"Девочка родилась 27 октября."},
 };
+
+// The noun counted in the genitive of the other number ("5 рубля", "2
+// книг"), where nothing before the number asks the genitive of the whole
+// (a noun: "стоимость 2 книг"; a verb: "не хватает 2 рублей"). A noun in
+// the dative, instrumental or prepositional before it is no governor ("в
+// классе").
+bool freeToCount(const Tokens &tokens, std::size_t number)
+{
+    if (opensClause(tokens, number))
+        return true;
+    const Token &before = tokens[number - 1];
+    if (before.any(Noun) || before.any(Pronoun))
+        return !before.any(Nominative) && !before.any(Genitive) && !before.any(Accusative);
+    const std::vector<Parse> verbs = readingsAs(before, Verb);
+    const std::vector<Parse> infinitives = readingsAs(before, Infinitive);
+    static const QSet<QString> withGenitive = {u"хватать"_qs, u"хватить"_qs, u"не хватать"_qs, u"достигать"_qs,
+                                               u"достичь"_qs, u"достигнуть"_qs, u"избегать"_qs, u"избежать"_qs,
+                                               u"ждать"_qs, u"ожидать"_qs, u"бояться"_qs, u"требовать"_qs,
+                                               u"потребовать"_qs, u"желать"_qs, u"лишить"_qs, u"лишиться"_qs,
+                                               u"касаться"_qs, u"коснуться"_qs, u"стоить"_qs};
+    const auto takes = [&](const std::vector<Parse> &readings) {
+        return !readings.empty() && !withGenitive.contains(readings.front().lemma);
+    };
+    // "стоит 5 рубля": стоить takes the accusative of a price.
+    return takes(verbs) || takes(infinitives) || (!verbs.empty() && verbs.front().lemma == u"стоить");
+}
 
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
     for (std::size_t n = 1; n < tokens.size(); ++n) {
-        const auto asked = askedByNumber(tokens[n - 1]);
+        const auto asked = askedAt(tokens, n - 1);
         if (!asked || tokens[n].afterBreak || !isNoun(tokens[n]) || rule.excepted({tokens, n - 1, n}))
             continue;
-        // Only a noun the writer put in the nominative, one reading of it.
-        const bool nominative = std::all_of(tokens[n].parses.begin(), tokens[n].parses.end(),
-                                            [](const Parse &p) { return p.tag.hasAny({Nominative, Accusative}); })
-            && !tokens[n].any(PluraliaTantum) && !tokens[n].any(SingulariaTantum);
-        if (!nominative)
+        if (tokens[n].any(PluraliaTantum) || tokens[n].any(SingulariaTantum))
             continue;
         const bool fits = std::any_of(tokens[n].parses.begin(), tokens[n].parses.end(), [&](const Parse &p) {
             return p.tag.grammaticalCase() == asked->grammaticalCase && p.tag.number() == asked->number;
         });
         if (fits)
             continue;
+        // A noun the writer put in the nominative, one reading of it; or in
+        // the genitive of the other number where the number counts freely.
+        const bool nominative = std::all_of(tokens[n].parses.begin(), tokens[n].parses.end(),
+                                            [](const Parse &p) { return p.tag.hasAny({Nominative, Accusative}); });
+        const bool otherGenitive = asked->grammaticalCase == Genitive
+            && std::all_of(tokens[n].parses.begin(), tokens[n].parses.end(),
+                           [&](const Parse &p) { return p.tag.has(Genitive) && p.tag.number() != asked->number; })
+            && freeToCount(tokens, n - 1);
+        const bool countedOne = asked->grammaticalCase == Nominative && !tokens[n - 1].isNumber()
+            && std::all_of(tokens[n].parses.begin(), tokens[n].parses.end(),
+                           [](const Parse &p) { return p.tag.has(Plural) && p.tag.hasAny({Genitive, Accusative}); })
+            && freeToCount(tokens, n - 2);
+        if (!nominative && !otherGenitive && !countedOne)
+            continue;
         const std::optional<Parse> form =
             dictionary.inflect(morphology::likeliest(tokens[n].parses), {asked->grammaticalCase, asked->number});
         if (!form)
             continue;
-        found.push_back(rule.finding(tokens, n, n, casedLike(form->form, tokens[n].text),
-                                     QStringLiteral("After \u201C%1\u201D the noun takes another form.").arg(tokens[n - 1].text)));
+        const QString replacement = casedLike(form->form, tokens[n].text);
+        const QString wanted = asked->grammaticalCase == Nominative ? QStringLiteral("the nominative singular")
+            : asked->number == Singular                            ? QStringLiteral("the genitive singular")
+                                                                    : QStringLiteral("the genitive plural");
+        found.push_back(rule.finding(tokens, n, n, replacement,
+                                     QStringLiteral("After \u201C%1\u201D the noun takes %2: %1 %3")
+                                         .arg(tokens[n - 1].text, wanted, replacement)));
     }
 }
 
@@ -75,7 +184,8 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
 const Rule numeralNoun{
     .id = "LOCAL_NUMERAL_NOUN",
     .category = Category::Government,
-    .description = "A number asks a form of the noun it counts: \"два дня\", \"пять дней\", \"двадцать один день\".",
+    .description = "A number asks a form of the noun it counts: \"два дня\", \"пять дней\", \"двадцать один день\", in "
+                   "figures of any length too.",
     .check = check,
     .exceptions = exceptions,
     .examples = examples,

@@ -5,6 +5,8 @@
 
 #include "readings.h"
 
+#include <QSet>
+
 namespace grammar::rules {
 
 using morphology::Cases;
@@ -55,6 +57,53 @@ const Exception exceptions[] = {
          return isOneOf(preposition, {u"в", u"во", u"на"}) || morphology::casesAfterPreposition(preposition) == Cases{Genitive};
      },
      u"Нет износу этой обуви."},
+    {"\"между окон\": between takes the genitive plural too, in speech and old books",
+     [](const Place &at) { return at.tokens[at.from].is(u"между") && at.tokens[at.to].any(Genitive) && at.tokens[at.to].any(Plural); },
+     u"Всю ночь сидеть между дверей."},
+    {"\"из под\", \"по над\": a compound preposition written apart, its case its own",
+     [](const Place &at) { return at.from > 0 && !at.tokens[at.from].afterBreak && at.tokens[at.from - 1].isOneOf({u"из", u"по"}); },
+     u"Выпустить его из под ареста."},
+    {"\"в целом\", \"в основном\": a phrase of its own before the noun",
+     [](const Place &at) {
+         return at.from + 1 < at.to && at.tokens[at.from].isOneOf({u"в", u"во"})
+             && at.tokens[at.from + 1].isOneOf({u"целом", u"общем", u"основном", u"среднем", u"многом", u"частности",
+                                                 u"одиночку", u"принципе", u"итоге", u"конечном"});
+     },
+     u"В общем мальчик хороший."},
+    {"\"в Казанский собор\": a name in the form of an adjective goes with the noun after it",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         const QString word = t[at.to].lower();
+         return t[at.to].text.front().isUpper() && at.to + 1 < t.size() && !t[at.to + 1].afterBreak && isNoun(t[at.to + 1])
+             && (word.endsWith(u"ский") || word.endsWith(u"ская") || word.endsWith(u"ское") || word.endsWith(u"ской")
+                 || word.endsWith(u"цкий") || word.endsWith(u"ый") || word.endsWith(u"ий") || word.endsWith(u"ой"));
+     },
+     u"Люди приходят в Казанский собор."},
+    {"\"к прекрасному человек не может\": a noun that is the subject of the verb after it",
+     [](const Place &at) { return subjectOfNext(at.tokens, at.to); },
+     u"Без чувств к прекрасному человек не может обойтись."},
+    {"\"в тысяча девятьсот сорок первом году\": a compound number's first word stays as it is",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         return at.to + 1 < t.size() && t[at.to].isOneOf({u"тысяча", u"миллион", u"миллиард"}) && !t[at.to + 1].afterBreak
+             && (t[at.to + 1].any(Numeral) || t[at.to + 1].any(Ordinal));
+     },
+     u"В тысяча восемьсот пятьдесят девятом году роман вышел."},
+    {"\"друг другу\", \"друг о друге\": no phrase",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         return at.to + 1 < t.size() && t[at.to].any(Noun) && !t[at.to + 1].parses.empty()
+             && t[at.to + 1].parses.front().lemma == t[at.to].parses.front().lemma;
+     },
+     u"Они поругались с друг другом."},
+    {"\"среди животных уровень\": a word standing for a noun before a nominative, which opens a phrase of its own",
+     [](const Place &at) {
+         return at.to > at.from + 1 && at.tokens[at.to - 1].any(Noun) && at.tokens[at.to].any(Nominative);
+     },
+     u"Среди животных уровень развития высокий."},
+    {"\"к больному тифом\": a noun in the instrumental completes the adjective before it",
+     [](const Place &at) { return at.to > at.from + 1 && at.tokens[at.to].all(Instrumental); },
+     u"Он поехал к больному тифом."},
 };
 
 const Example examples[] = {
@@ -62,12 +111,55 @@ const Example examples[] = {
     {u"Мы идём к врач.", u"Мы идём к врачу."},
     {u"Он приехал из Германия.", u"Он приехал из Германии."},
     {u"Мы говорили о новом фильма.", u"Мы говорили о новом фильме."},
+    {u"Я живу в моей квартира.", u"Я живу в моей квартире."},
+    {u"Я пишу о вашем заказ.", u"Я пишу о вашем заказе."},
+    {u"В каждом крупном города был театр.", u"В каждом крупном городе был театр."},
+    {u"Деньги на мой карта.", u"Деньги на мою карту."},
+    {u"Они помогут в трудную минуте.", u"Они помогут в трудную минуту."},
+    {u"В гимне поётся о величие Родины.", u"В гимне поётся о величии Родины."},
     {u"Мы говорили о новом фильме режиссёра."},
+    {u"Он ударился о стену."},
+    {u"Он был несогласный со всем образ."},
+    {u"Давайте жить во всём друг другу потакая."},
+    {u"Весной и щепка о щепку трётся."},
+    {u"Они шли бок о бок."},
     {u"Мы гуляли в тёмном лесу."},
+    {u"Сам автор отвечает в последний главе романа."},
+    {u"Но в целом собор сильно не изменился."},
+    {u"В основном леший добрый и заботливый."},
+    {u"Мы слышим, что среди животных уровень развития соответствует сложности."},
+    {u"Базаров выделяется среди остальных герой, отличный от них."},
     {u"Не ударили бы в твои дубиной."},
 };
 
-const QString message = QStringLiteral("The preposition \u201C%1\u201D takes another case here.");
+// The preposition, the case, the phrase as it should be.
+// A verb of striking, leaning or rubbing before "о" at `at` (its
+// accusative: "ударился о стену", "опёрся о стол").
+bool strikes(const Tokens &tokens, std::size_t at)
+{
+    static const QSet<QString> verbs = {u"удариться"_qs, u"ударяться"_qs, u"биться"_qs, u"разбиться"_qs,
+                                        u"опереться"_qs, u"опираться"_qs, u"споткнуться"_qs, u"спотыкаться"_qs,
+                                        u"тереться"_qs, u"потереться"_qs, u"стукнуться"_qs, u"облокотиться"_qs,
+                                        u"бить"_qs, u"ударить"_qs, u"стукнуть"_qs, u"разбить"_qs, u"вытереть"_qs,
+                                        u"вытирать"_qs, u"тереть"_qs, u"чесаться"_qs, u"бок"_qs, u"рука"_qs,
+                                        u"плечо"_qs, u"стучать"_qs, u"шлёпнуться"_qs, u"зажигать"_qs, u"зажечь"_qs,
+                                        u"потереть"_qs, u"потирать"_qs, u"точить"_qs, u"наточить"_qs};
+    const auto strikesAt = [&](std::size_t t) {
+        return std::ranges::any_of(tokens[t].parses, [](const Parse &p) { return verbs.contains(p.lemma); });
+    };
+    for (std::size_t b = at; b > 0 && at - b < 7 && !tokens[b].afterBreak; --b) {
+        if (strikesAt(b - 1))
+            return true;
+    }
+    // The verb after the phrase: "щепка о щепку трётся".
+    for (std::size_t a = at + 2; a < tokens.size() && a - at <= 3 && !tokens[a].afterBreak; ++a) {
+        if (strikesAt(a))
+            return true;
+    }
+    return false;
+}
+
+const QString message = QStringLiteral("\u201C%1\u201D takes %2 here: %1 %3");
 
 // The noun right after the preposition.
 void checkNext(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
@@ -77,8 +169,13 @@ void checkNext(const Rule &rule, const Tokens &tokens, const morphology::Diction
         if (asked.isEmpty() || tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].any(Indeclinable)
             || rule.excepted({tokens, n - 1, n}))
             continue;
+        // "о" asks the accusative only after a verb of striking or leaning
+        // ("ударился о стену"); else "о величие" is the prepositional's slip.
+        Cases usual = asked;
+        if (tokens[n - 1].isOneOf({u"о", u"об"}) && !strikes(tokens, n - 1))
+            usual = asked.mid(0, 1);
         const bool fits = std::any_of(tokens[n].parses.begin(), tokens[n].parses.end(),
-                                      [&](const Parse &p) { return among(asked, p.tag.grammaticalCase()); });
+                                      [&](const Parse &p) { return among(usual, p.tag.grammaticalCase()); });
         if (fits)
             continue;
         const Parse &noun = morphology::likeliest(tokens[n].parses);
@@ -87,24 +184,33 @@ void checkNext(const Rule &rule, const Tokens &tokens, const morphology::Diction
         const std::optional<Parse> form = dictionary.inflect(noun, {asked.front(), *noun.tag.number()});
         if (!form)
             continue;
-        found.push_back(rule.finding(tokens, n, n, casedLike(form->form, tokens[n].text), message.arg(tokens[n - 1].text)));
+        const QString replacement = casedLike(form->form, tokens[n].text);
+        found.push_back(rule.finding(tokens, n, n, replacement, message.arg(tokens[n - 1].text, caseName(asked.front()), replacement)));
     }
 }
 
-// One or two adjectives between ("о новом фильма"): they show the case the
-// preposition asks, the noun has none of its cases and agrees with none of
-// their readings; the noun takes their case and number. Adjectives only, no
-// pronouns: one may stand for a noun ("в твои дубиной").
+// Up to three adjectives, participles, possessives or determiners between
+// ("о новом фильма", "в моей квартира", "в каждом крупном города"): the
+// case the preposition asks that they all show is the phrase's; a noun in
+// none of the preposition's cases takes it. Where the words before it
+// agree with the noun in all but case, the noun alone changes; where the
+// writer put the noun in the nominative and the words before it in
+// another gender ("на мой карта"), the whole phrase does ("на мою карту").
 void checkAfterAdjectives(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary,
                           std::vector<Finding> &found)
 {
+    const auto isModifier = [](const Token &token) {
+        const std::vector<Parse> as = readingsAs(token, FullAdjective);
+        return !as.empty() && std::none_of(as.begin(), as.end(), [](const Parse &a) {
+            return a.lemma == u"который" || a.lemma == u"какой" || a.lemma == u"чей";
+        });
+    };
     for (std::size_t p = 0; p + 2 < tokens.size(); ++p) {
         const Cases asked = morphology::casesAfterPreposition(tokens[p].lower());
         if (asked.isEmpty() || tokens[p].lower() == QStringView(u"нет"))
             continue;
         std::size_t n = p + 1;
-        while (n < tokens.size() && n - p <= 2 && !tokens[n].afterBreak && isAdjective(tokens[n])
-               && !tokens[n].any(PronominalAdjective)
+        while (n < tokens.size() && n - p <= 3 && !tokens[n].afterBreak && isModifier(tokens[n])
                && std::ranges::any_of(readingsAs(tokens[n], FullAdjective),
                                       [&](const Parse &a) { return among(asked, a.tag.grammaticalCase()); }))
             ++n;
@@ -112,23 +218,118 @@ void checkAfterAdjectives(const Rule &rule, const Tokens &tokens, const morpholo
             || tokens[n].text.front().isUpper() || rule.excepted({tokens, p, n}))
             continue;
         const Token &noun = tokens[n];
-        if (std::ranges::any_of(noun.parses, [&](const Parse &q) { return among(asked, q.tag.grammaticalCase()); }))
-            continue;
-        const std::vector<Parse> adjectives = readingsAs(tokens[n - 1], FullAdjective);
-        const bool phraseAgrees = std::ranges::any_of(adjectives, [&](const Parse &a) {
+        const std::vector<Parse> nextToNoun = readingsAs(tokens[n - 1], FullAdjective);
+        const bool phraseAgrees = std::ranges::any_of(nextToNoun, [&](const Parse &a) {
             return std::ranges::any_of(noun.parses, [&](const Parse &q) { return agrees(a, q); });
         });
         if (phraseAgrees)
             continue;
-        // The case and number the adjective next to the noun shows, of those asked.
-        const auto shown = std::ranges::find_if(adjectives, [&](const Parse &a) { return among(asked, a.tag.grammaticalCase()); });
+        // The cases asked that every word before the noun shows.
+        Cases shared;
+        for (const Grammeme c : asked) {
+            const bool all = std::all_of(tokens.begin() + std::ptrdiff_t(p + 1), tokens.begin() + std::ptrdiff_t(n),
+                                         [&](const Token &t) {
+                                             return std::ranges::any_of(readingsAs(t, FullAdjective), [&](const Parse &a) {
+                                                 return a.tag.grammaticalCase() == c;
+                                             });
+                                         });
+            if (all)
+                shared << c;
+        }
+        // A noun in a case the preposition usually asks is right ("в последний
+        // главе" is the adjective's slip); "о" and "по" seldom ask their
+        // rarer cases ("о стену", "по приезде").
+        Cases usual = asked;
+        if (tokens[p].isOneOf({u"о", u"об", u"обо", u"по"}))
+            usual = asked.mid(0, 1);
+        // ... unless the words before it agree with it in all but case: then
+        // the noun is the slip ("в трудную минуте").
+        const auto inNumberOfPhrase = [&](const Parse &q) {
+            const bool sameNumber = std::ranges::any_of(nextToNoun, [&](const Parse &a) { return a.tag.number() == q.tag.number(); });
+            const bool sameGender = q.tag.number() == Plural || !q.tag.gender() || q.tag.has(CommonGender)
+                || std::ranges::any_of(nextToNoun, [&](const Parse &a) { return a.tag.gender() == q.tag.gender(); });
+            return sameNumber && !sameGender;
+        };
+        // "со всем": "всё" standing for a noun of its own.
+        const bool allAlone = n == p + 2 && std::ranges::all_of(readingsAs(tokens[p + 1], FullAdjective),
+                                                                [](const Parse &a) { return a.lemma == u"весь"; });
+        if (allAlone || shared.isEmpty()
+            || std::ranges::any_of(noun.parses, [&](const Parse &q) {
+                   return among(shared, q.tag.grammaticalCase()) || (among(usual, q.tag.grammaticalCase()) && inNumberOfPhrase(q));
+               }))
+            continue;
         const Parse &word = morphology::likeliest(noun.parses);
-        if (!shown->tag.number())
+        if (!word.tag.number())
             continue;
-        const std::optional<Parse> form = dictionary.inflect(word, {*shown->tag.grammaticalCase(), *shown->tag.number()});
-        if (!form || !agrees(*shown, *form))
+        // The noun alone, where every word before it has a reading that
+        // agrees with its form in that case.
+        const auto agreeingWith = [&](const Parse &form) {
+            return std::all_of(tokens.begin() + std::ptrdiff_t(p + 1), tokens.begin() + std::ptrdiff_t(n), [&](const Token &t) {
+                return std::ranges::any_of(readingsAs(t, FullAdjective), [&](const Parse &a) { return agrees(a, form); });
+            });
+        };
+        bool marked = false;
+        for (const Grammeme c : shared) {
+            // In the number of one of the noun's readings ("города": the
+            // singular or the plural), or the adjective's next to it, but for
+            // a pronoun, which may stand for a noun ("в твои дубиной").
+            std::optional<Parse> form = dictionary.inflect(word, {c, *word.tag.number()});
+            for (const Parse &q : noun.parses) {
+                if (form && agreeingWith(*form))
+                    break;
+                if (q.tag.number())
+                    form = dictionary.inflect(q, {c, *q.tag.number()});
+            }
+            if (!tokens[n - 1].any(PronominalAdjective)) {
+                for (const Parse &a : nextToNoun) {
+                    if (form && agreeingWith(*form))
+                        break;
+                    if (a.tag.grammaticalCase() == c && a.tag.number())
+                        form = dictionary.inflect(word, {c, *a.tag.number()});
+                }
+            }
+            if (!form || !agreeingWith(*form))
+                continue;
+            found.push_back(rule.finding(tokens, n, n, casedLike(form->form, noun.text),
+                                         message.arg(tokens[p].text, caseName(c),
+                                                     textOf(tokens, p, n - 1) + u' ' + casedLike(form->form, noun.text))));
+            marked = true;
+            break;
+        }
+        // The whole phrase, where the noun is in the nominative and one case
+        // of those asked is shown.
+        // Of the same number: "среди остальных герой" is no slip of case.
+        const bool sameNumber = std::all_of(tokens.begin() + std::ptrdiff_t(p + 1), tokens.begin() + std::ptrdiff_t(n),
+                                            [&](const Token &t) { return t.any(*word.tag.number()); });
+        // And where a possessive or determiner shows the case: an adjective
+        // may stand for a noun ("о минойской историк религии").
+        const bool determined = std::any_of(tokens.begin() + std::ptrdiff_t(p + 1), tokens.begin() + std::ptrdiff_t(n),
+                                            [](const Token &t) { return t.any(PronominalAdjective); });
+        if (marked || shared.size() != 1 || !noun.all(Nominative) || !sameNumber || !determined)
             continue;
-        found.push_back(rule.finding(tokens, n, n, casedLike(form->form, noun.text), message.arg(tokens[p].text)));
+        const Grammeme c = shared.front();
+        morphology::Grammemes wanted{c, *word.tag.number()};
+        if (word.tag.number() == Singular)
+            wanted.add(word.tag.gender());
+        if (c == Accusative && wanted.hasAny({Masculine, Plural}))
+            wanted.add(word.tag.has(Animate) ? Animate : Inanimate);
+        const std::optional<Parse> nounForm = dictionary.inflect(word, {c, *word.tag.number()});
+        if (!nounForm)
+            continue;
+        QString replacement;
+        bool made = true;
+        for (std::size_t a = p + 1; a < n && made; ++a) {
+            const std::optional<Parse> form =
+                dictionary.inflect(morphology::likeliest(readingsAs(tokens[a], FullAdjective)), wanted);
+            made = form && agrees(*form, *nounForm);
+            if (made)
+                replacement += casedLike(form->form, tokens[a].text) + u' ';
+        }
+        if (!made)
+            continue;
+        replacement += casedLike(nounForm->form, noun.text);
+        found.push_back(rule.finding(tokens, p + 1, n, replacement,
+                                     message.arg(tokens[p].text, caseName(c), replacement)));
     }
 }
 

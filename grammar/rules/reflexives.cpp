@@ -35,17 +35,28 @@ const QSet<QString> withDative = wordSet({u"нравиться", u"понрав�
                                           u"показаться", u"удаваться", u"удаться", u"приходиться"});
 const QSet<QString> datives = wordSet({u"мне", u"тебе", u"ему", u"ей", u"нам", u"вам", u"им"});
 
+// Nouns an infinitive completes ("мечта оказаться на свободе").
+const QSet<QString> withInfinitive = wordSet({u"мечта", u"желание", u"попытка", u"возможность", u"способность",
+                                              u"необходимость", u"решение", u"стремление", u"умение", u"привычка",
+                                              u"право", u"цель", u"задача", u"намерение", u"надежда", u"причина",
+                                              u"смысл", u"шанс", u"повод", u"готовность", u"нежелание", u"неумение",
+                                              u"просьба", u"приказ", u"совет", u"предложение", u"обещание", u"страх"});
+
 // At a place: `from` the word before the verb, `to` the verb.
 const Exception exceptions[] = {
-    {"\"Станет ли он учиться\": the infinitive belongs to a verb before the subject",
+    {"a noun an infinitive completes: \"мечта оказаться на свободе\", \"попытка освободиться\"",
+     [](const Place &at) {
+         return std::ranges::any_of(at.tokens[at.from].parses, [](const Parse &p) { return withInfinitive.contains(p.lemma); });
+     },
+     u"Но мечта оказаться на свободе помогла ему."},
+    {"\"Станет ли он учиться\", \"не позволяла она подниматься\": the infinitive belongs to a verb before the subject",
      [](const Place &at) {
          const Tokens &t = at.tokens;
          if (!t[at.to].lower().endsWith(u"ться"))
              return false;
          for (std::size_t q = at.from; q > 0 && at.from - q < 3 && !t[q].afterBreak; --q) {
              const Token &earlier = t[q - 1];
-             const std::vector<Parse> verbs = readingsAs(earlier, Verb);
-             if (predicatives.contains(earlier.lower()) || (!verbs.empty() && askInfinitive.contains(verbs.front().lemma)))
+             if (predicatives.contains(earlier.lower()) || !readingsAs(earlier, Verb).empty())
                  return true;
          }
          return false;
@@ -60,6 +71,7 @@ const Example examples[] = {
     {u"Надо торопится.", u"Надо торопиться."},
     {u"Она хочет учиться."},
     {u"Он учится хорошо."},
+    {u"Никогда не позволяла она подниматься к ней ночью."},
 };
 
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)

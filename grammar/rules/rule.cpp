@@ -14,7 +14,7 @@ Finding Rule::finding(const Tokens &tokens, std::size_t from, std::size_t to, co
 {
     Finding finding;
     finding.offset = tokens[from].offset;
-    finding.length = tokens[to].offset + int(tokens[to].text.size()) - finding.offset;
+    finding.length = tokens[to].offset + int(tokens[to].written.size()) - finding.offset;
     finding.replacements = {replacement};
     finding.ruleId = QString::fromLatin1(id);
     finding.message = message;
@@ -24,8 +24,9 @@ Finding Rule::finding(const Tokens &tokens, std::size_t from, std::size_t to, co
 
 std::span<const Rule *const> russianRules()
 {
-    static const Rule *const rules[] = {&adjectiveAgreement, &prepositionCase, &numeralNoun, &subjectVerb,
-                                        &reflexiveInfinitive};
+    static const Rule *const rules[] = {&adjectiveAgreement, &prepositionCase, &numeralNoun,     &verbGovernment,  &subjectVerb, &relativeAgreement,
+                                        &reflexiveInfinitive, &clauseComma,    &contrastComma,   &introductoryComma,
+                                        &gerundComma,        &participleComma};
     return rules;
 }
 

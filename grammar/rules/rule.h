@@ -13,6 +13,7 @@ enum class Category {
     Agreement,  // words that agree: an adjective with its noun, a verb with its subject
     Government, // the case a word asks of the next: a preposition's, a number's
     VerbForm,   // the form of a verb: -тся and -ться
+    Punctuation, // commas
 };
 
 // Where a rule looks: the tokens from `from` to `to` (the phrase it is
@@ -24,8 +25,8 @@ struct Place {
 };
 
 // A shape a rule leaves alone, why (right Russian it would take for a slip,
-// or a slip it would set wrong), and a sentence of that shape it leaves
-// unmarked because of it.
+// a slip it would set wrong, or one another rule sets right), and a
+// sentence of that shape it leaves unmarked because of it.
 struct Exception {
     const char *why;
     bool (*applies)(const Place &place);
@@ -65,7 +66,14 @@ std::span<const Rule *const> russianRules();
 extern const Rule adjectiveAgreement;
 extern const Rule prepositionCase;
 extern const Rule numeralNoun;
+extern const Rule verbGovernment;
 extern const Rule subjectVerb;
+extern const Rule relativeAgreement;
 extern const Rule reflexiveInfinitive;
+extern const Rule clauseComma;
+extern const Rule contrastComma;
+extern const Rule introductoryComma;
+extern const Rule gerundComma;
+extern const Rule participleComma;
 
 } // namespace grammar::rules

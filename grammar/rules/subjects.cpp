@@ -6,6 +6,8 @@
 
 #include "readings.h"
 
+#include "text/characters.h"
+
 #include <QSet>
 
 namespace grammar::rules {
@@ -19,26 +21,75 @@ using enum Grammeme;
 namespace {
 
 // At a place: `from` the subject, `to` the verb.
+// Words for the old and the respected a writer may give a plural verb
+// ("папа просят").
+bool isRespected(const Token &token)
+{
+    static const QSet<QString> words = {u"папа"_qs, u"мама"_qs, u"батюшка"_qs, u"матушка"_qs, u"бабушка"_qs,
+                                        u"дедушка"_qs, u"барин"_qs, u"барыня"_qs, u"тятя"_qs, u"маменька"_qs,
+                                        u"папенька"_qs, u"хозяин"_qs, u"хозяйка"_qs, u"господин"_qs, u"госпожа"_qs,
+                                        u"отец"_qs, u"мать"_qs, u"старик"_qs, u"старуха"_qs, u"доктор"_qs,
+                                        u"учитель"_qs, u"профессор"_qs, u"генерал"_qs, u"князь"_qs, u"княгиня"_qs,
+                                        u"граф"_qs, u"графиня"_qs, u"матушка-барыня"_qs};
+    return std::any_of(token.parses.begin(), token.parses.end(), [](const Parse &p) { return words.contains(p.lemma); });
+}
+
 const Exception exceptions[] = {
-    {"a list of subjects, whatever adjectives stand between: \"пилот и розовая девушка\"",
+    {"the plural of respect: \"папа просят\"",
      [](const Place &at) {
-         const Tokens &t = at.tokens;
-         std::size_t before = at.from;
-         while (before > 0 && !t[before].afterBreak && isAdjective(t[before - 1]))
-             --before;
-         return before > 0 && before < at.from && !t[before].afterBreak
-             && (t[before - 1].lower() == QStringView(u"и") || t[before - 1].lower() == QStringView(u"или"));
+         return isRespected(at.tokens[at.from]) && at.tokens[at.to].any(Plural) && !morphology::personalPronoun(at.tokens[at.from].lower());
      },
-     u"Голубой пилот и розовая девушка затянули песню."},
-    {"no subject after a preposition, \"и\", a number or a noun: \"и мама\", \"номер заказа\"",
+     u"Папа просят тебя зайти."},
+    {"no subject after a preposition, \"и\", \"ни\", a number or a noun, whatever stands between: \"и розовая "
+     "девушка\", \"на этот свет\", \"ни Андрей\"",
      [](const Place &at) {
          const Tokens &t = at.tokens;
-         const std::size_t s = at.from;
+         const std::size_t s = phraseStart(t, at.from);
          return s > 0 && !t[s].afterBreak
-             && (!morphology::casesAfterPreposition(t[s - 1].lower()).isEmpty() || t[s - 1].lower() == QStringView(u"и")
+             && (!morphology::casesAfterPreposition(t[s - 1].lower()).isEmpty() || t[s - 1].isOneOf({u"и", u"ни"})
                  || askedByNumber(t[s - 1]) || t[s - 1].all(Noun));
      },
-     u"Ольга и Лена долго ходили."},
+     u"Голубой пилот и розовая девушка затянули песню."},
+    {"the last of a list after commas takes a plural verb: \"выражение, походка, платье говорили\"",
+     [](const Place &at) {
+         return at.tokens[phraseStart(at.tokens, at.from)].afterComma() && at.tokens[at.to].any(Plural);
+     },
+     u"Её походка, платье, причёска говорили о вкусе."},
+    {"a subject after the verb: \"родимся мы\", \"прочитал я\", \"ожидаются кратковременные дожди\"",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         std::size_t after = at.to + 1;
+         while (after < t.size() && !t[after].afterBreak && after - at.to <= 3 && t[after].any(FullAdjective) && !isNoun(t[after]))
+             ++after;
+         if (after >= t.size() || t[after].afterBreak || !t[after].any(Nominative))
+             return false;
+         Token subject = t[after];
+         std::erase_if(subject.parses, [](const Parse &p) { return !p.tag.has(Nominative); });
+         const std::optional<Subject> asSubject = subjectOf(subject);
+         return asSubject && std::ranges::any_of(t[at.to].parses, [&](const Parse &p) { return morphology::verbAgrees(p, *asSubject); });
+     },
+     u"Много книг прочитал я за лето."},
+    {"\"не было\" with its subject in the genitive: \"осознания не было\"",
+     [](const Place &at) {
+         const Token &verb = at.tokens[at.to];
+         return at.to > 0 && at.tokens[at.to - 1].is(u"не")
+             && std::ranges::any_of(verb.parses, [](const Parse &p) { return p.lemma == u"быть"; });
+     },
+     u"Но полного понимания, что такое дружба не было."},
+    {"\"было\" as a particle before the verb: \"я было начал\"",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         if (!t[at.to].is(u"было") || !t[at.to].any(Particle))
+             return false;
+         if (morphology::personalPronoun(t[at.from].lower()))
+             return true;
+         std::size_t next = at.to + 1;
+         while (next < t.size() && !t[next].afterBreak && (t[next].is(u"и") || isBetween(t[next])))
+             ++next;
+         return next < t.size() && !t[next].afterBreak
+             && std::ranges::any_of(t[next].parses, [](const Parse &p) { return p.tag.hasAll({Verb, Past}); });
+     },
+     u"Я было и начал, да бросил."},
 };
 
 const Example examples[] = {
@@ -47,8 +98,25 @@ const Example examples[] = {
     {u"Она уже пришёл домой.", u"Она уже пришла домой."},
     {u"Бабушка позвонил вечером.", u"Бабушка позвонила вечером."},
     {u"Окно было открыт.", u"Окно было открыто."},
+    {u"Мой сосед тоже говорят по-английски.", u"Мой сосед тоже говорит по-английски."},
+    {u"Посылка пришли вчера.", u"Посылка пришла вчера."},
+    {u"Солнце светил ярко.", u"Солнце светило ярко."},
+    {u"Письмо пришёл утром.", u"Письмо пришло утром."},
+    {u"Много людей участвовал в конкурсе.", u"Много людей участвовало в конкурсе."},
+    {u"Пять человек пришёл вовремя.", u"Пять человек пришли вовремя."},
+    {u"Мальчик, сидящий у окна, читают книгу.", u"Мальчик, сидящий у окна, читает книгу."},
+    {u"Письмо получил брат."},
+    {u"Он всю жизнь копался в себе."},
+    {u"Исторический документ могут понять не все."},
+    {u"Каждый день туда ходят тысячи людей."},
+    {u"Если бы море поженилось, оно бы не было таким бурным."},
+    {u"Все видящие этот сон являются единым существом."},
+    {u"Я было и тово, да жена не тово."},
+    {u"Много людей участвовало в конкурсе."},
     {u"Вчера Никита пришёл поздно."},
     {u"Мама и папа ушли на работу."},
+    {u"Ольга и Лена долго ходили."},
+    {u"На этот свет родимся мы."},
 };
 
 // A short adjective or participle after быть: its gender and number are
@@ -77,6 +145,93 @@ void checkShortForm(const Rule &rule, const Tokens &tokens, std::size_t at, cons
                                  QStringLiteral("The short form does not agree with its subject.")));
 }
 
+// A verb's readings as a verb, the imperative left out where it can be
+// indicative too ("пришли" after "посылка" is not прислать's imperative).
+std::vector<Parse> verbReadings(const Token &token)
+{
+    std::vector<Parse> readings = readingsAs(token, Verb);
+    // A verb the annotated texts read as one most of the time ("светил",
+    // not the plural of светило).
+    if (readings.empty()) {
+        double share = 0;
+        for (const Parse &p : token.parses)
+            share += p.tag.has(Verb) ? p.probability : 0;
+        if (share > 0.5)
+            std::copy_if(token.parses.begin(), token.parses.end(), std::back_inserter(readings),
+                         [](const Parse &p) { return p.tag.has(Verb); });
+    }
+    if (std::any_of(readings.begin(), readings.end(), [](const Parse &p) { return p.tag.has(Indicative); }))
+        std::erase_if(readings, [](const Parse &p) { return p.tag.has(Imperative); });
+    return readings;
+}
+
+// Where the verb of the subject at `s` stands: past "не" and adverbs, or a
+// participial phrase between commas ("Мальчик, сидящий у окна, читает"); the
+// end where there is none.
+std::size_t verbAfter(const Tokens &tokens, std::size_t s)
+{
+    std::size_t v = s + 1;
+    const std::size_t start = phraseStart(tokens, s);
+    const bool opensSentence = start == 0 || (tokens[start].afterBreak && text::isSentenceMark(tokens[start].mark));
+    if (v < tokens.size() && opensSentence && tokens[v].afterComma() && !readingsAs(tokens[v], FullParticiple).empty()
+        && std::ranges::any_of(readingsAs(tokens[v], FullParticiple), [&](const Parse &p) {
+               return p.tag.has(Nominative) && std::ranges::any_of(tokens[s].parses, [&](const Parse &n) { return agrees(p, n); });
+           })) {
+        std::size_t end = v + 1;
+        while (end < tokens.size() && end - v < 10 && !tokens[end].afterBreak)
+            ++end;
+        if (end >= tokens.size() || !tokens[end].afterComma())
+            return tokens.size();
+        v = end;
+    } else if (v < tokens.size() && tokens[v].afterBreak) {
+        return tokens.size();
+    }
+    const std::size_t first = v;
+    while (v < tokens.size() && (v == first || !tokens[v].afterBreak) && v - first < 3 && isBetween(tokens[v]))
+        ++v;
+    if (v >= tokens.size() || (v > first && tokens[v].afterBreak))
+        return tokens.size();
+    return v;
+}
+
+// A count as a subject: "много людей", "пять человек" take a neuter or
+// plural verb, never a masculine or feminine one.
+bool isCount(const Token &token)
+{
+    return token.isNumber() || morphology::nounFormAfterNumber(token.lower())
+        || token.isOneOf({u"много", u"мало", u"немало", u"немного", u"сколько", u"столько", u"несколько"});
+}
+
+void checkCounted(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
+{
+    for (std::size_t c = 0; c + 2 < tokens.size(); ++c) {
+        if (!isCount(tokens[c]) || !opensClause(tokens, c) || tokens[c].isOneOf({u"один", u"одна", u"одно"}))
+            continue;
+        const Token &noun = tokens[c + 1];
+        const bool genitivePlural = std::ranges::any_of(noun.parses, [](const Parse &p) { return p.tag.hasAll({Genitive, Plural}); });
+        if (noun.afterBreak || !isNoun(noun) || !genitivePlural || isTimeNoun(noun))
+            continue;
+        const std::size_t v = verbAfter(tokens, c + 1);
+        if (v >= tokens.size() || rule.excepted({tokens, c, v}))
+            continue;
+        const std::vector<Parse> verbs = verbReadings(tokens[v]);
+        const bool wrong = !verbs.empty() && std::all_of(verbs.begin(), verbs.end(), [](const Parse &p) {
+            return p.tag.hasAll({Past, Singular}) && p.tag.hasAny({Masculine, Feminine});
+        });
+        if (!wrong)
+            continue;
+        const bool words = !tokens[c].isNumber() && !morphology::nounFormAfterNumber(tokens[c].lower());
+        const morphology::Grammemes wanted = words ? morphology::Grammemes{Past, Singular, Neuter} : morphology::Grammemes{Past, Plural};
+        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(verbs), wanted);
+        if (!form)
+            continue;
+        const QString replacement = casedLike(form->form, tokens[v].text);
+        found.push_back(rule.finding(tokens, v, v, replacement,
+                                     QStringLiteral("A count as the subject (\u201C%1 %2\u201D) takes a %3 verb: %1 %2 %4")
+                                         .arg(tokens[c].text, noun.text, words ? u"neuter"_qs : u"plural"_qs, replacement)));
+    }
+}
+
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
     static const QSet<QString> pastOfBe = {QStringLiteral("был"), QStringLiteral("была"), QStringLiteral("было"),
@@ -87,16 +242,30 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
         const bool copula = s + 1 < tokens.size() && !tokens[s + 1].afterBreak && pastOfBe.contains(tokens[s + 1].lower());
         if (!subject && opens && copula)
             subject = subjectOf(tokens[s], true);
+        // A noun that may be an accusative too is the subject of an
+        // intransitive verb ("письмо пришёл"), which takes no object.
+        bool intransitiveOnly = false;
+        if (!subject) {
+            subject = subjectOf(tokens[s], true);
+            intransitiveOnly = subject.has_value();
+        }
         if (!subject)
             continue;
-        std::size_t v = s + 1;
-        while (v < tokens.size() && !tokens[v].afterBreak && v - s <= 3 && isBetween(tokens[v]))
-            ++v;
-        if (v >= tokens.size() || tokens[v].afterBreak || rule.excepted({tokens, s, v}))
+        const std::size_t v = verbAfter(tokens, s);
+        if (v >= tokens.size() || rule.excepted({tokens, s, v}))
             continue;
         Token verb = tokens[v];
-        verb.parses = readingsAs(tokens[v], Verb);
-        if (verb.parses.empty())
+        verb.parses = verbReadings(tokens[v]);
+        // Not a duration ("весь день сражались"), the object of an infinitive
+        // after the verb ("документ могут понять") or of a participle before
+        // it ("видящие этот сон являются"): at its clause's start.
+        const std::size_t start = phraseStart(tokens, s);
+        const bool participleBefore = std::any_of(tokens.begin() + std::ptrdiff_t(start), tokens.begin() + std::ptrdiff_t(s),
+                                                  [](const Token &t) { return t.any(FullParticiple); });
+        if (verb.parses.empty()
+            || (intransitiveOnly
+                && (!verb.all(Intransitive) || isTimeNoun(tokens[s]) || !opensClause(tokens, start) || participleBefore
+                    || (v + 1 < tokens.size() && !tokens[v + 1].afterBreak && tokens[v + 1].any(Infinitive)))))
             continue;
         const bool past = verb.all(Past);
         if (!past && !verb.all(Indicative))
@@ -112,9 +281,11 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
             dictionary.inflect(morphology::likeliest(verb.parses), morphology::verbFormFor(*subject, past, verb.all(Future)));
         if (!form)
             continue;
-        found.push_back(rule.finding(tokens, v, v, casedLike(form->form, verb.text),
-                                     QStringLiteral("The verb does not agree with \u201C%1\u201D.").arg(tokens[s].text)));
+        const QString replacement = casedLike(form->form, verb.text);
+        found.push_back(rule.finding(tokens, v, v, replacement,
+                                     QStringLiteral("The verb agrees with \u201C%1\u201D: %1 %2").arg(tokens[s].text, replacement)));
     }
+    checkCounted(rule, tokens, dictionary, found);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "token.h"
 
 #include "readings.h"
-#include "textunits.h"
+#include "text/characters.h"
+#include "text/stressmark.h"
 
 #include <QSet>
 
@@ -18,7 +19,7 @@ namespace {
 // A Russian word's letters, or a figure's digits.
 bool isWordLetter(QChar c)
 {
-    return isRussianLetter(c) || c.isDigit();
+    return text::isRussianLetter(c) || c.isDigit();
 }
 
 } // namespace
@@ -26,6 +27,11 @@ bool isWordLetter(QChar c)
 bool Token::all(Grammeme grammeme) const
 {
     return !parses.empty() && std::all_of(parses.begin(), parses.end(), [&](const Parse &p) { return p.tag.has(grammeme); });
+}
+
+bool Token::isOneOf(std::initializer_list<const char16_t *> words) const
+{
+    return std::any_of(words.begin(), words.end(), [&](const char16_t *w) { return is(QStringView(w)); });
 }
 
 bool Token::any(Grammeme grammeme) const
@@ -51,25 +57,33 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary)
         }
         qsizetype end = i;
         while (end < text.size()
-               && (isWordLetter(text[end])
+               && (isWordLetter(text[end]) || (text[end].isMark() && end > i)
                    || (text[end] == u'-' && end + 1 < text.size() && isWordLetter(text[end + 1]))))
             ++end;
         Token token;
-        token.text = text.sliced(i, end - i).toString();
+        token.written = text.sliced(i, end - i).toString();
+        token.text = text::withoutStressMarks(token.written).normalized(QString::NormalizationForm_C);
         token.offset = int(i);
         token.afterBreak = brk;
         token.mark = brk ? mark : QChar();
+        token.spaced = i == 0 || text[i - 1].isSpace();
+        const int previousEnd = tokens.empty() ? 0 : tokens.back().offset + int(tokens.back().written.size());
+        token.before = text.sliced(previousEnd, i - previousEnd).toString();
         // A word in capitals is a heading or a shout, often with Latin
         // look-alikes inside: left alone.
         const bool shouted = token.text.size() > 1 && token.text == token.text.toUpper() && !token.isNumber();
         if (!token.isNumber() && !shouted)
             token.parses = morphology::readingsAsWritten(dictionary.analyse(token.text),
                                                          {.capital = token.text.front().isUpper(), .afterMark = brk});
+        if (!tokens.empty())
+            tokens.back().after = token.before;
         tokens.push_back(std::move(token));
         brk = false;
         mark = QChar();
         i = end;
     }
+    if (!tokens.empty())
+        tokens.back().after = text.sliced(tokens.back().offset + tokens.back().written.size()).toString();
     return tokens;
 }
 
@@ -130,9 +144,11 @@ bool agreeWithEachOther(const Token &a, const Token &b)
 {
     for (const Parse &x : a.parses) {
         for (const Parse &y : b.parses) {
+            // An accusative's animacy too ("этот" is no "розоватого").
             if (x.tag.grammaticalCase() && x.tag.grammaticalCase() == y.tag.grammaticalCase()
                 && x.tag.number() == y.tag.number()
-                && (x.tag.number() == Plural || !x.tag.gender() || !y.tag.gender() || x.tag.gender() == y.tag.gender()))
+                && (x.tag.number() == Plural || !x.tag.gender() || !y.tag.gender() || x.tag.gender() == y.tag.gender())
+                && (!x.tag.animacy() || !y.tag.animacy() || x.tag.animacy() == y.tag.animacy()))
                 return true;
         }
     }
@@ -151,18 +167,21 @@ std::optional<morphology::NounForm> askedByNumber(const Token &token)
 
 bool isBetween(const Token &token)
 {
-    // A verb read also as a particle ("было") counts as the verb.
+    // A verb read also as a particle ("было") counts as the verb; "тоже"
+    // and the like are conjunctions too.
     return token.lower() == QStringView(u"не")
-        || ((token.any(Adverb) || token.any(Particle)) && !token.any(Conjunction) && !token.any(Verb));
+        || ((token.any(Adverb) || token.any(Particle)) && !token.any(Verb)
+            && (!token.any(Conjunction) || token.isOneOf({u"тоже", u"также", u"уже", u"ещё", u"еще", u"даже"})));
 }
 
 std::optional<morphology::Subject> subjectOf(const Token &token, bool firstInClause)
 {
     if (const auto pronoun = morphology::personalPronoun(token.lower()))
         return pronoun;
+    // Without a preposition, no prepositional either ("солнце").
     const bool nominative = token.all(Nominative)
-        || (firstInClause && std::all_of(token.parses.begin(), token.parses.end(), [](const Parse &p) {
-               return p.tag.has(Nominative) || (p.tag.has(Accusative) && p.tag.has(Inanimate));
+        || (firstInClause && token.any(Nominative) && std::all_of(token.parses.begin(), token.parses.end(), [](const Parse &p) {
+               return p.tag.hasAny({Nominative, Prepositional}) || (p.tag.has(Accusative) && p.tag.has(Inanimate));
            }));
     if (!isNoun(token) || !nominative || token.any(Indeclinable) || token.any(Abbreviation))
         return std::nullopt;
@@ -173,7 +192,10 @@ std::optional<morphology::Subject> subjectOf(const Token &token, bool firstInCla
     // A name's bearer may be a man or a woman whatever its ending ("Будда").
     const bool name = token.any(FirstName) || token.any(Surname) || token.any(Patronymic)
         || (!token.afterBreak && token.text.front().isUpper());
-    const std::optional<Grammeme> gender = token.any(CommonGender) || name ? std::nullopt : token.parses.front().tag.gender();
+    // The gender of its nominative readings ("море", not мор's prepositional).
+    const Parse &nominativeReading =
+        *std::find_if(token.parses.begin(), token.parses.end(), [](const Parse &p) { return p.tag.has(Nominative); });
+    const std::optional<Grammeme> gender = token.any(CommonGender) || name ? std::nullopt : nominativeReading.tag.gender();
     return morphology::Subject{ThirdPerson, *number, number == Plural ? std::nullopt : gender};
 }
 
@@ -182,6 +204,94 @@ QString casedLike(QString form, const QString &original)
     if (!original.isEmpty() && original.front().isUpper() && !form.isEmpty())
         form[0] = form.front().toUpper();
     return form;
+}
+
+QString caseName(Grammeme grammaticalCase)
+{
+    switch (grammaticalCase) {
+    case Nominative:
+        return QStringLiteral("the nominative");
+    case Genitive:
+        return QStringLiteral("the genitive");
+    case Dative:
+        return QStringLiteral("the dative");
+    case Accusative:
+        return QStringLiteral("the accusative");
+    case Instrumental:
+        return QStringLiteral("the instrumental");
+    case Prepositional:
+        return QStringLiteral("the prepositional");
+    default:
+        return QStringLiteral("another case");
+    }
+}
+
+QString textOf(const Tokens &tokens, std::size_t from, std::size_t to)
+{
+    QString text = tokens[from].written;
+    for (std::size_t t = from + 1; t <= to; ++t)
+        text += tokens[t].before + tokens[t].written;
+    return text;
+}
+
+bool opensClause(const Tokens &tokens, std::size_t at)
+{
+    return at == 0 || tokens[at].afterBreak;
+}
+
+std::size_t phraseStart(const Tokens &tokens, std::size_t noun)
+{
+    std::size_t start = noun;
+    while (start > 0 && !tokens[start].afterBreak
+           && (tokens[start - 1].any(FullAdjective) || tokens[start - 1].any(FullParticiple)
+               || tokens[start - 1].isOneOf({u"же", u"ведь"})))
+        --start;
+    return start;
+}
+
+bool isTimeNoun(const Token &token)
+{
+    static const QSet<QString> nouns = {u"день"_qs,   u"ночь"_qs,   u"утро"_qs,    u"вечер"_qs,  u"жизнь"_qs,
+                                        u"время"_qs,  u"год"_qs,    u"лето"_qs,    u"зима"_qs,   u"весна"_qs,
+                                        u"осень"_qs,  u"неделя"_qs, u"месяц"_qs,   u"час"_qs,    u"минута"_qs,
+                                        u"секунда"_qs, u"век"_qs,   u"раз"_qs,     u"сутки"_qs,  u"мгновение"_qs,
+                                        u"момент"_qs, u"срок"_qs,   u"период"_qs,  u"эпоха"_qs,  u"пора"_qs,
+                                        u"дорога"_qs, u"путь"_qs};
+    return std::any_of(token.parses.begin(), token.parses.end(), [](const Parse &p) { return nouns.contains(p.lemma); });
+}
+
+bool subjectOfNext(const Tokens &tokens, std::size_t noun)
+{
+    // Past "не", adverbs and a genitive that completes the noun ("уровень
+    // умственного развития соответствует").
+    std::size_t v = noun + 1;
+    while (v < tokens.size() && !tokens[v].afterBreak && v - noun <= 5
+           && (isBetween(tokens[v]) || ((tokens[v].any(Noun) || tokens[v].any(FullAdjective)) && tokens[v].any(Genitive))))
+        ++v;
+    if (v >= tokens.size() || tokens[v].afterBreak || !tokens[noun].any(Nominative))
+        return false;
+    Token subject = tokens[noun];
+    std::erase_if(subject.parses, [](const Parse &p) { return !p.tag.has(Nominative); });
+    const std::optional<morphology::Subject> asSubject = subjectOf(subject);
+    return asSubject && std::ranges::any_of(readingsAs(tokens[v], Verb), [&](const Parse &p) {
+        return morphology::verbAgrees(p, *asSubject);
+    });
+}
+
+QChar sentenceEnd(const Tokens &tokens, std::size_t at)
+{
+    for (std::size_t t = at; t < tokens.size(); ++t) {
+        for (const QChar c : tokens[t].after) {
+            if (text::isSentenceMark(c))
+                return c;
+        }
+    }
+    return {};
+}
+
+bool isJoiningWord(const Token &token)
+{
+    return token.isOneOf({u"и", u"а", u"но", u"или", u"да", u"не", u"ни", u"либо", u"то", u"же", u"ли", u"бы"});
 }
 
 } // namespace grammar::rules

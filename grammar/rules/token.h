@@ -13,23 +13,32 @@ namespace grammar::rules {
 
 // A word or figure of the text the rules read, with its readings.
 struct Token {
-    QString text;
+    QString text;    // as the rules read it: without stress marks ("моло́ко" is "молоко")
+    QString written; // as it stands in the paragraph
     int offset = 0;
     bool afterBreak = false; // a mark other than a space or hyphen stands before it
     QChar mark;              // the last such mark
+    bool spaced = true;      // a space (or the paragraph's start) right before it
+    QString before;          // what stands between the token before and this one
+    QString after;           // what stands between this token and the next (or the paragraph's end)
     std::vector<morphology::Parse> parses;
 
     QString lower() const { return text.toLower(); }
     bool all(morphology::Grammeme grammeme) const;
     bool any(morphology::Grammeme grammeme) const;
     bool isNumber() const { return !text.isEmpty() && text.front().isDigit(); }
+    bool is(QStringView word) const { return text.compare(word, Qt::CaseInsensitive) == 0; }
+    bool isOneOf(std::initializer_list<const char16_t *> words) const;
+    // After a comma (and nothing but spaces after it).
+    bool afterComma() const { return afterBreak && mark == u','; }
 };
 
 using Tokens = std::vector<Token>;
 
 // The Russian words and figures of a paragraph, each with the readings a
 // writer can mean where it stands; a word in capitals (a heading, a shout)
-// with none.
+// with none. A combining mark inside a word is part of it: a word Place
+// Stress Marks has marked is one word, read without its marks.
 Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary);
 
 // What the rules ask of a word, shared by them.
@@ -56,9 +65,32 @@ std::optional<morphology::NounForm> askedByNumber(const Token &token);
 bool isBetween(const Token &token);
 // The token as a verb's subject: a personal pronoun, or a noun read only as
 // a nominative in one number. `firstInClause`: a noun that may also be an
-// inanimate accusative counts when it opens its clause ("Окно было открыто").
+// inanimate accusative (or, with no preposition before it, a prepositional)
+// counts when it opens its clause ("Окно было открыто").
 std::optional<morphology::Subject> subjectOf(const Token &token, bool firstInClause = false);
 // The replacement with the capital the writer gave the word.
 QString casedLike(QString form, const QString &original);
+// A case as a learner's grammar names it: "the genitive".
+QString caseName(morphology::Grammeme grammaticalCase);
+// The tokens `from` to `to` as written, with what stands between them.
+QString textOf(const Tokens &tokens, std::size_t from, std::size_t to);
+// Whether a token opens its clause: the paragraph's first, or after a mark.
+bool opensClause(const Tokens &tokens, std::size_t at);
+// A conjunction or particle that joins or leads in ("и", "а", "но", "не").
+bool isJoiningWord(const Token &token);
+// The mark that ends the sentence of the token at `at` ('.', '!', '?', '…'),
+// or none where the paragraph ends without one.
+QChar sentenceEnd(const Tokens &tokens, std::size_t at);
+// Where the phrase of the noun at `noun` begins: past the adjectives,
+// possessives, determiners and particles before it ("в свою очередь", "на
+// этот свет", "и сам Раскольников").
+std::size_t phraseStart(const Tokens &tokens, std::size_t noun);
+// A noun of time, which stands as a duration or a date without a
+// preposition ("всю жизнь", "каждый день").
+bool isTimeNoun(const Token &token);
+// A finite verb agreeing with the noun at `noun` as its subject right after
+// it, or after a genitive that completes it ("человек не может", "уровень
+// развития соответствует"): the noun is then no object of what is before it.
+bool subjectOfNext(const Tokens &tokens, std::size_t noun);
 
 } // namespace grammar::rules

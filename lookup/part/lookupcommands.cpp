@@ -120,6 +120,13 @@ void LookUpCommands::lookUp(From from)
         connect(m_lookUpWindow, &LookUpWindow::wordChosen, this, [text](const QString &chosen) {
             ErrorReport::run([&] { text->setSelText(chosen); });
         });
+        // Closed (Escape, its close button, the window manager): the keys
+        // go back to the text at once, whether or not a window manager
+        // hands the focus back (Ctrl+O, Ctrl+Shift+K answer without a click).
+        connect(m_lookUpWindow, &QDialog::finished, this, [window, text] {
+            window->activateWindow();
+            text->setFocus(Qt::ActiveWindowFocusReason);
+        });
     }
     // A Russian word's forms below its meanings, stressed where that is
     // known. The morphology opens off the window's thread the first time:

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QListView>
+#include <QScreen>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -75,6 +79,7 @@ private slots:
     void cleanup();
     void saveWritesExactBytesAndChangesNothing();
     void saveDialogSettings();
+    void saveDialogShowsItsColumnsWhole();
     void saveEntriesAndTheOneRemembered();
     void saveAsksBeforeReplacing();
     void nameWithoutExtensionGetsTxt();
@@ -173,6 +178,43 @@ void FileCommandsTest::saveDialogSettings()
     QCOMPARE(suffix, QString("txt"));
     QVERIFY(confirmsOverwrite);
     QCOMPARE(mode, QFileDialog::AcceptSave);
+}
+
+// The file list's size, type and date are not cut, nor the places beside it.
+void FileCommandsTest::saveDialogShowsItsColumnsWhole()
+{
+    QTemporaryDir folder;
+    writeFile(folder.filePath("letter.txt"), "Привет");
+    auto window = shownWindow();
+    QStringList cut;
+    bool loaded = false;
+    QRect dialogPlace;
+    // A text never saved is saved in the working folder.
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    whenModalShows<QFileDialog>([&](QFileDialog *dialog) {
+        auto *list = dialog->findChild<QTreeView *>("treeView");
+        loaded = list && QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; });
+        if (loaded) {
+            QTest::qWait(50); // the rows laid out
+            for (int column = 1; column <= 3; ++column) {
+                // What the rows need, as the view measures them (public in the base).
+                const int needed = static_cast<QAbstractItemView *>(list)->sizeHintForColumn(column);
+                if (list->header()->sectionSize(column) < needed)
+                    cut << list->model()->headerData(column, Qt::Horizontal).toString();
+            }
+            auto *places = dialog->findChild<QListView *>("sidebar");
+            if (places && places->width() < places->sizeHintForColumn(0))
+                cut << "places";
+        }
+        dialogPlace = dialog->frameGeometry();
+        dialog->reject();
+    });
+    QTest::keyClick(textAreaOf(*window), Qt::Key_S, Qt::ControlModifier);
+    QDir::setCurrent(working);
+    QVERIFY(loaded);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    QVERIFY(window->screen()->availableGeometry().contains(dialogPlace));
 }
 
 // Each entry writes its bytes; the one chosen last is selected next time,

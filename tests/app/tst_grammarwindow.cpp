@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -161,8 +162,8 @@ private slots:
     void askedBeforeTextGoesElsewhere_data()
     {
         QTest::addColumn<bool>("yes");
-        QTest::newRow("No checks on this computer only") << false;
-        QTest::newRow("Yes turns it on, once") << true;
+        QTest::newRow("Check Here Only checks on this computer only") << false;
+        QTest::newRow("Also Send to the Server turns it on, once") << true;
     }
 
     void askedBeforeTextGoesElsewhere()
@@ -173,18 +174,32 @@ private slots:
         auto window = windowFor(QStringLiteral("https://grammar.example.invalid"), state);
         QString asked;
         QString defaultButton;
+        QString escapeButton;
+        QStringList answers;
         pollUntil([&] {
             const QList<QMessageBox *> boxes = visibleMessageBoxes();
             if (boxes.isEmpty())
                 return false;
-            asked = boxes.first()->text();
-            defaultButton = boxes.first()->defaultButton()->text();
-            boxes.first()->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+            QMessageBox *box = boxes.first();
+            asked = box->text();
+            defaultButton = box->defaultButton()->text();
+            escapeButton = qobject_cast<QPushButton *>(box->escapeButton())->text();
+            for (QAbstractButton *button : box->buttons())
+                answers << button->text();
+            box->findChild<QPushButton *>(yes ? "AlsoSendToTheServer" : "CheckHereOnly")->click();
             return true;
         });
         actionOf(*window, "CheckGrammar")->trigger();
         QVERIFY2(asked.contains("grammar.example.invalid") && asked.contains("what you type"), qPrintable(asked));
-        QVERIFY(defaultButton.contains("No"));
+        // Each answer says what it does; No still checks here, and says so.
+        answers.sort();
+        QCOMPARE(answers, (QStringList{"Also &Send to the Server", "Check &Here Only"}));
+        QVERIFY2(asked.contains("checked on this computer") && asked.contains("Check Here Only: nothing leaves"),
+                 qPrintable(asked));
+        QCOMPARE(defaultButton, QString("Check &Here Only"));
+        QCOMPARE(escapeButton, QString("Check &Here Only"));
+        QCOMPARE(withoutAccessKey(actionOf(*window, "GrammarStatus")->text()),
+                 yes ? QString("Grammar: Also Sent to the Server") : QString("Grammar: Checked Here Only"));
         // Either way the check is on; after No nothing is sent.
         QVERIFY(actionOf(*window, "CheckGrammar")->isChecked());
         QVERIFY(window->grammar()->isEnabled());
@@ -201,6 +216,37 @@ private slots:
         actionOf(*window, "CheckGrammar")->trigger();
         actionOf(*window, "CheckGrammar")->trigger();
         QVERIFY(window->grammar()->isEnabled());
+    }
+
+    // The bar that says the text stays here shows once, remembered in the
+    // state file; after it the Language menu's status says so at every start,
+    // and Check Grammar's caption never changes.
+    void thisComputerOnlyIsSaidOnce()
+    {
+        const QString state = m_dir.filePath("state-told");
+        QStringList captions;
+        for (int start = 0; start < 2; ++start) {
+            auto window = windowFor(QString(), state);
+            QAction *status = actionOf(*window, "GrammarStatus");
+            QVERIFY(!status->isEnabled());
+            QCOMPARE(withoutAccessKey(status->text()), QString("Grammar: Off"));
+            actionOf(*window, "CheckGrammar")->trigger();
+            QVERIFY(window->grammar()->isEnabled());
+            const QString said = window->findChild<NoticeBar *>()->message();
+            if (start == 0)
+                QVERIFY2(said.contains("this computer only"), qPrintable(said));
+            else
+                QVERIFY2(!said.contains("this computer only"), qPrintable(said));
+            QCOMPARE(withoutAccessKey(status->text()), QString("Grammar: Checked Here Only"));
+            QVERIFY(!status->isEnabled());
+            captions << actionOf(*window, "CheckGrammar")->text();
+            actionOf(*window, "CheckGrammar")->trigger();
+            QCOMPARE(withoutAccessKey(status->text()), QString("Grammar: Off"));
+        }
+        QCOMPARE(captions, (QStringList{"Check &Grammar", "Check &Grammar"}));
+        QFile kept(state);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll().contains("grammarLocalOnlyTold=on"));
     }
 
     // The Russian rules of our own mark a learner's slip with no service

@@ -71,7 +71,8 @@ private slots:
             items << (action->isSeparator() ? QString("-") : action->text() + ' ' + action->shortcut().toString());
         QCOMPARE(items, (QStringList{"&Read Aloud Ctrl+R", "&Stop Reading Esc", "Speak &Keys ", "-",
                                      "&Place Stress Marks ", "Remove Stress &Marks ", "-", "&Look Up Ctrl+L", "-",
-                                     "Check &Grammar "}));
+                                     "Check &Grammar ", "Gr&ammar: Off "}));
+        QVERIFY(!actionOf(*window, "GrammarStatus")->isEnabled()); // a state, not a command
         QVERIFY(actionOf(*window, "SpeakKeys")->isCheckable());
         QVERIFY(!actionOf(*window, "SpeakKeys")->isChecked()); // off until chosen
         QVERIFY(!actionOf(*window, "StopReading")->isEnabled()); // nothing is being read
@@ -308,6 +309,34 @@ private slots:
         QCOMPARE(area->text(), u"castleдворец"_qs);
         QTest::keyClick(view, Qt::Key_Escape);
         QVERIFY(QTest::qWaitFor([&] { return !answer || !answer->isVisible(); }));
+    }
+
+    // Closed, by Escape or as a window manager closes it, Look Up hands the
+    // keys back to the text: the window's keys work without a click.
+    void closingLookUpGivesTheKeysBack_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("closed") << false;
+    }
+
+    void closingLookUpGivesTheKeysBack()
+    {
+        QFETCH(bool, escape);
+        auto window = shownWindow();
+        TextArea *area = textAreaOf(*window);
+        setTextState(area, "castle|");
+        run(*window, "LookUp");
+        QPointer<LookUpWindow> answer = window->lookUp()->lookUpWindow();
+        QVERIFY(answer);
+        QVERIFY(QTest::qWaitForWindowActive(answer));
+        if (escape)
+            QTest::keyClick(answer->view(), Qt::Key_Escape);
+        else
+            answer->close();
+        QVERIFY(QTest::qWaitFor([&] { return !answer || !answer->isVisible(); }));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(window.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(area));
     }
 
     void readAloudSaysTheSentenceAtTheCaret()

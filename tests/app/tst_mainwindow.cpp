@@ -75,6 +75,7 @@ const QStringList addedRows = {
     "LookUp|Language1|Look Up|Ctrl+L",
     "LanguageSeparator3|Language1||",
     "CheckGrammar|Language1|Check Grammar|",
+    "GrammarStatus|Language1|Grammar: Off|",
     "HelloHi1|G1|Hello - Здравствуйте|",
     "Hi1|G1|Hi - Привет|",
     "G2|G1|Good Morning - Доброе утро|",
@@ -421,8 +422,10 @@ void MainWindowTest::everyCommandHasItsHandler()
         QVERIFY2(listed.contains(item.objectName()), qPrintable(item.objectName() + " is in no table above"));
         QVERIFY2(shortcutsOf(declared.action) == listed.value(item.objectName()),
                  qPrintable(item.objectName() + " has " + shortcutsOf(declared.action)));
-        if (!item.submenu && !item.isSeparator())
+        if (!item.submenu && !item.isSeparator() && !item.status)
             QVERIFY2(declared.runs, item.name);
+        if (item.status) // it only shows a state
+            QVERIFY2(!declared.runs && !declared.action->isEnabled(), item.name);
         QVERIFY2(declared.action->associatedObjects().size() >= 1, item.name); // it stands in a menu
         // A switch the state file remembers is a checkable item with a key
         // of its own; only its twin in the context menu shares it.

@@ -30,10 +30,25 @@ private slots:
     void sizeStaysPut();
     void longTestResultIsShownWhole();
     void testChecksTheGrammarServiceToo();
+    void testSaysWhatItTests();
     void ignoredRulesCanBeCheckedAgain();
     void firstUseOffersTheSettings_data();
     void firstUseOffersTheSettings();
 };
+
+// The button names the services it tries, and keeps its access key.
+void SettingsDialogTest::testSaysWhatItTests()
+{
+    settings::Settings settings;
+    SettingsDialog dialog(settings, HttpsGetOptions(), nullptr);
+    auto *test = dialog.findChild<QPushButton *>("TestButton");
+    QCOMPARE(test->text(), QString("&Test Translation and Grammar Services"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Whole in the window: the caption is not cut.
+    QVERIFY(test->width() >= test->sizeHint().width());
+    QVERIFY(test->geometry().right() <= test->parentWidget()->width());
+}
 
 static QPushButton *okOf(QDialog &dialog)
 {

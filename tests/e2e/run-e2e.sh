@@ -13,7 +13,9 @@
 # noun in the form a number word asks for), stress
 # marks and Look Up from the Language menu, a 20 MB text without a line
 # break, and hovering and scanning (a click on the menu bar while the left
-# button is Pick, Clear All's question answered by switches, Undo after it).
+# button is Pick, Clear All's question answered by switches, Undo after it),
+# and under openbox the About box centred and the keys back in the window
+# once Look Up closes (Escape, Alt+F4): Ctrl+Shift+K and Ctrl+O at once.
 #   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
 set -eu
 app=$(readlink -f "$1")
@@ -383,6 +385,11 @@ lookup=$(timeout 20 xdotool search --sync --onlyvisible --name '^Look Up: castle
 import -window root "$out/language.png"
 xdotool windowfocus --sync "$lookup" key Escape
 wait_until 5 not xdotool search --onlyvisible --name '^Look Up: ' || fail "Escape did not close the Look Up window"
+# No window manager hands the keys back here: the program takes them.
+window_has_keys() {
+    [ "$(xdotool getwindowfocus)" = "$wid" ]
+}
+wait_until 5 window_has_keys || fail "the main window did not get the keys back when Look Up closed"
 focus_app
 copy_all_and_end language 'Я пишу́ письмо́, castle'
 
@@ -664,5 +671,37 @@ import -window root "$out/about.png"
 xdotool key Return
 kill -TERM "$pid"
 ended "SIGTERM under openbox"
+
+# Look Up closed by Escape and by the window manager (Alt+F4): the keys go
+# back to the main window at once, with no click and no focus_app: Ctrl+Shift+K
+# switches the physical keyboard (Russian transliteration, remembered, to
+# Latin and back) and Ctrl+O opens the Open dialog.
+printf 'castle' >"$out/lookup-focus.txt"
+mkdir -p "$XDG_STATE_HOME/Pellavine"
+printf 'physicalKeyboard=transliteration\n' >"$XDG_STATE_HOME/Pellavine/state"
+start_app "for Look Up under openbox" "$out/lookup-focus.txt"
+focus_app
+lookup_has_focus() {
+    [ "$(xdotool getwindowfocus)" = "$lookup" ]
+}
+for close in Escape alt+F4; do
+    xdotool key --clearmodifiers ctrl+Home ctrl+l
+    lookup=$(timeout 20 xdotool search --sync --onlyvisible --name '^Look Up: castle$' | head -n 1)
+    [ -n "$lookup" ] || fail "Ctrl+L showed no Look Up window under openbox"
+    wait_until 10 lookup_has_focus || fail "the Look Up window did not take the keyboard"
+    xdotool key --clearmodifiers "$close"
+    wait_until 5 not xdotool search --onlyvisible --name '^Look Up: ' || fail "$close did not close the Look Up window"
+    xdotool key --clearmodifiers ctrl+shift+k ctrl+End
+    xdotool type --delay 60 " da"
+    xdotool key --clearmodifiers ctrl+o
+    open=$(timeout 10 xdotool search --sync --onlyvisible --name '^Open$' | head -n 1)
+    [ -n "$open" ] || fail "Ctrl+O did nothing after $close closed Look Up"
+    xdotool key --clearmodifiers Escape
+    wait_until 5 not xdotool search --onlyvisible --name '^Open$' || fail "Escape did not close the Open dialog"
+done
+import -window root "$out/lookup-focus.png"
+copy_all_then_term 'castle da да'
+ended "SIGTERM after Look Up under openbox"
+rm -f "$XDG_STATE_HOME/Pellavine/state"
 kill "$wm" 2>/dev/null || true
 echo "e2e: passed; screenshots in $out/e2e-window.png and $out/about.png"

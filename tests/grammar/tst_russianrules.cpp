@@ -102,8 +102,9 @@ private slots:
         QCOMPARE(corrected(written, findings), right);
     }
 
-    // Each exception keeps its example unmarked, and is what keeps it so:
-    // the rule without it marks the example.
+    // Each exception keeps its example unmarked by its rule, and is what
+    // keeps it so: the rule without it marks the example (which another
+    // rule may be the one to set right).
     void exceptions_data()
     {
         QTest::addColumn<QString>("rule");
@@ -122,15 +123,54 @@ private slots:
         const Rule *own = ruleNamed(rule);
         QVERIFY(own);
         const QString example = QString::fromUtf16(own->exceptions[std::size_t(exception)].example);
-        const std::vector<Finding> findings = grammar::checkRussianGrammar(example, m_dictionary);
+        const grammar::rules::Tokens tokens = grammar::rules::tokensOf(example, m_dictionary);
+        std::vector<Finding> findings;
+        own->check(*own, tokens, m_dictionary, findings);
         QVERIFY2(findings.empty(), qPrintable(described(example, findings)));
         std::vector<grammar::rules::Exception> others(own->exceptions.begin(), own->exceptions.end());
         others.erase(others.begin() + exception);
         Rule without = *own;
         without.exceptions = others;
         std::vector<Finding> marked;
-        without.check(without, grammar::rules::tokensOf(example, m_dictionary), m_dictionary, marked);
+        without.check(without, tokens, m_dictionary, marked);
         QVERIFY2(!marked.empty(), qPrintable(example));
+    }
+
+    // A word Place Stress Marks has marked is one word to every rule, read
+    // without its marks; the marks of the words left as they are stay.
+    void stressMarks_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("right"); // empty: stays unmarked
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("agreement") << u"Это краси\u0301вый маши\u0301на."_qs << u"Это красивая маши\u0301на."_qs
+                                   << "LOCAL_AGREEMENT";
+        QTest::newRow("a verb's person") << u"Мы живё\u0301т в Москве\u0301."_qs << u"Мы живём в Москве\u0301."_qs
+                                         << "LOCAL_SUBJECT_VERB";
+        QTest::newRow("a preposition's case") << u"Я пью чай без са\u0301хар."_qs << u"Я пью чай без сахара."_qs
+                                              << "LOCAL_PREPOSITION_CASE";
+        QTest::newRow("a comma, the marks kept") << u"Я ду\u0301маю что он прав."_qs << u"Я ду\u0301маю, что он прав."_qs
+                                                 << "LOCAL_COMMA_CLAUSE";
+        QTest::newRow("a secondary stress") << u"Это краси\u0300вый маши\u0301на."_qs << u"Это красивая маши\u0301на."_qs
+                                            << "LOCAL_AGREEMENT";
+        QTest::newRow("right, marked throughout") << u"Моя\u0301 ста\u0301рая подру\u0301га живёт в большо\u0301м го\u0301роде."_qs
+                                                  << QString() << QString();
+        QTest::newRow("a mark after the last letter") << u"Мы пошли\u0301 в го\u0301сти."_qs << QString() << QString();
+    }
+
+    void stressMarks()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, right);
+        QFETCH(QString, rule);
+        const std::vector<Finding> findings = grammar::checkRussianGrammar(written, m_dictionary);
+        if (right.isEmpty()) {
+            QVERIFY2(findings.empty(), qPrintable(described(written, findings)));
+            return;
+        }
+        QVERIFY2(!findings.empty(), qPrintable(written));
+        QCOMPARE(findings.front().ruleId, rule);
+        QCOMPARE(corrected(written, findings), right);
     }
 
     // What no rule is about: marks, shouts, another language, nothing.
