@@ -104,8 +104,17 @@ void LookUpCommands::lookUp(From from)
     }
     if (word.isEmpty())
         return;
+    lookUpWord(word);
+}
+
+void LookUpCommands::lookUpWord(const QString &word)
+{
+    TextArea *text = m_context.text;
+    const bool russian = !word.contains(u' ') && std::any_of(word.begin(), word.end(), text::isRussianLetter);
+    if (word.isEmpty() || (m_dictionary.isEmpty() && !russian))
+        return;
     lookup::LookUpAnswer answer;
-    {
+    if (!m_dictionary.isEmpty()) {
         lookup::WordLookup &dictionary = wordLookup();
         BusyCursor busy; // the first Russian word builds the reverse index
         answer = dictionary.lookUp(word);
@@ -133,7 +142,7 @@ void LookUpCommands::lookUp(From from)
     // the forms join the answer once it is in, if it is still shown.
     QString forms;
     const quint64 asked = ++m_asked;
-    if (!word.contains(u' ') && std::any_of(word.begin(), word.end(), text::isRussianLetter)) {
+    if (russian) {
         const auto morphology = morphology::Dictionary::sharedIfOpened();
         if (morphology && morphology->isOpen()) {
             forms = formsOf(*morphology, word);
