@@ -52,7 +52,7 @@ bool take(const QByteArray &in, qsizetype &at, std::vector<T> &items, quint32 co
     if (bytes > in.size() - at)
         return false;
     items.resize(count);
-    if (bytes > 0) // an empty vector's data() may be null, which memcpy must never be given
+    if (bytes > 0) // an empty vector's data() may be null, which memcpy must not get
         std::memcpy(static_cast<void *>(items.data()), in.constData() + at, std::size_t(bytes));
     at += bytes;
     return true;
