@@ -48,6 +48,7 @@ TypeIntoController::TypeIntoController(FeatureContext &context)
 {
     // Restored before the window is first shown, so the window manager
     // never hands it the keyboard.
+    context.commands.add({.name = "WindowSeparator4", .in = shell::groups::WindowTypeInto, .caption = u"-"});
     m_item = context.commands.addSwitch({.name = "TypeIntoOtherWindows", .in = shell::groups::WindowTypeInto,
                                          .caption = u"Type into Other Windows", .checkable = true,
                                          .remembered = typeIntoKey},
