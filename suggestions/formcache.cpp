@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <map>
@@ -29,23 +30,30 @@ namespace {
 // Changes whenever what goes into the index or its file changes.
 constexpr char formatVersion[] = "forms 8";
 
-// A file name saying what it was made from: the files' paths, sizes and
-// times, and the format's version.
-QString cacheName(const QString &prefix, const QStringList &inputs, const QString &suffix,
-                  const QByteArray &more = QByteArray())
+// A file name saying what it was made from: which files (their paths), then
+// which versions of them (sizes and times) and the format's. Programs that
+// read other files (another data folder) share the folder with this one,
+// each with a file of its own.
+struct CacheName {
+    QString kind;  // the prefix and the paths: one set of files in any version
+    QString name;
+};
+
+CacheName cacheName(const QString &prefix, const QStringList &inputs, const QString &suffix,
+                    const QByteArray &more = QByteArray())
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayView(formatVersion));
-    hash.addData(more);
+    QCryptographicHash paths(QCryptographicHash::Sha256);
+    QCryptographicHash versions(QCryptographicHash::Sha256);
+    versions.addData(QByteArrayView(formatVersion));
+    versions.addData(more);
     for (const QString &path : inputs) {
         const QFileInfo info(path);
-        hash.addData(QStringLiteral("%1\n%2\n%3\n")
-                         .arg(info.absoluteFilePath())
-                         .arg(info.size())
-                         .arg(info.lastModified().toMSecsSinceEpoch())
-                         .toUtf8());
+        paths.addData(QStringLiteral("%1\n").arg(info.absoluteFilePath()).toUtf8());
+        versions.addData(
+            QStringLiteral("%1\n%2\n").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()).toUtf8());
     }
-    return prefix + QString::fromLatin1(hash.result().toHex().left(16)) + suffix;
+    const QString kind = prefix + QString::fromLatin1(paths.result().toHex().left(16)) + u'-';
+    return {kind, kind + QString::fromLatin1(versions.result().toHex().left(16)) + suffix};
 }
 
 QStringList sourcePaths(const std::vector<ModelSource> &sources)
@@ -56,11 +64,16 @@ QStringList sourcePaths(const std::vector<ModelSource> &sources)
     return paths;
 }
 
-// Files made from older packages go.
-void removeOthers(const QString &folder, const QString &prefix, const QString &suffix, const QString &kept)
+// Files made from older versions of the same files go, and those named as
+// before the paths had a name of their own. A file made from other files is
+// another program's (one reading another data folder), which may be about
+// to open it: it stays.
+void removeOlder(const QString &folder, const QString &prefix, const CacheName &kept, const QString &suffix)
 {
+    const QRegularExpression unsplit(u'^' + QRegularExpression::escape(prefix) + u"[0-9a-f]{16}"_qs
+                                     + QRegularExpression::escape(suffix) + u'$');
     for (const QString &old : QDir(folder).entryList({prefix + u'*' + suffix}, QDir::Files)) {
-        if (old != kept)
+        if (old != kept.name && (old.startsWith(kept.kind) || unsplit.match(old).hasMatch()))
             QFile::remove(QDir(folder).filePath(old));
     }
 }
@@ -78,8 +91,8 @@ QStringList modelInputs(const QStringList &dataFolders, const QStringList &dicti
 
 // The kinds of word: read from the counts with the morphology, named by
 // both (the morphology by its content, the same built or installed).
-QString kindsName(const QStringList &dataFolders, const QStringList &dictionaryFolders,
-                  const morphology::Dictionary &dictionary)
+CacheName kindsName(const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                    const morphology::Dictionary &dictionary)
 {
     return cacheName(QStringLiteral("kinds-"), modelInputs(dataFolders, dictionaryFolders), u".kinds"_qs,
                      "kinds 1 " + QByteArray::number(dictionary.checksum(), 16));
@@ -136,7 +149,9 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
     const std::vector<ModelSource> sources = findModelSources(dataFolders);
     const QString prefix =
         language == spelling::Language::Russian ? QStringLiteral("forms-ru-") : QStringLiteral("forms-en-");
-    const QString name = cacheName(prefix, QStringList{files->affix, files->words} + sourcePaths(sources), u".idx"_qs);
+    const CacheName named =
+        cacheName(prefix, QStringList{files->affix, files->words} + sourcePaths(sources), u".idx"_qs);
+    const QString &name = named.name;
     const QString path = QDir(cacheFolder).filePath(name);
 
     // One caller makes it; the others wait and share what it made.
@@ -176,7 +191,7 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
         residentmemory::releaseFreed(); // what making it took goes back to the system
         if (!index->open(path))
             return nullptr;
-        removeOthers(cacheFolder, prefix, u".idx"_qs, name);
+        removeOlder(cacheFolder, prefix, named, u".idx"_qs);
     }
     opened[path] = index;
     return index;
@@ -187,7 +202,8 @@ std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const Q
                                          const std::function<std::unique_ptr<WordModel>()> &build)
 {
     const QString prefix = QStringLiteral("words-");
-    const QString name = cacheName(prefix, modelInputs(dataFolders, dictionaryFolders), u".model"_qs);
+    const CacheName named = cacheName(prefix, modelInputs(dataFolders, dictionaryFolders), u".model"_qs);
+    const QString &name = named.name;
     const QString path = QDir(cacheFolder).filePath(name);
     auto model = std::make_unique<WordModel>();
     for (const QString &folder : preparedFolders()) {
@@ -201,7 +217,7 @@ std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const Q
         if (!privatefile::makeFolder(cacheFolder))
             throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(cacheFolder));
         model->save(path);
-        removeOthers(cacheFolder, prefix, u".model"_qs, name);
+        removeOlder(cacheFolder, prefix, named, u".model"_qs);
     } catch (const Error &error) {
         // Made again next time.
         keepProblem(error.innerMessage().isEmpty() ? error.message() : error.innerMessage());
@@ -213,7 +229,7 @@ std::shared_ptr<const WordClasses> preparedWordClasses(const QStringList &dataFo
                                                        const QStringList &dictionaryFolders, const WordModel &model,
                                                        const morphology::Dictionary &dictionary)
 {
-    const QString name = kindsName(dataFolders, dictionaryFolders, dictionary);
+    const QString name = kindsName(dataFolders, dictionaryFolders, dictionary).name;
     for (const QString &folder : preparedFolders()) {
         if (std::optional<WordClasses::Counts> counts = loadWordKinds(QDir(folder).filePath(name)))
             return std::make_shared<const WordClasses>(std::move(*counts), dictionary);
@@ -224,11 +240,11 @@ std::shared_ptr<const WordClasses> preparedWordClasses(const QStringList &dataFo
 void prepareWordClasses(const QString &folder, const QStringList &dataFolders, const QStringList &dictionaryFolders,
                         const WordModel &model, const morphology::Dictionary &dictionary)
 {
-    const QString name = kindsName(dataFolders, dictionaryFolders, dictionary);
+    const CacheName named = kindsName(dataFolders, dictionaryFolders, dictionary);
     if (!privatefile::makeFolder(folder))
         throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(folder));
-    saveWordKinds(QDir(folder).filePath(name), WordClasses(model, dictionary).counts());
-    removeOthers(folder, QStringLiteral("kinds-"), u".kinds"_qs, name);
+    saveWordKinds(QDir(folder).filePath(named.name), WordClasses(model, dictionary).counts());
+    removeOlder(folder, QStringLiteral("kinds-"), named, u".kinds"_qs);
 }
 
 } // namespace suggestions

@@ -20,6 +20,7 @@ class SuggestionStrip;
 class TextArea;
 namespace suggestions {
 class Suggester;
+struct WordContext;
 }
 
 class SuggestionController : public QObject
@@ -37,6 +38,8 @@ public:
     void showCandidates();
 
 private:
+    suggestions::WordContext contextAtCaret() const;
+    int caret() const;
     void takeCandidate(int index);
     void typeSymbol(char16_t character);
     void learnTypedWord(int position, int removed, int added);
@@ -52,4 +55,5 @@ private:
     std::vector<QAction *> m_takeCandidate; // Ctrl+1 … Ctrl+5
     bool m_cacheProblemTold = false;
     bool m_on = false;
+    FeatureContext &m_context;
 };
