@@ -77,10 +77,22 @@ private:
     template <typename IdOf>
     Kinds kindsOf(QStringView key, IdOf idOf, const std::vector<morphology::Parse> *readings = nullptr) const;
     int addKind(const QString &name);
+    // Keeps `follows` (first kind -> second kind -> pairs) without the
+    // pairs of kinds never seen: nine in ten of them.
+    void keepFollows(const std::vector<std::vector<double>> &follows);
+    std::vector<double> followsOf(int first) const;
+
+    struct Followed {
+        quint32 kind = 0;
+        double pairs = 0;
+    };
 
     const morphology::Dictionary &m_dictionary;
     QHash<QString, int> m_kindIds;
-    std::vector<std::vector<double>> m_follows; // first kind -> second kind -> pairs
+    std::vector<std::vector<double>> m_counting; // first kind -> second kind -> pairs, while the pairs are read
+    // The kinds each kind was followed by: m_followed[m_firstFollowed[a], m_firstFollowed[a + 1]).
+    std::vector<quint32> m_firstFollowed;
+    std::vector<Followed> m_followed;
     std::vector<double> m_asFirst;
     std::vector<double> m_asSecond;
     double m_total = 0;
