@@ -75,5 +75,7 @@ extern const Rule contrastComma;
 extern const Rule introductoryComma;
 extern const Rule gerundComma;
 extern const Rule participleComma;
+extern const Rule needlessComma;
+extern const Rule clauseJoinComma;
 
 } // namespace grammar::rules
