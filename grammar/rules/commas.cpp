@@ -371,6 +371,18 @@ void checkClauses(const Rule &rule, const Tokens &tokens, const morphology::Dict
         if (needsPredicate && !clauseHasPredicate(tokens, opener->last))
             continue;
         const QString words = textOf(tokens, k, opener->last);
+        // A clause of "который" after the subject closes before its verb
+        // ("Человек, который поддался обломовщине, не проживает").
+        if (relative && tokens[k].any(Nominative) && start == k) {
+            if (const std::optional<std::size_t> verb = verbAfterSetIn(tokens, start - 1, k + 1, true)) {
+                const QString replacement = tokens[start - 1].written + u',' + tokens[start].before + textOf(tokens, start, *verb - 1)
+                    + u',' + tokens[*verb].before + tokens[*verb].written;
+                found.push_back(rule.finding(tokens, start - 1, *verb, replacement,
+                                             QStringLiteral("Commas around the clause of \u201C%1\u201D set in after its noun: %2")
+                                                 .arg(words, replacement)));
+                continue;
+            }
+        }
         found.push_back(commaBefore(rule, tokens, start, opener->last,
                                     QStringLiteral("A comma before \u201C%1\u201D, which opens a clause: %2")
                                         .arg(words, withCommaBefore(tokens, start, opener->last))));
@@ -758,7 +770,7 @@ const Example participleExamples[] = {
     {u"Это книга написанная Пушкиным.", u"Это книга, написанная Пушкиным."},
     {u"Я видел людей стоящих у входа.", u"Я видел людей, стоящих у входа."},
     {u"Храм состоит из церквей окружающих главную.", u"Храм состоит из церквей, окружающих главную."},
-    {u"Девушки не обученные воевать ушли.", u"Девушки, не обученные воевать ушли."},
+    {u"Девушки не обученные воевать ушли.", u"Девушки, не обученные воевать, ушли."},
     {u"Это книга, написанная Пушкиным."},
     {u"Написанная Пушкиным книга лежит на столе."},
     {u"Мысль изреченная есть ложь."},
@@ -797,7 +809,15 @@ void checkParticiples(const Rule &rule, const Tokens &tokens, const morphology::
         if (tokens[start].afterBreak || !isNoun(tokens[start - 1]) || !agreeWithEachOther(tokens[start - 1], asParticiple)
             || rule.excepted({tokens, p, p}) || (start < p && rule.excepted({tokens, start, p})))
             continue;
-        // Its phrase: a word that depends on it, not a noun it goes with.
+        // Its phrase: a word that depends on it, not a noun it goes with;
+        // where the noun's verb follows, the comma that closes it too.
+        if (const std::optional<std::size_t> verb = verbAfterSetIn(tokens, start - 1, p + 1, false)) {
+            const QString replacement = tokens[start - 1].written + u',' + tokens[start].before + textOf(tokens, start, *verb - 1)
+                + u',' + tokens[*verb].before + tokens[*verb].written;
+            found.push_back(rule.finding(tokens, start - 1, *verb, replacement,
+                                         QStringLiteral("Commas around the participle's phrase after its noun: %1").arg(replacement)));
+            continue;
+        }
         found.push_back(commaBefore(rule, tokens, start, p,
                                     QStringLiteral("A comma before the participle's phrase after its noun: %1")
                                         .arg(tokens[start - 1].written + QStringLiteral(", ") + textOf(tokens, start, p))));

@@ -92,6 +92,82 @@ bool isGerund(const Token &token)
         && std::all_of(token.parses.begin(), token.parses.end(), [](const Parse &p) { return p.tag.has(Gerund); });
 }
 
+namespace {
+
+// A short form or verb that agrees with the subject's nominative readings.
+bool agreesWithSubject(const Token &predicate, const Token &noun)
+{
+    // Its nominative readings ("девушки", not the genitive).
+    Token nominative = noun;
+    std::erase_if(nominative.parses, [](const Parse &p) { return !p.tag.has(Nominative); });
+    const std::optional<morphology::Subject> subject = subjectOf(nominative, true);
+    const std::vector<Parse> verbs = readingsAs(predicate, Verb);
+    if (!verbs.empty()) {
+        if (subject)
+            return std::ranges::any_of(verbs, [&](const Parse &p) { return morphology::verbAgrees(p, *subject); });
+        // A name the dictionary lacks: the third person or the past.
+        return noun.parses.empty() && std::ranges::any_of(verbs, [](const Parse &p) {
+                   return p.tag.person() == ThirdPerson || p.tag.tense() == Past;
+               });
+    }
+    return std::ranges::any_of(predicate.parses, [&](const Parse &p) {
+        if (!p.tag.hasAny({ShortAdjective, ShortParticiple}))
+            return false;
+        return std::ranges::any_of(noun.parses, [&](const Parse &n) {
+            return n.tag.has(Nominative) && n.tag.number() == p.tag.number()
+                && (p.tag.number() == Plural || !n.tag.gender() || n.tag.gender() == p.tag.gender());
+        });
+    });
+}
+
+} // namespace
+
+std::optional<std::size_t> verbAfterSetIn(const Tokens &tokens, std::size_t noun, std::size_t from, bool ownVerb)
+{
+    // The noun opens its clause, as its subject.
+    const std::size_t start = phraseStart(tokens, noun);
+    const bool opens = opensClause(tokens, start)
+        || (start == 1 && tokens[0].isOneOf({u"и", u"а", u"но", u"однако", u"ведь", u"поэтому"}));
+    if (!opens || !(tokens[noun].any(Nominative) || (tokens[noun].parses.empty() && tokens[noun].text.front().isUpper())))
+        return std::nullopt;
+    bool own = ownVerb;
+    for (std::size_t t = from; t < tokens.size() && t - from < 10; ++t) {
+        if (t > from && tokens[t].afterBreak)
+            return std::nullopt;
+        // "и" between words of the phrase ("между Евгением и Анной"), not
+        // between verbs.
+        if (isJoiningWord(tokens[t]) && !tokens[t].is(u"не")) {
+            const bool betweenWords = tokens[t].isOneOf({u"и", u"или"}) && t > from && t + 1 < tokens.size()
+                && !isPredicate(tokens[t - 1]) && !isPredicate(tokens[t + 1]) && !tokens[t + 1].afterBreak;
+            if (!betweenWords)
+                return std::nullopt;
+            continue;
+        }
+        const bool verb = isFiniteVerb(tokens[t]);
+        const bool shortForm = tokens[t].any(ShortAdjective) || tokens[t].any(ShortParticiple);
+        if (!verb && !shortForm)
+            continue;
+        if (own && verb) {
+            own = false;
+            continue;
+        }
+        if (!agreesWithSubject(tokens[t], tokens[noun])) {
+            // A short form read so only in passing ("обязательно") is none.
+            if (!verb)
+                continue;
+            return std::nullopt;
+        }
+        if (own)
+            continue;
+        std::size_t begin = t;
+        while (begin > from && !tokens[begin].afterBreak
+               && (isBetween(tokens[begin - 1]) || tokens[begin - 1].isOneOf({u"столько", u"настолько", u"так", u"всегда"})))
+            --begin;
+        return begin > from ? std::optional(begin) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 QString withCommaBefore(const Tokens &tokens, std::size_t at, std::size_t to)
 {
     return tokens[at - 1].written + QStringLiteral(", ") + textOf(tokens, at, to);

@@ -25,6 +25,15 @@ bool takesClause(const Token &token);
 // A gerund in every reading.
 bool isGerund(const Token &token);
 
+// Where the verb of the noun at `noun` (the subject that opens its clause,
+// with the words that go with it before it) comes after a phrase or clause
+// set in after it, looking from `from` on: the first finite verb, or short
+// form, that agrees with it, with nothing between but words (no mark, no
+// conjunction), and the "не" or adverbs before it; none otherwise. With
+// `ownVerb`, the first finite verb is the set-in clause's own ("ворота,
+// которые стояли у заставы, разобрали").
+std::optional<std::size_t> verbAfterSetIn(const Tokens &tokens, std::size_t noun, std::size_t from, bool ownVerb);
+
 // The mark over the word before `at` and what follows up to `to`, with a
 // comma put in before `at`.
 Finding commaBefore(const Rule &rule, const Tokens &tokens, std::size_t at, std::size_t to, const QString &message);

@@ -77,5 +77,8 @@ extern const Rule gerundComma;
 extern const Rule participleComma;
 extern const Rule needlessComma;
 extern const Rule clauseJoinComma;
+extern const Rule phraseEndComma;
+extern const Rule repeatedComma;
+extern const Rule predicateDash;
 
 } // namespace grammar::rules
