@@ -99,7 +99,11 @@ void checkJoins(const Rule &rule, const Tokens &tokens, const morphology::Dictio
             ++subject;
         if (subject >= tokens.size() || tokens[subject].afterBreak)
             continue;
-        if (!isPersonalSubject(tokens[subject]) && !(isNoun(tokens[subject]) && tokens[subject].all(Nominative) && subjectOfNext(tokens, subject))) {
+        // A noun no object could be ("бутерброд ест" is the object before
+        // its verb): nominative only, or not read as an accusative.
+        const Token &noun = tokens[subject];
+        const bool nominative = noun.all(Nominative) || (noun.any(Nominative) && !noun.any(Accusative));
+        if (!isPersonalSubject(noun) && !(isNoun(noun) && nominative && subjectOfNext(tokens, subject))) {
             subject = pronounWithVerb(tokens, k + 1);
             if (subject == 0)
                 continue;
@@ -117,7 +121,9 @@ void checkJoins(const Rule &rule, const Tokens &tokens, const morphology::Dictio
         for (std::size_t i = start; i < k; ++i) {
             predicate = predicate || isFiniteVerb(tokens[i]) || tokens[i].any(ShortAdjective) || tokens[i].any(Predicative)
                 || tokens[i].any(ShortParticiple);
-            dependent = dependent || subordinates(tokens[i]) || tokens[i].is(u"и");
+            // "и" right before a noun there may join two subjects ("и Петя
+            // и Маша пришли"): the pair is one clause's.
+            dependent = dependent || subordinates(tokens[i]) || (tokens[i].is(u"и") && i + 1 < k && (isNoun(tokens[i + 1]) || isPersonalSubject(tokens[i + 1])) && tokens[i + 1].any(Nominative) && i == start);
         }
         if (!predicate || dependent || rule.excepted({tokens, k, subject}))
             continue;

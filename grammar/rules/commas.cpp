@@ -36,13 +36,45 @@ std::optional<std::size_t> mainClauseAfter(const Tokens &tokens, std::size_t fro
         if (token.isOneOf({u"можно", u"нужно", u"надо", u"нельзя", u"необходимо", u"важно"}))
             return t;
         if (isNoun(token) && token.any(Nominative) && subjectOfNext(tokens, t)) {
-            const std::size_t phrase = phraseStart(tokens, t);
+            std::size_t phrase = phraseStart(tokens, t);
+            // A name's first words go with it ("Андрей Иванович продолжал").
+            while (phrase > from && !tokens[phrase].afterBreak && tokens[phrase].text.front().isUpper()
+                   && tokens[phrase - 1].text.front().isUpper() && tokens[phrase - 1].any(Nominative))
+                --phrase;
             return phrase > from ? phrase : std::optional<std::size_t>();
         }
         if (isFiniteVerb(token) && !token.any(Gerund) && !token.any(Infinitive))
             return t > from ? t : std::optional<std::size_t>();
     }
     return std::nullopt;
+}
+
+// A conjunction that a gerund's phrase may follow inside the clause it
+// opens ("что, прочитав", "ведь, прочитав", "но, получив", "и, совершив"
+// after a comma).
+bool conjunctionBeforeGerund(const Tokens &tokens, std::size_t at)
+{
+    const Token &c = tokens[at];
+    if (c.isOneOf({u"что", u"ведь", u"чтобы", u"но", u"а", u"однако", u"поэтому"}))
+        return !(c.is(u"что") && !opensClause(tokens, at) && at > 0 && leadsIn(tokens[at - 1]) && !tokens[at - 1].is(u"потому"));
+    // "и" between clauses, after a comma.
+    return c.is(u"и") && tokens[at].afterComma();
+}
+
+// The gerund's phrase from `from` on ends at a comma after which its
+// clause goes on with a subject or verb ("прочитав это произведение, люди
+// поймут").
+bool closedBeforeClause(const Tokens &tokens, std::size_t from)
+{
+    for (std::size_t t = from; t < tokens.size() && t - from < 8; ++t) {
+        if (!tokens[t].afterBreak)
+            continue;
+        if (!tokens[t].afterComma())
+            return false;
+        return isPersonalSubject(tokens[t]) || (isNoun(tokens[t]) && tokens[t].any(Nominative) && subjectOfNext(tokens, t))
+            || (isFiniteVerb(tokens[t]) && !tokens[t].any(Gerund));
+    }
+    return false;
 }
 
 // A subject right before `at`: a personal pronoun, a noun read only as a
@@ -228,7 +260,7 @@ std::optional<Opener> clauseOpener(const Tokens &tokens, std::size_t at)
                && !tokens[verb - 1].any(Nominative))
             --verb;
         if (start > 0 && verb > 0 && !tokens[start].afterBreak && !tokens[verb].afterBreak && takesClause(tokens[verb - 1])
-            && ((asks(t) && !(next && (next->isOneOf({u"бы", u"же", u"угодно", u"попало", u"то", u"нибудь", u"либо"}) || next->any(Comparative))))
+            && ((asks(t) && !(next && (next->isOneOf({u"бы", u"угодно", u"попало", u"то", u"нибудь", u"либо"}) || next->any(Comparative))))
                 || (next && next->is(u"ли") && !t.any(Conjunction) && !t.any(Particle))))
             return Opener{Opener::Question, start, next && next->is(u"ли") ? at + 1 : at};
     }
@@ -457,8 +489,9 @@ const Introductory introductory[] = {
     {{u"по", u"нашему", u"мнению"}, false},
     {{u"на", u"мой", u"взгляд"}, false},
     {{u"скорее", u"всего"}, false},
-    {{u"по", u"сути"}, true},
-    {{u"по", u"сути", u"дела"}, true},
+    {{u"по", u"сути", u"дела"}, false},
+    {{u"по", u"сути"}, false},
+    {{u"самое", u"главное"}, true},
     {{u"может", u"быть"}, true},
     {{u"кроме", u"того"}, true},
     {{u"более", u"того"}, true},
@@ -481,6 +514,10 @@ const Introductory introductory[] = {
     {{u"казалось", u"бы"}, false},
     {{u"соответственно"}, true},
     {{u"несмотря", u"ни", u"на", u"что"}, false},
+    {{u"напротив"}, false},
+    {{u"думаю"}, true},
+    {{u"я", u"думаю"}, true},
+    {{u"можно", u"сказать"}, false},
     {{u"не", u"смотря", u"ни", u"на", u"что"}, false},
 };
 
@@ -506,9 +543,9 @@ std::size_t introductoryAt(const Tokens &tokens, std::size_t at, bool &clauseSta
 }
 
 const Exception introductoryExceptions[] = {
-    {"a word a particle or adverb before it makes an adverb: \"любил только кстати\", \"очень кстати\"",
+    {"\"кстати\" that a particle or adverb before it makes an adverb: \"любил только кстати\", \"очень кстати\"",
      [](const Place &at) {
-         return at.from > 0 && !opensClause(at.tokens, at.from)
+         return at.tokens[at.from].is(u"кстати") && at.from > 0 && !opensClause(at.tokens, at.from)
              && at.tokens[at.from - 1].isOneOf({u"только", u"очень", u"весьма", u"не", u"так", u"как", u"совсем", u"вовсе"});
      },
      u"И тебя любил я только кстати, заодно с другими."},
@@ -539,6 +576,29 @@ const Exception introductoryExceptions[] = {
          return takenByVerb || goesOn;
      },
      u"Все дороги ведут к счастью людей."},
+    {"\"думаю\", \"можно сказать\", \"напротив\" with their own object or case after them: \"думаю о тебе\", "
+     "\"можно сказать об этом\", \"напротив дома\"",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         if (!t[at.to].isOneOf({u"думаю", u"сказать", u"напротив"}) || at.to + 1 >= t.size())
+             return false;
+         const Token &next = t[at.to + 1];
+         // "можно сказать, что …": the clause is its object.
+         if (next.afterBreak)
+             return next.afterComma() && next.isOneOf({u"что", u"как", u"чтобы", u"будто"});
+         if (t[at.to].is(u"напротив"))
+             return next.any(Genitive) && (next.any(Noun) || next.any(Pronoun) || next.any(FullAdjective));
+         // A clause after it, not the verb's object.
+         return next.any(Preposition) || next.isOneOf({u"так", u"это", u"то", u"об", u"про"}) || !clauseHasPredicate(t, at.to);
+     },
+     u"Можно сказать об этом и больше."},
+    {"\"самое главное\" as the subject: \"Самое главное это то, что …\", \"самое главное развивать\"",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         return t[at.to].is(u"главное") && at.to + 1 < t.size() && !t[at.to + 1].afterBreak
+             && (t[at.to + 1].isOneOf({u"это", u"что", u"чтобы", u"в", u"для"}) || t[at.to + 1].any(Infinitive) || isFiniteVerb(t[at.to + 1]));
+     },
+     u"Самое главное это то, что он жив."},
     {"a phrase that goes with the noun after it: \"в общем зале\", \"таким образом жизни\"",
      [](const Place &at) {
          const Tokens &t = at.tokens;
@@ -555,6 +615,11 @@ const Example introductoryExamples[] = {
     {u"Например можно поехать на поезде.", u"Например, можно поехать на поезде."},
     {u"Например раньше детям пели песни.", u"Например, раньше детям пели песни."},
     {u"По мнению многих людей этот храм прекрасен.", u"По мнению многих людей, этот храм прекрасен."},
+    {u"Так например песня переносит нас в прошлое.", u"Так, например, песня переносит нас в прошлое."},
+    {u"Думаю лучше всего это описывает пословица.", u"Думаю, лучше всего это описывает пословица."},
+    {u"Базаров же напротив гордится своим происхождением.", u"Базаров же, напротив, гордится своим происхождением."},
+    {u"Думаю о тебе."},
+    {u"Он стоял напротив дома."},
     {u"Конечно, я приду."},
     {u"Он, конечно, прав."},
     {u"Это возможно."},
@@ -585,7 +650,8 @@ void checkIntroductory(const Rule &rule, const Tokens &tokens, const morphology:
     // "Несмотря на это, Андрей продолжал": the phrase opening the sentence
     // ends where the main clause begins.
     for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
-        if (!opensClause(tokens, k) || !tokens[k].is(u"несмотря") || !tokens[k + 1].is(u"на") || tokens[k + 1].afterBreak
+        const bool afterConjunction = k > 0 && tokens[k - 1].isOneOf({u"но", u"а", u"и"}) && opensClause(tokens, k - 1) && !tokens[k].afterBreak;
+        if (!(opensClause(tokens, k) || afterConjunction) || !tokens[k].is(u"несмотря") || !tokens[k + 1].is(u"на") || tokens[k + 1].afterBreak
             || tokens[k + 2].afterBreak || tokens[k + 2].isOneOf({u"то", u"ни"}))
             continue;
         if (const std::optional<std::size_t> main = mainClauseAfter(tokens, k + 3))
@@ -671,6 +737,8 @@ const Example gerundExamples[] = {
     {u"Изучая литературу можно встретить многое.", u"Изучая литературу, можно встретить многое."},
     {u"Базаров будучи при смерти позвал Одинцову.", u"Базаров, будучи при смерти, позвал Одинцову."},
     {u"Мцыри, находясь на пороге смерти не боится её.", u"Мцыри, находясь на пороге смерти, не боится её."},
+    {u"Но получив свободу он не обрёл счастья.", u"Но, получив свободу, он не обрёл счастья."},
+    {u"Он понял, что прочитав книгу, люди поймут опыт.", u"Он понял, что, прочитав книгу, люди поймут опыт."},
     {u"Он ушёл, не сказав ни слова."},
     {u"Он читал лёжа на диване."},
     {u"Они приседают, не раздвигая колен и не нагибая туловища."},
@@ -689,7 +757,27 @@ void checkGerunds(const Rule &rule, const Tokens &tokens, const morphology::Dict
         while (start > 0 && !tokens[start].afterBreak && g - start < 2
                && (tokens[start - 1].is(u"не") || (tokens[start - 1].all(Adverb) && !leadsIn(tokens[start - 1]))))
             --start;
-        if ((start > 0 && !tokens[start].afterBreak && tokens[start].text.front().isUpper()) || rule.excepted({tokens, start, g}))
+        if (start > 0 && !tokens[start].afterBreak && tokens[start].text.front().isUpper())
+            continue;
+        // After a conjunction, before the clause it opens: "что, прочитав
+        // книгу, он понял", "Но, получив свободу, он".
+        if (start > 0 && !tokens[start].afterBreak && conjunctionBeforeGerund(tokens, start - 1) && !isSetGerund(tokens[g])
+            && g + 1 < tokens.size() && !tokens[g + 1].afterBreak) {
+            const std::optional<std::size_t> main = mainClauseAfter(tokens, g + 1);
+            const bool closed = !main && closedBeforeClause(tokens, g + 1);
+            if (main || closed) {
+                const std::size_t to = main ? *main : g;
+                QString replacement = tokens[start - 1].written + u',' + tokens[start].before + textOf(tokens, start, main ? *main - 1 : g);
+                if (main)
+                    replacement += u',' + tokens[*main].before + tokens[*main].written;
+                found.push_back(rule.finding(tokens, start - 1, to, replacement,
+                                             QStringLiteral("A comma after \u201C%1\u201D before the gerund's phrase, which "
+                                                            "belongs to the clause after it: %2")
+                                                 .arg(tokens[start - 1].written, replacement)));
+                continue;
+            }
+        }
+        if (rule.excepted({tokens, start, g}))
             continue;
         // Between a subject and its verb: commas on both sides ("Базаров,
         // будучи при смерти, позвал"), or the one that closes it.

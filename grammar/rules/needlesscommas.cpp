@@ -50,7 +50,8 @@ bool opensSentence(const Tokens &tokens, std::size_t at)
 bool plainPreposition(const Token &token)
 {
     return token.isOneOf({u"в", u"во", u"на", u"при", u"после", u"перед", u"за", u"у", u"до", u"от", u"из", u"под",
-                          u"над", u"через", u"среди", u"посреди", u"около", u"возле", u"внутри", u"вокруг"});
+                          u"над", u"через", u"среди", u"посреди", u"около", u"возле", u"внутри", u"вокруг", u"к", u"ко",
+                          u"с", u"со", u"по", u"для", u"без"});
 }
 
 const Exception needlessExceptions[] = {
@@ -67,7 +68,11 @@ const Exception needlessExceptions[] = {
              && (t[at.from + 1].isOneOf({u"мой", u"моему", u"твой", u"наш", u"нашему", u"общем", u"целом", u"частности",
                                          u"итоге", u"конце", u"первую", u"свою", u"самом", u"силу", u"связи", u"случае",
                                          u"отличие", u"противоположность", u"заключение", u"сущности", u"принципе",
-                                         u"основном", u"результате", u"первых", u"вторых", u"сожалению"}));
+                                         u"основном", u"результате", u"первых", u"вторых", u"сожалению", u"счастью",
+                                         u"примеру", u"мнению", u"словам", u"данным", u"одной", u"другой", u"сути", u"правде",
+                                         u"счастью", u"несчастью", u"моему", u"твоему", u"его", u"её", u"ее", u"их",
+                                         u"нашему", u"вашему", u"всей", u"обыкновению", u"крайней", u"меньшей",
+                                         u"большому", u"существу", u"видимому", u"сравнению", u"причине"}));
      },
      u"В конце концов, он женился."},
 };
@@ -77,6 +82,8 @@ const Example needlessExamples[] = {
     {u"Однако, в определённый момент осталась одна.", u"Однако в определённый момент осталась одна."},
     {u"Тем не менее, в её образе есть правда.", u"Тем не менее в её образе есть правда."},
     {u"Он ушёл, потому, что устал.", u"Он ушёл, потому что устал."},
+    {u"Эти черты важны, однако, главной проблемой остаётся другое.", u"Эти черты важны, однако главной проблемой остаётся другое."},
+    {u"Он, однако, не пришёл."},
     {u"Во время битвы, мы видим его самоотверженность.", u"Во время битвы мы видим его самоотверженность."},
     {u"Мой брат, был из небогатой семьи.", u"Мой брат был из небогатой семьи."},
     {u"Раскольников признаётся ей в любви, и становится на путь добра.",
@@ -101,6 +108,8 @@ void checkOpeningWords(const Rule &rule, const Tokens &tokens, std::vector<Findi
         std::size_t last = k;
         if (tokens[k].isOneOf({u"также", u"однако"}))
             last = k;
+        else if (k + 1 < tokens.size() && tokens[k].is(u"так") && tokens[k + 1].is(u"же") && !tokens[k + 1].afterBreak)
+            last = k + 1;
         else if (k + 2 < tokens.size() && tokens[k].is(u"тем") && tokens[k + 1].is(u"не") && tokens[k + 2].is(u"менее")
                  && !tokens[k + 1].afterBreak && !tokens[k + 2].afterBreak)
             last = k + 2;
@@ -120,6 +129,33 @@ void checkOpeningWords(const Rule &rule, const Tokens &tokens, std::vector<Findi
                                                                "introductory word")
                                                     .arg(words),
                                                 tokens, next)));
+    }
+}
+
+// ", однако, …" between two clauses: "однако" joins them as "но" does
+// ("важны, однако главной проблемой"), not an aside inside one ("Он,
+// однако, не пришёл").
+void checkHoweverBetweenClauses(const Rule &rule, const Tokens &tokens, std::vector<Finding> &found)
+{
+    for (std::size_t k = 1; k + 2 < tokens.size(); ++k) {
+        if (!tokens[k].is(u"однако") || !tokens[k].afterComma() || !tokens[k + 1].afterComma())
+            continue;
+        std::size_t start = k - 1;
+        while (start > 0 && !tokens[start].afterBreak)
+            --start;
+        bool predicate = false;
+        for (std::size_t i = start; i < k; ++i)
+            predicate = predicate || isFiniteVerb(tokens[i]) || tokens[i].any(ShortAdjective) || tokens[i].any(Predicative);
+        // What follows is a clause of its own, no aside closing there.
+        bool clause = false;
+        for (std::size_t i = k + 1; i < tokens.size() && !(i > k + 1 && tokens[i].afterBreak); ++i)
+            clause = clause || isFiniteVerb(tokens[i]) || tokens[i].any(ShortAdjective) || tokens[i].any(Predicative);
+        if (!predicate || !clause || tokens[k + 1].any(Parenthesis) || tokens[k + 1].any(Conjunction) || tokens[k + 1].any(Gerund))
+            continue;
+        found.push_back(withoutComma(rule, tokens, k + 1,
+                                     messageFor(QStringLiteral("No comma after \u201Cоднако\u201D that joins two clauses as "
+                                                               "\u201Cно\u201D does"),
+                                                tokens, k + 1)));
     }
 }
 
@@ -158,8 +194,11 @@ void checkOpeningCircumstance(const Rule &rule, const Tokens &tokens, std::vecto
                      || tokens[i].any(Preposition))
                 && !tokens[i].any(Gerund) && !tokens[i].any(FullParticiple) && !tokens[i].any(Parenthesis);
         const Token &next = tokens[comma];
+        // (A verb of the second person may be an address's: "Друг, ты …".)
         const bool clauseFollows = isPersonalSubject(next) || (isNoun(next) && next.all(Nominative) && subjectOfNext(tokens, comma))
-            || (isFiniteVerb(next) && !next.any(Gerund));
+            || (isFiniteVerb(next) && !next.any(Gerund) && std::ranges::all_of(readingsAs(next, Verb), [](const Parse &p) {
+                    return p.tag.person() != SecondPerson && !p.tag.has(Imperative);
+                }));
         if (!plain || !clauseFollows || rule.excepted({tokens, k, comma - 1}))
             continue;
         found.push_back(withoutComma(rule, tokens, comma,
@@ -261,6 +300,7 @@ void checkNeedless(const Rule &rule, const Tokens &tokens, const morphology::Dic
 {
     checkOpeningWords(rule, tokens, found);
     checkSplitBecause(rule, tokens, found);
+    checkHoweverBetweenClauses(rule, tokens, found);
     checkOpeningCircumstance(rule, tokens, found);
     checkSubjectComma(rule, tokens, found);
     checkLoneAnd(rule, tokens, found);
