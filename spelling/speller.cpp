@@ -31,7 +31,7 @@ constexpr int maxCorrectionEdits = 2;
 Speller::Speller(const QStringList &folders)
     : m_unlisted(std::make_unique<UnlistedWords>(
           [this](const QString &word) { return lookUp(word, scriptOf(word)); },
-          [this] { return m_russianForms.get(); }))
+          [this](WordScript script) { return formsFor(script); }))
 {
     for (Language language : {Language::Russian, Language::English}) {
         const std::optional<DictionaryFiles> files = findDictionary(language, folders);

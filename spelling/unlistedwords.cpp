@@ -124,8 +124,7 @@ WordPlace placeOf(QStringView text, const Word &word)
     return place;
 }
 
-UnlistedWords::UnlistedWords(std::function<bool(const QString &)> listed,
-                             std::function<const wordforms::FormIndex *()> forms)
+UnlistedWords::UnlistedWords(std::function<bool(const QString &)> listed, Forms forms)
     : m_listed(std::move(listed))
     , m_forms(std::move(forms))
 {
@@ -140,8 +139,17 @@ bool UnlistedWords::vouchFor(const QString &word, WordScript script, const WordP
         // "NASA"); in English text the English dictionary judges.
         if (!place.amongRussian)
             return false;
-        return (isCapitalised(word) && (!place.opensSentence || place.namedElsewhere))
-            || (text::isAllCapitals(word) && word.size() <= longestAbbreviation);
+        if (text::isAllCapitals(word) && word.size() <= longestAbbreviation)
+            return true;
+        if (!isCapitalised(word) || (place.opensSentence && !place.namedElsewhere))
+            return false;
+        // Not an English word a letter away ("Helo").
+        const wordforms::FormIndex *english = m_forms ? m_forms(WordScript::Latin) : nullptr;
+        if (!english || !english->isOpen())
+            return false;
+        bool near = false;
+        english->near(word.toLower(), 1, [&](const wordforms::IndexedForm &, int) { near = true; });
+        return !near;
     }
     const std::shared_ptr<const morphology::Dictionary> morphology = morphology::Dictionary::sharedIfOpened();
     if (!morphology || !morphology->isOpen())
@@ -265,7 +273,7 @@ bool UnlistedWords::isCompound(const morphology::Dictionary &morphology, const Q
 
 bool UnlistedWords::nearCommonerWord(const morphology::Dictionary &morphology, const QString &word) const
 {
-    const wordforms::FormIndex *forms = m_forms ? m_forms() : nullptr;
+    const wordforms::FormIndex *forms = m_forms ? m_forms(WordScript::Cyrillic) : nullptr;
     if (!forms || !forms->isOpen())
         return true; // nothing to tell it from a slip by yet
     std::vector<QString> lemmas;
@@ -290,7 +298,7 @@ bool UnlistedWords::nearKnownName(const morphology::Dictionary &morphology, cons
 {
     // The spelling dictionary's names (written with a capital) a letter
     // away…
-    if (const wordforms::FormIndex *forms = m_forms ? m_forms() : nullptr; forms && forms->isOpen()) {
+    if (const wordforms::FormIndex *forms = m_forms ? m_forms(WordScript::Cyrillic) : nullptr; forms && forms->isOpen()) {
         bool near = false;
         forms->near(word.toLower(), 1, [&](const wordforms::IndexedForm &form, int) {
             near = near || (!form.text.isEmpty() && form.text.front().isUpper() && form.weight >= knownNameWeight);
@@ -304,7 +312,7 @@ bool UnlistedWords::nearKnownName(const morphology::Dictionary &morphology, cons
 
 int UnlistedWords::weightOf(const QString &word) const
 {
-    const wordforms::FormIndex *forms = m_forms ? m_forms() : nullptr;
+    const wordforms::FormIndex *forms = m_forms ? m_forms(WordScript::Cyrillic) : nullptr;
     const auto found = forms && forms->isOpen() ? forms->find(word) : std::nullopt;
     return found ? found->weight : 0;
 }

@@ -55,9 +55,10 @@ class UnlistedWords
 {
 public:
     // `listed`: whether the spelling dictionary has the word as written.
-    // `forms`: the dictionary's forms with their weights (a word's commoner
-    // neighbours); may be null or change.
-    UnlistedWords(std::function<bool(const QString &)> listed, std::function<const wordforms::FormIndex *()> forms);
+    // `forms`: a script's dictionary forms with their weights (a word's
+    // commoner neighbours); may be null or change.
+    using Forms = std::function<const wordforms::FormIndex *(WordScript)>;
+    UnlistedWords(std::function<bool(const QString &)> listed, Forms forms);
 
     // Whether `word` (normalised: no stress marks), which the spelling
     // dictionary lacks, is right at `place`. Answers from the morphology
@@ -80,7 +81,7 @@ private:
     bool slipOfKnownWord(const morphology::Dictionary &morphology, const QString &word, bool asName) const;
 
     std::function<bool(const QString &)> m_listed;
-    std::function<const wordforms::FormIndex *()> m_forms;
+    Forms m_forms;
     const morphology::Dictionary *m_cachedFor = nullptr;
     QHash<QString, bool> m_cache;
 };
