@@ -88,6 +88,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_stress = new StressCommands(features);
     m_lookUp = new LookUpCommands(features, m_stress);
     m_grammar = new GrammarController(features);
+    connect(m_grammar, &GrammarController::wordFormsAsked, m_lookUp, &LookUpCommands::lookUpWord);
     // Hovering and scanning go by one clock (a test holds it).
     auto *handsFreeClock = new handsfree::Clock(this);
     handsFreeClock->setObjectName(QStringLiteral("HandsFreeClock"));

@@ -18,6 +18,7 @@ struct LookUpAnswer {
     QString foundAs;  // the dictionary form it was found through, or empty
     QString text;     // the articles, or the lines naming the word
     bool fromExamples = false; // no article translates the Russian word: these use it
+    bool withoutDictionary = false; // the dictionary is not installed: a Russian word's forms alone
     bool found() const { return !text.isEmpty(); }
 };
 

@@ -35,7 +35,7 @@ bool mayBeAYear(QStringView figure)
     if (figure.size() != 4)
         return false;
     const int value = figure.toInt();
-    return value >= 1000 && value <= 2099;
+    return value >= 1100 && value <= 2099;
 }
 
 // What a figure of any length asks: its last two digits decide ("3500

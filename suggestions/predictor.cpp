@@ -68,6 +68,16 @@ double learnedPair(double typed)
     return typed > 1 ? typed * learnedPairWeight : onceLearnedPair;
 }
 
+// What letters and messages open with, offered first at a text's start
+// when begun with a capital (or not begun): the counted texts are prose,
+// which seldom opens so.
+constexpr const char16_t *letterOpenings[] = {u"Здравствуйте", u"Привет", u"Пишу", u"Добрый день", u"Мой",
+                                               u"Дорогой", u"Уважаемый", u"Спасибо"};
+constexpr double letterOpeningWeight = 100000;
+// A begun word opening a sentence: the words the texts open sentences
+// with weigh this much per pair.
+constexpr double begunOpeningWeight = 30;
+
 // Where a candidate comes from, the surest first: a word the texts or the
 // writer have, a form of a word typed a moment ago, a form a rule asked for
 // of a likely word, any form of the dictionary's words.
@@ -79,6 +89,10 @@ struct Candidate {
     Source source = Source::Form;
 };
 
+// A word no counted text and no learned list has weighs this share: of
+// two words about as likely, the one people are seen to write first.
+constexpr double unseenShare = 0.1;
+
 // Of a word's forms no text has, this much is counted, all of them
 // together, before its regular forms are offered: a common word.
 constexpr double commonWordCount = 0.5;
@@ -89,8 +103,8 @@ constexpr double commonWordCount = 0.5;
 bool isRegular(const morphology::Parse &parse)
 {
     using enum morphology::Grammeme;
-    return !parse.tag.hasAny({FullParticiple, ShortParticiple, Gerund, Archaic, EndingOyu, Misprint, Distorted,
-                              Abbreviation});
+    return !parse.tag.hasAny({FullParticiple, ShortParticiple, Gerund, Archaic, EndingOyu, Misprint,
+                              Distorted, Abbreviation});
 }
 
 // Whether a form no text has is offered: a regular one of a word the
@@ -163,6 +177,20 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
                     (model && model->countOf(w.key) > 0) || (learned && learned->knows(w.key)) ? Source::Seen
                                                                                                 : Source::Recent);
         }
+        const bool capitalBegun = context.begun.front().isUpper();
+        if (model && context.sentenceStart && capitalBegun) {
+            // What the texts open sentences with, begun so ("Пишу" before "Пищу").
+            for (const ScoredWord &w : model->following(sentenceOpening, prefix))
+                add(w, w.score * begunOpeningWeight);
+        }
+        if (context.textStart && capitalBegun) {
+            for (const char16_t *opening : letterOpenings) {
+                const QString word = QString::fromUtf16(opening);
+                const QString key = text::lookUpKey(word);
+                if (key.startsWith(prefix) && key != prefix)
+                    add({word, key, 0}, letterOpeningWeight);
+            }
+        }
         if (!previous.isEmpty()) {
             // What usually follows the word before, among the words begun so.
             if (model && pairedWithPrevious) {
@@ -177,6 +205,12 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             }
         }
     } else {
+        if (context.textStart) {
+            for (const char16_t *opening : letterOpenings) {
+                const QString word = QString::fromUtf16(opening);
+                add({word, text::lookUpKey(word), 0}, letterOpeningWeight);
+            }
+        }
         if (model) {
             for (const ScoredWord &w : model->following(follows))
                 add(w, w.score * (pairedWithPrevious ? modelPairWeight : openingWeight)
@@ -273,7 +307,8 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         else if (!previous.isEmpty() && !readsGrammar)
             verdict.weight = agreementFactor(previous, it.key());
         const double worth = asTyped ? 0 : worthShowing(it.key().size() - prefix.size());
-        Ranked candidate{it->shown, it.key(), it->score * verdict.weight * worth};
+        Ranked candidate{it->shown, it.key(),
+                         it->score * verdict.weight * worth * (it->source == Source::Seen ? 1 : unseenShare)};
         const bool written = it->source == Source::Seen || readings.empty() || isWrittenForm(readings, it->source, it->score);
         if ((verdict.ruledOut || !written) && !(asTyped && it.key() == prefix))
             reserve.push_back(std::move(candidate));

@@ -321,6 +321,15 @@ void Suggester::learn(const QString &word, const QString &previous)
 {
     if (!m_learning || word.isEmpty())
         return;
+    // A phrase taken: its words typed one after another.
+    if (word.contains(u' ')) {
+        QString before = previous;
+        for (const QString &each : word.split(u' ', Qt::SkipEmptyParts)) {
+            learn(each, before);
+            before = each;
+        }
+        return;
+    }
     // Nothing can judge it yet (the forms' index on its way, no morphology
     // or counts): it waits for the index.
     const bool latin = spelling::mainScript(word) == spelling::WordScript::Latin;

@@ -51,7 +51,8 @@ public:
 
     QStringList candidates(const WordContext &context, int count = 5) const;
 
-    // A word typed to its end after `previous`; learned only while learning,
+    // A word typed to its end after `previous` (words with spaces between:
+    // each after the one before); learned only while learning,
     // and only a word the spelling dictionaries accept or the writer's own
     // word list has: never a misspelling, nor letters typed in the wrong
     // layout. Until the forms' index is in, the morphology or the counts

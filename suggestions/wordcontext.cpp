@@ -3,6 +3,8 @@
 #include "text/sentences.h"
 #include "text/words.h"
 
+#include <algorithm>
+
 namespace suggestions {
 
 namespace {
@@ -40,6 +42,7 @@ WordContext wordContextBefore(QStringView text)
     qsizetype at = context.begunStart;
     context.before = text::wordsBefore(text, at);
     context.sentenceStart = text::opensSentence(text, at);
+    context.textStart = std::all_of(text.begin(), text.begin() + at, [](QChar c) { return c.isSpace(); });
     if (context.begun.isEmpty() && at > 0) {
         const QChar before = text[at - 1];
         context.offers = before.isSpace() || opensSomething(before);

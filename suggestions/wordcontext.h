@@ -29,6 +29,9 @@ struct WordContext {
     // break that follows one, or at the text's start; not after "т. е." or
     // an initial): a word offered between words goes in with its capital.
     bool sentenceStart = false;
+    // Nothing but spaces and line breaks before the begun word: a letter's
+    // or a message's first word.
+    bool textStart = false;
 };
 
 // From the text before the caret (a few hundred characters are enough).

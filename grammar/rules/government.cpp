@@ -43,7 +43,8 @@ const Governor governors[] = {
     // the genitive
     {{u"бояться", u"побояться", u"испугаться", u"пугаться", u"опасаться", u"стесняться", u"постесняться", u"избегать",
       u"избежать", u"достигать", u"достичь", u"достигнуть", u"добиваться", u"добиться", u"касаться", u"коснуться",
-      u"придерживаться", u"остерегаться", u"сторониться", u"лишиться", u"лишаться", u"заслуживать"},
+      u"придерживаться", u"остерегаться", u"сторониться", u"лишиться", u"лишаться", u"заслуживать", u"чураться",
+      u"гнушаться", u"побаиваться"},
      {Genitive},
      Genitive},
     {{u"желать", u"пожелать"}, {Genitive, Dative}, Genitive},
@@ -51,7 +52,7 @@ const Governor governors[] = {
     {{u"интересоваться", u"заинтересоваться", u"заниматься", u"заняться", u"увлекаться", u"увлечься", u"гордиться",
       u"пользоваться", u"воспользоваться", u"владеть", u"овладеть", u"руководить", u"управлять", u"командовать",
       u"любоваться", u"полюбоваться", u"восхищаться", u"восхититься", u"наслаждаться", u"насладиться", u"хвастаться",
-      u"похвастаться", u"дорожить", u"обладать", u"злоупотреблять", u"довольный",
+      u"похвастаться", u"дорожить", u"обладать", u"злоупотреблять", u"довольный", u"пренебрегать", u"пренебречь",
       u"болеть", u"заболеть"},
      {Instrumental},
      Instrumental},
@@ -301,6 +302,7 @@ const Example examples[] = {
     {u"Желаю вам удачу.", u"Желаю вам удачи."},
     {u"Это помогает избежать эти проблемы.", u"Это помогает избежать этих проблем."},
     {u"Я скучаю тебя.", u"Я скучаю по тебе."},
+    {u"Они не чурались грабежами.", u"Они не чурались грабежей."},
     {u"Я помогаю брату."},
     {u"Они помогают друг другу."},
     {u"Он боится темноты."},
@@ -355,7 +357,7 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
         // "не" before the governor lets an accusative's object stand in the
         // genitive; any verb takes an instrumental of means ("оплатить картой").
         Grammemes allowed = governor->cases;
-        if (governor->wanted != Instrumental)
+        if (governor->wanted != Instrumental && governor->wanted != Genitive)
             allowed.add(Instrumental);
         // Never a case completion offers after the verb.
         for (const Grammeme c : morphology::casesAfterVerb(lemma))

@@ -106,19 +106,29 @@ void LookUpCommands::lookUp(From from)
     }
     if (word.isEmpty())
         return;
+    lookUpWord(word);
+}
+
+void LookUpCommands::lookUpWord(const QString &word)
+{
+    TextArea *text = m_context.text;
+    const bool russian = !word.contains(u' ') && std::any_of(word.begin(), word.end(), text::isRussianLetter);
+    if (word.isEmpty() || (m_dictionary.isEmpty() && !russian))
+        return;
     // A Russian word: first the words it can be a form of, each with its
     // forms (the morphology opens off the window's thread the first time),
-    // then the articles that translate them.
-    lookup::WordLookup &dictionary = wordLookup();
+    // then the articles that translate them, where the dictionary is there.
     lookup::LookUpAnswer answer;
+    answer.word = text::withoutStressMarks(word.trimmed());
     WordReadings readings;
-    const bool russianWord = !word.contains(u' ') && std::any_of(word.begin(), word.end(), text::isRussianLetter);
-    const auto morphology = russianWord ? MorphologyNotice::of(m_context).openedNow() : nullptr;
-    {
+    const auto morphology = russian ? MorphologyNotice::of(m_context).openedNow() : nullptr;
+    if (morphology && morphology->isOpen())
+        readings = readingsOf(*morphology, answer.word);
+    answer.withoutDictionary = m_dictionary.isEmpty();
+    if (!m_dictionary.isEmpty()) {
+        lookup::WordLookup &dictionary = wordLookup();
         BusyCursor busy; // the first Russian word builds the reverse index
         if (morphology && morphology->isOpen()) {
-            readings = readingsOf(*morphology, text::withoutStressMarks(word.trimmed()));
-            answer.word = text::withoutStressMarks(word.trimmed());
             answer.text = dictionary.translations(readings.words);
             if (answer.text.isEmpty()) {
                 answer.text = dictionary.examples(readings.words);

@@ -51,6 +51,9 @@ public:
     const Dictionary &dictionary() const { return m_dictionary; }
 
     void lookUp(language::From from);
+    // The answer for a word another part names (a grammar mark's): its
+    // meanings where the dictionary is installed, a Russian word's forms.
+    void lookUpWord(const QString &word);
     LookUpWindow *lookUpWindow() const { return m_lookUpWindow; }
 
 private:

@@ -32,7 +32,9 @@ void LookUpWindow::showAnswer(const lookup::LookUpAnswer &answer, const QString 
     const QString asked = shownOutsideText(answer.word, longestTitle);
     setWindowTitle(QStringLiteral("Look Up: ") + asked);
     QString text;
-    if (!answer.found() && readings.isEmpty())
+    if (!answer.found() && answer.withoutDictionary)
+        text = QStringLiteral("The English\u2013Russian dictionary is not installed (package mueller7-dict).");
+    else if (!answer.found() && readings.isEmpty())
         text = QStringLiteral("\u201C%1\u201D is not in the English\u2013Russian dictionary.").arg(answer.word);
     else if (!answer.found())
         text = QStringLiteral("No article of the English\u2013Russian dictionary translates \u201C%1\u201D.").arg(answer.word);

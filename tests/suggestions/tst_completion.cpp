@@ -135,6 +135,81 @@ private slots:
         QVERIFY2(words.mid(0, 2).contains(form), qPrintable(words.join(u", ")));
     }
 
+    // What a new user tried, each as they found it: typed before (learned
+    // as "previous|word"), then the caret after `before`: `first` is the
+    // first word offered, `offered` among the five, none of `never`.
+    void whatANewUserTried_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QStringList>("never");
+        const QStringList none;
+        QTest::newRow("a misspelling typed is not learned")
+            << QStringList{u"|получаеться"_qs} << u"получае"_qs << QString() << u"получается"_qs
+            << QStringList{u"получаеться"_qs};
+        QTest::newRow("nor another") << QStringList{u"|извените"_qs} << u"изв"_qs << QString() << QString()
+                                     << QStringList{u"извените"_qs};
+        QTest::newRow("the word before the slip") << QStringList{u"|пожалуста"_qs} << u"пожал"_qs << u"пожалуйста"_qs
+                                                  << QString() << QStringList{u"пожалуста"_qs};
+        QTest::newRow("a real word in the wrong place, typed once")
+            << QStringList{u"мне|нравиться"_qs} << u"мне нрав"_qs << u"нравится"_qs << QString() << none;
+        QTest::newRow("the wrong layout is not learned") << QStringList{u"|дуееук-фюече"_qs} << u"дуе"_qs << QString()
+                                                         << QString() << QStringList{u"дуееук-фюече"_qs};
+        QTest::newRow("a wrong pair typed once") << QStringList{u"тоже|говорят"_qs} << u"мой сосед тоже говор"_qs
+                                                 << u"говорит"_qs << QString() << none;
+        QTest::newRow("no participles nobody writes")
+            << none << u"у меня нет вре"_qs << u"времени"_qs << QString()
+            << QStringList{u"временящих"_qs, u"временящей"_qs, u"временившей"_qs};
+        QTest::newRow("no participles of a common verb either")
+            << none << u"пишу жд"_qs << QString() << QString()
+            << QStringList{u"ждущая"_qs, u"ждущий"_qs, u"ждущее"_qs, u"ждущие"_qs};
+        QTest::newRow("no archaic instrumental") << none << u"с мамо"_qs << u"мамой"_qs << QString()
+                                                 << QStringList{u"мамою"_qs};
+        QTest::newRow("the case the preposition takes, after its adjective")
+            << none << u"в большом горо"_qs << u"городе"_qs << QString()
+            << QStringList{u"город"_qs, u"города"_qs, u"городу"_qs, u"городом"_qs};
+        QTest::newRow("the object's case") << none << u"я дам тебе кни"_qs << QString() << u"книгу"_qs << none;
+        QTest::newRow("four figures") << none << u"3500 рубл"_qs << u"рублей"_qs << QString()
+                                      << QStringList{u"рубля"_qs};
+        QTest::newRow("a thousand") << none << u"1000 рубл"_qs << u"рублей"_qs << QString() << QStringList{u"рубля"_qs};
+        QTest::newRow("three figures still") << none << u"300 рубл"_qs << u"рублей"_qs << QString() << none;
+        QTest::newRow("a greeting begun at the start") << none << u"Приве"_qs << u"Привет"_qs << QString() << none;
+        QTest::newRow("what the writer does, first") << none << u"Пи"_qs << QString() << u"Пишу"_qs << none;
+        QTest::newRow("a possessive opens a letter") << none << u"Мо"_qs << QString() << u"Мой"_qs << none;
+        QTest::newRow("a greeting from one letter") << none << u"З"_qs << QString() << u"Здравствуйте"_qs << none;
+        QTest::newRow("a pronoun's verb") << none << u"я не зна"_qs << u"знаю"_qs << QString()
+                                          << QStringList{u"знает"_qs, u"знают"_qs};
+    }
+
+    void whatANewUserTried()
+    {
+        REQUIRE_MORPHOLOGY();
+        QFETCH(QStringList, typed);
+        QFETCH(QString, before);
+        QFETCH(QString, first);
+        QFETCH(QString, offered);
+        QFETCH(QStringList, never);
+        QTemporaryDir dir;
+        Suggester suggester(defaultDataFolders(), dir.filePath("learned.txt"), defaultCacheFolder());
+        suggester.setEnabled(true);
+        suggester.waitUntilLoaded();
+        for (const QString &pair : std::as_const(typed))
+            suggester.learn(pair.section(u'|', 1), pair.section(u'|', 0, 0));
+        const WordContext context = wordContextBefore(before);
+        QStringList words;
+        for (const QString &word : suggester.candidates(context))
+            words << shownLike(word, context, false);
+        const QByteArray shown = words.join(u", ").toUtf8();
+        if (!first.isEmpty())
+            QVERIFY2(!words.isEmpty() && words.front() == first, shown.constData());
+        if (!offered.isEmpty())
+            QVERIFY2(words.contains(offered), shown.constData());
+        for (const QString &word : never)
+            QVERIFY2(!words.contains(word), shown.constData());
+    }
+
     // What kinds of word follow which, learnt from a few pairs: the
     // kinds carry over to pairs never seen.
     void kindsOfWords_data()
