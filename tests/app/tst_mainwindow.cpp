@@ -55,6 +55,8 @@ const QStringList addedRows = {
     "WindowSeparator3|Options1||",
     "HoverToClick|Options1|Hover to Click|",
     "ScanThroughKeys|Options1|Scan Through Keys|",
+    "WindowSeparator4|Options1||",
+    "TypeIntoOtherWindows|Options1|Type into Other Windows|",
     "KeyboardLatin|PhysicalKeyboard|Latin (as printed on your keys)|",
     "KeyboardJcuken|PhysicalKeyboard|Russian ЙЦУКЕН|",
     "KeyboardPhoneticYawert|PhysicalKeyboard|Russian Phonetic (YaWerT)|",
@@ -444,7 +446,7 @@ void MainWindowTest::everyCommandHasItsHandler()
     for (auto row = listed.cbegin(); row != listed.cend(); ++row)
         QVERIFY2(names.contains(row.key()), qPrintable(row.key() + " is not declared"));
     QCOMPARE(remembered, (QSet<QString>{"checkSpelling", "wordSuggestions", "resizableWindow", "undoHistory",
-                                        "speakKeys", "checkGrammar", "hoverClick", "scanKeys"}));
+                                        "speakKeys", "checkGrammar", "hoverClick", "scanKeys", "typeIntoOtherWindows"}));
     for (const keyboard::Key &key : keyboard::keyTable()) {
         if (key.kind == keyboard::KeyKind::Command)
             QVERIFY2(window->commands()->handles(key.command), key.name);
