@@ -125,9 +125,10 @@ private slots:
             gzFile out = gzopen(QFile::encodeName(bomb).constData(), "wb9");
             QVERIFY(out);
             const QByteArray zeros(1 << 20, '\0');
+            // Written whole (a full disk would leave a stream cut short, read as damaged).
             for (int i = 0; i < 300; ++i)
-                gzwrite(out, zeros.constData(), unsigned(zeros.size()));
-            gzclose(out);
+                QCOMPARE(gzwrite(out, zeros.constData(), unsigned(zeros.size())), int(zeros.size()));
+            QCOMPARE(gzclose(out), Z_OK);
         }
         QVERIFY(QFileInfo(bomb).size() < 2 * 1024 * 1024);
         try {
