@@ -100,8 +100,9 @@ const Exception exceptions[] = {
              return (a.lemma == u"этот" || a.lemma == u"тот") && a.tag.number() == Singular
                  && !a.tag.has(Nominative) && !(a.tag.has(Accusative) && a.tag.has(Inanimate)) && a.tag.gender() != Feminine;
          });
+         const bool possessiveNext = at.from + 1 < at.to && t[at.from + 1].isOneOf({u"его", u"её", u"ее", u"их"});
          return demonstrative && !readingsAs(t[at.from], FullAdjective).empty()
-             && (t[at.to].all(Plural) || t[at.to].all(Nominative));
+             && (t[at.to].all(Plural) || t[at.to].all(Nominative) || possessiveNext);
      },
      u"Он не найдёт для этого сил."},
     {"a name's gender is its bearer's",
