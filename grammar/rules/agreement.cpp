@@ -162,6 +162,10 @@ const Example examples[] = {
     {u"Он гармонирует с окружающем миром.", u"Он гармонирует с окружающим миром."},
     {u"В каждом храмах стояли статуи.", u"В каждом храме стояли статуи."},
     {u"Гончарные изделии часто украшали сцены.", u"Гончарные изделия часто украшали сцены."},
+    {u"Он запечатлен на знаменитого диске.", u"Он запечатлен на знаменитом диске."},
+    {u"И что-то морской есть в этой фамилии.", u"И что-то морское есть в этой фамилии."},
+    {u"В грозе есть нечто освежающие и ободряющие.", u"В грозе есть нечто освежающее и ободряющее."},
+    {u"В нём есть что-то хорошее."},
     {u"Она удивляет своими красивыми явления.", u"Она удивляет своими красивыми явлениями."},
     {u"Но в целом собор сильно не изменился."},
     {u"Мы гуляли в тёмном лесу и на лугу."},
@@ -235,8 +239,45 @@ bool prepositionBefore(const Tokens &tokens, std::size_t first)
     return false;
 }
 
+// An adjective after "что-то", "нечто", "что-нибудь" is neuter singular in
+// its case: "что-то морской" → "что-то морское", "нечто освежающие и
+// ободряющие" → "нечто освежающее и ободряющее".
+void checkSomething(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary,
+                    std::vector<Finding> &found)
+{
+    for (std::size_t s = 0; s + 1 < tokens.size(); ++s) {
+        if (!tokens[s].isOneOf({u"что-то", u"нечто", u"что-нибудь", u"что-либо"}))
+            continue;
+        for (std::size_t a = s + 1; a < tokens.size() && !tokens[a].afterBreak; a += 2) {
+            std::vector<Parse> adjective = readingsAs(tokens[a], FullAdjective);
+            if (adjective.empty())
+                adjective = readingsAs(tokens[a], FullParticiple);
+            // Its own noun after it ("что-то большие люди"): no such adjective.
+            const bool nounNext = a + 1 < tokens.size() && !tokens[a + 1].afterBreak && tokens[a + 1].any(Noun)
+                && !tokens[a + 1].any(Conjunction) && !tokens[a + 1].any(Preposition)
+                && agreeWithEachOther(tokens[a], tokens[a + 1]);
+            if (adjective.empty() || nounNext || tokens[a].any(Pronoun))
+                break;
+            const bool neuter = std::ranges::any_of(adjective, [](const Parse &p) {
+                return p.tag.hasAll({Neuter, Singular}) && p.tag.hasAny({Nominative, Accusative});
+            });
+            if (!neuter) {
+                const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(adjective), {Nominative, Singular, Neuter});
+                if (form && form->form != tokens[a].lower())
+                    found.push_back(rule.finding(tokens, a, a, casedLike(form->form, tokens[a].text),
+                                                 QStringLiteral("After \u201C%1\u201D the adjective is neuter: %1 %2")
+                                                     .arg(tokens[s].text, casedLike(form->form, tokens[a].text))));
+            }
+            // "и" and the next.
+            if (a + 2 >= tokens.size() || !tokens[a + 1].is(u"и") || tokens[a + 1].afterBreak)
+                break;
+        }
+    }
+}
+
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
+    checkSomething(rule, tokens, dictionary, found);
     for (std::size_t n = 1; n < tokens.size(); ++n) {
         if (!isNoun(tokens[n]) || tokens[n].afterBreak)
             continue;
@@ -280,8 +321,14 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
             // it in none ("о ленивым дворянине"), or in a rarer one and
             // another gender or number ("в последний главе"; "в трудную
             // минуте" is the noun's slip, "в целом собор" no phrase).
+            // (An animate accusative is none for an inanimate noun: "на
+            // знаменитого диске".)
+            const std::optional<Grammeme> animacy = tokens[n].parses.front().tag.animacy();
             const auto inCases = [&](const std::vector<Parse> &m) {
-                return std::ranges::any_of(m, [&](const Parse &a) { return among(prepositionCases, a.tag.grammaticalCase()); });
+                return std::ranges::any_of(m, [&](const Parse &a) {
+                    const bool otherAnimacy = a.tag.has(Accusative) && a.tag.animacy() && animacy && a.tag.animacy() != animacy;
+                    return among(prepositionCases, a.tag.grammaticalCase()) && !otherAnimacy;
+                });
             };
             const bool modifiersInCase = std::ranges::any_of(modifiers, inCases);
             const Parse *inPreposition = nullptr;

@@ -78,6 +78,7 @@ const Example examples[] = {
     {u"В заключении, я скажу главное.", u"В заключение, я скажу главное."},
     {u"По окончанию школы он уехал.", u"По окончании школы он уехал."},
     {u"Он помнил это на протяжение всей жизни.", u"Он помнил это на протяжении всей жизни."},
+    {u"С этой точки зрении засуха опасна.", u"С этой точки зрения засуха опасна."},
     {u"В течение недели шёл дождь."},
     {u"В отличие от брата, он добр."},
     {u"Он видел отличие от оригинала в отличии цвета."},
@@ -102,6 +103,7 @@ const Phrase phrases[] = {
     {u"по", u"завершению", u"завершении", u"after"},
     {u"по", u"истечению", u"истечении", u"after"},
     {u"по", u"прибытию", u"прибытии", u"on arrival"},
+    {u"точки", u"зрении", u"зрения", u"from the point of view"},
 };
 
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
@@ -117,10 +119,11 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
             if (rule.excepted({tokens, n - 1, n}))
                 continue;
             const QString replacement = casedLike(QString::fromUtf16(phrase.right), tokens[n].text);
-            found.push_back(rule.finding(
-                tokens, n, n, replacement,
-                QStringLiteral("\u201C%1 %2\u201D (%3) is a preposition of its own, ending so: %1 %2")
-                    .arg(tokens[n - 1].text, replacement, QString::fromUtf16(phrase.meaning))));
+            const QString said = QStringView(phrase.wrong) == u"зрении"
+                ? QStringLiteral("\u201C%1 %2\u201D (%3) is a phrase of its own, ending so: %1 %2")
+                : QStringLiteral("\u201C%1 %2\u201D (%3) is a preposition of its own, ending so: %1 %2");
+            found.push_back(rule.finding(tokens, n, n, replacement,
+                                         said.arg(tokens[n - 1].text, replacement, QString::fromUtf16(phrase.meaning))));
         }
     }
 }

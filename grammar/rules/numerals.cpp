@@ -116,6 +116,9 @@ const Example examples[] = {
     {u"Оба брат пришли.", u"Оба брата пришли."},
     {u"В двух шагах от дома."},
     {u"Трое суток шёл дождь."},
+    {u"У него две сына.", u"У него два сына."},
+    {u"На столе лежали два книги.", u"На столе лежали две книги."},
+    {u"Обе сестры пришли."},
 };
 
 // The noun counted in the genitive of the other number ("5 рубля", "2
@@ -190,9 +193,47 @@ void checkOblique(const Rule &rule, const Tokens &tokens, const morphology::Dict
     }
 }
 
+// "два" and "оба" count masculine and neuter nouns, "две" and "обе"
+// feminine ones: "две сына" → "два сына".
+void checkGender(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary,
+                 std::vector<Finding> &found)
+{
+    for (std::size_t n = 1; n < tokens.size(); ++n) {
+        const Token &number = tokens[n - 1];
+        const bool feminineWord = number.isOneOf({u"две", u"обе"});
+        if ((!feminineWord && !number.isOneOf({u"два", u"оба"})) || tokens[n].afterBreak || !isNoun(tokens[n])
+            || tokens[n].any(CommonGender))
+            continue;
+        // The noun in the genitive singular, of one gender.
+        const std::optional<Grammeme> gender = tokens[n].parses.front().tag.gender();
+        const bool counted = gender
+            && std::ranges::all_of(tokens[n].parses, [&](const Parse &p) { return p.tag.gender() == gender; })
+            && std::ranges::any_of(tokens[n].parses, [&](const Parse &p) { return p.tag.hasAll({Genitive, Singular}); });
+        if (!counted || (*gender == Feminine) == feminineWord || rule.excepted({tokens, n - 1, n}))
+            continue;
+        const Parse *word = nullptr;
+        for (const Parse &p : number.parses) {
+            if (p.tag.has(Numeral) && p.tag.has(Nominative))
+                word = &p;
+        }
+        if (!word)
+            continue;
+        const std::optional<Parse> form =
+            dictionary.inflect(*word, {Nominative, *gender == Feminine ? Feminine : Masculine});
+        if (!form || form->form == number.lower())
+            continue;
+        const QString replacement = casedLike(form->form, number.text);
+        found.push_back(rule.finding(tokens, n - 1, n - 1, replacement,
+                                     QStringLiteral("\u201C%1\u201D counts %2 nouns: %1 %3")
+                                         .arg(replacement, *gender == Feminine ? u"feminine"_qs : u"masculine and neuter"_qs,
+                                              tokens[n].text)));
+    }
+}
+
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
     checkOblique(rule, tokens, dictionary, found);
+    checkGender(rule, tokens, dictionary, found);
     for (std::size_t n = 1; n < tokens.size(); ++n) {
         const auto asked = askedAt(tokens, n - 1);
         if (!asked || tokens[n].afterBreak || !isNoun(tokens[n]) || rule.excepted({tokens, n - 1, n}))

@@ -350,7 +350,7 @@ void checkAfterAdjectives(const Rule &rule, const Tokens &tokens, const morpholo
                 continue;
             found.push_back(rule.finding(tokens, n, n, casedLike(form->form, noun.text),
                                          message.arg(tokens[p].text, caseName(c),
-                                                     textOf(tokens, p, n - 1) + u' ' + casedLike(form->form, noun.text))));
+                                                     textOf(tokens, p + 1, n - 1) + u' ' + casedLike(form->form, noun.text))));
             marked = true;
             break;
         }
