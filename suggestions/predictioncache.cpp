@@ -1,12 +1,23 @@
 #include "predictioncache.h"
 
+#include "lemmapairs.h"
+
 namespace suggestions {
 
-void PredictionCache::begin(const morphology::Dictionary *dictionary, const wordforms::FormIndex *forms)
+void PredictionCache::begin(const morphology::Dictionary *dictionary, const wordforms::FormIndex *forms,
+                            const WordModel *model)
 {
+    // Under a letter or two there are only so many beginnings: emptied
+    // when full, asked again at once.
+    if (model != m_model || m_prefixes.size() > mostPrefixes) {
+        m_prefixes.clear();
+        m_model = model;
+    }
     if (dictionary != m_dictionary) {
         m_readings.clear();
         m_retired.clear();
+        m_lemmaWord.clear();
+        m_lemmaKey.clear();
         m_dictionary = dictionary;
     }
     if (m_readings.size() > mostReadings) {
@@ -52,6 +63,26 @@ std::vector<wordforms::IndexedForm> PredictionCache::formsStartingWith(const wor
     if (auto node = m_retiredBeginnings.extract(key))
         return m_beginnings.insert(std::move(node)).position->second;
     return m_beginnings.emplace(key, forms.startingWith(begun, limit)).first->second;
+}
+
+QString PredictionCache::lemmaKey(const morphology::Dictionary &dictionary, const QString &key)
+{
+    if (key != m_lemmaWord || m_lemmaWord.isEmpty()) {
+        m_lemmaKey = LemmaPairs::lemmaKeyOf(readings(dictionary, key));
+        m_lemmaWord = key;
+    }
+    return m_lemmaKey;
+}
+
+std::vector<ScoredWord> PredictionCache::wordsStartingWith(const WordModel &model, QStringView foldedPrefix, int count)
+{
+    if (foldedPrefix.size() > shortPrefix || &model != m_model)
+        return model.startingWith(foldedPrefix, count);
+    const QString key = foldedPrefix.toString() + u'\t' + QString::number(count);
+    auto found = m_prefixes.find(key);
+    if (found == m_prefixes.end())
+        found = m_prefixes.emplace(key, model.startingWith(foldedPrefix, count)).first;
+    return found->second;
 }
 
 } // namespace suggestions

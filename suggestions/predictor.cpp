@@ -4,6 +4,7 @@
 
 #include "agreement.h"
 #include "grammarfit.h"
+#include "lemmapairs.h"
 #include "morphdictionary.h"
 #include "recentforms.h"
 #include "predictioncache.h"
@@ -37,6 +38,9 @@ constexpr double openingWeight = 100;
 // the commoner word first, and a common word that follows (и, в, не) before
 // a rare one seen a few times more.
 constexpr double followerCountWeight = 10;
+// What follows the word before in any of its forms (its own pair too):
+// as much again as its own pair (500 to 2,000 did about as well).
+constexpr double lemmaPairWeight = 1000;
 // A form of a word typed a moment ago, for each time its word was typed.
 constexpr double recentFormWeight = 3000;
 // Beginning with the letters typed: the model's commonest this many, then
@@ -125,13 +129,14 @@ double worthShowing(qsizetype left)
 
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context, int count,
                          const wordforms::FormIndex *forms, const morphology::Dictionary *grammar,
-                         const RecentForms *recent, const WordClasses *kinds, PredictionCache *cache)
+                         const RecentForms *recent, const WordClasses *kinds, PredictionCache *cache,
+                         const LemmaPairs *lemmas, QStringList *heldBack)
 {
     PredictionCache ownCache;
     if (!cache)
         cache = &ownCache;
     const bool readsGrammar = grammar && grammar->isOpen() && !context.latin;
-    cache->begin(readsGrammar ? grammar : nullptr, forms);
+    cache->begin(readsGrammar ? grammar : nullptr, forms, model);
     if (!context.offers)
         return {};
     const QString prefix = text::lookUpKey(context.begun);
@@ -151,9 +156,33 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         entry.score += score;
         entry.source = std::min(entry.source, source);
     };
+    const bool readsLemmas = readsGrammar && lemmas && model && pairedWithPrevious
+        && previous.front().script() == QChar::Script_Cyrillic;
+    // What follows the word before in its other forms: where only this
+    // form has pairs, they are its own.
+    const auto addLemmaFollowers = [&](QStringView begun) {
+        if (!readsLemmas)
+            return;
+        const QString lemma = cache->lemmaKey(*grammar, previous);
+        if (lemma.isEmpty())
+            return;
+        // Commonest first: between words the heaviest are enough.
+        const std::optional<std::vector<ScoredWord>> followers =
+            lemmas->following(lemma, begun, std::size_t(mostWeighed));
+        if (followers) {
+            for (const ScoredWord &w : *followers)
+                add(w, w.score * lemmaPairWeight);
+        } else if (begun.isEmpty()) {
+            for (const ScoredWord &w : model->following(previous, lemmaPairWeight, 0, std::size_t(mostWeighed)))
+                add(w, w.score);
+        } else {
+            for (const ScoredWord &w : model->following(previous, begun))
+                add(w, w.score * lemmaPairWeight);
+        }
+    };
     if (!prefix.isEmpty()) {
         if (model) {
-            for (const ScoredWord &w : model->startingWith(prefix, modelCandidates))
+            for (const ScoredWord &w : cache->wordsStartingWith(*model, prefix, modelCandidates))
                 add(w, w.score);
         }
         if (learned) {
@@ -196,6 +225,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             if (model && pairedWithPrevious) {
                 for (const ScoredWord &w : model->following(previous, prefix))
                     add(w, w.score * modelPairWeight);
+                addLemmaFollowers(prefix);
             }
             if (learned) {
                 for (const ScoredWord &w : learned->following(previous)) {
@@ -212,9 +242,14 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             }
         }
         if (model) {
-            for (const ScoredWord &w : model->following(follows))
-                add(w, w.score * (pairedWithPrevious ? modelPairWeight : openingWeight)
-                           + w.wordCount * followerCountWeight);
+            // Only the heaviest can stay among the words weighed (after an
+            // opening thousands follow): spelt and hashed, the rest would
+            // cost the slowest keys their time.
+            for (const ScoredWord &w : model->following(follows, pairedWithPrevious ? modelPairWeight : openingWeight,
+                                                         followerCountWeight, std::size_t(2 * mostWeighed)))
+                add(w, w.score);
+            if (pairedWithPrevious)
+                addLemmaFollowers(QString());
         }
         if (!previous.isEmpty()) {
             if (learned) {
@@ -315,11 +350,16 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         else
             ranked.push_back(std::move(candidate));
     }
-    if (ranked.empty())
-        ranked = std::move(reserve);
     const auto better = [](const Ranked &a, const Ranked &b) {
         return a.score != b.score ? a.score > b.score : a.shown < b.shown;
     };
+    if (heldBack && !ranked.empty()) {
+        std::sort(reserve.begin(), reserve.end(), better);
+        for (const Ranked &held : reserve)
+            *heldBack << held.shown;
+    }
+    if (ranked.empty())
+        ranked = std::move(reserve);
     // The kinds of word that follow weigh the likeliest: reading a word's
     // grammar costs, and a long list of the user's words would slow each key.
     if (const WordClasses::Next next = readsGrammar && kinds ? kinds->after(follows) : WordClasses::Next();
