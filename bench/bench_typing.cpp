@@ -206,7 +206,7 @@ int main(int argc, char **argv)
     QStringList slowest;
     for (const auto &[ms, where] : suggested.slowest)
         slowest << QStringLiteral("%1 ms at \"%2\"").arg(ms, 0, 'f', 2).arg(where.trimmed());
-    std::printf("slowest keys: %s\n", qPrintable(slowest.join(QStringLiteral(", "))));
+    std::printf("slowest keys, the thread's own time: %s\n", qPrintable(slowest.join(QStringLiteral(", "))));
     std::printf("strip words never seen: %.1f %% of the first three places\n",
                 suggested.firstPlaces ? 100.0 * double(suggested.unseenPlaces) / double(suggested.firstPlaces) : 0.0);
     std::printf("characters no click types without the strip: %s\n", qPrintable(shownCharacters(plain.untypeable)));

@@ -93,7 +93,8 @@ struct Walk {
     // The same on the thread's own clock: what a busy machine's other work
     // leaves out.
     std::vector<double> updateCpuMs;
-    // The slowest keys: their time and the context (the word before and the one begun).
+    // The slowest keys on the thread's own clock: their time and the
+    // context (the word before and the one begun).
     std::vector<std::pair<double, QString>> slowest;
 
     qsizetype characters = 0;
@@ -125,9 +126,9 @@ struct Walk {
         const double cpuBefore = threadCpuMs();
         clock.start();
         const QStringList words = suggester->candidates(context);
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        updateCpuMs.push_back(threadCpuMs() - cpuBefore);
-        updateMs.push_back(ms);
+        updateMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        const double ms = threadCpuMs() - cpuBefore;
+        updateCpuMs.push_back(ms);
         constexpr std::size_t slowestKept = 8;
         if (slowest.size() < slowestKept || ms > slowest.back().first) {
             const QString where = (context.afterMark ? QStringLiteral(", ") : QStringLiteral(" ")) + context.previous

@@ -13,7 +13,8 @@ void PredictionCache::begin(const morphology::Dictionary *dictionary, const word
         m_prefixes.clear();
         m_model = model;
     }
-    if (dictionary != m_dictionary) {
+    // A Latin word reads no grammar: what was read stays for the next Russian one.
+    if (dictionary && dictionary != m_dictionary) {
         m_readings.clear();
         m_retired.clear();
         m_lemmaWord.clear();
@@ -26,10 +27,11 @@ void PredictionCache::begin(const morphology::Dictionary *dictionary, const word
     }
     for (std::size_t freed = 0; freed < freedEachKey && !m_retired.empty(); ++freed)
         m_retired.erase(m_retired.begin());
-    if (forms != m_forms) {
+    if (forms && forms != m_forms[0] && forms != m_forms[1]) {
         m_beginnings.clear();
         m_retiredBeginnings.clear();
-        m_forms = forms;
+        m_forms[1] = m_forms[0];
+        m_forms[0] = forms;
     }
     if (m_beginnings.size() > mostBeginnings) {
         m_retiredBeginnings.clear();
@@ -56,7 +58,10 @@ std::vector<wordforms::IndexedForm> PredictionCache::formsStartingWith(const wor
     if (begun.size() > shortBeginning)
         return forms.startingWith(begun, limit);
     // Case aside, as the index looks them up.
-    const QString key = begun.toString().toLower() + u'\t' + QString::number(limit);
+    const QString key = begun.toString().toLower() + u'\t' + QString::number(limit) + u'\t'
+        + QString::number(&forms == m_forms[0] ? 0 : &forms == m_forms[1] ? 1 : 2);
+    if (key.back() == u'2')
+        return forms.startingWith(begun, limit);
     auto found = m_beginnings.find(key);
     if (found != m_beginnings.end())
         return found->second;

@@ -48,7 +48,9 @@ private:
     // it again coming back.
     static constexpr std::size_t freedEachKey = 200;
     const morphology::Dictionary *m_dictionary = nullptr;
-    const wordforms::FormIndex *m_forms = nullptr;
+    // The indexes asked of lately (a language's and the other's, as the
+    // words switch script): a word in the other script keeps what was kept.
+    const wordforms::FormIndex *m_forms[2] = {};
     std::unordered_map<QString, std::vector<morphology::Parse>> m_readings;
     std::unordered_map<QString, std::vector<morphology::Parse>> m_retired;
     std::unordered_map<QString, std::vector<wordforms::IndexedForm>> m_beginnings;
