@@ -587,8 +587,13 @@ void keyCost(const QStringList &texts)
 {
     QTemporaryDir home;
     pellavineibus::PellavineWords words(home.filePath(QStringLiteral("learned-words.txt")), true);
+    QElapsedTimer loading;
+    loading.start();
     words.start();
     words.waitUntilLoaded();
+    std::printf("the words and dictionaries ready after the start (on worker threads, keys meanwhile typed at once): "
+                "%.0f ms\n",
+                double(loading.nsecsElapsed()) / 1e6);
     pellavineibus::InputSession session(keyboard::PhysicalLayout::Transliteration, &words);
     pellavineibus::FieldKind kind;
     kind.surroundingText = true;
@@ -697,6 +702,12 @@ int main(int argc, char **argv)
         limit = args.at(limitAt + 1).toLongLong();
         args.remove(limitAt, 2);
     }
+    const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
+    QString only; // one engine's name, to look at it alone
+    if (onlyAt >= 0 && onlyAt + 1 < args.size()) {
+        only = args.at(onlyAt + 1);
+        args.remove(onlyAt, 2);
+    }
     const qsizetype engineAt = args.indexOf(QStringLiteral("--engine-binary"));
     QString engineBinary;
     if (engineAt >= 0 && engineAt + 1 < args.size()) {
@@ -704,7 +715,7 @@ int main(int argc, char **argv)
         args.remove(engineAt, 2);
     }
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: bench_ibus [--limit CHARACTERS] [--engine-binary PATH] TEXT...\n");
+        std::fprintf(stderr, "usage: bench_ibus [--limit CHARACTERS] [--only ENGINE] [--engine-binary PATH] TEXT...\n");
         return 2;
     }
     QStringList texts;
@@ -748,6 +759,8 @@ int main(int argc, char **argv)
         std::printf(" | %s", qPrintable(QFileInfo(path).fileName()));
     std::printf("\n");
     for (const Engine &engine : engines) {
+        if (!only.isEmpty() && only != QLatin1StringView(engine.name))
+            continue;
         field = Field();
         shownWords.clear();
         field.context = ibus_bus_create_input_context(bus, "bench_ibus");

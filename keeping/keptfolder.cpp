@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace keeping {
 
 namespace {
@@ -45,6 +49,13 @@ QString firstWordsOf(const QString &start, bool more)
     return more ? words + QStringLiteral("\u2026") : words;
 }
 
+// Newest first; texts of one time by their names, so the order never
+// changes from one look to the next.
+bool newerFirst(qint64 aNs, const QString &a, qint64 bNs, const QString &b)
+{
+    return aNs != bNs ? aNs > bNs : a > b;
+}
+
 } // namespace
 
 KeptFolder::KeptFolder(QString folder)
@@ -67,6 +78,18 @@ QString KeptFolder::sourcePathBeside(const QString &textPath)
     QString path = textPath;
     path.chop(4); // ".txt"
     return path + QStringLiteral(".from");
+}
+
+qint64 KeptFolder::changedNsOf(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+#else
+    return QFileInfo(path).lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
 }
 
 QString KeptFolder::lockPathOf(const QString &id) const
@@ -104,10 +127,12 @@ std::vector<KeptText> KeptFolder::list(int limit) const
         QString source;
         if (QFile from(sourcePathBeside(path)); from.open(QIODevice::ReadOnly))
             source = QString::fromUtf8(from.read(4096)).trimmed();
-        texts.push_back(
-            {id, path, QFileInfo(file).lastModified(), firstWordsOf(text, file.size() > start.size()), source});
+        texts.push_back({id, path, QFileInfo(file).lastModified(), firstWordsOf(text, file.size() > start.size()),
+                         source, changedNsOf(path)});
     }
-    std::sort(texts.begin(), texts.end(), [](const KeptText &a, const KeptText &b) { return a.changed > b.changed; });
+    std::sort(texts.begin(), texts.end(), [](const KeptText &a, const KeptText &b) {
+        return newerFirst(a.changedNs, a.id, b.changedNs, b.id);
+    });
     if (texts.size() > std::size_t(limit))
         texts.resize(std::size_t(limit));
     return texts;
@@ -147,10 +172,11 @@ bool KeptFolder::isHeld(const QString &id) const
 
 void KeptFolder::prune(int count) const
 {
-    std::vector<std::pair<QDateTime, QString>> texts;
+    std::vector<std::pair<qint64, QString>> texts;
     for (const QString &name : textFiles())
-        texts.emplace_back(QFileInfo(m_folder + u'/' + name).lastModified(), name);
-    std::sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        texts.emplace_back(changedNsOf(m_folder + u'/' + name), name);
+    std::sort(texts.begin(), texts.end(),
+              [](const auto &a, const auto &b) { return newerFirst(a.first, a.second, b.first, b.second); });
     for (std::size_t i = std::size_t(std::max(count, 0)); i < texts.size(); ++i) {
         const QString id = namePattern().match(texts[i].second).captured(1);
         if (!isHeld(id)) {

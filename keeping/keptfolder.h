@@ -18,6 +18,9 @@ struct KeptText {
     QString firstWords;
     // The file it was opened from, when it came from one.
     QString source;
+    // `changed` to the nanosecond, which orders texts written in one
+    // millisecond (the writer stamps each later than the one before).
+    qint64 changedNs = 0;
 };
 
 // The folder where texts are kept ($XDG_STATE_HOME/Pellavine, 0700 when
@@ -32,6 +35,9 @@ public:
     QString folder() const { return m_folder; }
     QString pathOf(const QString &id) const;
     static QString sourcePathBeside(const QString &textPath);
+    // When the file at `path` was last written, in nanoseconds since 1970
+    // (0 when it cannot be told).
+    static qint64 changedNsOf(const QString &path);
 
     // Newest first; at most `limit`.
     std::vector<KeptText> list(int limit = 20) const;

@@ -6,7 +6,42 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 namespace keeping {
+
+namespace {
+
+// The system stamps a file with a clock that moves in ticks of a few
+// milliseconds: two texts written within one tick (a text taken away whole
+// and the next one typed) would list in either order. Each text is stamped
+// with the time to the nanosecond, later than any stamped before it here.
+void stampInOrder(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    static std::mutex mutex;
+    static qint64 last = 0;
+    qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    {
+        std::lock_guard lock(mutex);
+        now = std::max(now, last + 1);
+        last = now;
+    }
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(now / 1000000000), long(now % 1000000000)}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+} // namespace
 
 KeptTextWriter::KeptTextWriter(Report report)
     : m_report(std::move(report))
@@ -78,6 +113,8 @@ QString KeptTextWriter::writeNow(Job &job)
         if (!privatefile::makeFolder(job.folder))
             return QStringLiteral("Your text cannot be kept in \"%1\": the folder cannot be made").arg(job.folder);
         QString problem = privatefile::write(job.path, bytes);
+        if (problem.isEmpty())
+            stampInOrder(job.path);
         if (problem.isEmpty() && !job.source.isEmpty())
             problem = privatefile::write(sourcePath, job.source.toUtf8());
         if (!problem.isEmpty())

@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <map>
@@ -30,21 +31,28 @@ namespace {
 // Changes whenever what goes into the index or its file changes.
 constexpr char formatVersion[] = "forms 8";
 
-// A file name saying what it was made from: the files' paths, sizes and
-// times, and the format's version.
-QString cacheName(const QString &prefix, const QStringList &inputs, const QString &suffix)
+// A file name saying what it was made from: which files (their paths), then
+// which versions of them (sizes and times) and the format's. Programs that
+// read other files (another data folder) share the folder with this one,
+// each with a file of its own.
+struct CacheName {
+    QString kind;  // the prefix and the paths: one set of files in any version
+    QString name;
+};
+
+CacheName cacheName(const QString &prefix, const QStringList &inputs, const QString &suffix)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayView(formatVersion));
+    QCryptographicHash paths(QCryptographicHash::Sha256);
+    QCryptographicHash versions(QCryptographicHash::Sha256);
+    versions.addData(QByteArrayView(formatVersion));
     for (const QString &path : inputs) {
         const QFileInfo info(path);
-        hash.addData(QStringLiteral("%1\n%2\n%3\n")
-                         .arg(info.absoluteFilePath())
-                         .arg(info.size())
-                         .arg(info.lastModified().toMSecsSinceEpoch())
-                         .toUtf8());
+        paths.addData(QStringLiteral("%1\n").arg(info.absoluteFilePath()).toUtf8());
+        versions.addData(
+            QStringLiteral("%1\n%2\n").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()).toUtf8());
     }
-    return prefix + QString::fromLatin1(hash.result().toHex().left(16)) + suffix;
+    const QString kind = prefix + QString::fromLatin1(paths.result().toHex().left(16)) + u'-';
+    return {kind, kind + QString::fromLatin1(versions.result().toHex().left(16)) + suffix};
 }
 
 QStringList sourcePaths(const std::vector<ModelSource> &sources)
@@ -55,11 +63,16 @@ QStringList sourcePaths(const std::vector<ModelSource> &sources)
     return paths;
 }
 
-// Files made from older packages go.
-void removeOthers(const QString &folder, const QString &prefix, const QString &suffix, const QString &kept)
+// Files made from older versions of the same files go, and those named as
+// before the paths had a name of their own. A file made from other files is
+// another program's (one reading another data folder), which may be about
+// to open it: it stays.
+void removeOlder(const QString &folder, const QString &prefix, const CacheName &kept, const QString &suffix)
 {
+    const QRegularExpression unsplit(u'^' + QRegularExpression::escape(prefix) + u"[0-9a-f]{16}"_qs
+                                     + QRegularExpression::escape(suffix) + u'$');
     for (const QString &old : QDir(folder).entryList({prefix + u'*' + suffix}, QDir::Files)) {
-        if (old != kept)
+        if (old != kept.name && (old.startsWith(kept.kind) || unsplit.match(old).hasMatch()))
             QFile::remove(QDir(folder).filePath(old));
     }
 }
@@ -115,7 +128,9 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
     const std::vector<ModelSource> sources = findModelSources(dataFolders);
     const QString prefix =
         language == spelling::Language::Russian ? QStringLiteral("forms-ru-") : QStringLiteral("forms-en-");
-    const QString name = cacheName(prefix, QStringList{files->affix, files->words} + sourcePaths(sources), u".idx"_qs);
+    const CacheName named =
+        cacheName(prefix, QStringList{files->affix, files->words} + sourcePaths(sources), u".idx"_qs);
+    const QString &name = named.name;
     const QString path = QDir(cacheFolder).filePath(name);
 
     // One caller makes it; the others wait and share what it made.
@@ -157,7 +172,7 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
 #endif
         if (!index->open(path))
             return nullptr;
-        removeOthers(cacheFolder, prefix, u".idx"_qs, name);
+        removeOlder(cacheFolder, prefix, named, u".idx"_qs);
     }
     opened[path] = index;
     return index;
@@ -173,7 +188,8 @@ std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const Q
             inputs << files->affix << files->words;
     }
     const QString prefix = QStringLiteral("words-");
-    const QString name = cacheName(prefix, inputs, u".model"_qs);
+    const CacheName named = cacheName(prefix, inputs, u".model"_qs);
+    const QString &name = named.name;
     const QString path = QDir(cacheFolder).filePath(name);
     auto model = std::make_unique<WordModel>();
     for (const QString &folder : preparedFolders()) {
@@ -187,7 +203,7 @@ std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const Q
         if (!privatefile::makeFolder(cacheFolder))
             throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(cacheFolder));
         model->save(path);
-        removeOthers(cacheFolder, prefix, u".model"_qs, name);
+        removeOlder(cacheFolder, prefix, named, u".model"_qs);
     } catch (const Error &error) {
         // Made again next time.
         keepProblem(error.innerMessage().isEmpty() ? error.message() : error.innerMessage());

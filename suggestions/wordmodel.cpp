@@ -52,7 +52,8 @@ bool take(const QByteArray &in, qsizetype &at, std::vector<T> &items, quint32 co
     if (bytes > in.size() - at)
         return false;
     items.resize(count);
-    std::memcpy(static_cast<void *>(items.data()), in.constData() + at, std::size_t(bytes));
+    if (bytes > 0) // an empty vector's data() may be null, which memcpy must not get
+        std::memcpy(static_cast<void *>(items.data()), in.constData() + at, std::size_t(bytes));
     at += bytes;
     return true;
 }

@@ -11,6 +11,9 @@
 #include "morphologynotice.h"
 #include "statefile.h"
 #include "textarea.h"
+#include "text/characters.h"
+#include "text/stressmark.h"
+#include "text/words.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -115,7 +118,7 @@ GrammarController::GrammarController(FeatureContext &context)
     // What the check does now, after it: off, here only, or also the server.
     m_status = commands.add({.name = "GrammarStatus", .in = shell::groups::LanguageGrammar,
                              .caption = u"Grammar: Off", .status = true});
-    commands.addCorrections(shell::groups::CorrectionsGrammar, [this](QMenu &menu, int position) { return menuItems(menu, position); }, {'H'});
+    commands.addCorrections(shell::groups::CorrectionsGrammar, [this](QMenu &menu, int position) { return menuItems(menu, position); }, {'H', 'W'});
 }
 
 void GrammarController::followSettings()
@@ -269,8 +272,26 @@ QList<QAction *> GrammarController::menuItems(QMenu &menu, int position)
     QAction *ignore = item(QStringLiteral("IgnoreGrammarRule"), Commands::withKey(QStringLiteral("Ignore This Rule"), 'H'));
     connect(ignore, &QAction::triggered, this, [this, rule] { ignoreRule(rule); });
     ignore->setEnabled(!rule.isEmpty());
+    items << ignore;
+    // The forms of the Russian word clicked in the mark, or of its last
+    // word: the form the mark asks for among them.
+    const QString marked = m_text->text(range);
+    text::Span word = text::wordAt(marked, position - range.start, text::WordPurpose::LookUp);
+    if (word.isEmpty()) {
+        const std::vector<text::Span> words = text::wordsIn(marked, text::WordPurpose::LookUp);
+        if (!words.empty())
+            word = words.back();
+    }
+    const QString asked = text::withoutStressMarks(word.in(marked));
+    if (std::any_of(asked.begin(), asked.end(), text::isRussianLetter)) {
+        QString caption = QStringLiteral("Word Forms of \u201C%1\u201D").arg(asked);
+        caption.replace(u'&', QLatin1String("&&"));
+        QAction *forms = item(QStringLiteral("GrammarWordForms"), Commands::withKey(caption, 'W'));
+        connect(forms, &QAction::triggered, this, [this, asked] { emit wordFormsAsked(asked); });
+        items << forms;
+    }
     auto *separator = item(QStringLiteral("GrammarSeparator"), QString());
     separator->setSeparator(true);
-    items << ignore << separator;
+    items << separator;
     return items;
 }

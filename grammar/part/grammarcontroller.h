@@ -39,12 +39,16 @@ public:
     grammar::GrammarClient *client() const { return m_client; }
     grammar::GrammarChecker *checker() const { return m_checker; }
 
+signals:
+    // The context menu's Word Forms on a mark: Look Up shows the word's forms.
+    void wordFormsAsked(const QString &word);
+
 private:
     // The service's address and account from the settings. Checking stops
     // and starts again with them when it was on.
     void followSettings();
     // For the context menu opening at `position`: a marked stretch's
-    // replacements, its message and Ignore This Rule.
+    // replacements, its message, Ignore This Rule and the forms of the word.
     QList<QAction *> menuItems(QMenu &menu, int position);
     bool userAgrees(const QUrl &endpoint);
     void ignoreRule(const QString &rule);

@@ -63,6 +63,9 @@ const Exception exceptions[] = {
              && std::ranges::none_of(at.tokens[at.to].parses, [&](const Parse &p) { return among(cases, p.tag.grammaticalCase()); });
      },
      u"Деньги на мой карта."},
+    {"a pronoun standing alone before a noun that is the next verb's subject: \"после этого власти поняли\"",
+     [](const Place &at) { return at.tokens[at.from].any(Pronoun) && subjectOfNext(at.tokens, at.to); },
+     u"Но после этого власти поняли свою ошибку."},
     {"a name's gender is its bearer's",
      [](const Place &at) { return !at.tokens[at.to].afterBreak && at.tokens[at.to].text.front().isUpper(); },
      u"Я отдал письмо Геометрической Машине."},

@@ -63,13 +63,25 @@ const Exception exceptions[] = {
     {"\"из под\", \"по над\": a compound preposition written apart, its case its own",
      [](const Place &at) { return at.from > 0 && !at.tokens[at.from].afterBreak && at.tokens[at.from - 1].isOneOf({u"из", u"по"}); },
      u"Выпустить его из под ареста."},
-    {"\"в целом\", \"в основном\": a phrase of its own before the noun",
+    {"\"в целом\", \"в основном\", \"с лишним\": a phrase of its own before the noun",
      [](const Place &at) {
-         return at.from + 1 < at.to && at.tokens[at.from].isOneOf({u"в", u"во"})
-             && at.tokens[at.from + 1].isOneOf({u"целом", u"общем", u"основном", u"среднем", u"многом", u"частности",
-                                                 u"одиночку", u"принципе", u"итоге", u"конечном"});
+         const Tokens &t = at.tokens;
+         return at.from + 1 < at.to
+             && ((t[at.from].isOneOf({u"в", u"во"})
+                  && t[at.from + 1].isOneOf({u"целом", u"общем", u"основном", u"среднем", u"многом", u"частности",
+                                              u"одиночку", u"принципе", u"итоге", u"конечном"}))
+                 || (t[at.from].isOneOf({u"с", u"со"}) && t[at.from + 1].is(u"лишним")));
      },
      u"В общем мальчик хороший."},
+    {"a name in -о, -е, -и, -у that does not decline: \"к Бородино\", \"у Мари\"",
+     [](const Place &at) {
+         const Token &noun = at.tokens[at.to];
+         const QString lower = noun.lower();
+         return at.to == at.from + 1 && noun.text.front().isUpper()
+             && (lower.endsWith(u'о') || lower.endsWith(u'е') || lower.endsWith(u'и') || lower.endsWith(u'у')
+                 || lower.endsWith(u'ю') || lower.endsWith(u'э'));
+     },
+     u"Мысли, относящиеся к Бородино."},
     {"\"в Казанский собор\": a name in the form of an adjective goes with the noun after it",
      [](const Place &at) {
          const Tokens &t = at.tokens;
@@ -117,6 +129,7 @@ const Example examples[] = {
     {u"Деньги на мой карта.", u"Деньги на мою карту."},
     {u"Они помогут в трудную минуте.", u"Они помогут в трудную минуту."},
     {u"В гимне поётся о величие Родины.", u"В гимне поётся о величии Родины."},
+    {u"Он пришёл вместе с брата.", u"Он пришёл вместе с братом."},
     {u"Мы говорили о новом фильме режиссёра."},
     {u"Он ударился о стену."},
     {u"Он был несогласный со всем образ."},
@@ -127,6 +140,8 @@ const Example examples[] = {
     {u"Сам автор отвечает в последний главе романа."},
     {u"Но в целом собор сильно не изменился."},
     {u"В основном леший добрый и заботливый."},
+    {u"Раньше, до этого строительство шло медленно."},
+    {u"Он строился сорок с лишним лет."},
     {u"Мы слышим, что среди животных уровень развития соответствует сложности."},
     {u"Базаров выделяется среди остальных герой, отличный от них."},
     {u"Не ударили бы в твои дубиной."},
@@ -174,6 +189,10 @@ void checkNext(const Rule &rule, const Tokens &tokens, const morphology::Diction
         Cases usual = asked;
         if (tokens[n - 1].isOneOf({u"о", u"об"}) && !strikes(tokens, n - 1))
             usual = asked.mid(0, 1);
+        // "вместе с", "рядом с", "наряду с": the instrumental only.
+        if (tokens[n - 1].isOneOf({u"с", u"со"}) && n >= 2 && !tokens[n - 1].afterBreak
+            && tokens[n - 2].isOneOf({u"вместе", u"рядом", u"наряду", u"согласно"}))
+            usual = {Instrumental};
         const bool fits = std::any_of(tokens[n].parses.begin(), tokens[n].parses.end(),
                                       [&](const Parse &p) { return among(usual, p.tag.grammaticalCase()); });
         if (fits)
@@ -199,7 +218,12 @@ void checkNext(const Rule &rule, const Tokens &tokens, const morphology::Diction
 void checkAfterAdjectives(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary,
                           std::vector<Finding> &found)
 {
+    // Not a word that may be a pronoun standing alone ("до этого
+    // строительство", "в этом причина"): the noun after it opens a phrase
+    // of its own.
     const auto isModifier = [](const Token &token) {
+        if (token.any(Pronoun))
+            return false;
         const std::vector<Parse> as = readingsAs(token, FullAdjective);
         return !as.empty() && std::none_of(as.begin(), as.end(), [](const Parse &a) {
             return a.lemma == u"который" || a.lemma == u"какой" || a.lemma == u"чей";

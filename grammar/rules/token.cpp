@@ -100,9 +100,20 @@ std::vector<Parse> readingsAs(const Token &token, Grammeme partOfSpeech)
             as.push_back(parse);
     }
     // A possessive that is also an imperative ("нашей", "мой"), a verb that
-    // is also a parenthesis ("знаешь").
+    // is also a parenthesis ("знаешь"); a demonstrative that is also the
+    // pronoun standing alone ("этом"), an adjective that is also a rarer
+    // noun of another word ("левом", not лев's).
+    double adjectiveShare = 0;
+    double otherShare = 0;
+    for (const Parse &parse : token.parses)
+        (parse.tag.has(FullAdjective) ? adjectiveShare : otherShare) += parse.probability;
     for (const Parse &parse : token.parses) {
         if (parse.tag.hasAny({partOfSpeech, Imperative, Parenthesis}) || (partOfSpeech == Verb && parse.tag.has(Particle)))
+            continue;
+        if (partOfSpeech == FullAdjective && !as.empty()
+            && ((parse.tag.has(Pronoun) && as.front().tag.has(PronominalAdjective))
+                || (parse.tag.has(Noun) && adjectiveShare >= otherShare
+                    && std::none_of(as.begin(), as.end(), [&](const Parse &a) { return a.tag.grammaticalCase() == parse.tag.grammaticalCase(); }))))
             continue;
         // An adjective used as a noun ("старое" beside "старый") is still
         // the adjective.

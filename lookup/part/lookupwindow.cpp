@@ -22,7 +22,7 @@ LookUpWindow::LookUpWindow(QWidget *parent)
     connect(m_view, &ArticleView::wordChosen, this, &LookUpWindow::wordChosen);
 }
 
-void LookUpWindow::showAnswer(const lookup::LookUpAnswer &answer, const QString &forms)
+void LookUpWindow::showAnswer(const lookup::LookUpAnswer &answer, const QString &readings)
 {
     // A short title, whatever was asked; the dictionary's text shown as
     // text (no controls that would reorder it) and no longer than a reader
@@ -32,16 +32,25 @@ void LookUpWindow::showAnswer(const lookup::LookUpAnswer &answer, const QString 
     const QString asked = shownOutsideText(answer.word, longestTitle);
     setWindowTitle(QStringLiteral("Look Up: ") + asked);
     QString text;
-    if (!answer.found())
+    if (!answer.found() && answer.withoutDictionary)
+        text = QStringLiteral("The English\u2013Russian dictionary is not installed (package mueller7-dict).");
+    else if (!answer.found() && readings.isEmpty())
         text = QStringLiteral("\u201C%1\u201D is not in the English\u2013Russian dictionary.").arg(answer.word);
+    else if (!answer.found())
+        text = QStringLiteral("No article of the English\u2013Russian dictionary translates \u201C%1\u201D.").arg(answer.word);
     else if (!answer.foundAs.isEmpty())
         text = QStringLiteral("\u201C%1\u201D is a form of \u201C%2\u201D.\n\n%3").arg(answer.word, answer.foundAs, answer.text);
     else
         text = answer.text;
+    if (answer.fromExamples)
+        text = QStringLiteral("No article of the English\u2013Russian dictionary translates \u201C%1\u201D; these use it:\n\n")
+                   .arg(answer.word)
+            + text;
     text = withoutControls(text);
-    // What learners ask most after the meaning: the word's forms.
-    if (!forms.isEmpty())
-        text += QStringLiteral("\n\n") + forms;
+    // What learners look up first: which word it is, and its forms, on
+    // screen as the window opens; the meanings after them.
+    if (!readings.isEmpty())
+        text = readings + QStringLiteral("\n\n") + text;
     if (text.size() > longestText) {
         text.truncate(longestText);
         text += QStringLiteral("\n\n\u2026 (the rest of this article is not shown)");

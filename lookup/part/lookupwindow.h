@@ -17,8 +17,9 @@ class LookUpWindow : public QDialog
 public:
     explicit LookUpWindow(QWidget *parent = nullptr);
 
-    // `forms`: the word's forms as a table (plain text), shown below.
-    void showAnswer(const lookup::LookUpAnswer &answer, const QString &forms = QString());
+    // `readings`: the words a Russian word is a form of with their forms'
+    // tables (plain text), shown first, the articles after them.
+    void showAnswer(const lookup::LookUpAnswer &answer, const QString &readings = QString());
     ArticleView *view() const { return m_view; }
 
 signals:

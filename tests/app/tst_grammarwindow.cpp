@@ -8,8 +8,12 @@
 #include "grammarclient.h"
 #include "grammarcontroller.h"
 #include "grammarsettings.h"
+#include "lookupcommands.h"
+#include "lookupwindow.h"
 #include "morphdictionary.h"
 #include "noticebar.h"
+#include "articleview.h"
+#include "text/stressmark.h"
 
 #include "tlsfixture.h"
 #include "windowdriver.h"
@@ -112,9 +116,9 @@ private slots:
                 captions << (action->isSeparator() ? QString("-") : withoutAccessKey(action->text()) + (action->isEnabled() ? "" : " (off)"));
             menu->findChild<QAction *>("GrammarReplacement1")->trigger();
         });
-        QCOMPARE(captions.mid(0, 5), (QStringList{"в течение", "в продолжение", u"Правильно: «в течение». (off)"_qs,
-                                                  "Ignore This Rule", "-"}));
-        QCOMPARE(captions.at(5), QString("Copy")); // then the usual items
+        QCOMPARE(captions.mid(0, 6), (QStringList{"в течение", "в продолжение", u"Правильно: «в течение». (off)"_qs,
+                                                  "Ignore This Rule", u"Word Forms of “течении”"_qs, "-"}));
+        QCOMPARE(captions.at(6), QString("Copy")); // then the usual items
         QCOMPARE(text->text(), QString("Он ждал в течение недели."));
         QVERIFY(marks(*window).isEmpty());
         text->undoLastEdit();
@@ -268,6 +272,36 @@ private slots:
             offered = !menu->actions().isEmpty() && menu->actions().front()->text().contains(u"новую"_qs);
         });
         QVERIFY(offered);
+    }
+
+    // From a mark to the word's forms: the context menu's Word Forms opens
+    // Look Up on the word clicked, its forms table below whatever the
+    // dictionary says, the form the mark asks for among them.
+    void aMarksWordFormsInLookUp()
+    {
+        if (!QFile::exists(morphology::Dictionary::defaultPath()))
+            QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
+        auto window = windowFor(QString());
+        TextArea *text = textAreaOf(*window);
+        setTextState(text, "Я живу в моей квартира.|");
+        actionOf(*window, "CheckGrammar")->trigger();
+        QTRY_COMPARE(marks(*window).size(), 1);
+        QCOMPARE(marks(*window).front(), (TextRange{14, 22}));
+        QString caption;
+        withContextMenu(text, 16, [&](QMenu *menu) {
+            QAction *forms = menu->findChild<QAction *>("GrammarWordForms");
+            QVERIFY(forms);
+            caption = forms->text();
+            forms->trigger();
+        });
+        QCOMPARE(caption, u"&Word Forms of “квартира”"_qs);
+        QTRY_VERIFY(window->lookUp()->lookUpWindow() && window->lookUp()->lookUpWindow()->isVisible());
+        LookUpWindow *answer = window->lookUp()->lookUpWindow();
+        QCOMPARE(answer->windowTitle(), u"Look Up: квартира"_qs);
+        // Stressed where that is known.
+        QTRY_VERIFY2(text::withoutStressMarks(answer->view()->toPlainText()).contains(u"Forms of “квартира” (noun):"_qs),
+                     qPrintable(answer->view()->toPlainText().right(300)));
+        QVERIFY(text::withoutStressMarks(answer->view()->toPlainText()).contains(u"prepositional\tквартире"_qs));
     }
 
     // No service address: the check goes on without a question, sends

@@ -2,6 +2,7 @@
 // whole text goes at once, what goes when it is erased key by key, and a
 // text that comes back as it was being that text again, not a copy.
 #include "keptfolder.h"
+#include "keptwriter.h"
 #include "textkeeper.h"
 
 #include <QTemporaryDir>
@@ -100,6 +101,25 @@ private slots:
             keeper.keepNow();
         }
         QCOMPARE(keptIn(folder), kept);
+    }
+
+    // Texts written one after another within a millisecond, as a text taken
+    // away whole and the next one typed are, list newest first all the same.
+    void textsWrittenAtOnceListInTheirOrder()
+    {
+        QTemporaryDir dir;
+        const keeping::KeptFolder folder(dir.path());
+        QStringList written;
+        for (int i = 0; i < 30; ++i) {
+            const QString id = QStringLiteral("t%1").arg(i);
+            keeping::KeptTextWriter::Job job{dir.path(), folder.pathOf(id), snapshotOf(id), 0, {}};
+            QCOMPARE(keeping::KeptTextWriter::writeNow(job), QString());
+            written.prepend(id);
+        }
+        QStringList listed;
+        for (const keeping::KeptText &kept : folder.list(100))
+            listed << kept.id;
+        QCOMPARE(listed, written);
     }
 
     // A long text is not held to be compared: taken away and brought back,

@@ -107,6 +107,51 @@ private slots:
         QVERIFY(!QDir(m_cache).exists()); // nothing made in the cache
     }
 
+    // A program reading other data folders shares the cache folder: each
+    // keeps its own files, which the other may be about to open. Only files
+    // made from an older version of the same texts go (and those named
+    // before the texts' paths were).
+    void filesOfOtherTextsStay_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("forms") << "forms-ru-";
+        QTest::newRow("counts") << "words-";
+    }
+
+    void filesOfOtherTextsStay()
+    {
+        QFETCH(QString, prefix);
+        const QString mine = m_dir.filePath("mine-" + prefix);
+        const QString others = m_dir.filePath("others-" + prefix);
+        write(mine + "/dasher/training_russian_RU.txt", QString("Я пишу письмо.").toUtf8());
+        write(others + "/dasher/training_russian_RU.txt", QString("Я читаю письмо.").toUtf8());
+        const auto prepare = [&](const QString &data) {
+            if (prefix == "words-")
+                QVERIFY(preparedWordModel({data}, {m_dictionaries}, m_cache));
+            else
+                QVERIFY(preparedForms(spelling::Language::Russian, {data}, {m_dictionaries}, m_cache));
+        };
+        const auto files = [&] { return QDir(m_cache).entryList({prefix + u'*'}, QDir::Files); };
+        prepare(mine);
+        const QStringList first = files();
+        QCOMPARE(first.size(), 1);
+        const QString unsplit = prefix + "0123456789abcdef" + (prefix == "words-" ? ".model" : ".idx");
+        write(m_cache + u'/' + unsplit, "made by an older program");
+        prepare(others);
+        const QStringList both = files();
+        QCOMPARE(both.size(), 2);
+        QVERIFY(both.contains(first.front()));
+        QVERIFY(!both.contains(unsplit));
+        const QString theirs = both.at(both.indexOf(first.front()) == 0 ? 1 : 0);
+        // My texts updated: my older file goes, theirs stays.
+        write(mine + "/dasher/training_russian_RU.txt", QString("Я пишу письмо. Я пишу ещё одно.").toUtf8());
+        prepare(mine);
+        const QStringList after = files();
+        QCOMPARE(after.size(), 2);
+        QVERIFY(after.contains(theirs));
+        QVERIFY(!after.contains(first.front()));
+    }
+
     // A link at the name is replaced, its target left as it was.
     void aLinkAtTheNameIsNotWrittenThrough()
     {
