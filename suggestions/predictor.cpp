@@ -96,6 +96,7 @@ struct Candidate {
 // A word no counted text and no learned list has weighs this share: of
 // two words about as likely, the one people are seen to write first.
 constexpr double unseenShare = 0.1;
+constexpr double seenPlaces = 3;
 
 // Of a word's forms no text has, this much is counted, all of them
 // together, before its regular forms are offered: a common word.
@@ -320,6 +321,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         QString shown;
         QString key;
         double score = 0;
+        bool seen = true; // a word people are seen to write, not the one as typed
     };
     std::vector<Ranked> ranked;
     // What the sentence rules out, or a form people do not write: shown
@@ -343,7 +345,8 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             verdict.weight = agreementFactor(previous, it.key());
         const double worth = asTyped ? 0 : worthShowing(it.key().size() - prefix.size());
         Ranked candidate{it->shown, it.key(),
-                         it->score * verdict.weight * worth * (it->source == Source::Seen ? 1 : unseenShare)};
+                         it->score * verdict.weight * worth * (it->source == Source::Seen ? 1 : unseenShare),
+                         it->source == Source::Seen && !asTyped};
         const bool written = it->source == Source::Seen || readings.empty() || isWrittenForm(readings, it->source, it->score);
         if ((verdict.ruledOut || !written) && !(asTyped && it.key() == prefix))
             reserve.push_back(std::move(candidate));
@@ -371,9 +374,44 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
     }
     const std::size_t shown = std::min(ranked.size(), std::size_t(count));
     std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(shown), ranked.end(), better);
+    // The first places go to words people are seen to write while any
+    // begins so: a form no text has ("приглашаем") comes after them.
+    std::vector<Ranked> top(ranked.begin(), ranked.begin() + qsizetype(shown));
+    const std::size_t first = std::min(shown, std::size_t(seenPlaces));
+    if (std::any_of(top.begin(), top.begin() + qsizetype(first), [](const Ranked &r) { return !r.seen; })) {
+        std::vector<Ranked> seen;
+        std::vector<Ranked> others;
+        for (Ranked &r : top)
+            (r.seen ? seen : others).push_back(std::move(r));
+        if (seen.size() < first) {
+            // The likeliest seen ones further down.
+            std::vector<Ranked *> further;
+            for (auto it = ranked.begin() + qsizetype(shown); it != ranked.end(); ++it) {
+                if (it->seen)
+                    further.push_back(&*it);
+            }
+            const std::size_t wanted = std::min(further.size(), first - seen.size());
+            std::partial_sort(further.begin(), further.begin() + qsizetype(wanted), further.end(),
+                              [&](const Ranked *a, const Ranked *b) { return better(*a, *b); });
+            for (std::size_t i = 0; i < wanted; ++i)
+                seen.push_back(*further[i]);
+        }
+        top.clear();
+        const std::size_t firstSeen = std::min(seen.size(), first);
+        top.insert(top.end(), seen.begin(), seen.begin() + qsizetype(firstSeen));
+        // The rest as they ranked.
+        std::vector<Ranked> rest(seen.begin() + qsizetype(firstSeen), seen.end());
+        rest.insert(rest.end(), others.begin(), others.end());
+        std::stable_sort(rest.begin(), rest.end(), better);
+        for (Ranked &r : rest) {
+            if (top.size() >= shown)
+                break;
+            top.push_back(std::move(r));
+        }
+    }
     QStringList words;
-    for (std::size_t i = 0; i < shown; ++i)
-        words << ranked[i].shown;
+    for (const Ranked &r : top)
+        words << r.shown;
     return words;
 }
 

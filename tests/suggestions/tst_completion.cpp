@@ -257,6 +257,29 @@ private slots:
             QCOMPARE(factor, 1.0);
     }
 
+    // The first three places show words the counts or the writer have while
+    // any begins so: forms no text has ("обсуждаемся", "доезжаю") after them.
+    void seenWordsFirst_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("a verb after вы") << u"Вы присл"_qs;
+        QTest::newRow("after a preposition") << u"в команди"_qs;
+        QTest::newRow("a verb's forms") << u"Мы обсу"_qs;
+        QTest::newRow("after a pronoun") << u"Я дое"_qs;
+        QTest::newRow("a noun after с") << u"с поч"_qs;
+    }
+
+    void seenWordsFirst()
+    {
+        REQUIRE_MORPHOLOGY();
+        QFETCH(QString, before);
+        const QStringList words = m_suggester->candidates(wordContextBefore(before));
+        const qsizetype seen = std::count_if(words.begin(), words.end(), [&](const QString &w) { return m_suggester->isSeen(w); });
+        QVERIFY2(seen > 0, qPrintable(words.join(u", ")));
+        for (qsizetype place = 0; place < std::min<qsizetype>(seen, 3); ++place)
+            QVERIFY2(m_suggester->isSeen(words[place]), qPrintable(words.join(u", ")));
+    }
+
     // What follows one form of a word follows its others: the pairs seen
     // after "писал" and "пишет" come after "пишу" too, not after another
     // word's forms, and they beat commoner words begun so.
