@@ -27,6 +27,8 @@ public:
     // word it does not list.
     QList<int> stresses(QStringView word) const;
     qsizetype size() const { return m_words.size(); }
+    void remove(QStringView word) { m_words.remove(word.toString()); }
+    QStringList words() const { return m_words.keys(); }
 
 private:
     void add(QStringView word, QStringView kind, int vowel);

@@ -425,7 +425,7 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
                             break;
                         place = best(groupVotes(other, QString(), key.left(2))).first;
                     }
-                    if (place < 0) { // the whole paradigm's
+                    if (place < 0) { // the whole paradigm's (measured: better than the rules)
                         Votes all;
                         for (const auto &[g, byKey] : votes) {
                             for (const auto &[k, byPlace] : byKey) {

@@ -67,6 +67,8 @@ extern const Rule adjectiveAgreement;
 extern const Rule prepositionCase;
 extern const Rule numeralNoun;
 extern const Rule verbGovernment;
+extern const Rule derivedPreposition;
+extern const Rule infinitiveAfterVerb;
 extern const Rule subjectVerb;
 extern const Rule relativeAgreement;
 extern const Rule reflexiveInfinitive;
