@@ -25,6 +25,7 @@
 #include "textarea.h"
 #include "textkeeping.h"
 #include "translationcommands.h"
+#include "typeintocontroller.h"
 #include "version.h"
 #include "windowcommands.h"
 #include "windowsizing.h"
@@ -67,6 +68,9 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
         FeatureContext{this, m_textArea, *m_commands, m_state, m_notice, *m_settings});
     FeatureContext &features = *m_context;
     m_windowCommands = new WindowCommands(features);
+    // Before every part that types: they ask it where typing goes.
+    m_typeInto = new TypeIntoController(features);
+    features.otherWindow = m_typeInto;
     auto *editing = new EditingCommands(features);
     m_files = new FileCommands(features, editing);
     m_keyboard = new KeyboardController(features, keyboardWidgets);
@@ -96,6 +100,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     new ScanController(features, m_clientArea, *handsFreeClock);
     connect(m_windowCommands, &WindowCommands::ending, m_keeping, &TextKeeping::keepNow);
     connect(m_windowCommands, &WindowCommands::ending, m_sizing, &WindowSizing::rememberGeometry);
+    connect(m_windowCommands, &WindowCommands::ending, m_typeInto, &TypeIntoController::giveKeysBack);
 
     m_commands->build();
     setMenuBar(m_commands->menuBar());

@@ -15,7 +15,9 @@
 //    Window > Physical Keyboard;
 //  - SpellingController, SuggestionController, WindowSizing,
 //    PhraseCommands, TranslationCommands, ConversionCommands,
-//    SpeechCommands, StressCommands, LookUpCommands and GrammarController.
+//    SpeechCommands, StressCommands, LookUpCommands and GrammarController;
+//  - TypeIntoController: Window > Type into Other Windows, which the parts
+//    that type ask where typing goes.
 // Each feature's window part lives beside its toolkit-free library, in
 // <feature>/part/; what they are all made with is in app/host/.
 
@@ -36,6 +38,7 @@ class StressCommands;
 class SuggestionController;
 class TextArea;
 class TextKeeping;
+class TypeIntoController;
 class WindowCommands;
 class WindowSizing;
 struct HttpsGetOptions;
@@ -115,5 +118,6 @@ private:
     StressCommands *m_stress = nullptr;
     LookUpCommands *m_lookUp = nullptr;
     GrammarController *m_grammar = nullptr;
+    TypeIntoController *m_typeInto = nullptr;
     bool m_iconAsked = false;
 };

@@ -27,15 +27,6 @@ const StateKey textSizeKey{"textSize"};             // the text area's points
 
 } // namespace
 
-void setWindowFlagInPlace(QWidget *window, Qt::WindowType flag, bool on)
-{
-    Qt::WindowFlags flags = window->windowFlags();
-    flags.setFlag(flag, on);
-    window->overrideWindowFlags(flags);
-    if (QWindow *native = window->windowHandle())
-        native->setFlags(flags);
-}
-
 WindowSizing::WindowSizing(FeatureContext &context, ClientArea *clientArea)
     : QObject(context.window)
     , m_window(context.window)

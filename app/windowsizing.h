@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windowflags.h"
+
 // The window's size: fixed as designed (scaled down as a whole where the
 // screen's free area is smaller) or resizable, with the keyboard scaling
 // at the bottom and the size and place remembered; fitted again when the
@@ -17,10 +19,6 @@ class TextArea;
 namespace shell {
 class StateFile;
 }
-
-// A window flag changed on the native window in place: QWidget's
-// setWindowFlags() would hide the window and make it anew.
-void setWindowFlagInPlace(QWidget *window, Qt::WindowType flag, bool on);
 
 class WindowSizing : public QObject
 {

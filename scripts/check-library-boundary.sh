@@ -16,7 +16,7 @@ if [ ! -d "$qt/QtGui" ] || [ ! -d "$qt/QtWidgets" ]; then
     echo "no QtGui and QtWidgets headers in $qt"
     exit 1
 fi
-libraries="common keyboard files phrases network settings shell spelling suggestions morphology grammar wordforms lookup stress speech access keeping translate"
+libraries="common keyboard files phrases network settings shell spelling suggestions morphology grammar wordforms lookup stress speech access keeping translate typeinto"
 
 # Each library's own sources: everything under its folder but part/.
 own() {

@@ -8,6 +8,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "package check skipped: installing a package needs root"
     exit 77
 fi
+scripts=$(cd "$(dirname "$0")" && pwd)
 build=$(readlink -f "${1:-build}")
 cd "$build"
 rm -f pellavine_*.deb
@@ -44,8 +45,10 @@ icon=$(sed -n 's:.*<icon>\(.*\)</icon>.*:\1:p' /usr/share/ibus/component/pellavi
 echo "== starting the installed program"
 # It opens a named file; the copied text outlives it through the installed keeper.
 printf 'package check' >"$build/package-check.txt"
-xvfb-run -a sh -c '
-    XDG_STATE_HOME="$(mktemp -d)" QT_QPA_PLATFORM=xcb /usr/bin/pellavine "$1" &
+"$scripts/run-in-xvfb.sh" sh -c '
+    home=$(mktemp -d)
+    XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" XDG_DATA_HOME="$home/data" \
+        QT_QPA_PLATFORM=xcb /usr/bin/pellavine "$1" &
     pid=$!
     wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Pellavine 3\.0$" | head -n 1)
     [ -n "$wid" ] || { kill "$pid"; echo "the installed program showed no window"; exit 1; }
@@ -54,6 +57,7 @@ xvfb-run -a sh -c '
     sleep 0.3
     kill "$pid"
     wait "$pid"
+    rm -rf "$home"
     [ "$(timeout 10 xclip -o -selection clipboard)" = "package check" ] || { echo "the copied text did not outlive the program"; exit 1; }
 ' sh "$build/package-check.txt" || status=1
 

@@ -1,19 +1,17 @@
 #!/bin/sh
 # Builds the suites with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs them all; the first finding stops the suite that made it. The word
-# forms' index comes from CACHE-FOLDER when given (the main build's), so it
-# is not made again unoptimised.
+# runs them all; the first finding stops the suite that made it. The tree is
+# the one the fuzz targets are built in (scripts/configure-sanitized.sh), so
+# the libraries are compiled once for both checks. The word forms' index
+# comes from CACHE-FOLDER when given (the main build's), so it is not made
+# again under the sanitizers.
 #   scripts/check-sanitizers.sh [build-folder [cache-folder]]
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$src/build-asan}
+build=${1:-$src/build-sanitized}
 cache=${2:-}
 
-# Unoptimised with line tables only: it builds in about two thirds of the
-# time, and a finding still names the file and line.
-cmake -S "$src" -B "$build" -G Ninja -DPELLAVINE_SANITIZE=ON -DPELLAVINE_BENCHMARKS=OFF \
-    -DPELLAVINE_RELEASE_CHECKS=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-    ${cache:+-DPELLAVINE_TEST_CACHE="$cache"} >/dev/null
+"$src/scripts/configure-sanitized.sh" "$build" "$cache"
 # Only what the suites run: not the program, the keeper or the benchmarks.
 cmake --build "$build" --target suites
 

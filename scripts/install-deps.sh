@@ -6,9 +6,10 @@ set -eu
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
 libqt6network6 openssl fonts-liberation2 fonts-dejavu-core
 libbenchmark-dev libxcb1-dev pkg-config libhunspell-dev libuchardet-dev hunspell-ru hunspell-en-us dasher-data onboard-data fortunes-ru xkb-data xvfb xauth xdotool xclip x11-utils openbox procps imagemagick appstream dpkg-dev file
-libespeak-ng-dev espeak-ng zlib1g-dev mueller7accent-dict mueller7-dict
+libespeak-ng-dev espeak-ng zlib1g-dev mueller7accent-dict mueller7-dict festvox-ru
 clang-14 libfuzzer-14-dev libclang-rt-14-dev
-libibus-1.0-dev ibus ibus-gtk3 dbus-daemon python3-gi gir1.2-gtk-3.0 gir1.2-ibus-1.0 ibus-m17n m17n-db ibus-typing-booster"
+libibus-1.0-dev ibus ibus-gtk3 dbus-daemon python3-gi gir1.2-gtk-3.0 gir1.2-ibus-1.0 ibus-m17n m17n-db ibus-typing-booster
+libxtst-dev libxkbcommon-dev x11-xserver-utils"
 
 missing=""
 for p in $packages; do

@@ -9,7 +9,7 @@ build=$(readlink -f "${1:-$src/build}")
 output=$(readlink -m "${2:-$src/assets/screenshot.png}")
 if [ -z "${PELLAVINE_SCREENSHOT_INNER:-}" ]; then
     export PELLAVINE_SCREENSHOT_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$output"
+    exec "$src/scripts/run-in-xvfb.sh" -s "-screen 0 1280x1024x24" "$0" "$build" "$output"
 fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

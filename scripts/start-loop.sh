@@ -13,7 +13,7 @@ limit=${3:-10}
 out=$(readlink -m "${4:-/tmp/pellavine-start-loop}")
 if [ -z "${PELLAVINE_LOOP_INNER:-}" ]; then
     export PELLAVINE_LOOP_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$app" "$starts" "$limit" "$out"
+    exec "$(dirname "$0")/run-in-xvfb.sh" -s "-screen 0 1280x1024x24" "$0" "$app" "$starts" "$limit" "$out"
 fi
 rm -rf "$out"
 mkdir -p "$out"

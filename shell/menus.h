@@ -64,6 +64,7 @@ inline constexpr GroupId WindowSize{"WindowSize"};
 inline constexpr GroupId WindowSettings{"WindowSettings"};
 inline constexpr GroupId WindowHover{"WindowHover"};
 inline constexpr GroupId WindowScanning{"WindowScanning"};
+inline constexpr GroupId WindowTypeInto{"WindowTypeInto"};
 // Language, and its twin in the context menu
 inline constexpr GroupId LanguageSpeech{"LanguageSpeech"};
 inline constexpr GroupId LanguageStress{"LanguageStress"};
@@ -115,6 +116,7 @@ inline constexpr GroupInMenu groupOrder[] = {
     {menus::Window, groups::WindowSettings},
     {menus::Window, groups::WindowHover},
     {menus::Window, groups::WindowScanning},
+    {menus::Window, groups::WindowTypeInto},
 
     {menus::Language, groups::LanguageSpeech},
     {menus::Language, groups::LanguageStress},

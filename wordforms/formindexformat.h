@@ -41,6 +41,8 @@ inline Case caseOf(const QString &form, const QString &lower)
 
 inline QString written(const QString &lower, quint8 data)
 {
+    if (lower.isEmpty()) // only in a damaged file
+        return lower;
     switch (data >> caseShift) {
     case Capital:
         return lower.front().toUpper() + lower.mid(1);

@@ -306,8 +306,12 @@ QWidget *ScanController::surface() const
     if (!m_on || !m_window || QApplication::activePopupWidget())
         return nullptr;
     QWidget *active = QApplication::activeWindow();
-    if (!active)
-        return nullptr; // another program's window in front
+    if (!active) {
+        // Another program's window in front; a window that never takes the
+        // keyboard (it types into that one) is scanned all the same.
+        return m_window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) && m_window->isVisible() ? m_window
+                                                                                                       : nullptr;
+    }
     // A dialog that waits for an answer, or a question the window asks
     // beside it, takes the switches first: it is what the user sees last.
     if (QWidget *modal = QApplication::activeModalWidget())

@@ -5,6 +5,7 @@
 #include "errorreport.h"
 #include "keyhints.h"
 #include "featurecontext.h"
+#include "otherwindow.h"
 #include "symbolkeys.h"
 #include "textarea.h"
 
@@ -75,6 +76,10 @@ KeyboardController::KeyboardController(FeatureContext &context, const KeyboardWi
     connect(m_text, &TextArea::changed, this, [this](int position, int removed, int added) {
         m_session.textChanged(position, removed, added, m_text->isTypingChange());
     });
+    // In another program's window, a taken word's space is forgotten as
+    // the text there moves on.
+    if (OtherWindow *other = context.otherWindow)
+        connect(other, &OtherWindow::textChanged, this, [this, other] { m_session.caretMoved(other->caret()); });
     m_session.caseState().reset();
     // The panel that shows the mode switches it when clicked, as Ctrl+Shift+K does.
     m_layoutIndicator->installEventFilter(this);
@@ -95,6 +100,10 @@ void KeyboardController::clicked(const Key &key)
 
 keyboard::TypingPlace KeyboardController::place() const
 {
+    if (const OtherWindow *other = typingElsewhere(m_context)) {
+        const QString before = other->textBefore();
+        return {other->caret(), other->caret(), before.isEmpty() ? QChar() : before.back()};
+    }
     const TextRange selection = m_text->selection();
     const int caret = m_text->caretPosition();
     const QString before = m_text->text({caret - 1, caret});
@@ -106,6 +115,8 @@ void KeyboardController::apply(const keyboard::TypedEdit &edit)
     using Kind = keyboard::TypedEdit::Kind;
     if (edit.isNothing())
         return; // a key dropped: a Space after a mark moved before the space
+    if (OtherWindow *other = typingElsewhere(m_context))
+        return other->type(edit.text, edit.replaceBefore);
     const int caret = m_text->caretPosition();
     switch (edit.kind) {
     case Kind::KeyTyping:
@@ -203,13 +214,19 @@ void KeyboardController::keyClicked(const Key &key)
     default:
         break;
     }
+    OtherWindow *other = typingElsewhere(m_context);
+    if (other && !other->ready())
+        return;
     const bool shiftWasOn = m_session.caseState().shiftOn;
     if (const std::optional<keyboard::TypedEdit> edit = m_session.keyClicked(key, place())) {
         apply(*edit);
         if (edit->character)
             emit typed(QString(QChar(edit->character)));
     } else if (key.kind == KeyKind::Editing) {
-        pressEditingKey(*m_text, key.editing);
+        if (other)
+            other->press(qtKeyOf(key.editing));
+        else
+            pressEditingKey(*m_text, key.editing);
     }
     m_text->setFocus();
     if (shiftWasOn != bool(m_session.caseState().shiftOn))
@@ -218,6 +235,8 @@ void KeyboardController::keyClicked(const Key &key)
 
 void KeyboardController::typeCharacter(char16_t character)
 {
+    if (OtherWindow *other = typingElsewhere(m_context); other && !other->ready())
+        return;
     const bool shiftWasOn = m_session.caseState().shiftOn;
     apply(m_session.characterClicked(character, place()));
     m_text->setFocus();

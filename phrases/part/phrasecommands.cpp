@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "featurecontext.h"
+#include "otherwindow.h"
 #include "phrasetable.h"
 #include "textarea.h"
 
@@ -14,11 +15,17 @@ PhraseCommands::PhraseCommands(FeatureContext &context)
     commands.addMenu(shell::menus::Phrases, {.in = shell::groups::BarPhrases, .caption = u"Common Phrases"});
     for (const phrases::PhraseGroup &group : phrases::phraseGroups())
         commands.addMenu({group.name}, {.in = shell::menus::Phrases, .caption = group.caption});
-    TextArea *text = context.text;
     for (const phrases::Phrase &phrase : phrases::phraseTable()) {
         // From the table, never from the item's caption on screen, which
         // carries an access-key marker.
         commands.add({.name = phrase.name, .in = shell::Place::ownMenu(phrase.group), .caption = phrase.caption},
-                     [text, &phrase] { text->setSelText(phrase.russianText()); });
+                     [&context, &phrase] {
+                         if (OtherWindow *other = typingElsewhere(context)) {
+                             if (other->ready())
+                                 other->type(phrase.russianText());
+                             return;
+                         }
+                         context.text->setSelText(phrase.russianText());
+                     });
     }
 }

@@ -9,6 +9,7 @@
 #include "keepingsettings.h"
 #include "learnedwords.h"
 #include "featurecontext.h"
+#include "otherwindow.h"
 #include "statefile.h"
 #include "error.h"
 #include "errorreport.h"
@@ -35,14 +36,35 @@ namespace {
 // Enough of the text before the caret to know the word begun and the one before.
 constexpr int contextLength = 200;
 
-suggestions::WordContext contextAtCaret(const TextArea &text)
+// The context of the text that ends at `caret`.
+suggestions::WordContext contextBefore(const QString &before, int caret)
 {
-    const int caret = text.caretPosition();
-    const int from = std::max(0, caret - contextLength);
-    suggestions::WordContext context = suggestions::wordContextBefore(text.text({from, caret}));
-    context.begunStart += from;
+    const QString near = before.right(contextLength);
+    suggestions::WordContext context = suggestions::wordContextBefore(near);
+    context.begunStart += caret - int(near.size());
     return context;
 }
+
+} // namespace
+
+// The text area's, or what was typed into the window in front since its
+// focus came.
+suggestions::WordContext SuggestionController::contextAtCaret() const
+{
+    if (const OtherWindow *other = typingElsewhere(m_context))
+        return contextBefore(other->textBefore(), other->caret());
+    const int caret = m_text->caretPosition();
+    const int from = std::max(0, caret - contextLength);
+    return contextBefore(m_text->text({from, caret}), caret);
+}
+
+int SuggestionController::caret() const
+{
+    const OtherWindow *other = typingElsewhere(m_context);
+    return other ? other->caret() : m_text->caretPosition();
+}
+
+namespace {
 
 } // namespace
 
@@ -52,6 +74,7 @@ SuggestionController::SuggestionController(FeatureContext &context, KeyboardCont
     , m_keyboard(keyboard)
     , m_clientArea(clientArea)
     , m_morphology(MorphologyNotice::of(context))
+    , m_context(context)
 {
     // The user's words live beside the word list.
     const QString learnedPath =
@@ -93,6 +116,8 @@ SuggestionController::SuggestionController(FeatureContext &context, KeyboardCont
         }
     });
     connect(m_text, &TextArea::caretMoved, this, &SuggestionController::showCandidates);
+    if (context.otherWindow)
+        connect(context.otherWindow, &OtherWindow::textChanged, this, &SuggestionController::showCandidates);
     // After the keyboard has followed the change: it knows what was typed.
     connect(m_text, &TextArea::changed, this, &SuggestionController::learnTypedWord);
     // Shown in the case they would go in.
@@ -151,7 +176,7 @@ void SuggestionController::showCandidates()
 {
     if (!m_suggester || !m_suggester->isEnabled() || !m_strip)
         return;
-    const suggestions::WordContext context = contextAtCaret(*m_text);
+    const suggestions::WordContext context = contextAtCaret();
     // Shown as they would go in: in the case the word was begun in, a
     // capital first at a sentence's start or under a pending Shift.
     QStringList shown;
@@ -169,10 +194,15 @@ void SuggestionController::takeCandidate(int index)
     const QString word = m_strip ? m_strip->candidates().value(index) : QString();
     if (word.isEmpty() || !m_suggester->isEnabled())
         return;
-    const suggestions::WordContext context = contextAtCaret(*m_text);
+    OtherWindow *other = typingElsewhere(m_context);
+    if (other && !other->ready())
+        return;
+    const suggestions::WordContext context = contextAtCaret();
     // The word begun gives way to the whole word and a space: one edit.
-    m_keyboard->takeWord(word, m_text->caretPosition() - int(context.begunStart));
-    m_suggester->learn(word, context.previous);
+    m_keyboard->takeWord(word, caret() - int(context.begunStart));
+    // Another program's field may be a password's: nothing learned there.
+    if (!other)
+        m_suggester->learn(word, context.previous);
     m_text->setFocus();
     showCandidates();
 }
@@ -184,8 +214,16 @@ void SuggestionController::typeSymbol(char16_t character)
         return;
     }
     // After the vowel before the caret, in the word begun; the caret stays.
-    const suggestions::WordContext context = contextAtCaret(*m_text);
+    OtherWindow *other = typingElsewhere(m_context);
+    if (other && !other->ready())
+        return;
+    const suggestions::WordContext context = contextAtCaret();
     const qsizetype at = keyboard::stressMarkPosition(context.begun);
+    if (other) {
+        if (at >= 0)
+            other->typeBack(QString(QChar(text::stressMark)), int(context.begun.size() - at));
+        return;
+    }
     m_text->setFocus();
     if (at < 0 || !m_text->selection().isEmpty())
         return;

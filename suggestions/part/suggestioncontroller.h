@@ -19,6 +19,7 @@ class SuggestionStrip;
 class TextArea;
 namespace suggestions {
 class Suggester;
+struct WordContext;
 }
 
 class SuggestionController : public QObject
@@ -36,6 +37,8 @@ public:
     void showCandidates();
 
 private:
+    suggestions::WordContext contextAtCaret() const;
+    int caret() const;
     void takeCandidate(int index);
     void typeSymbol(char16_t character);
     void learnTypedWord(int position, int removed, int added);
@@ -48,4 +51,5 @@ private:
     SuggestionStrip *m_strip = nullptr;
     std::vector<QAction *> m_takeCandidate; // Ctrl+1 … Ctrl+5
     bool m_cacheProblemTold = false;
+    FeatureContext &m_context;
 };

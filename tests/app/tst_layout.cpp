@@ -44,7 +44,7 @@ void LayoutTest::everyCaptionFitsItsKey()
     keyOf(*window, "CapsLock")->setText("Caps Lock (Off)");
     keyOf(*window, "ShiftLeft")->setText("Shift(Off)");
     const auto keys = window->findChildren<QPushButton *>();
-    QCOMPARE(keys.size(), 65);
+    QCOMPARE(objectNamesOf(keys), keyButtonNames()); // each key of the table, and no other button
     for (QPushButton *key : keys) {
         const int textWidth = key->fontMetrics().horizontalAdvance(key->text());
         QVERIFY2(textWidth + 6 <= key->width(), qPrintable(key->objectName()));

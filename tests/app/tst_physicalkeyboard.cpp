@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using keyboard::PhysicalLayout;
 
 namespace {
@@ -73,7 +75,8 @@ void PhysicalKeyboardTest::everyKeyByPosition()
         if (c.isLower() && c.script() == QChar::Script_Cyrillic && !letters.contains(c))
             letters += c;
     }
-    QCOMPARE(letters.size(), 33);
+    std::sort(letters.begin(), letters.end());
+    QCOMPARE(letters, u"абвгдежзийклмнопрстуфхцчшщъыьэюяё"_qs); // ё comes last by its code
 }
 
 void PhysicalKeyboardTest::latinTypesAsPrinted()

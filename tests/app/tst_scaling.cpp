@@ -2,6 +2,8 @@
 // the screen the offscreen platform's configuration file gives): it fits
 // the screen's free area, every caption fits its key and no two keys
 // overlap, as designed and at the sizes the resizable window may take.
+#include "suggestionstrip.h"
+#include "symbolkeys.h"
 #include "windowdriver.h"
 
 #include <QDialogButtonBox>
@@ -74,6 +76,16 @@ void ScalingTest::captionsFitAndKeysStayApart()
     // The longest captions each case key can show.
     keyOf(*window, "CapsLock")->setText("Caps Lock (Off)");
     keyOf(*window, "ShiftLeft")->setText("Shift(Off)");
+    // Each key of the table and, with the strip, its words and symbols; no other button.
+    QStringList expected = keyButtonNames();
+    if (strip) {
+        for (int i = 1; i <= SuggestionStrip::candidateCount; ++i)
+            expected << QString("Suggestion%1").arg(i);
+        for (const keyboard::SymbolKey &symbol : keyboard::symbolKeys())
+            expected << symbol.objectName();
+        expected.sort();
+    }
+    QCOMPARE(objectNamesOf(window->findChildren<QPushButton *>()), expected);
     QList<QWidget *> keys;
     for (QPushButton *key : window->findChildren<QPushButton *>()) {
         const QFontMetrics metrics = key->fontMetrics();
@@ -82,7 +94,6 @@ void ScalingTest::captionsFitAndKeysStayApart()
         QVERIFY2(metrics.height() <= key->height(), qPrintable(key->objectName()));
         keys << key;
     }
-    QCOMPARE(keys.size(), 65 + (strip ? 21 : 0)); // the keys, and the strip's candidates and symbols
     keys << window->findChild<QLabel *>("Panel1") << window->findChild<QLabel *>("Panel2");
     if (strip) // hidden candidates have no caption yet, but a place
         QVERIFY(window->findChild<QWidget *>("SuggestionStrip")->geometry().bottom()

@@ -40,7 +40,7 @@ void SizingTest::windowMenuOrder()
         texts << (action->isSeparator() ? QString("-") : action->text());
     QCOMPARE(texts, (QStringList{"&Always On Top", "-", "&Physical Keyboard", "&Check Spelling", "&Word Suggestions", "&Resizable Window",
                                  u"&Text Size"_qs, "-", u"&Settings…"_qs, "-", "&Hover to Click",
-                                 "Sca&n Through Keys"}));
+                                 "Sca&n Through Keys", "-", "T&ype into Other Windows"}));
     QVERIFY(actionOf(*window, "ResizableWindow")->isCheckable());
     QVERIFY(!actionOf(*window, "ResizableWindow")->isChecked());
     QStringList sizes;

@@ -8,7 +8,7 @@ keeper=$(readlink -f "$1")
 abandon=$(readlink -f "$2")
 if [ -z "${PELLAVINE_E2E_INNER:-}" ]; then
     export PELLAVINE_E2E_INNER=1
-    exec xvfb-run -a -s "-screen 0 640x480x24" "$0" "$@"
+    exec "$(dirname "$0")/../../scripts/run-in-xvfb.sh" -s "-screen 0 640x480x24" "$0" "$@"
 fi
 fail() {
     echo "keeper-memory: $*" >&2

@@ -27,12 +27,13 @@ mkdir -p "$out"
 
 if [ -z "${PELLAVINE_E2E_INNER:-}" ]; then
     export PELLAVINE_E2E_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    exec "$(dirname "$0")/../../scripts/run-in-xvfb.sh" -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 export QT_QPA_PLATFORM=xcb
-# Remembered modes of its own, so nothing the user chose changes the run.
-export XDG_STATE_HOME="$out/state"
+# Settings, remembered modes and data of its own, so nothing the user chose
+# changes the run and nothing of it is left in the user's folders.
+export XDG_CONFIG_HOME="$out/config" XDG_STATE_HOME="$out/state" XDG_DATA_HOME="$out/data"
 # What is made from the packages: the suites' (ctest), else a folder of its own.
 export XDG_CACHE_HOME="${XDG_CACHE_HOME:-$out/cache}"
 fail() {
@@ -197,9 +198,18 @@ copy_all_then_term() {
     wait_until 10 clipboard_holds || fail "Copy All did not give $(od -An -c "$out/clipboard-expected.txt" | head -n 2)"
     kill -TERM "$pid"
 }
+# A clipboard keeper on this display runs (other runs on the machine have
+# keepers of their own).
+keeper_runs() {
+    for keeper in $(pgrep -f pellavine-clipboard-keeper); do
+        tr '\0' '\n' <"/proc/$keeper/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && return 0
+    done
+    return 1
+}
 keeper_ends_when_another_program_copies() {
+    keeper_runs || fail "no clipboard keeper runs ($1)"
     printf 'other' | xclip -i -selection clipboard
-    wait_until 20 not pgrep -f pellavine-clipboard-keeper ||
+    wait_until 20 not keeper_runs ||
         fail "the clipboard keeper still runs 20 s after another program took the clipboard ($1)"
 }
 # A kept text holding TEXT is on disk.
@@ -291,7 +301,6 @@ rm -f "$XDG_STATE_HOME/Pellavine/state"
 
 # Spelling: switched on from the Window menu, a wrong word typed with the
 # on-screen keys, the first suggestion chosen from the right-click menu.
-export XDG_DATA_HOME="$out/data"
 letter() {
     name=$(awk -v letter="$1" '$6 == letter { print $1 }' "$out/keys.txt")
     [ -n "$name" ] || fail "no key for $1"
@@ -488,6 +497,10 @@ keeper_ends_when_another_program_copies "after two programs"
 # File > Open over typed text: the typed text stays in Recent Texts, and the
 # file opened unchanged is not listed.
 printf 'from a file\n' >"$out/opened.txt"
+# The dialog opens in the run's folder, so the name alone finds the file: a
+# whole path typed letter by letter can race the dialog's completer.
+mkdir -p "$XDG_STATE_HOME/Pellavine"
+printf 'lastFolder=%s\n' "$out" >>"$XDG_STATE_HOME/Pellavine/state"
 start_app "to open over typed text"
 focus_app
 xdotool type --delay 30 "typed-then-opened"
@@ -495,7 +508,7 @@ xdotool key --clearmodifiers ctrl+o
 dialog=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Open' | head -n 1)
 [ -n "$dialog" ] || fail "no Open dialog"
 xdotool windowfocus --sync "$dialog"
-xdotool type --delay 30 "$out/opened.txt"
+xdotool type --delay 30 "opened.txt"
 xdotool key Return
 wait_until 10 only_the_window || fail "the Open dialog stayed open: $(windows_named)"
 wait_until 10 kept typed-then-opened || fail "the text typed before File > Open was not kept"
@@ -627,8 +640,7 @@ scan_copy_all
 wait_until 10 clipboard_holds || fail "Ctrl+Z after Clear All by switches did not bring 1 back"
 kill -TERM "$pid"
 ended "SIGTERM after Clear All by switches"
-unset XDG_CONFIG_HOME
-export XDG_STATE_HOME="$out/state"
+export XDG_CONFIG_HOME="$out/config" XDG_STATE_HOME="$out/state"
 
 # The About box is centred on the main window by both outer frames: this
 # needs a window manager to put frames around them.

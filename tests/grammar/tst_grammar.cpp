@@ -98,6 +98,8 @@ private:
     }
 
     // A checker on a text model, its client talking to the stand-in.
+    // Named by references where a lambda needs them: clang 14, which builds
+    // the sanitizer suites, cannot capture structured bindings.
     struct Rig {
         TestHttpServer server;
         GrammarClient client;
@@ -435,8 +437,10 @@ private slots:
     void onlyChangedParagraphsAreSent()
     {
         Rig rig(*this, u"Первая ошибка.\r\nВторая строка.\r\nТретья ошибка."_qs);
-        auto &[server, client, model, checkerOwner] = rig;
-        GrammarChecker &checker = *checkerOwner;
+        TestHttpServer &server = rig.server;
+        GrammarClient &client = rig.client;
+        TextModel &model = rig.model;
+        GrammarChecker &checker = *rig.checker;
         checker.setPause(10);
         checker.setEnabled(true);
         QVERIFY(QTest::qWaitFor([&] { return checker.findings().size() == 2 && client.isIdle(); }, 5000));
@@ -478,8 +482,10 @@ private slots:
     void anAnswerForChangedTextIsDropped()
     {
         Rig rig(*this, u"Это ошибка."_qs);
-        auto &[server, client, model, checkerOwner] = rig;
-        GrammarChecker &checker = *checkerOwner;
+        TestHttpServer &server = rig.server;
+        GrammarClient &client = rig.client;
+        TextModel &model = rig.model;
+        GrammarChecker &checker = *rig.checker;
         server.delayMs = 300;
         checker.setPause(60000);
         checker.setEnabled(true);
@@ -507,8 +513,10 @@ private slots:
             text += u"Предложение номер %1 без ошибок. "_qs.arg(i);
         text += u"Тут ошибка."_qs;
         Rig rig(*this, text);
-        auto &[server, client, model, checkerOwner] = rig;
-        GrammarChecker &checker = *checkerOwner;
+        TestHttpServer &server = rig.server;
+        GrammarClient &client = rig.client;
+        TextModel &model = rig.model;
+        GrammarChecker &checker = *rig.checker;
         checker.setEnabled(true);
         QVERIFY(QTest::qWaitFor([&] { return server.requestBodies.size() >= 2 && client.isIdle(); }, 10000));
         for (const QByteArray &body : std::as_const(server.requestBodies)) {

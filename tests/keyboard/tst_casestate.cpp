@@ -97,7 +97,7 @@ void CaseStateTest::capitalsAreThirtyTwoBelowExceptIo()
     QString lower = u"ё"_qs;
     for (char16_t c = u'а'; c <= u'я'; ++c)
         lower += QChar(c);
-    QCOMPARE(lower.size(), 33);
+    QCOMPARE(lower, u"ёабвгдежзийклмнопрстуфхцчшщъыьэюя"_qs);
     for (QChar c : lower) {
         const char16_t capital = c == u'ё' ? u'Ё' : char16_t(c.unicode() - 32);
         QCOMPARE(QChar::toUpper(char32_t(c.unicode())), char32_t(capital));

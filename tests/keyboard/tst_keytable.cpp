@@ -3,9 +3,31 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 
 using keyboard::KeyKind;
+
+namespace {
+
+// The rows as they read on screen, left to right, each key by its caption
+// (spaces in it as "_", a panel as "[panel]"): every key stands in one.
+struct TypewriterRow {
+    const char *what;
+    int top;
+    const char16_t *captions;
+};
+const TypewriterRow typewriterRows[] = {
+    {"digits", 136, u"Ё 1 2 3 4 5 6 7 8 9 0 - , Backspace"},
+    {"upper letters", 183, u"Tab Й Ц У К Е Н Г Ш Щ З Х Ъ ? !"},
+    {"home row", 230, u"Caps_Lock_(Off) Ф Ы В А П Р О Л Д Ж Э Enter"},
+    {"lower letters", 277, u"Shift(Off) Я Ч С М И Т Ь Б Ю . Shift(Off)"},
+    {"up arrow between the panels", 323, u"[panel] ^ [panel]"},
+    {"commands", 324, u"Clear_All Copy Cut Space Paste Copy_All Undo"},
+    {"arrows", 344, u"< v >"},
+};
+
+} // namespace
 
 class KeyTableTest : public QObject
 {
@@ -14,25 +36,26 @@ class KeyTableTest : public QObject
 private slots:
     void hasEveryLetterOnce();
     void letterCaptionsAreTheirCapitals();
-    void tabOrderIsOneToSixtySeven();
+    void tabOrderNumbersEveryKeyOnce();
     void namesAreUniqueAndFindable();
     void keysStayInsideTheClientArea();
     void rowsReadAsOnATypewriter_data();
     void rowsReadAsOnATypewriter();
+    void everyKeyStandsInARow();
 };
 
+// The 33 letters of the alphabet, each on one key and no other letter.
 void KeyTableTest::hasEveryLetterOnce()
 {
     QSet<char16_t> letters;
-    int keys = 0;
     for (const auto &key : keyboard::keyTable()) {
-        if (key.kind != KeyKind::Panel)
-            ++keys;
-        if (key.kind == KeyKind::Letter)
-            letters.insert(key.character);
+        if (key.kind != KeyKind::Letter)
+            continue;
+        const char16_t c = key.character;
+        QVERIFY2((c >= u'а' && c <= u'я') || c == u'ё', key.name);
+        QVERIFY2(!letters.contains(c), key.name);
+        letters.insert(c);
     }
-    QCOMPARE(keys, 65);
-    QCOMPARE(letters.size(), 33);
     for (char16_t c = u'а'; c <= u'я'; ++c)
         QVERIFY2(letters.contains(c), qPrintable(QString(QChar(c))));
     QVERIFY(letters.contains(u'ё'));
@@ -47,14 +70,16 @@ void KeyTableTest::letterCaptionsAreTheirCapitals()
     }
 }
 
-void KeyTableTest::tabOrderIsOneToSixtySeven()
+// From 1 to the number of keys, each number once.
+void KeyTableTest::tabOrderNumbersEveryKeyOnce()
 {
     QSet<int> orders;
-    for (const auto &key : keyboard::keyTable())
+    for (const auto &key : keyboard::keyTable()) {
+        QVERIFY2(!orders.contains(key.tabOrder), key.name);
         orders.insert(key.tabOrder);
-    QCOMPARE(orders.size(), 67);
+    }
     QCOMPARE(*std::min_element(orders.begin(), orders.end()), 1);
-    QCOMPARE(*std::max_element(orders.begin(), orders.end()), 67);
+    QCOMPARE(*std::max_element(orders.begin(), orders.end()), int(keyboard::keyTable().size()));
     QCOMPARE(keyboard::findKey(u"Panel1")->tabOrder, 61);
     QCOMPARE(keyboard::findKey(u"Panel2")->tabOrder, 62);
 }
@@ -63,10 +88,10 @@ void KeyTableTest::namesAreUniqueAndFindable()
 {
     QSet<QString> names;
     for (const auto &key : keyboard::keyTable()) {
+        QVERIFY2(!names.contains(key.objectName()), key.name);
         names.insert(key.objectName());
         QCOMPARE(keyboard::findKey(key.objectName()), &key);
     }
-    QCOMPARE(names.size(), 67);
     QCOMPARE(keyboard::findKey(u"key1"), nullptr); // "Key1" is spelled with a capital
 }
 
@@ -81,12 +106,8 @@ void KeyTableTest::rowsReadAsOnATypewriter_data()
 {
     QTest::addColumn<int>("top");
     QTest::addColumn<QString>("captions");
-    QTest::newRow("digits") << 136 << u"Ё 1 2 3 4 5 6 7 8 9 0 - , Backspace"_qs;
-    QTest::newRow("upper letters") << 183 << u"Tab Й Ц У К Е Н Г Ш Щ З Х Ъ ? !"_qs;
-    QTest::newRow("home row") << 230 << u"Caps_Lock_(Off) Ф Ы В А П Р О Л Д Ж Э Enter"_qs;
-    QTest::newRow("lower letters") << 277 << u"Shift(Off) Я Ч С М И Т Ь Б Ю . Shift(Off)"_qs;
-    QTest::newRow("commands") << 324 << u"Clear_All Copy Cut Space Paste Copy_All Undo"_qs;
-    QTest::newRow("arrows") << 344 << u"< v >"_qs;
+    for (const TypewriterRow &row : typewriterRows)
+        QTest::newRow(row.what) << row.top << QString::fromUtf16(row.captions);
 }
 
 void KeyTableTest::rowsReadAsOnATypewriter()
@@ -96,13 +117,24 @@ void KeyTableTest::rowsReadAsOnATypewriter()
     std::vector<std::pair<int, QString>> row;
     for (const auto &key : keyboard::keyTable()) {
         if (key.top == top)
-            row.emplace_back(key.left, key.captionText().replace(u' ', u'_'));
+            row.emplace_back(key.left, key.kind == KeyKind::Panel ? u"[panel]"_qs
+                                                                  : key.captionText().replace(u' ', u'_'));
     }
     std::sort(row.begin(), row.end());
     QStringList read;
     for (const auto &entry : row)
         read << entry.second;
     QCOMPARE(read.join(u' '), captions);
+}
+
+// With the rows above read whole, no key is missing from them and none more.
+void KeyTableTest::everyKeyStandsInARow()
+{
+    for (const auto &key : keyboard::keyTable()) {
+        const bool inARow = std::any_of(std::begin(typewriterRows), std::end(typewriterRows),
+                                        [&key](const TypewriterRow &row) { return row.top == key.top; });
+        QVERIFY2(inARow, key.name);
+    }
 }
 
 // "--dump-keys" prints each key's object name, place and letter ("-" for

@@ -36,6 +36,7 @@ private slots:
     void ranking();
     void filteredWordsAreNeverOffered();
     void modelKeptAndReadBack();
+    void anEmptyModelKeptAndReadBack();
     void countsFileAndText();
     void sentencesAndClausesOpen();
     void fortuneSayings();
@@ -228,6 +229,21 @@ void WordSuggestionsTest::modelKeptAndReadBack()
     QVERIFY(refused(QByteArray("PLVWORD1")));
     WordModel missing;
     QVERIFY(!missing.load(dir.filePath(u"none.model"_qs)));
+}
+
+// Without the texts' packages the counts are empty, kept and read back
+// so at every start.
+void WordSuggestionsTest::anEmptyModelKeptAndReadBack()
+{
+    WordModel model;
+    model.finish();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"words.model"_qs);
+    model.save(path);
+    WordModel read;
+    QVERIFY(read.load(path));
+    QVERIFY(read.isEmpty());
+    QCOMPARE(predictWords(&read, nullptr, wordContextBefore(u"мо"_qs)), QStringList());
 }
 
 // Onboard's counts and a plain text, as the models come from Debian.

@@ -77,6 +77,29 @@ inline QAbstractButton *keyOf(MainWindow &window, const QString &name)
     return button;
 }
 
+// The object names of the buttons the key table declares (its panels are
+// labels), sorted.
+inline QStringList keyButtonNames()
+{
+    QStringList names;
+    for (const keyboard::Key &key : keyboard::keyTable()) {
+        if (key.kind != keyboard::KeyKind::Panel)
+            names << key.objectName();
+    }
+    names.sort();
+    return names;
+}
+
+// The buttons' object names, sorted.
+inline QStringList objectNamesOf(const QList<QPushButton *> &buttons)
+{
+    QStringList names;
+    for (const QPushButton *button : buttons)
+        names << button->objectName();
+    names.sort();
+    return names;
+}
+
 inline void clickKey(MainWindow &window, const QString &name)
 {
     QTest::mouseClick(keyOf(window, name), Qt::LeftButton);

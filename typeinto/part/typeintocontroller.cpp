@@ -1,0 +1,181 @@
+#include "typeintocontroller.h"
+
+#include "commands.h"
+#include "keysyms.h"
+#include "noticebar.h"
+#include "typer.h"
+#include "windowflags.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+
+using typeinto::Stroke;
+
+namespace {
+
+const shell::StateKey typeIntoKey{"typeIntoOtherWindows"};
+
+typeinto::Keysym keysymOf(Stroke::Kind kind)
+{
+    namespace keysyms = typeinto::keysyms;
+    switch (kind) {
+    case Stroke::Kind::Backspace:
+        return keysyms::backSpace;
+    case Stroke::Kind::Return:
+        return keysyms::returnKey;
+    case Stroke::Kind::Tab:
+        return keysyms::tab;
+    case Stroke::Kind::Left:
+        return keysyms::left;
+    case Stroke::Kind::Right:
+        return keysyms::right;
+    case Stroke::Kind::Up:
+        return keysyms::up;
+    case Stroke::Kind::Down:
+        return keysyms::down;
+    case Stroke::Kind::Characters:
+        break;
+    }
+    return typeinto::noSymbol;
+}
+
+} // namespace
+
+TypeIntoController::TypeIntoController(FeatureContext &context)
+    : OtherWindow(context.window)
+    , m_context(context)
+{
+    // Restored before the window is first shown, so the window manager
+    // never hands it the keyboard.
+    context.commands.add({.name = "WindowSeparator4", .in = shell::groups::WindowTypeInto, .caption = u"-"});
+    m_item = context.commands.addSwitch({.name = "TypeIntoOtherWindows", .in = shell::groups::WindowTypeInto,
+                                         .caption = u"Type into Other Windows", .checkable = true,
+                                         .remembered = typeIntoKey},
+                                        {.apply = [this](bool on, bool chosen) { return setOn(on, chosen); }});
+    if (const QString why = typeinto::whyNotOn(QGuiApplication::platformName()); !why.isEmpty())
+        cannotWork(why);
+    // The program ends the normal way (its window closed, SIGTERM): the
+    // keys go back before the connection to the display does.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TypeIntoController::giveKeysBack);
+}
+
+TypeIntoController::~TypeIntoController() = default;
+
+void TypeIntoController::cannotWork(const QString &why)
+{
+    m_item->setEnabled(false);
+    m_item->setToolTip(why);
+}
+
+bool TypeIntoController::setOn(bool on, bool chosen)
+{
+    if (on && !m_typer) {
+        typeinto::TyperOrWhyNot made = typeinto::makeTyper(QGuiApplication::platformName());
+        if (!made.typer) {
+            cannotWork(made.whyNot);
+            if (chosen)
+                m_context.notice->tell(QStringLiteral("Type into Other Windows cannot work here. %1").arg(made.whyNot));
+            return false;
+        }
+        m_typer = std::move(made.typer);
+        m_typer->onFocusMoved([this] { focusMoved(); });
+        m_focus = m_typer->focusedWindow();
+    } else if (!on) {
+        m_typer.reset(); // gives the lent keys back
+    }
+    // Clicks still reach the keys; the keyboard stays where it is.
+    setWindowFlagInPlace(m_context.window, Qt::WindowDoesNotAcceptFocus, on);
+    m_text.forget();
+    emit textChanged();
+    return true;
+}
+
+void TypeIntoController::giveKeysBack()
+{
+    if (m_typer)
+        m_typer->giveKeysBack();
+}
+
+void TypeIntoController::focusMoved()
+{
+    if (!m_typer)
+        return;
+    const quint64 focus = m_typer->focusedWindow();
+    if (focus == m_focus)
+        return;
+    m_focus = focus;
+    m_text.forget();
+    emit textChanged();
+}
+
+bool TypeIntoController::ready()
+{
+    if (!m_typer)
+        return false;
+    // Keys go where the keyboard is: into this window itself, they would
+    // type into its own text.
+    if (QApplication::activeWindow()) {
+        m_context.notice->tell(QStringLiteral("Type into Other Windows: click in the window to type into first; "
+                                              "Pellavine's own window has the keyboard now."));
+        return false;
+    }
+    focusMoved();
+    return true;
+}
+
+void TypeIntoController::send(const std::vector<Stroke> &strokes)
+{
+    // What this window asked of the display (a menu's grab let go) is
+    // done before the keys go.
+    QGuiApplication::sync();
+    int missing = 0;
+    for (const Stroke &stroke : strokes) {
+        if (stroke.kind == Stroke::Kind::Characters)
+            missing += m_typer->typeCharacters(stroke.characters);
+        else
+            m_typer->pressKey(keysymOf(stroke.kind), stroke.times);
+    }
+    if (missing > 0) {
+        m_context.notice->tell(tr("Type into Other Windows: %n character(s) could not be typed: the keyboard has "
+                                  "no key for them and no spare key to lend.",
+                                  nullptr, missing));
+    }
+    emit textChanged();
+}
+
+void TypeIntoController::type(const QString &text, int replaceBefore)
+{
+    if (m_typer)
+        send(m_text.type(text, replaceBefore));
+}
+
+void TypeIntoController::press(Qt::Key key)
+{
+    if (!m_typer)
+        return;
+    switch (key) {
+    case Qt::Key_Backspace:
+        m_text.backspace();
+        return send({Stroke::key(Stroke::Kind::Backspace)});
+    case Qt::Key_Tab:
+        return send(m_text.type(QStringLiteral("\t")));
+    case Qt::Key_Return:
+        return send(m_text.type(QStringLiteral("\r\n")));
+    default:
+        break;
+    }
+    // The caret goes where what was typed no longer tells what is before it.
+    const Stroke::Kind kind = key == Qt::Key_Left ? Stroke::Kind::Left
+        : key == Qt::Key_Right                    ? Stroke::Kind::Right
+        : key == Qt::Key_Up                       ? Stroke::Kind::Up
+                                                  : Stroke::Kind::Down;
+    m_text.forget();
+    send({Stroke::key(kind)});
+}
+
+void TypeIntoController::typeBack(const QString &text, int back)
+{
+    if (m_typer)
+        send(m_text.typeBack(text, back));
+}

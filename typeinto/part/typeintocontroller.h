@@ -1,0 +1,50 @@
+#pragma once
+
+// Window > Type into Other Windows: while on, the window never takes the
+// keyboard, and what the on-screen keys, the suggestions, the symbols and
+// the phrases type goes to the window in front as its keys, through the
+// typer (loaded when first switched on). Nothing typed there is learned:
+// no program tells whether its field is a password's.
+
+#include "otherwindow.h"
+#include "typedtext.h"
+
+#include <memory>
+#include <vector>
+
+class QAction;
+namespace typeinto {
+class Typer;
+}
+
+class TypeIntoController : public OtherWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TypeIntoController(FeatureContext &context);
+    ~TypeIntoController() override;
+
+    bool isOn() const override { return bool(m_typer); }
+    bool ready() override;
+    QString textBefore() const override { return m_text.before(); }
+    int caret() const override { return m_text.caret(); }
+    void type(const QString &text, int replaceBefore = 0) override;
+    void press(Qt::Key key) override;
+    void typeBack(const QString &text, int back) override;
+
+    // The keys lent to characters given back now: the program ends at once.
+    void giveKeysBack();
+
+private:
+    bool setOn(bool on, bool chosen);
+    void cannotWork(const QString &why);
+    void focusMoved();
+    void send(const std::vector<typeinto::Stroke> &strokes);
+
+    FeatureContext &m_context;
+    QAction *m_item = nullptr;
+    std::unique_ptr<typeinto::Typer> m_typer;
+    typeinto::TypedText m_text;
+    quint64 m_focus = 0;
+};
