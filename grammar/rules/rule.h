@@ -69,6 +69,7 @@ extern const Rule numeralNoun;
 extern const Rule verbGovernment;
 extern const Rule derivedPreposition;
 extern const Rule infinitiveAfterVerb;
+extern const Rule predicateInstrumental;
 extern const Rule subjectVerb;
 extern const Rule relativeAgreement;
 extern const Rule reflexiveInfinitive;
