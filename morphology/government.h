@@ -22,8 +22,9 @@ Cases casesAfterPreposition(QStringView word);
 
 // The case and number a number (a figure of any length, or a word in lower
 // case) asks of a noun it counts: nominative singular after one (21, 101),
-// genitive singular after two to four (22, 3, 3502), genitive plural after
-// five on, eleven to fourteen and "несколько". None for anything else.
+// genitive singular after two to four (22, 3, 3502) and "оба", genitive
+// plural after five on, eleven to fourteen, "несколько" and the collective
+// numbers ("двое детей"). None for anything else.
 struct NounForm {
     Grammeme grammaticalCase;
     Grammeme number;

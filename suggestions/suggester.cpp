@@ -141,8 +141,10 @@ void Suggester::takeModel()
     m_readingKinds->setFuture(QtConcurrent::run(&backgroundPool(), [model = m_model] {
         Kinds read;
         read.grammar = morphology::Dictionary::shared();
-        if (read.grammar->isOpen() && model && !model->isEmpty())
+        if (read.grammar->isOpen() && model && !model->isEmpty()) {
             read.kinds = std::make_shared<const WordClasses>(*model, *read.grammar);
+            read.lemmas = std::make_shared<const LemmaPairs>(*model, *read.grammar);
+        }
         return read;
     }));
     if (m_cacheFolder.isEmpty() || findModelSources(m_dataFolders).empty())
@@ -187,6 +189,7 @@ void Suggester::takeKinds()
     const Kinds read = resultOf(*watcher).value_or(Kinds());
     m_grammar = read.grammar;
     m_kinds = read.kinds;
+    m_lemmas = read.lemmas;
     emit modelsLoaded(); // the words shown may change
 }
 
@@ -213,14 +216,14 @@ void Suggester::waitUntilLoaded()
     }
 }
 
-QStringList Suggester::candidates(const WordContext &context, int count) const
+QStringList Suggester::candidates(const WordContext &context, int count, QStringList *heldBack) const
 {
     const bool latin = context.begun.isEmpty() ? context.latin : context.begun.front().script() == QChar::Script_Latin;
     const wordforms::FormIndex *forms = latin ? m_englishForms.get() : m_russianForms.get();
     // A few more than shown: what is dropped below makes room.
     const QStringList predicted =
         predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count + 3, forms, grammar(),
-                     m_learning ? &m_recent : nullptr, m_kinds.get(), &m_cache);
+                     m_learning ? &m_recent : nullptr, m_kinds.get(), &m_cache, m_lemmas.get(), heldBack);
     QStringList result;
     for (const QString &word : predicted) {
         // A word learned before misspellings were kept out (an older file,

@@ -62,9 +62,15 @@ private:
     template <typename IdOf>
     Kinds kindsOf(QStringView key, IdOf idOf, const std::vector<morphology::Parse> *readings = nullptr) const;
     int addKind(const QString &name);
+    // A reading's kind among those read (-1: none), without spelling its
+    // name for a part of speech with its case: many candidates ask at each key.
+    int knownKindOf(const morphology::Parse &parse) const;
+    Kinds knownKindsOf(QStringView key, const std::vector<morphology::Parse> &readings) const;
 
     const morphology::Dictionary &m_dictionary;
     QHash<QString, int> m_kindIds;
+    // By part of speech and case (the case's grammeme + 1, 0 for none): the kind's id or -1.
+    std::vector<int> m_plainKinds;
     std::vector<std::vector<double>> m_follows; // first kind -> second kind -> pairs
     std::vector<double> m_asFirst;
     std::vector<double> m_asSecond;

@@ -34,6 +34,19 @@ std::vector<Parse> objectReadings(const Token &token)
     return token.parses;
 }
 
+// The readings of the phrase's head at `to` that the words from `from`
+// before it agree with ("латинской литературы" is no nominative plural).
+std::vector<Parse> objectReadings(const Tokens &tokens, std::size_t from, std::size_t to)
+{
+    std::vector<Parse> readings = objectReadings(tokens[to]);
+    std::erase_if(readings, [&](const Parse &q) {
+        return !std::all_of(tokens.begin() + std::ptrdiff_t(from), tokens.begin() + std::ptrdiff_t(to), [&](const Token &m) {
+            return std::ranges::any_of(readingsAs(m, FullAdjective), [&](const Parse &a) { return agrees(a, q); });
+        });
+    });
+    return readings;
+}
+
 // The governor a token is a form of, what the government table says it
 // asks, and its lemma: a verb in any form but a participle, or a short
 // adjective, of those whose wrong object is sure to be a slip; not a
@@ -130,7 +143,7 @@ const Exception exceptions[] = {
      "эта птица\"): only a verb in the first or second person, or a short adjective of another gender, has none",
      [](const Place &at) {
          const Tokens &t = at.tokens;
-         const std::vector<Parse> object = objectReadings(t[at.to]);
+         const std::vector<Parse> object = objectReadings(t, at.from, at.to);
          const bool nominative = std::ranges::any_of(object, [](const Parse &p) { return p.tag.has(Nominative); });
          if (!nominative || at.from == 0)
              return false;
@@ -189,15 +202,15 @@ const Exception exceptions[] = {
          const bool askingBefore = g > 0 && !t[g].afterBreak && std::ranges::any_of(readingsAs(t[g - 1], Verb), [](const Parse &p) {
              return asking.contains(p.lemma);
          });
-         const std::vector<Parse> object = objectReadings(t[at.to]);
+         const std::vector<Parse> object = objectReadings(t, at.from, at.to);
          return askingBefore || std::ranges::any_of(object, [](const Parse &p) { return p.tag.has(Dative); });
      },
      u"Ещё хуже, если не о ком заботиться тебе."},
-    {"a duration or a date, a quantity: \"помогал весь день\", \"мечтал многие годы\"",
+    {"a duration or a date, a quantity: \"помогал весь день\", \"мечтал многие годы\", \"страдала большую часть жизни\"",
      [](const Place &at) {
          return std::any_of(at.tokens.begin() + std::ptrdiff_t(at.from), at.tokens.begin() + std::ptrdiff_t(at.to + 1),
                             [](const Token &t) {
-                                return isTimeNoun(t) || t.isOneOf({u"многие", u"многих", u"многим", u"многими", u"многое",
+                                return isTimeNoun(t) || t.isOneOf({u"часть", u"половину", u"большую", u"многие", u"многих", u"многим", u"многими", u"многое",
                                                                    u"несколько", u"все", u"всех", u"всем"});
                             });
      },
@@ -234,6 +247,7 @@ const Example examples[] = {
     {u"Это помогает избежать эти проблемы.", u"Это помогает избежать этих проблем."},
     {u"Я скучаю тебя.", u"Я скучаю по тебе."},
     {u"Они не чурались грабежами.", u"Они не чурались грабежей."},
+    {u"Можно размахивать руки.", u"Можно размахивать руками."},
     {u"Я помогаю брату."},
     {u"Они помогают друг другу."},
     {u"Он боится темноты."},

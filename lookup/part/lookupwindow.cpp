@@ -5,7 +5,11 @@
 #include "articleview.h"
 #include "wordlookup.h"
 
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 LookUpWindow::LookUpWindow(QWidget *parent)
     : QDialog(parent)
@@ -55,5 +59,37 @@ void LookUpWindow::showAnswer(const lookup::LookUpAnswer &answer, const QString 
         text.truncate(longestText);
         text += QStringLiteral("\n\n\u2026 (the rest of this article is not shown)");
     }
+    // A table's columns apart at any text size.
+    if (!readings.isEmpty())
+        m_view->setColumnsFor(readings);
     m_view->showText(text);
+    // The first word's table whole in sight as the window opens, at any
+    // text size: the window grows to it, within the screen.
+    if (!readings.isEmpty()) {
+        const qsizetype first = readings.indexOf(QStringLiteral("Forms of "));
+        const qsizetype end = first < 0 ? -1 : readings.indexOf(QStringLiteral("\n\nForms of "), first);
+        fitText(int(end < 0 ? readings.size() : end));
+    }
+}
+
+void LookUpWindow::fitText(int length)
+{
+    const QSize wanted = m_view->sizeToShow(length);
+    // What the view has for text: before the window first shows, its size
+    // less the margins, the view's frame and a scroll bar.
+    QSize now = m_view->viewport()->size();
+    if (!isVisible()) {
+        const QMargins around = layout() ? layout()->contentsMargins() : QMargins();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+        now = size() - QSize(around.left() + around.right() + 2 * m_view->frameWidth() + bar,
+                             around.top() + around.bottom() + 2 * m_view->frameWidth());
+    }
+    QSize grown = size() + QSize(std::max(0, wanted.width() - now.width()), std::max(0, wanted.height() - now.height()));
+    if (const QScreen *where = screen()) {
+        constexpr int frameWidth = 16, frameHeight = 60; // the window manager's, not known before it shows
+        const QRect free = where->availableGeometry();
+        grown = grown.boundedTo(QSize(free.width() - frameWidth, free.height() - frameHeight));
+    }
+    if (grown != size())
+        resize(grown.expandedTo(size()));
 }

@@ -26,5 +26,8 @@ signals:
     void wordChosen(const QString &word);
 
 private:
+    // Grows the window until the first `length` characters of its text are in sight.
+    void fitText(int length);
+
     ArticleView *m_view;
 };

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -384,6 +385,35 @@ private slots:
                     QCOMPARE(trimmed.left(digits).toInt(), ++expected);
             }
         }
+    }
+
+    // At a larger text size the window grows, within the screen, so the
+    // first table is still whole in sight, its columns apart.
+    void theFirstTableFitsAtALargerTextSize()
+    {
+#ifndef PELLAVINE_HAS_MORPHOLOGY
+        QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
+#endif
+        auto window = shownWindow();
+        for (int step = 0; step < 7; ++step)
+            run(*window, "TextLarger");
+        setTextState(textAreaOf(*window), "писать|");
+        run(*window, "LookUp");
+        LookUpWindow *answer = window->lookUp()->lookUpWindow();
+        QVERIFY(answer && QTest::qWaitForWindowExposed(answer));
+        ArticleView *view = answer->view();
+        const QString shown = view->toPlainText();
+        const QString last = u"imperative\tпиши́\tпиши́те"_qs;
+        const qsizetype end = shown.indexOf(last);
+        QVERIFY(end >= 0);
+        const QPoint lastLetter = view->pointOf(int(end + last.size() - 1));
+        QVERIFY2(view->viewport()->rect().contains(lastLetter),
+                 qPrintable(QString("%1,%2 in %3x%4").arg(lastLetter.x()).arg(lastLetter.y())
+                                .arg(view->viewport()->width()).arg(view->viewport()->height())));
+        // The past's four columns on one row: its last form right of its first.
+        const qsizetype past = shown.indexOf(u"писа́л\t"_qs);
+        QVERIFY(view->pointOf(int(shown.indexOf(u"писа́ли"_qs, past))).y() == view->pointOf(int(past)).y());
+        QVERIFY(answer->screen()->availableGeometry().contains(answer->geometry()));
     }
 
     // A huge selection: Look Up takes its first words, the title stays short.
