@@ -374,6 +374,32 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
                 add(1, false, true);
             return sum;
         };
+        // A form of several groups ("дела": the genitive singular and the
+        // nominative plural) counts only where its stress is not another
+        // group's own: the genitive's де́ла is not the plural's.
+        for (const Key &key : keys) {
+            if (key.shares.size() < 2)
+                continue;
+            const QString cluster = key.key.left(2);
+            std::map<int, int> ownBest; // group -> the best place of its other forms
+            for (const auto &[group, share] : key.shares)
+                ownBest[group] = best(groupVotes(group, key.key, cluster)).first;
+            for (const auto &[group, share] : key.shares) {
+                auto byGroup = votes.find(group);
+                if (byGroup == votes.end())
+                    continue;
+                auto byKey = byGroup->second.find(key.key);
+                if (byKey == byGroup->second.end())
+                    continue;
+                std::erase_if(byKey->second, [&, group = group](const auto &entry) {
+                    const int place = entry.first;
+                    if (ownBest[group] == place)
+                        return false;
+                    return std::any_of(ownBest.begin(), ownBest.end(),
+                                       [&](const auto &other) { return other.first != group && other.second == place; });
+                });
+            }
+        }
         StressedParadigm word;
         word.weight = twoWords ? lemmaPlaces[w].second : 1;
         word.forms.resize(count);
