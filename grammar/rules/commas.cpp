@@ -340,6 +340,12 @@ const Exception clauseExceptions[] = {
          return !pointed;
      },
      u"Он только что пришёл."},
+    {"\"чёрт знает где\", \"бог знает что\": a set phrase, no question asked",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         return at.from >= 2 && t[at.from - 1].is(u"знает") && t[at.from - 2].isOneOf({u"чёрт", u"черт", u"бог", u"господь", u"леший"});
+     },
+     u"А сам чёрт знает где шатается."},
     {"a question with \"что\" as its object: \"Ты что делаешь?\"",
      [](const Place &at) { return at.tokens[at.from].is(u"что") && sentenceEnd(at.tokens, at.from) == u'?'; },
      u"А ты что думаешь?"},
@@ -363,6 +369,8 @@ const Example clauseExamples[] = {
     {u"Это любимый герой автора так как он близок ему.", u"Это любимый герой автора, так как он близок ему."},
     {u"Окна имеют резные вставки как и над входом.", u"Окна имеют резные вставки, как и над входом."},
     {u"Лучше уж умереть чем жить в страдании.", u"Лучше уж умереть, чем жить в страдании."},
+    {u"Я думаю, что если взять лучшее, получится хорошо.", u"Я думаю, что, если взять лучшее, получится хорошо."},
+    {u"Я думаю, что если взять лучшее, то получится хорошо."},
     {u"Он не то что устал, а выбился из сил."},
     {u"Подобно тому как человек не помнит рождения, он не помнит и этого."},
     {u"Если не совершенны — то кто бракодел?"},
@@ -379,8 +387,40 @@ const Example clauseExamples[] = {
     {u"Он пришёл, и что же?"},
 };
 
+// "что, если …, то": a comma between a conjunction and the subordinate
+// one after it, inside a sentence, where the clause of the second closes
+// with a comma and no "то" or "так" answers it after.
+void checkJoinedConjunctions(const Rule &rule, const Tokens &tokens, std::vector<Finding> &found)
+{
+    for (std::size_t k = 2; k + 2 < tokens.size(); ++k) {
+        const Token &first = tokens[k - 1];
+        if (tokens[k].afterBreak || !tokens[k].isOneOf({u"если", u"когда", u"хотя", u"пока", u"чтобы", u"несмотря"}))
+            continue;
+        // The first: "что" or "ведь" after a comma ("…, что если"), or the
+        // last word of "так как", "потому что" after one; not "а", "и",
+        // "но", which join what follows whole ("а когда …, …").
+        const bool joined = (first.isOneOf({u"что", u"ведь"}) && first.afterComma())
+            || (first.isOneOf({u"как", u"что"}) && !first.afterBreak && tokens[k - 2].isOneOf({u"так", u"потому"}) && tokens[k - 2].afterComma());
+        if (!joined || (tokens[k].is(u"несмотря") && !(k + 1 < tokens.size() && tokens[k + 1].is(u"на"))))
+            continue;
+        // Its clause closes with a comma within a few words, and what
+        // follows is not its "то".
+        std::size_t close = k + 1;
+        while (close < tokens.size() && !tokens[close].afterBreak && close - k < 12)
+            ++close;
+        if (close >= tokens.size() || !tokens[close].afterComma() || close - k >= 12
+            || tokens[close].isOneOf({u"то", u"так", u"тогда", u"потом", u"значит", u"но", u"однако", u"зато"})
+            || !clauseHasPredicate(tokens, k))
+            continue;
+        found.push_back(commaBefore(rule, tokens, k, k,
+                                    QStringLiteral("A comma between \u201C%1\u201D and \u201C%2\u201D, whose clause is set in: %3")
+                                        .arg(first.written, tokens[k].written, withCommaBefore(tokens, k, k))));
+    }
+}
+
 void checkClauses(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &, std::vector<Finding> &found)
 {
+    checkJoinedConjunctions(rule, tokens, found);
     for (std::size_t k = 1; k < tokens.size(); ++k) {
         const std::optional<Opener> opener = clauseOpener(tokens, k);
         if (!opener)
@@ -587,7 +627,7 @@ const Exception introductoryExceptions[] = {
          if (next.afterBreak)
              return next.afterComma() && next.isOneOf({u"что", u"как", u"чтобы", u"будто"});
          if (t[at.to].is(u"напротив"))
-             return next.any(Genitive) && (next.any(Noun) || next.any(Pronoun) || next.any(FullAdjective));
+             return (next.any(Genitive) && (next.any(Noun) || next.any(Pronoun) || next.any(FullAdjective))) || next.any(Preposition);
          // A clause after it, not the verb's object.
          return next.any(Preposition) || next.isOneOf({u"так", u"это", u"то", u"об", u"про"}) || !clauseHasPredicate(t, at.to);
      },

@@ -125,7 +125,11 @@ void checkDashes(const Rule &rule, const Tokens &tokens, const morphology::Dicti
         // ("Мотивация выиграть, пусть с риском, вынуждает").
         bool verbless = true;
         for (std::size_t t = start; t < tokens.size() && verbless; ++t) {
-            if (t > start && tokens[t].afterBreak && text::isSentenceMark(tokens[t].mark))
+            // To the sentence's end, or a clause joined after a comma ("…,
+            // но не каждый это понимает").
+            if (t > start && tokens[t].afterBreak
+                && (text::isSentenceMark(tokens[t].mark)
+                    || (tokens[t].afterComma() && tokens[t].isOneOf({u"но", u"а", u"и", u"однако", u"ведь", u"поэтому", u"потому", u"так", u"что", u"если", u"когда"}))))
                 break;
             verbless = !(mayBeVerb(tokens[t]) || tokens[t].any(ShortAdjective) || tokens[t].any(ShortParticiple)
                          || tokens[t].any(Predicative) || tokens[t].any(Gerund) || (t > *subject && t < end && tokens[t].any(Conjunction)));

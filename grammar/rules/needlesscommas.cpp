@@ -61,7 +61,7 @@ const Exception needlessExceptions[] = {
          const Tokens &t = at.tokens;
          for (std::size_t i = at.from; i <= at.to; ++i) {
              if (t[i].any(Gerund) || t[i].any(FullParticiple) || isPredicate(t[i]) || t[i].any(Conjunction)
-                 || t[i].any(Pronoun) || t[i].any(Parenthesis))
+                 || (t[i].any(Pronoun) && !t[i].any(PronominalAdjective)) || t[i].any(Parenthesis))
                  return true;
          }
          return at.to > at.from
@@ -179,7 +179,10 @@ void checkSplitBecause(const Rule &rule, const Tokens &tokens, std::vector<Findi
 void checkOpeningCircumstance(const Rule &rule, const Tokens &tokens, std::vector<Finding> &found)
 {
     for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
-        if (!opensSentence(tokens, k) || !plainPreposition(tokens[k]))
+        // At a sentence's start, or of a clause after ", и" ("…, и после
+        // его переосмысления Раскольников получает").
+        const bool afterAnd = k > 0 && tokens[k - 1].isOneOf({u"и", u"а", u"но"}) && tokens[k - 1].afterComma() && !tokens[k].afterBreak;
+        if (!(opensSentence(tokens, k) || afterAnd) || !plainPreposition(tokens[k]))
             continue;
         std::size_t comma = k + 1;
         while (comma < tokens.size() && !tokens[comma].afterBreak && comma - k <= 5)
@@ -194,12 +197,19 @@ void checkOpeningCircumstance(const Rule &rule, const Tokens &tokens, std::vecto
                      || tokens[i].any(Preposition))
                 && !tokens[i].any(Gerund) && !tokens[i].any(FullParticiple) && !tokens[i].any(Parenthesis);
         const Token &next = tokens[comma];
-        // (A verb of the second person may be an address's: "Друг, ты …".)
+        // (A verb of the second person may be an address's: "Друг, ты …";
+        // after ", и" only a subject begins the clause: ", а от ядра врага,
+        // умер героем" lists predicates.)
         const bool clauseFollows = isPersonalSubject(next) || (isNoun(next) && next.all(Nominative) && subjectOfNext(tokens, comma))
-            || (isFiniteVerb(next) && !next.any(Gerund) && std::ranges::all_of(readingsAs(next, Verb), [](const Parse &p) {
+            || (!afterAnd && isFiniteVerb(next) && !next.any(Gerund) && std::ranges::all_of(readingsAs(next, Verb), [](const Parse &p) {
                     return p.tag.person() != SecondPerson && !p.tag.has(Imperative);
                 }));
-        if (!plain || !clauseFollows || rule.excepted({tokens, k, comma - 1}))
+        // The comma opens an aside that closes soon after ("В этом вопросе,
+        // я думаю, он был прав").
+        bool aside = false;
+        for (std::size_t a = comma + 1; a < tokens.size() && a - comma <= 3 && !aside; ++a)
+            aside = tokens[a].afterBreak;
+        if (!plain || !clauseFollows || aside || rule.excepted({tokens, k, comma - 1}))
             continue;
         found.push_back(withoutComma(rule, tokens, comma,
                                      messageFor(QStringLiteral("No comma after a circumstance that opens the sentence"), tokens,
@@ -260,8 +270,9 @@ void checkLoneAnd(const Rule &rule, const Tokens &tokens, std::vector<Finding> &
         std::vector<Parse> first;
         bool plain = true;
         for (std::size_t i = start; i < k && plain; ++i) {
+            // (A participle here closes no phrase: none has a comma.)
             if (tokens[i].isOneOf({u"и", u"или", u"что", u"чтобы", u"когда", u"если", u"как"}) || tokens[i].any(Gerund)
-                || tokens[i].any(FullParticiple) || tokens[i].any(Conjunction))
+                || tokens[i].any(Conjunction))
                 plain = false;
             const std::vector<Parse> verbs = readingsAs(tokens[i], Verb);
             if (!verbs.empty()) {
