@@ -5,15 +5,29 @@
 //                               (Dasher's Russian training text when none is
 //                               named), then Look Up
 //   bench_language --held-out   every tenth word of the dictionary taken
-//                               out, then marked: right, wrong, unmarked
+//                               out (of both stress sources), then marked:
+//                               right, wrong, unmarked
+//   bench_language --held-out-forms
+//                               every tenth inflected form of festvox-ru's
+//                               lexicon taken out of both sources, then
+//                               marked: right, wrong, unmarked
+//   bench_language --stressed-text [FILE]
+//                               the words festvox-ru's prompts mark with "+"
+//                               ("глаз+а"), marked: right, wrong, left to
+//                               the writer with the right one offered, unmarked
 
 #include "dictionary.h"
 #include "dictionaryfinder.h"
 #include "dictdfile.h"
+#include "festivallexicon.h"
 #include "measure.h"
+#include "morphdictionary.h"
+#include "paradigmstress.h"
 #include "rulestress.h"
 #include "stressdictionary.h"
 #include "stressmarker.h"
+#include "text/characters.h"
+#include "text/lookupkey.h"
 #include "text/stressmark.h"
 #include "wordlookup.h"
 
@@ -45,6 +59,176 @@ stress::StressMarker::Stems hunspellStems(spelling::Dictionary *hunspell)
     return [hunspell](QStringView word) { return hunspell->stems(word.toString()); };
 }
 
+// The forms' stress by their paradigms from these sources (either may be null).
+std::unique_ptr<stress::ParadigmStress> paradigmsOf(const stress::StressDictionary *dictionary,
+                                                    const stress::FestivalLexicon *lexicon)
+{
+    const auto morphology = morphology::Dictionary::shared();
+    if (!morphology->isOpen())
+        return nullptr;
+    return std::make_unique<stress::ParadigmStress>(morphology, [dictionary, lexicon](const QString &key) {
+        QList<stress::Evidence> known;
+        if (dictionary) {
+            for (int letter : dictionary->stresses(key))
+                known.append({letter, 2});
+        }
+        if (lexicon) {
+            for (int letter : lexicon->stresses(key))
+                known.append({letter, 1});
+        }
+        return known;
+    });
+}
+
+std::unique_ptr<stress::FestivalLexicon> festivalLexicon()
+{
+    const QString path = stress::FestivalLexicon::installedPath();
+    if (path.isEmpty())
+        return nullptr;
+    return std::make_unique<stress::FestivalLexicon>(stress::FestivalLexicon::load(path));
+}
+
+// Words whose stress a text marks: right, wrong, left to the writer with
+// the right one among those offered, or unmarked.
+struct Tally {
+    int right = 0, wrong = 0, offered = 0, unmarked = 0;
+    void count(const stress::WordStress &s, int letter)
+    {
+        using Kind = stress::WordStress::Kind;
+        if (s.kind == Kind::Stressed)
+            ++(s.letter == letter ? right : wrong);
+        else if ((s.kind == Kind::Homograph || s.kind == Kind::Disputed) && s.alternatives.contains(letter))
+            ++offered;
+        else
+            ++unmarked;
+    }
+    void print(const char *name, std::size_t n) const
+    {
+        const double all = double(n);
+        std::printf("  %s: right %.1f %%, wrong %.1f %%, left to the writer with the right one offered %.1f %%, "
+                    "unmarked %.1f %%\n",
+                    name, 100.0 * right / all, 100.0 * wrong / all, 100.0 * offered / all, 100.0 * unmarked / all);
+    }
+};
+
+// The words of festvox-ru's prompts with a "+" before their stressed vowel.
+int stressedText(const QString &dictionaryPath, const QString &textPath)
+{
+    QFile file(textPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s (festvox-ru)\n", qPrintable(textPath));
+        return 1;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    struct Marked {
+        QString word;
+        int letter;
+    };
+    std::vector<Marked> marked;
+    static const QRegularExpression pattern(QStringLiteral("[а-яёА-ЯЁ+]*\\+[а-яёА-ЯЁ+]*"));
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QString token = it.next().captured();
+        if (token.count(u'+') != 1)
+            continue;
+        const int letter = int(token.indexOf(u'+'));
+        const QString word = token.left(letter) + token.mid(letter + 1);
+        if (letter >= word.size() || !text::isRussianVowelLetter(word[letter]) || word.contains(u'ё', Qt::CaseInsensitive))
+            continue;
+        marked.push_back({word.toLower(), letter});
+    }
+    const stress::StressDictionary dictionary = stress::StressDictionary::load(dictionaryPath);
+    const std::unique_ptr<stress::FestivalLexicon> lexicon = festivalLexicon();
+    const std::unique_ptr<spelling::Dictionary> hunspell = russianHunspell();
+    const auto withBoth = paradigmsOf(&dictionary, lexicon.get());
+    const auto withDictionary = paradigmsOf(&dictionary, nullptr);
+    struct Way {
+        const char *name;
+        stress::StressMarker marker;
+    };
+    std::vector<Way> ways;
+    ways.push_back({"the dictionary, then espeak-ng's rules checked on the dictionary form (before)",
+                    stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()))});
+    if (withDictionary)
+        ways.push_back({"paradigms from the dictionary alone, then the rules",
+                        stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()), withDictionary.get())});
+    if (withBoth)
+        ways.push_back({"paradigms from the dictionary and festvox-ru's lexicon, then the rules (now)",
+                        stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()), withBoth.get())});
+    std::printf("%zu words marked with \"+\" in %s (homographs, mostly: the voice's prompts mark what its lexicon cannot tell)\n",
+                marked.size(), qPrintable(textPath));
+    for (const Way &way : ways) {
+        Tally tally;
+        for (const Marked &m : marked) {
+            const stress::WordStress st = way.marker.stressOf(m.word);
+            if (qEnvironmentVariableIsSet("BENCH_WRONG") && st.kind == stress::WordStress::Kind::Stressed && st.letter != m.letter)
+                std::printf("    wrong: %s as %s\n", qPrintable(stress::StressMarker::markedAt(m.word, m.letter)),
+                            qPrintable(stress::StressMarker::markedAt(m.word, st.letter)));
+            tally.count(st, m.letter);
+        }
+        tally.print(way.name, marked.size());
+    }
+    return 0;
+}
+
+int heldOutForms(const QString &path)
+{
+    stress::StressDictionary dictionary = stress::StressDictionary::load(path);
+    std::unique_ptr<stress::FestivalLexicon> lexicon = festivalLexicon();
+    const auto morphology = morphology::Dictionary::shared();
+    if (!lexicon || !morphology->isOpen()) {
+        std::fprintf(stderr, "festvox-ru and the morphology are needed\n");
+        return 1;
+    }
+    const std::unique_ptr<spelling::Dictionary> hunspell = russianHunspell();
+    QStringList words = lexicon->words();
+    std::sort(words.begin(), words.end());
+    struct Kept {
+        QString word;
+        int letter;
+    };
+    std::vector<Kept> kept;
+    int forms = 0;
+    for (const QString &word : std::as_const(words)) {
+        const QList<int> letters = lexicon->stresses(word);
+        const std::vector<morphology::Parse> readings = morphology->analyse(word);
+        // An inflected form of a known word, not a lemma: what a guess by
+        // its ending got wrong.
+        const bool inflected = !readings.empty() && std::none_of(readings.begin(), readings.end(), [&](const auto &r) {
+            return text::lookUpKey(r.lemma) == word;
+        });
+        if (!inflected || letters.size() != 1 || ++forms % 10 != 0)
+            continue;
+        kept.push_back({word, letters.front()});
+    }
+    for (const Kept &k : kept) {
+        lexicon->remove(k.word);
+        dictionary.remove(k.word);
+    }
+    const auto paradigms = paradigmsOf(&dictionary, lexicon.get());
+    struct Way {
+        const char *name;
+        stress::StressMarker marker;
+    };
+    std::vector<Way> ways;
+    ways.push_back({"the dictionary, then espeak-ng's rules checked on the dictionary form (before)",
+                    stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()))});
+    ways.push_back({"paradigms, then the rules checked (now)",
+                    stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()), paradigms.get())});
+    std::printf("%zu held-out inflected forms of festvox-ru's lexicon (every tenth of %d)\n", kept.size(), forms);
+    for (const Way &way : ways) {
+        Tally tally;
+        for (const Kept &k : kept) {
+            const stress::WordStress st = way.marker.stressOf(k.word);
+            if (qEnvironmentVariableIsSet("BENCH_WRONG") && st.kind == stress::WordStress::Kind::Stressed && st.letter != k.letter)
+                std::printf("    wrong: %s as %s\n", qPrintable(stress::StressMarker::markedAt(k.word, k.letter)),
+                            qPrintable(stress::StressMarker::markedAt(k.word, st.letter)));
+            tally.count(st, k.letter);
+        }
+        tally.print(way.name, kept.size());
+    }
+    return 0;
+}
+
 int heldOut(const QString &path)
 {
     stress::StressDictionary dictionary = stress::StressDictionary::load(path);
@@ -62,14 +246,25 @@ int heldOut(const QString &path)
             kept.push_back({words[i], letters.front()});
         dictionary.remove(words[i]);
     }
+    // Out of the voice's lexicon too: what the paradigms infer from the
+    // other forms.
+    std::unique_ptr<stress::FestivalLexicon> lexicon = festivalLexicon();
+    if (lexicon) {
+        for (const Kept &k : kept)
+            lexicon->remove(text::lookUpKey(k.word));
+    }
+    const auto paradigms = paradigmsOf(&dictionary, lexicon.get());
     struct Way {
         const char *name;
         stress::StressMarker marker;
     };
-    Way ways[] = {
-        {"espeak-ng rules alone", stress::StressMarker(&dictionary, espeakRules())},
-        {"rules checked on the dictionary form", stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()))},
-    };
+    std::vector<Way> ways;
+    ways.push_back({"espeak-ng rules alone", stress::StressMarker(&dictionary, espeakRules())});
+    ways.push_back({"rules checked on the dictionary form",
+                    stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()))});
+    if (paradigms)
+        ways.push_back({"paradigms (the other forms of both sources), then the rules checked",
+                        stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()), paradigms.get())});
     for (const Way &way : ways) {
         int right = 0, wrong = 0, unmarked = 0;
         for (const Kept &k : kept) {
@@ -157,6 +352,10 @@ int main(int argc, char **argv)
     }
     if (args.value(0) == QLatin1String("--held-out"))
         return heldOut(path);
+    if (args.value(0) == QLatin1String("--held-out-forms"))
+        return heldOutForms(path);
+    if (args.value(0) == QLatin1String("--stressed-text"))
+        return stressedText(path, args.value(1, QStringLiteral("/usr/share/festival/voices/russian/msu_ru_nsh_clunits/etc/txt.done.data")));
 
     long before = residentKiB();
     QElapsedTimer timer;
@@ -170,10 +369,23 @@ int main(int argc, char **argv)
     stress::RuleStress::instance().isAvailable();
     const double rulesMs = double(timer.nsecsElapsed()) / 1e6;
     const long rulesKiB = residentKiB() - before;
-    const stress::StressMarker marker(&dictionary, espeakRules(), hunspellStems(hunspell.get()));
     std::printf("stress dictionary: %lld forms, loaded in %.0f ms, %ld KiB more resident; Hunspell's Russian "
                 "dictionary and espeak-ng's rules: %.0f ms, %ld KiB more\n",
                 qlonglong(dictionary.size()), loadMs, dictionaryKiB, rulesMs, rulesKiB);
+    // The voice's lexicon and the morphology, as Place Stress Marks has them.
+    before = residentKiB();
+    timer.restart();
+    const std::unique_ptr<stress::FestivalLexicon> lexicon = festivalLexicon();
+    const double lexiconMs = double(timer.nsecsElapsed()) / 1e6;
+    const long lexiconKiB = residentKiB() - before;
+    before = residentKiB();
+    timer.restart();
+    const auto paradigms = paradigmsOf(&dictionary, lexicon.get());
+    std::printf("festvox-ru's lexicon: %lld forms, loaded in %.0f ms, %ld KiB more resident; the morphology: "
+                "%.0f ms, %ld KiB more\n",
+                qlonglong(lexicon ? lexicon->size() : 0), lexiconMs, lexiconKiB, double(timer.nsecsElapsed()) / 1e6,
+                residentKiB() - before);
+    const stress::StressMarker marker(&dictionary, espeakRules(), hunspellStems(hunspell.get()), paradigms.get());
 
     // 100,000 words of prose, the text repeated as needed.
     const QString text = prose(args.value(0, QStringLiteral("/usr/share/dasher/training_russian_RU.txt")));

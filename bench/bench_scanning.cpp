@@ -82,15 +82,16 @@ Run typeText(const QString &text, suggestions::Suggester *suggester)
 {
     const auto keyRows = handsfree::keyRows();
     std::map<const keyboard::Key *, std::pair<int, int>> places;
-    const int first = suggester ? 2 : 0; // the strip's words and symbols come first
+    const int first = suggester ? 1 : 0; // the strip's words come first, its symbols after the keys
     std::vector<int> rows(std::size_t(first), 0);
     for (std::size_t r = 0; r < keyRows.size(); ++r) {
         for (std::size_t k = 0; k < keyRows[r].size(); ++k)
             places[keyRows[r][k]] = {first + int(r), int(k)};
         rows.push_back(int(keyRows[r].size()));
     }
+    const int symbolRow = int(rows.size());
     if (suggester)
-        rows[1] = int(keyboard::symbolKeys().size());
+        rows.push_back(int(keyboard::symbolKeys().size()));
 
     Run run;
     typingwalk::Walk walk;
@@ -105,7 +106,7 @@ Run typeText(const QString &text, suggestions::Suggester *suggester)
             place = {0, press.index};
             break;
         case typingwalk::Press::Kind::Symbol:
-            place = {1, press.index};
+            place = {symbolRow, press.index};
             break;
         case typingwalk::Press::Kind::Unavailable:
             run.untypeable.insert(press.character);

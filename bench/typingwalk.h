@@ -18,7 +18,9 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <functional>
+#include <time.h>
 #include <vector>
 
 namespace typingwalk {
@@ -72,11 +74,28 @@ inline bool sameWord(const QString &candidate, const QString &intended, bool str
     return true;
 }
 
+inline double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct Walk {
     suggestions::Suggester *suggester = nullptr; // none: no strip
     bool strictYo = false;
     std::function<void(const Press &)> press;
+    // Each time the word the text goes on with is not on the strip: the
+    // word, the letters of it typed so far, the context (why it was missed
+    // is asked there).
+    std::function<void(const QString &word, qsizetype typed, const suggestions::WordContext &context)> missed;
     std::vector<double> updateMs; // the time to work out the words after each key
+    // The same on the thread's own clock: what a busy machine's other work
+    // leaves out.
+    std::vector<double> updateCpuMs;
+    // The slowest keys on the thread's own clock: their time and the
+    // context (the word before and the one begun).
+    std::vector<std::pair<double, QString>> slowest;
 
     qsizetype characters = 0;
     int shown = 0; // words on the strip now
@@ -104,9 +123,22 @@ struct Walk {
     QStringList candidatesNow(const suggestions::WordContext &context)
     {
         QElapsedTimer clock;
+        const double cpuBefore = threadCpuMs();
         clock.start();
         const QStringList words = suggester->candidates(context);
         updateMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        const double ms = threadCpuMs() - cpuBefore;
+        updateCpuMs.push_back(ms);
+        constexpr std::size_t slowestKept = 8;
+        if (slowest.size() < slowestKept || ms > slowest.back().first) {
+            const QString where = (context.afterMark ? QStringLiteral(", ") : QStringLiteral(" ")) + context.previous
+                + u'|' + context.begun;
+            slowest.insert(std::upper_bound(slowest.begin(), slowest.end(), ms,
+                                            [](double t, const auto &s) { return t > s.first; }),
+                           {ms, where});
+            if (slowest.size() > slowestKept)
+                slowest.pop_back();
+        }
         shown = int(std::min<qsizetype>(words.size(), 5));
         for (qsizetype place = 0; place < std::min<qsizetype>(words.size(), 3); ++place) {
             ++firstPlaces;
@@ -174,6 +206,8 @@ struct Walk {
                         }
                     }
                     if (!taken && n < word.size()) {
+                        if (missed)
+                            missed(word, n, context);
                         typeCharacter(word[n]);
                         typed += word[n];
                     }

@@ -17,6 +17,12 @@ public:
     QString wordAt(int position) const;
     // Where the character at `position` is drawn, in the viewport's coordinates.
     QPoint pointOf(int position) const;
+    // Tab stops as far apart as the widest cell of `text`'s lines with
+    // tabs and a space or two: a table's columns stay apart at any size.
+    void setColumnsFor(QStringView text);
+    // The viewport size that shows the first `length` characters of the
+    // text whole, none of their lines wrapped, with a line to spare.
+    QSize sizeToShow(int length) const;
 
 signals:
     void wordChosen(const QString &word);

@@ -25,6 +25,7 @@ bool hasCyrillic(QStringView word)
 bool isWholeTranslation(QStringView article, qsizetype start, qsizetype end)
 {
     qsizetype at = start;
+    bool opens = false;
     while (true) {
         while (at > 0 && article[at - 1] == u' ')
             --at;
@@ -39,11 +40,65 @@ bool isWholeTranslation(QStringView article, qsizetype start, qsizetype end)
                 continue;
             }
         }
+        // The transcription before it: "[raɪt] _v. писать".
+        if (at > 0 && article[at - 1] == u']') {
+            qsizetype open = at - 1;
+            while (open > 0 && article[open - 1] != u'[' && article[open - 1] != u'\n')
+                --open;
+            if (open > 0 && article[open - 1] == u'[') {
+                at = open - 1;
+                continue;
+            }
+        }
+        if (at > 0 && article[at - 1] == u')') {
+            // A note in brackets before it, "(часто _pl.) ремонт", "(wrote,
+            // written) писать", stands as a label does; a sense's mark,
+            // "2)" or "б)", opens the translation.
+            qsizetype open = at - 1;
+            while (open > 0 && article[open - 1] != u'(' && article[open - 1] != u'\n')
+                --open;
+            if (open > 0 && article[open - 1] == u'(') {
+                at = open - 1;
+                continue;
+            }
+            qsizetype mark = at - 1;
+            qsizetype from = mark;
+            while (from > 0 && article[from - 1].isDigit())
+                --from;
+            if (from == mark && from > 0 && article[from - 1].isLetter())
+                --from;
+            opens = from < mark && (from == 0 || article[from - 1].isSpace());
+            break;
+        }
+        const QChar before = at > 0 ? article[at - 1] : QChar(u'\n');
+        opens = before == u'\n' || before == u',' || before == u';'
+            || (before == u'.' && at >= 2 && article[at - 2].isDigit());
+        // A line the article's text wrapped onto goes on with the line
+        // before: after a word there ("for the good of / из-за"), a phrase.
+        if (before == u'\n') {
+            qsizetype last = at - 1;
+            while (last > 0 && article[last - 1] == u' ')
+                --last;
+            // (The article's first line is its headword.) After the end of
+            // an example ("the book which you are talking about... / книга,
+            // о которой"), its translation.
+            const bool headword = article.first(std::max<qsizetype>(last - 1, 0)).lastIndexOf(u'\n') < 0;
+            const QChar end = last > 0 ? article[last - 1] : QChar(u'\n');
+            bool goesOn = end.isLetter() || end == u'-' || end == u'?' || end == u'!';
+            if (end == u'.') {
+                // Not a label's ("_attr.") nor a number's ("2.") full stop.
+                qsizetype word = last - 1;
+                while (word > 0 && article[word - 1].isLetter())
+                    --word;
+                const bool label = word > 0 && article[word - 1] == u'_';
+                const bool number = last >= 2 && article[last - 2].isDigit();
+                goesOn = !label && !number;
+            }
+            if (!headword && goesOn)
+                opens = false;
+        }
         break;
     }
-    const QChar before = at > 0 ? article[at - 1] : QChar(u'\n');
-    const bool opens = before == u'\n' || before == u',' || before == u';' || before == u')'
-        || (before == u'.' && at >= 2 && article[at - 2].isDigit());
     qsizetype after = end;
     while (after < article.size() && article[after] == u' ')
         ++after;
@@ -69,9 +124,27 @@ bool startsSection(QStringView line)
     return digits > 0 && line.sliced(digits).startsWith(u". _");
 }
 
+// Whether a line of an article gives the word (by its key) as a
+// translation of its own, not in an example or a phrase.
+bool givesAsTranslation(QStringView line, const QString &key)
+{
+    if (!text::lookUpKey(line).contains(key))
+        return false;
+    for (const text::Span &word : text::wordsIn(line, text::WordPurpose::LookUp)) {
+        if (text::lookUpKey(word.in(line)) == key && isWholeTranslation(line, word.start, word.end))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString plainArticle(QStringView article)
+{
+    return plainText(article).trimmed();
+}
+
+QString plainText(QStringView article)
 {
     QString out;
     out.reserve(article.size());
@@ -91,7 +164,7 @@ QString plainArticle(QStringView article)
             continue;
         out += article[i];
     }
-    return out.trimmed();
+    return out;
 }
 
 WordLookup::WordLookup(std::unique_ptr<DictdFile> dictionary, Stems stems)
@@ -110,7 +183,6 @@ LookUpAnswer WordLookup::lookUp(const QString &asked)
     if (answer.word.isEmpty())
         return answer;
     const bool isRussian = hasCyrillic(answer.word);
-    const auto find = [&](const QString &word) { return isRussian ? russian(word) : english(word); };
     const QStringList allStems = m_stems ? m_stems(answer.word) : QStringList();
     QStringList stems = allStems;
     stems.removeIf([&answer](const QString &stem) { return stem.compare(answer.word, Qt::CaseInsensitive) == 0; });
@@ -118,17 +190,25 @@ LookUpAnswer WordLookup::lookUp(const QString &asked)
     const bool isForm = !stems.isEmpty() && stems.size() == allStems.size();
     // A Russian form is looked up through its dictionary form first: the
     // articles that print the form itself are idioms and examples.
+    QStringList tried;
     if (!(isRussian && isForm))
-        answer.text = find(answer.word);
-    for (const QString &stem : std::as_const(stems)) {
-        if (!answer.text.isEmpty())
-            break;
-        answer.text = find(stem);
-        if (!answer.text.isEmpty())
-            answer.foundAs = stem;
+        tried << answer.word;
+    tried << stems;
+    if (isRussian && isForm)
+        tried << answer.word;
+    // A Russian word by the articles that translate it, and only where none
+    // does by those that use it.
+    const int rounds = isRussian ? 2 : 1;
+    for (int round = 0; round < rounds && answer.text.isEmpty(); ++round) {
+        for (const QString &word : std::as_const(tried)) {
+            answer.text = !isRussian ? english(word) : round == 0 ? translations({word}) : examples({word});
+            if (!answer.text.isEmpty()) {
+                answer.foundAs = word == answer.word ? QString() : word;
+                answer.fromExamples = round == 1;
+                break;
+            }
+        }
     }
-    if (answer.text.isEmpty() && isRussian && isForm)
-        answer.text = find(answer.word);
     return answer;
 }
 
@@ -140,51 +220,77 @@ QString WordLookup::english(const QString &word) const
     return articles.join(QLatin1String("\n\n"));
 }
 
-QString WordLookup::russian(const QString &word)
+QString WordLookup::translations(const QStringList &words)
+{
+    return articlesNaming(words, true);
+}
+
+QString WordLookup::examples(const QStringList &words)
+{
+    return articlesNaming(words, false);
+}
+
+QString WordLookup::articlesNaming(const QStringList &words, bool asTranslation)
 {
     indexRussianWords();
-    const QString key = text::lookUpKey(word);
-    QList<Mention> mentions = m_russian.value(key);
-    if (mentions.isEmpty())
-        return {};
-    // The articles whose headword the word translates first ("book" for
-    // книга, not "Judges" for "Книга судей"), their first senses first.
-    std::stable_sort(mentions.begin(), mentions.end(), [this](const Mention &a, const Mention &b) {
-        if (a.translation != b.translation)
-            return a.translation;
-        // How early in the article: its sense, and the words before it in
-        // the sense's line ("apartment: 2) квартира" before "house-room:
-        // жилая площадь; квартира").
-        if (a.sense + a.wordInLine != b.sense + b.wordInLine)
-            return a.sense + a.wordInLine < b.sense + b.wordInLine;
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        // The commoner English word first: the one the dictionary's examples
-        // use more ("write" before "chalk"), then the longer article's.
-        const int usesA = m_headwordUses[std::size_t(a.entry)], usesB = m_headwordUses[std::size_t(b.entry)];
-        if (usesA != usesB)
-            return usesA > usesB;
-        return m_dictionary->entries()[std::size_t(a.entry)].length > m_dictionary->entries()[std::size_t(b.entry)].length;
-    });
     QStringList parts;
     QSet<int> shown;
-    for (const Mention &mention : std::as_const(mentions)) {
-        if (shown.contains(mention.entry))
-            continue;
-        shown.insert(mention.entry);
-        if (shown.size() > mostArticles)
-            break;
-        const DictdFile::Entry &entry = m_dictionary->entries()[std::size_t(mention.entry)];
-        const QString article = plainArticle(m_dictionary->article(entry));
-        // The headword, then only the lines that name the word.
-        QStringList lines{entry.headword};
-        const QStringList articleLines = article.split(u'\n');
-        for (qsizetype i = 1; i < articleLines.size(); ++i) {
-            const QString &line = articleLines.at(i);
-            if (text::lookUpKey(line).contains(key))
+    for (const QString &word : words) {
+        const QString key = text::lookUpKey(word);
+        QList<Mention> mentions = m_russian.value(key);
+        // Only where it is a translation of the headword: an example's
+        // words ("which: книга, о которой вы говорите") are not what was
+        // asked for.
+        if (asTranslation)
+            mentions.removeIf([](const Mention &m) { return !m.translation; });
+        // The articles whose headword the word translates first ("book" for
+        // книга, not "Judges" for "Книга судей"), their first senses first.
+        std::stable_sort(mentions.begin(), mentions.end(), [this](const Mention &a, const Mention &b) {
+            // How early in the article: its sense, and the words before it in
+            // the sense's line ("apartment: 2) квартира" before "house-room:
+            // жилая площадь; квартира").
+            if (a.sense + a.wordInLine != b.sense + b.wordInLine)
+                return a.sense + a.wordInLine < b.sense + b.wordInLine;
+            if (a.rank != b.rank)
+                return a.rank < b.rank;
+            // The commoner English word first: the one the dictionary's examples
+            // use more ("write" before "chalk"), then the longer article's.
+            const int usesA = m_headwordUses[std::size_t(a.entry)], usesB = m_headwordUses[std::size_t(b.entry)];
+            if (usesA != usesB)
+                return usesA > usesB;
+            return m_dictionary->entries()[std::size_t(a.entry)].length
+                > m_dictionary->entries()[std::size_t(b.entry)].length;
+        });
+        for (const Mention &mention : std::as_const(mentions)) {
+            if (shown.size() >= mostArticles)
+                break;
+            if (shown.contains(mention.entry))
+                continue;
+            shown.insert(mention.entry);
+            const DictdFile::Entry &entry = m_dictionary->entries()[std::size_t(mention.entry)];
+            // The headword, then only the lines that give the word (read
+            // with their labels' marks, "_n."), their senses numbered 1),
+            // 2), 3) as shown.
+            QStringList lines{entry.headword};
+            const QStringList articleLines = m_dictionary->article(entry).split(u'\n');
+            int sense = 0;
+            for (qsizetype i = 1; i < articleLines.size(); ++i) {
+                if (asTranslation ? !givesAsTranslation(articleLines.at(i), key)
+                                  : !text::lookUpKey(articleLines.at(i)).contains(key))
+                    continue;
+                QString line = plainText(articleLines.at(i));
+                qsizetype at = 0;
+                while (at < line.size() && line[at] == u' ')
+                    ++at;
+                qsizetype digits = at;
+                while (digits < line.size() && line[digits].isDigit())
+                    ++digits;
+                if (digits > at && digits < line.size() && line[digits] == u')')
+                    line.replace(at, digits - at, QString::number(++sense));
                 lines << line;
+            }
+            parts << lines.join(u'\n');
         }
-        parts << lines.join(u'\n');
     }
     return parts.join(QLatin1String("\n\n"));
 }

@@ -17,11 +17,14 @@ struct LookUpAnswer {
     QString word;     // as asked
     QString foundAs;  // the dictionary form it was found through, or empty
     QString text;     // the articles, or the lines naming the word
+    bool fromExamples = false; // no article translates the Russian word: these use it
+    bool withoutDictionary = false; // the dictionary is not installed: a Russian word's forms alone
     bool found() const { return !text.isEmpty(); }
 };
 
 // Looks a word up in an English-Russian dictionary both ways: an English
-// word by its headword, a Russian word by the articles that name it. A
+// word by its headword, a Russian word by the articles whose headword it
+// translates. A
 // form the dictionary lacks is tried through its dictionary forms
 // (`stems`: Hunspell's, per script).
 class WordLookup
@@ -34,13 +37,22 @@ public:
     ~WordLookup();
 
     LookUpAnswer lookUp(const QString &word);
+    // The articles whose headword one of `words` (Russian, as the
+    // dictionary lists them) translates, those of the first word first,
+    // with only the lines that give it, their senses numbered anew from 1;
+    // not those where a word stands in an example or a phrase. Empty where
+    // there are none.
+    QString translations(const QStringList &words);
+    // Where none translates them: the articles that use them, in examples
+    // and phrases, the same way.
+    QString examples(const QStringList &words);
 
     // At most this many articles name a Russian word in an answer.
     static constexpr int mostArticles = 30;
 
 private:
     QString english(const QString &word) const;
-    QString russian(const QString &word);
+    QString articlesNaming(const QStringList &words, bool asTranslation);
     void indexRussianWords();
 
     std::unique_ptr<DictdFile> m_dictionary;
@@ -63,5 +75,7 @@ private:
 // The dictionary's own markup made plain: "_n." as "n.", "_шахм." as
 // "шахм.", the transcription's "↗" and "↘" as the IPA's "ˈ" and "ˌ".
 QString plainArticle(QStringView article);
+// The same for a piece of one, its spaces kept.
+QString plainText(QStringView article);
 
 } // namespace lookup

@@ -47,7 +47,8 @@ std::vector<double> readingShares(const std::vector<Parse> &parses)
     return shares;
 }
 
-std::vector<WordReading> likeliestWords(const std::vector<Parse> &parses, std::span<const Grammeme> partsOfSpeech)
+std::vector<WordReading> likeliestWords(const std::vector<Parse> &parses, std::span<const Grammeme> partsOfSpeech,
+                                        Ties ties)
 {
     const auto kindOf = [&](const Parse &p) {
         return std::size_t(std::find_if(partsOfSpeech.begin(), partsOfSpeech.end(),
@@ -59,7 +60,7 @@ std::vector<WordReading> likeliestWords(const std::vector<Parse> &parses, std::s
         if (kindOf(p) == partsOfSpeech.size())
             continue;
         const auto same = std::find_if(words.begin(), words.end(), [&](const WordReading &w) {
-            return w.reading->lemma == p.lemma && kindOf(*w.reading) == kindOf(p);
+            return w.reading->lemma == p.lemma && kindOf(*w.reading) == kindOf(p) && w.reading->paradigm == p.paradigm;
         });
         if (same == words.end())
             words.push_back({&p, p.probability});
@@ -67,7 +68,9 @@ std::vector<WordReading> likeliestWords(const std::vector<Parse> &parses, std::s
             same->share += p.probability;
     }
     std::stable_sort(words.begin(), words.end(), [&](const WordReading &a, const WordReading &b) {
-        return a.share != b.share ? a.share > b.share : kindOf(*a.reading) < kindOf(*b.reading);
+        if (a.share != b.share)
+            return a.share > b.share;
+        return ties == Ties::ByPartOfSpeech && kindOf(*a.reading) < kindOf(*b.reading);
     });
     return words;
 }

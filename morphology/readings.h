@@ -39,10 +39,16 @@ struct WordReading {
     const Parse *reading = nullptr;
     double share = 0;
 };
+// How words the texts weigh alike are ordered: by the parts of speech
+// given, then as given; or as given (a guess's readings come likeliest
+// first: "расшарить" is a verb before it is anything else).
+enum class Ties { ByPartOfSpeech, AsGiven };
 // The words of these parts of speech the form can be, a word being a lemma
-// in one part of speech ("стали": стать the verb, сталь the noun), the
-// likeliest first; where the texts do not say, in the order of the parts
-// of speech given, then the dictionary's. Points into `parses`.
-std::vector<WordReading> likeliestWords(const std::vector<Parse> &parses, std::span<const Grammeme> partsOfSpeech);
+// in one part of speech with one paradigm ("стали": стать the verb, сталь
+// the noun; "писать": писа́ть, пишу, and пи́сать, писаю, apart), the
+// likeliest first; where the texts do not say, as `ties` orders them.
+// Points into `parses`.
+std::vector<WordReading> likeliestWords(const std::vector<Parse> &parses, std::span<const Grammeme> partsOfSpeech,
+                                        Ties ties = Ties::ByPartOfSpeech);
 
 } // namespace morphology

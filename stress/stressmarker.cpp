@@ -1,5 +1,6 @@
 #include "stressmarker.h"
 
+#include "paradigmstress.h"
 #include "stressdictionary.h"
 #include "text/characters.h"
 #include "text/stressmark.h"
@@ -17,8 +18,9 @@ constexpr qsizetype longestWord = 50;
 
 } // namespace
 
-StressMarker::StressMarker(const StressDictionary *dictionary, Rules rules, Stems stems)
+StressMarker::StressMarker(const StressDictionary *dictionary, Rules rules, Stems stems, const ParadigmStress *paradigms)
     : m_dictionary(dictionary)
+    , m_paradigms(paradigms)
     , m_rules(std::move(rules))
     , m_stems(std::move(stems))
 {
@@ -37,6 +39,20 @@ WordStress StressMarker::stressOf(QStringView word) const
         return {WordStress::Kind::Unknown, -1, {}};
     if (vowels == 1)
         return {WordStress::Kind::OneVowel, -1, {}};
+    if (m_paradigms) {
+        using Kind = ParadigmStress::FormStress::Kind;
+        const ParadigmStress::FormStress form = m_paradigms->stressOf(lower);
+        switch (form.kind) {
+        case Kind::Stressed:
+            return {WordStress::Kind::Stressed, form.letters.front(), {}};
+        case Kind::Several:
+            return {WordStress::Kind::Homograph, -1, form.letters};
+        case Kind::Disputed:
+            return {WordStress::Kind::Disputed, -1, form.letters};
+        case Kind::Unknown:
+            break; // as the dictionary and the rules have it
+        }
+    }
     if (m_dictionary) {
         const QList<int> known = m_dictionary->stresses(lower);
         if (known.size() == 1)
@@ -93,15 +109,16 @@ QString StressMarker::placeMarks(QStringView text, Unmarked *unmarked) const
             out += markedAt(word, stress.letter);
         else
             out += word;
-        if (unmarked && stress.kind == WordStress::Kind::Homograph) {
+        if (unmarked && (stress.kind == WordStress::Kind::Homograph || stress.kind == WordStress::Kind::Disputed)) {
+            auto &named = stress.kind == WordStress::Kind::Homograph ? unmarked->homographs : unmarked->disputed;
             const QString lower = word.toString().toLower();
-            const bool known = std::any_of(unmarked->homographs.cbegin(), unmarked->homographs.cend(),
+            const bool known = std::any_of(named.cbegin(), named.cend(),
                                            [&lower](const auto &h) { return h.first.toLower() == lower; });
             if (!known) {
                 QStringList forms;
                 for (int letter : stress.alternatives)
                     forms << markedAt(word, letter);
-                unmarked->homographs.append({word.toString(), forms});
+                named.append({word.toString(), forms});
             }
         } else if (unmarked && stress.kind == WordStress::Kind::Unknown) {
             const QString shown = word.toString();

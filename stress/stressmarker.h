@@ -9,6 +9,7 @@
 
 namespace stress {
 
+class ParadigmStress;
 class StressDictionary;
 
 // What is known of one word's stress.
@@ -19,6 +20,7 @@ struct WordStress {
         WithYo,    // ё is always stressed
         Homograph, // the dictionary has more than one stress: `alternatives`
         Unknown,   // neither source knows it: left unmarked
+        Disputed,  // the sources disagree on it: `alternatives`, left unmarked
     };
     Kind kind = Kind::Unknown;
     int letter = -1;
@@ -27,8 +29,10 @@ struct WordStress {
 
 // Places and removes stress marks (text::stressMark after the stressed
 // vowel) in Russian words, as stress takes them (text::WordPurpose::Stress).
-// The dictionary decides first; `rules` (espeak-ng's, or any function
-// giving a letter index) answer for words it lacks. With
+// With `paradigms`, a form's stress comes from its word's paradigm first
+// (ParadigmStress: the printed stress of the form or of the forms that go
+// with it); then the dictionary decides; `rules` (espeak-ng's, or any
+// function giving a letter index) answer for words neither knows. With
 // `stems` (a spelling dictionary's: the dictionary forms of a word, empty
 // for a word it does not know) the rules are asked only about real words,
 // and trusted on a form only where they stress its dictionary form as the
@@ -39,17 +43,20 @@ public:
     using Rules = std::function<std::optional<int>(QStringView word)>;
     using Stems = std::function<QStringList(QStringView word)>;
 
-    StressMarker(const StressDictionary *dictionary, Rules rules = {}, Stems stems = {});
+    StressMarker(const StressDictionary *dictionary, Rules rules = {}, Stems stems = {},
+                 const ParadigmStress *paradigms = nullptr);
 
     // `word`: Cyrillic letters only, any case, without stress marks.
     WordStress stressOf(QStringView word) const;
     // The words placeMarks() left unmarked, each once in the order they
-    // came: those stressed two ways (with their stressed forms) and those
-    // whose stress is not known.
+    // came: those stressed two ways (with their stressed forms), those the
+    // sources stress differently (the same), and those whose stress is not
+    // known.
     struct Unmarked {
         QList<std::pair<QString, QStringList>> homographs;
+        QList<std::pair<QString, QStringList>> disputed;
         QStringList unknown;
-        bool isEmpty() const { return homographs.isEmpty() && unknown.isEmpty(); }
+        bool isEmpty() const { return homographs.isEmpty() && disputed.isEmpty() && unknown.isEmpty(); }
     };
     // Every Russian word of `text` that has no mark yet gets one where its
     // stress is known; everything else stays as it is. What is left
@@ -65,6 +72,7 @@ private:
     std::optional<int> ruleStress(QStringView word, const QString &lower) const;
 
     const StressDictionary *m_dictionary;
+    const ParadigmStress *m_paradigms;
     Rules m_rules;
     Stems m_stems;
 };

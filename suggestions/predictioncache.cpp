@@ -1,12 +1,24 @@
 #include "predictioncache.h"
 
+#include "lemmapairs.h"
+
 namespace suggestions {
 
-void PredictionCache::begin(const morphology::Dictionary *dictionary, const wordforms::FormIndex *forms)
+void PredictionCache::begin(const morphology::Dictionary *dictionary, const wordforms::FormIndex *forms,
+                            const WordModel *model)
 {
-    if (dictionary != m_dictionary) {
+    // Under a letter or two there are only so many beginnings: emptied
+    // when full, asked again at once.
+    if (model != m_model || m_prefixes.size() > mostPrefixes) {
+        m_prefixes.clear();
+        m_model = model;
+    }
+    // A Latin word reads no grammar: what was read stays for the next Russian one.
+    if (dictionary && dictionary != m_dictionary) {
         m_readings.clear();
         m_retired.clear();
+        m_lemmaWord.clear();
+        m_lemmaKey.clear();
         m_dictionary = dictionary;
     }
     if (m_readings.size() > mostReadings) {
@@ -15,10 +27,11 @@ void PredictionCache::begin(const morphology::Dictionary *dictionary, const word
     }
     for (std::size_t freed = 0; freed < freedEachKey && !m_retired.empty(); ++freed)
         m_retired.erase(m_retired.begin());
-    if (forms != m_forms) {
+    if (forms && forms != m_forms[0] && forms != m_forms[1]) {
         m_beginnings.clear();
         m_retiredBeginnings.clear();
-        m_forms = forms;
+        m_forms[1] = m_forms[0];
+        m_forms[0] = forms;
     }
     if (m_beginnings.size() > mostBeginnings) {
         m_retiredBeginnings.clear();
@@ -45,13 +58,36 @@ std::vector<wordforms::IndexedForm> PredictionCache::formsStartingWith(const wor
     if (begun.size() > shortBeginning)
         return forms.startingWith(begun, limit);
     // Case aside, as the index looks them up.
-    const QString key = begun.toString().toLower() + u'\t' + QString::number(limit);
+    const QString key = begun.toString().toLower() + u'\t' + QString::number(limit) + u'\t'
+        + QString::number(&forms == m_forms[0] ? 0 : &forms == m_forms[1] ? 1 : 2);
+    if (key.back() == u'2')
+        return forms.startingWith(begun, limit);
     auto found = m_beginnings.find(key);
     if (found != m_beginnings.end())
         return found->second;
     if (auto node = m_retiredBeginnings.extract(key))
         return m_beginnings.insert(std::move(node)).position->second;
     return m_beginnings.emplace(key, forms.startingWith(begun, limit)).first->second;
+}
+
+QString PredictionCache::lemmaKey(const morphology::Dictionary &dictionary, const QString &key)
+{
+    if (key != m_lemmaWord || m_lemmaWord.isEmpty()) {
+        m_lemmaKey = LemmaPairs::lemmaKeyOf(readings(dictionary, key));
+        m_lemmaWord = key;
+    }
+    return m_lemmaKey;
+}
+
+std::vector<ScoredWord> PredictionCache::wordsStartingWith(const WordModel &model, QStringView foldedPrefix, int count)
+{
+    if (foldedPrefix.size() > shortPrefix || &model != m_model)
+        return model.startingWith(foldedPrefix, count);
+    const QString key = foldedPrefix.toString() + u'\t' + QString::number(count);
+    auto found = m_prefixes.find(key);
+    if (found == m_prefixes.end())
+        found = m_prefixes.emplace(key, model.startingWith(foldedPrefix, count)).first;
+    return found->second;
 }
 
 } // namespace suggestions

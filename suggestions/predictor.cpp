@@ -4,6 +4,7 @@
 
 #include "agreement.h"
 #include "grammarfit.h"
+#include "lemmapairs.h"
 #include "morphdictionary.h"
 #include "recentforms.h"
 #include "predictioncache.h"
@@ -37,6 +38,9 @@ constexpr double openingWeight = 100;
 // the commoner word first, and a common word that follows (и, в, не) before
 // a rare one seen a few times more.
 constexpr double followerCountWeight = 10;
+// What follows the word before in any of its forms (its own pair too):
+// as much again as its own pair (500 to 2,000 did about as well).
+constexpr double lemmaPairWeight = 1000;
 // A form of a word typed a moment ago, for each time its word was typed.
 constexpr double recentFormWeight = 3000;
 // Beginning with the letters typed: the model's commonest this many, then
@@ -92,6 +96,7 @@ struct Candidate {
 // A word no counted text and no learned list has weighs this share: of
 // two words about as likely, the one people are seen to write first.
 constexpr double unseenShare = 0.1;
+constexpr double seenPlaces = 3;
 
 // Of a word's forms no text has, this much is counted, all of them
 // together, before its regular forms are offered: a common word.
@@ -125,13 +130,14 @@ double worthShowing(qsizetype left)
 
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context, int count,
                          const wordforms::FormIndex *forms, const morphology::Dictionary *grammar,
-                         const RecentForms *recent, const WordClasses *kinds, PredictionCache *cache)
+                         const RecentForms *recent, const WordClasses *kinds, PredictionCache *cache,
+                         const LemmaPairs *lemmas, QStringList *heldBack)
 {
     PredictionCache ownCache;
     if (!cache)
         cache = &ownCache;
     const bool readsGrammar = grammar && grammar->isOpen() && !context.latin;
-    cache->begin(readsGrammar ? grammar : nullptr, forms);
+    cache->begin(readsGrammar ? grammar : nullptr, forms, model);
     if (!context.offers)
         return {};
     const QString prefix = text::lookUpKey(context.begun);
@@ -151,9 +157,33 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         entry.score += score;
         entry.source = std::min(entry.source, source);
     };
+    const bool readsLemmas = readsGrammar && lemmas && model && pairedWithPrevious
+        && previous.front().script() == QChar::Script_Cyrillic;
+    // What follows the word before in its other forms: where only this
+    // form has pairs, they are its own.
+    const auto addLemmaFollowers = [&](QStringView begun) {
+        if (!readsLemmas)
+            return;
+        const QString lemma = cache->lemmaKey(*grammar, previous);
+        if (lemma.isEmpty())
+            return;
+        // Commonest first: between words the heaviest are enough.
+        const std::optional<std::vector<ScoredWord>> followers =
+            lemmas->following(lemma, begun, std::size_t(mostWeighed));
+        if (followers) {
+            for (const ScoredWord &w : *followers)
+                add(w, w.score * lemmaPairWeight);
+        } else if (begun.isEmpty()) {
+            for (const ScoredWord &w : model->following(previous, lemmaPairWeight, 0, std::size_t(mostWeighed)))
+                add(w, w.score);
+        } else {
+            for (const ScoredWord &w : model->following(previous, begun))
+                add(w, w.score * lemmaPairWeight);
+        }
+    };
     if (!prefix.isEmpty()) {
         if (model) {
-            for (const ScoredWord &w : model->startingWith(prefix, modelCandidates))
+            for (const ScoredWord &w : cache->wordsStartingWith(*model, prefix, modelCandidates))
                 add(w, w.score);
         }
         if (learned) {
@@ -196,6 +226,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             if (model && pairedWithPrevious) {
                 for (const ScoredWord &w : model->following(previous, prefix))
                     add(w, w.score * modelPairWeight);
+                addLemmaFollowers(prefix);
             }
             if (learned) {
                 for (const ScoredWord &w : learned->following(previous)) {
@@ -212,9 +243,14 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             }
         }
         if (model) {
-            for (const ScoredWord &w : model->following(follows))
-                add(w, w.score * (pairedWithPrevious ? modelPairWeight : openingWeight)
-                           + w.wordCount * followerCountWeight);
+            // Only the heaviest can stay among the words weighed (after an
+            // opening thousands follow): spelt and hashed, the rest would
+            // cost the slowest keys their time.
+            for (const ScoredWord &w : model->following(follows, pairedWithPrevious ? modelPairWeight : openingWeight,
+                                                         followerCountWeight, std::size_t(2 * mostWeighed)))
+                add(w, w.score);
+            if (pairedWithPrevious)
+                addLemmaFollowers(QString());
         }
         if (!previous.isEmpty()) {
             if (learned) {
@@ -285,6 +321,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         QString shown;
         QString key;
         double score = 0;
+        bool seen = true; // a word people are seen to write, not the one as typed
     };
     std::vector<Ranked> ranked;
     // What the sentence rules out, or a form people do not write: shown
@@ -308,18 +345,24 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             verdict.weight = agreementFactor(previous, it.key());
         const double worth = asTyped ? 0 : worthShowing(it.key().size() - prefix.size());
         Ranked candidate{it->shown, it.key(),
-                         it->score * verdict.weight * worth * (it->source == Source::Seen ? 1 : unseenShare)};
+                         it->score * verdict.weight * worth * (it->source == Source::Seen ? 1 : unseenShare),
+                         it->source == Source::Seen && !asTyped};
         const bool written = it->source == Source::Seen || readings.empty() || isWrittenForm(readings, it->source, it->score);
         if ((verdict.ruledOut || !written) && !(asTyped && it.key() == prefix))
             reserve.push_back(std::move(candidate));
         else
             ranked.push_back(std::move(candidate));
     }
-    if (ranked.empty())
-        ranked = std::move(reserve);
     const auto better = [](const Ranked &a, const Ranked &b) {
         return a.score != b.score ? a.score > b.score : a.shown < b.shown;
     };
+    if (heldBack && !ranked.empty()) {
+        std::sort(reserve.begin(), reserve.end(), better);
+        for (const Ranked &held : reserve)
+            *heldBack << held.shown;
+    }
+    if (ranked.empty())
+        ranked = std::move(reserve);
     // The kinds of word that follow weigh the likeliest: reading a word's
     // grammar costs, and a long list of the user's words would slow each key.
     if (const WordClasses::Next next = readsGrammar && kinds ? kinds->after(follows) : WordClasses::Next();
@@ -331,9 +374,44 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
     }
     const std::size_t shown = std::min(ranked.size(), std::size_t(count));
     std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(shown), ranked.end(), better);
+    // The first places go to words people are seen to write while any
+    // begins so: a form no text has ("приглашаем") comes after them.
+    std::vector<Ranked> top(ranked.begin(), ranked.begin() + qsizetype(shown));
+    const std::size_t first = std::min(shown, std::size_t(seenPlaces));
+    if (std::any_of(top.begin(), top.begin() + qsizetype(first), [](const Ranked &r) { return !r.seen; })) {
+        std::vector<Ranked> seen;
+        std::vector<Ranked> others;
+        for (Ranked &r : top)
+            (r.seen ? seen : others).push_back(std::move(r));
+        if (seen.size() < first) {
+            // The likeliest seen ones further down.
+            std::vector<Ranked *> further;
+            for (auto it = ranked.begin() + qsizetype(shown); it != ranked.end(); ++it) {
+                if (it->seen)
+                    further.push_back(&*it);
+            }
+            const std::size_t wanted = std::min(further.size(), first - seen.size());
+            std::partial_sort(further.begin(), further.begin() + qsizetype(wanted), further.end(),
+                              [&](const Ranked *a, const Ranked *b) { return better(*a, *b); });
+            for (std::size_t i = 0; i < wanted; ++i)
+                seen.push_back(*further[i]);
+        }
+        top.clear();
+        const std::size_t firstSeen = std::min(seen.size(), first);
+        top.insert(top.end(), seen.begin(), seen.begin() + qsizetype(firstSeen));
+        // The rest as they ranked.
+        std::vector<Ranked> rest(seen.begin() + qsizetype(firstSeen), seen.end());
+        rest.insert(rest.end(), others.begin(), others.end());
+        std::stable_sort(rest.begin(), rest.end(), better);
+        for (Ranked &r : rest) {
+            if (top.size() >= shown)
+                break;
+            top.push_back(std::move(r));
+        }
+    }
     QStringList words;
-    for (std::size_t i = 0; i < shown; ++i)
-        words << ranked[i].shown;
+    for (const Ranked &r : top)
+        words << r.shown;
     return words;
 }
 

@@ -13,6 +13,7 @@ class Dictionary;
 
 namespace suggestions {
 
+class LemmaPairs;
 class PredictionCache;
 class RecentForms;
 class WordClasses;
@@ -26,11 +27,14 @@ class WordClasses;
 // words before rule out by grammar, and forms no text has that people
 // seldom write (a rare participle, "рукою"), are offered only where
 // nothing else begins so. Any source may be missing; `cache` keeps what
-// the next key asks again (one per caller).
+// the next key asks again (one per caller); `heldBack`, when given, gets
+// what was kept back so, likeliest first (benchmarks ask why a word was
+// missed).
 QStringList predictWords(const WordModel *model, const LearnedWords *learned, const WordContext &context,
                          int count = 5, const wordforms::FormIndex *forms = nullptr,
                          const morphology::Dictionary *grammar = nullptr, const RecentForms *recent = nullptr,
-                         const WordClasses *kinds = nullptr, PredictionCache *cache = nullptr);
+                         const WordClasses *kinds = nullptr, PredictionCache *cache = nullptr,
+                         const LemmaPairs *lemmas = nullptr, QStringList *heldBack = nullptr);
 
 // A candidate in the case the word was begun in: all capitals under Caps
 // Lock, else the begun letters' capitals restored (text::restoreCapitals:

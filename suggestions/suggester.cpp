@@ -146,6 +146,7 @@ void Suggester::takeModel()
         if (read.grammar->isOpen() && model && !model->isEmpty()) {
             // As the build prepared them, when it did from the same files.
             read.kinds = preparedWordClasses(folders, spelling::dictionaryFolders(), *model, *read.grammar);
+            read.lemmas = std::make_shared<const LemmaPairs>(*model, *read.grammar);
         }
         residentmemory::releaseFreed();
         return read;
@@ -192,6 +193,7 @@ void Suggester::takeKinds()
     const Kinds read = resultOf(*watcher).value_or(Kinds());
     m_grammar = read.grammar;
     m_kinds = read.kinds;
+    m_lemmas = read.lemmas;
     emit modelsLoaded(); // the words shown may change
 }
 
@@ -218,14 +220,14 @@ void Suggester::waitUntilLoaded()
     }
 }
 
-QStringList Suggester::candidates(const WordContext &context, int count) const
+QStringList Suggester::candidates(const WordContext &context, int count, QStringList *heldBack) const
 {
     const bool latin = context.begun.isEmpty() ? context.latin : context.begun.front().script() == QChar::Script_Latin;
     const wordforms::FormIndex *forms = latin ? m_englishForms.get() : m_russianForms.get();
     // A few more than shown: what is dropped below makes room.
     const QStringList predicted =
         predictWords(m_model.get(), m_learning ? &m_learned : nullptr, context, count + 3, forms, grammar(),
-                     m_learning ? &m_recent : nullptr, m_kinds.get(), &m_cache);
+                     m_learning ? &m_recent : nullptr, m_kinds.get(), &m_cache, m_lemmas.get(), heldBack);
     QStringList result;
     for (const QString &word : predicted) {
         // A word learned before misspellings were kept out (an older file,

@@ -2,6 +2,7 @@
 
 #include "formindex.h"
 #include "learnedwords.h"
+#include "lemmapairs.h"
 #include "predictioncache.h"
 #include "recentforms.h"
 #include "wordclasses.h"
@@ -49,7 +50,8 @@ public:
     bool isPreparingForms() const { return m_preparingForms != nullptr; }
     const WordModel *model() const { return m_model.get(); }
 
-    QStringList candidates(const WordContext &context, int count = 5) const;
+    // `heldBack`: what the grammar or the forms people write kept back (predictWords()).
+    QStringList candidates(const WordContext &context, int count = 5, QStringList *heldBack = nullptr) const;
 
     // A word typed to its end after `previous` (words with spaces between:
     // each after the one before); learned only while learning,
@@ -107,6 +109,7 @@ private:
     struct Kinds {
         std::shared_ptr<const morphology::Dictionary> grammar;
         std::shared_ptr<const WordClasses> kinds;
+        std::shared_ptr<const LemmaPairs> lemmas;
     };
     const morphology::Dictionary *grammar() const;
     template <typename T>
@@ -133,6 +136,8 @@ private:
     QFutureWatcher<Forms> *m_preparingForms = nullptr;
     // Which kinds of word follow which, read from the model's pairs once it is in.
     std::shared_ptr<const WordClasses> m_kinds;
+    // The pairs added up by the first word's lemma, read with the kinds.
+    std::shared_ptr<const LemmaPairs> m_lemmas;
     std::shared_ptr<const morphology::Dictionary> m_grammar;
     QFutureWatcher<Kinds> *m_readingKinds = nullptr;
     // What the next key's candidates ask again.

@@ -61,6 +61,7 @@ WordClasses::WordClasses(const WordModel &model, const morphology::Dictionary &d
         }
     });
     keepFollows(std::exchange(m_counting, {}));
+    indexPlainKinds();
 }
 
 WordClasses::WordClasses(Counts counts, const morphology::Dictionary &dictionary)
@@ -72,6 +73,21 @@ WordClasses::WordClasses(Counts counts, const morphology::Dictionary &dictionary
     for (int id = 0; id < int(counts.kinds.size()); ++id)
         m_kindIds.insert(counts.kinds.at(id), id);
     keepFollows(counts.follows);
+    indexPlainKinds();
+}
+
+WordClasses::Counts WordClasses::counts() const
+{
+    Counts counts;
+    counts.kinds.resize(m_kindIds.size());
+    for (auto it = m_kindIds.cbegin(); it != m_kindIds.cend(); ++it)
+        counts.kinds[it.value()] = it.key();
+    for (int first = 0; first < int(m_asFirst.size()); ++first)
+        counts.follows.push_back(followsOf(first));
+    counts.asFirst = m_asFirst;
+    counts.asSecond = m_asSecond;
+    counts.total = m_total;
+    return counts;
 }
 
 void WordClasses::keepFollows(const std::vector<std::vector<double>> &follows)
@@ -97,18 +113,55 @@ std::vector<double> WordClasses::followsOf(int first) const
     return row;
 }
 
-WordClasses::Counts WordClasses::counts() const
+void WordClasses::indexPlainKinds()
 {
-    Counts counts;
-    counts.kinds.resize(m_kindIds.size());
-    for (auto it = m_kindIds.cbegin(); it != m_kindIds.cend(); ++it)
-        counts.kinds[it.value()] = it.key();
-    for (int first = 0; first < int(m_asFirst.size()); ++first)
-        counts.follows.push_back(followsOf(first));
-    counts.asFirst = m_asFirst;
-    counts.asSecond = m_asSecond;
-    counts.total = m_total;
-    return counts;
+    const std::size_t grammemes = std::size_t(morphology::Grammeme::Count) + 1;
+    m_plainKinds.assign(grammemes * grammemes, -1);
+    for (std::size_t pos = 0; pos < std::size_t(morphology::Grammeme::Count); ++pos) {
+        const QString name = QString(morphology::codeOf(morphology::Grammeme(pos)));
+        m_plainKinds[pos * grammemes] = m_kindIds.value(name, -1);
+        for (std::size_t c = 0; c < std::size_t(morphology::Grammeme::Count); ++c)
+            m_plainKinds[pos * grammemes + c + 1] =
+                m_kindIds.value(name + u' ' + morphology::codeOf(morphology::Grammeme(c)), -1);
+    }
+}
+
+int WordClasses::knownKindOf(const morphology::Parse &parse) const
+{
+    using enum morphology::Grammeme;
+    const std::optional<morphology::Grammeme> partOfSpeech = parse.tag.partOfSpeech();
+    if (!partOfSpeech || *partOfSpeech == Preposition || *partOfSpeech == Conjunction || *partOfSpeech == Particle)
+        return m_kindIds.value(kindOf(parse), -1);
+    const std::optional<morphology::Grammeme> grammaticalCase = parse.tag.grammaticalCase();
+    const std::size_t grammemes = std::size_t(morphology::Grammeme::Count) + 1;
+    return m_plainKinds[std::size_t(*partOfSpeech) * grammemes + (grammaticalCase ? std::size_t(*grammaticalCase) + 1 : 0)];
+}
+
+WordClasses::Kinds WordClasses::knownKindsOf(QStringView key, const std::vector<morphology::Parse> &readings) const
+{
+    if (key.isEmpty() || key.front().script() != QChar::Script_Cyrillic || readings.empty())
+        return {};
+    // As kindsOf() weighs them.
+    const std::vector<double> shares = morphology::readingShares(readings);
+    std::vector<std::pair<int, double>> weights;
+    double total = 0;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const int id = knownKindOf(readings[i]);
+        if (id < 0)
+            continue;
+        const auto known = std::find_if(weights.begin(), weights.end(), [id](const auto &w) { return w.first == id; });
+        if (known == weights.end())
+            weights.emplace_back(id, shares[i]);
+        else
+            known->second += shares[i];
+        total += shares[i];
+    }
+    Kinds kinds;
+    for (const auto &[id, weight] : weights) {
+        if (weight > 0)
+            kinds.push_back({id, float(weight / total)});
+    }
+    return kinds;
 }
 
 int WordClasses::addKind(const QString &name)
@@ -199,8 +252,7 @@ double WordClasses::Next::factor(QStringView candidate, const std::vector<morpho
     if (m_likelier.empty())
         return 1;
     double factor = 0;
-    for (const Share &b : m_classes->kindsOf(
-             candidate, [this](const QString &name) { return m_classes->m_kindIds.value(name, -1); }, &readings))
+    for (const Share &b : m_classes->knownKindsOf(candidate, readings))
         factor += b.share * m_likelier[std::size_t(b.kind)];
     return factor > 0 ? std::clamp(factor, leastFactor, mostFactor) : 1;
 }

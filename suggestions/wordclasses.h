@@ -77,6 +77,11 @@ private:
     template <typename IdOf>
     Kinds kindsOf(QStringView key, IdOf idOf, const std::vector<morphology::Parse> *readings = nullptr) const;
     int addKind(const QString &name);
+    // A reading's kind among those read (-1: none), without spelling its
+    // name for a part of speech with its case: many candidates ask at each key.
+    int knownKindOf(const morphology::Parse &parse) const;
+    Kinds knownKindsOf(QStringView key, const std::vector<morphology::Parse> &readings) const;
+    void indexPlainKinds();
     // Keeps `follows` (first kind -> second kind -> pairs) without the
     // pairs of kinds never seen: nine in ten of them.
     void keepFollows(const std::vector<std::vector<double>> &follows);
@@ -89,6 +94,8 @@ private:
 
     const morphology::Dictionary &m_dictionary;
     QHash<QString, int> m_kindIds;
+    // By part of speech and case (the case's grammeme + 1, 0 for none): the kind's id or -1.
+    std::vector<int> m_plainKinds;
     std::vector<std::vector<double>> m_counting; // first kind -> second kind -> pairs, while the pairs are read
     // The kinds each kind was followed by: m_followed[m_firstFollowed[a], m_firstFollowed[a + 1]).
     std::vector<quint32> m_firstFollowed;

@@ -304,6 +304,32 @@ std::vector<ScoredWord> WordModel::following(QStringView foldedPrevious) const
     return words;
 }
 
+std::vector<ScoredWord> WordModel::following(QStringView foldedPrevious, double pairWeight, double wordWeight,
+                                             std::size_t most) const
+{
+    std::vector<ScoredWord> words;
+    const Entry *entry = find(foldedPrevious);
+    if (!entry)
+        return words;
+    // Weighed first, spelt only for the heaviest.
+    std::vector<std::pair<double, qint32>> weighed;
+    weighed.reserve(entry->followerCount);
+    for (int i = 0; i < entry->followerCount; ++i) {
+        const Follower &follower = m_followers[std::size_t(entry->firstFollower + i)];
+        weighed.emplace_back(follower.count * pairWeight + m_entries[std::size_t(follower.entry)].count * wordWeight,
+                             follower.entry);
+    }
+    const std::size_t kept = std::min(most, weighed.size());
+    std::partial_sort(weighed.begin(), weighed.begin() + qsizetype(kept), weighed.end(),
+                      [](const auto &a, const auto &b) { return a.first > b.first; });
+    words.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        ScoredWord word = scored(m_entries[std::size_t(weighed[i].second)], weighed[i].first);
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
 std::vector<ScoredWord> WordModel::following(QStringView foldedPrevious, QStringView foldedPrefix) const
 {
     std::vector<ScoredWord> words;

@@ -71,6 +71,11 @@ public:
     // The words seen after `foldedPrevious`, likeliest first, with their pair counts
     // (and their own).
     std::vector<ScoredWord> following(QStringView foldedPrevious) const;
+    // Of those, the `most` weighing most as pairWeight * the pair's count +
+    // wordWeight * the word's own (after an opening thousands follow, and
+    // only the heaviest are wanted), heaviest first, each scored so.
+    std::vector<ScoredWord> following(QStringView foldedPrevious, double pairWeight, double wordWeight,
+                                      std::size_t most) const;
     // Of those, the ones beginning with `foldedPrefix`.
     std::vector<ScoredWord> following(QStringView foldedPrevious, QStringView foldedPrefix) const;
     // Every pair of a finished model: visit(first, second, count), keys folded.
@@ -84,6 +89,20 @@ public:
             }
         }
     }
+    // The same with the words' places in the model (keyAt(), scoredAt()).
+    template <typename Visit>
+    void forEachPairAt(Visit visit) const
+    {
+        for (std::size_t first = 0; first < m_entries.size(); ++first) {
+            const Entry &entry = m_entries[first];
+            for (int i = 0; i < entry.followerCount; ++i) {
+                const Follower &follower = m_followers[std::size_t(entry.firstFollower + i)];
+                visit(qint32(first), follower.entry, double(follower.count));
+            }
+        }
+    }
+    QStringView keyAt(qint32 place) const { return keyOf(m_entries[std::size_t(place)]); }
+    ScoredWord scoredAt(qint32 place, double score) const { return scored(m_entries[std::size_t(place)], score); }
     // The form of a word as shown, by its folded form; empty when unknown.
     QString shownForm(QStringView folded) const;
     // How often the word is written (per ten million words); 0 when unknown.

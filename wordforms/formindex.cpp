@@ -228,12 +228,19 @@ std::vector<IndexedForm> FormIndex::startingWith(QStringView prefix, int limit, 
     const std::function<void(quint32, quint32)> visit = [&](quint32 from, quint32 first) {
         if (isFinal(from) && first < m_words) {
             ++looked;
-            Found found{codes, first, int(m_wordData[first] & maxWeight)};
-            const auto place = std::upper_bound(kept.begin(), kept.end(), found, better);
-            if (int(kept.size()) < limit || place != kept.end()) {
-                kept.insert(place, std::move(found));
-                if (int(kept.size()) > limit)
-                    kept.pop_back();
+            const int weight = int(m_wordData[first] & maxWeight);
+            // Lighter than all kept (most forms under a short beginning): not copied at all.
+            const bool lighter = int(kept.size()) >= limit
+                && (weight < kept.back().weight
+                    || (weight == kept.back().weight && codes.size() >= kept.back().codes.size()));
+            if (!lighter) {
+                Found found{codes, first, weight};
+                const auto place = std::upper_bound(kept.begin(), kept.end(), found, better);
+                if (int(kept.size()) < limit || place != kept.end()) {
+                    kept.insert(place, std::move(found));
+                    if (int(kept.size()) > limit)
+                        kept.pop_back();
+                }
             }
         }
         if (codes.size() >= std::size_t(maxLength))

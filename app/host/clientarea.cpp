@@ -130,8 +130,13 @@ void ClientArea::place(const shell::ClientPlacement &placement)
 ClientArea::ButtonRows ClientArea::pressRows() const
 {
     ButtonRows rows;
+    // The strip's words first, where a word costs one row and one key; its
+    // symbols, seldom wanted, after the keys, so that no key waits for them.
+    ButtonRows strip;
     if (m_strip && m_stripShown)
-        rows = m_stripRows();
+        strip = m_stripRows();
+    if (!strip.empty())
+        rows.push_back(strip.front());
     std::map<const keyboard::Key *, QAbstractButton *> buttons;
     for (const auto &[key, widget] : m_keys) {
         if (auto *button = qobject_cast<QAbstractButton *>(widget))
@@ -145,6 +150,8 @@ ClientArea::ButtonRows ClientArea::pressRows() const
         }
         rows.push_back(row);
     }
+    for (std::size_t r = 1; r < strip.size(); ++r)
+        rows.push_back(strip[r]);
     if (m_commandRow && m_commandRowShown) {
         for (const std::vector<QAbstractButton *> &row : m_commandRowRows())
             rows.push_back(row);

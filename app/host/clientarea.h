@@ -53,10 +53,11 @@ public:
     bool isResizable() const { return m_resizable; }
     const shell::ClientPlacement &placement() const { return m_placement; }
 
-    // The keys one presses, in rows as they are read: the strip's words
-    // (those shown) and symbols when the strip is shown, then the rows of
-    // keys top to bottom, each left to right, the arrows in reading order;
-    // the row of commands last, when it is shown.
+    // The keys one presses, in rows as they are scanned: the strip's words
+    // (those shown) when the strip is shown, then the rows of keys top to
+    // bottom, each left to right, the arrows in reading order, then the
+    // strip's other rows (its symbols); the row of commands last, when it
+    // is shown.
     ButtonRows pressRows() const;
 
 signals:

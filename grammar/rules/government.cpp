@@ -18,75 +18,6 @@ using enum Grammeme;
 
 namespace {
 
-// What a governor asks of the noun or pronoun after it.
-struct Governor {
-    std::initializer_list<const char16_t *> lemmas;
-    Grammemes cases;  // the cases its object may take with no preposition
-    Grammeme wanted;  // the case a wrong one is set right to
-    const char16_t *preposition = nullptr; // where the object takes one
-};
-
-// The common governors whose object's case learners miss, each with what
-// it takes; a verb of two objects is listed with both cases, so that only
-// a third is marked.
-const Governor governors[] = {
-    // the dative
-    {{u"помогать", u"помочь", u"звонить", u"позвонить", u"завидовать", u"позавидовать", u"радоваться", u"обрадоваться",
-      u"подражать", u"сочувствовать", u"соответствовать", u"аплодировать", u"противоречить", u"способствовать",
-      u"препятствовать", u"удивляться", u"удивиться", u"улыбаться", u"улыбнуться", u"кланяться", u"поклониться",
-      u"учиться", u"научиться", u"сопротивляться", u"грубить", u"нагрубить", u"льстить", u"мстить",
-      u"отомстить", u"сниться", u"присниться", u"верить", u"поверить", u"рад", u"благодарный"},
-     {Dative},
-     Dative},
-    {{u"доверять", u"доверить", u"советовать", u"посоветовать", u"принадлежать"}, {Dative, Accusative}, Dative},
-    {{u"угрожать", u"служить", u"казаться", u"показаться"}, {Dative, Instrumental}, Dative},
-    // the genitive
-    {{u"бояться", u"побояться", u"испугаться", u"пугаться", u"опасаться", u"стесняться", u"постесняться", u"избегать",
-      u"избежать", u"достигать", u"достичь", u"достигнуть", u"добиваться", u"добиться", u"касаться", u"коснуться",
-      u"придерживаться", u"остерегаться", u"сторониться", u"лишиться", u"лишаться", u"заслуживать", u"чураться",
-      u"гнушаться", u"побаиваться"},
-     {Genitive},
-     Genitive},
-    {{u"желать", u"пожелать"}, {Genitive, Dative}, Genitive},
-    // the instrumental
-    {{u"интересоваться", u"заинтересоваться", u"заниматься", u"заняться", u"увлекаться", u"увлечься", u"гордиться",
-      u"пользоваться", u"воспользоваться", u"владеть", u"овладеть", u"руководить", u"управлять", u"командовать",
-      u"любоваться", u"полюбоваться", u"восхищаться", u"восхититься", u"наслаждаться", u"насладиться", u"хвастаться",
-      u"похвастаться", u"дорожить", u"обладать", u"злоупотреблять", u"довольный", u"пренебрегать", u"пренебречь",
-      u"болеть", u"заболеть"},
-     {Instrumental},
-     Instrumental},
-    // the accusative (the genitive too, for a part and after "не")
-    {{u"благодарить", u"поблагодарить", u"поздравлять", u"поздравить", u"обсуждать", u"обсудить", u"оплачивать",
-      u"оплатить", u"уважать", u"ненавидеть", u"навещать", u"навестить", u"посещать", u"посетить", u"любить",
-      u"изучать", u"изучить"},
-     {Accusative, Genitive},
-     Accusative},
-    // with a preposition
-    {{u"свидетельствовать", u"заботиться", u"позаботиться", u"мечтать", u"беспокоиться", u"сожалеть", u"тосковать"},
-     {},
-     Prepositional,
-     u"о"},
-    {{u"скучать", u"соскучиться"}, {}, Dative, u"по"},
-    {{u"зависеть", u"отказываться", u"отказаться", u"избавиться", u"избавляться", u"отличаться", u"страдать"},
-     {Instrumental},
-     Genitive,
-     u"от"},
-    {{u"состоять"}, {Instrumental}, Genitive, u"из"},
-    {{u"участвовать", u"нуждаться", u"сомневаться", u"убеждаться", u"убедиться"}, {Instrumental}, Prepositional, u"в"},
-    {{u"признаваться", u"признаться"}, {Dative, Instrumental}, Prepositional, u"в"},
-    {{u"надеяться", u"рассчитывать", u"жаловаться", u"пожаловаться", u"обижаться", u"обидеться", u"влиять",
-      u"повлиять", u"полагаться", u"положиться", u"сердиться", u"рассердиться", u"злиться", u"разозлиться"},
-     {Instrumental},
-     Accusative,
-     u"на"},
-    {{u"знакомиться", u"познакомиться", u"соглашаться", u"согласиться", u"расставаться", u"расстаться", u"дружить",
-      u"здороваться", u"поздороваться", u"советоваться", u"посоветоваться"},
-     {},
-     Instrumental,
-     u"с"},
-};
-
 // A word's readings as an object: a personal pronoun's as the pronoun ("его"
 // is no possessive where no noun follows it).
 std::vector<Parse> objectReadings(const Token &token)
@@ -103,30 +34,43 @@ std::vector<Parse> objectReadings(const Token &token)
     return token.parses;
 }
 
-// The governor a token is a form of, and its lemma.
-std::pair<const Governor *, QString> governorOf(const Token &token)
+// The readings of the phrase's head at `to` that the words from `from`
+// before it agree with ("латинской литературы" is no nominative plural).
+std::vector<Parse> objectReadings(const Tokens &tokens, std::size_t from, std::size_t to)
 {
-    static const QHash<QString, const Governor *> byLemma = [] {
-        QHash<QString, const Governor *> table;
-        for (const Governor &governor : governors) {
-            for (const char16_t *lemma : governor.lemmas)
-                table.insert(QString::fromUtf16(lemma), &governor);
-        }
-        return table;
-    }();
-    // A verb in any form but a participle, or a short adjective; not a
-    // preposition made of a gerund ("благодаря").
+    std::vector<Parse> readings = objectReadings(tokens[to]);
+    std::erase_if(readings, [&](const Parse &q) {
+        return !std::all_of(tokens.begin() + std::ptrdiff_t(from), tokens.begin() + std::ptrdiff_t(to), [&](const Token &m) {
+            return std::ranges::any_of(readingsAs(m, FullAdjective), [&](const Parse &a) { return agrees(a, q); });
+        });
+    });
+    return readings;
+}
+
+// The governor a token is a form of, what the government table says it
+// asks, and its lemma: a verb in any form but a participle, or a short
+// adjective, of those whose wrong object is sure to be a slip; not a
+// preposition made of a gerund ("благодаря").
+struct Governor {
+    morphology::Government asks;
+    QString lemma;
+};
+
+std::optional<Governor> governorOf(const Token &token)
+{
     if (token.any(Preposition))
-        return {nullptr, {}};
+        return std::nullopt;
     for (const Parse &p : token.parses) {
-        if (!p.tag.hasAny({Verb, Infinitive, Gerund, ShortAdjective}) && !(p.tag.has(ShortParticiple) && p.lemma == u"благодарить"))
+        const bool thanking = p.tag.has(ShortParticiple) && p.lemma == u"благодарить";
+        if (!p.tag.hasAny({Verb, Infinitive, Gerund, ShortAdjective}) && !thanking)
             continue;
-        if (const Governor *governor = byLemma.value(p.lemma))
-            return {governor, p.lemma};
-        if (p.tag.has(ShortParticiple))
-            return {byLemma.value(u"благодарный"_qs), u"благодарный"_qs};
+        const QString lemma = thanking ? u"благодарный"_qs : p.lemma;
+        std::optional<morphology::Government> asks = morphology::governmentOf(lemma);
+        // A learned verb only where its tag says it takes no accusative object.
+        if (asks && asks->sure && (!asks->learned || p.tag.has(Intransitive)))
+            return Governor{*asks, lemma};
     }
-    return {nullptr, {}};
+    return std::nullopt;
 }
 
 // The object after a governor: where its phrase starts and its head.
@@ -199,7 +143,7 @@ const Exception exceptions[] = {
      "эта птица\"): only a verb in the first or second person, or a short adjective of another gender, has none",
      [](const Place &at) {
          const Tokens &t = at.tokens;
-         const std::vector<Parse> object = objectReadings(t[at.to]);
+         const std::vector<Parse> object = objectReadings(t, at.from, at.to);
          const bool nominative = std::ranges::any_of(object, [](const Parse &p) { return p.tag.has(Nominative); });
          if (!nominative || at.from == 0)
              return false;
@@ -258,15 +202,15 @@ const Exception exceptions[] = {
          const bool askingBefore = g > 0 && !t[g].afterBreak && std::ranges::any_of(readingsAs(t[g - 1], Verb), [](const Parse &p) {
              return asking.contains(p.lemma);
          });
-         const std::vector<Parse> object = objectReadings(t[at.to]);
+         const std::vector<Parse> object = objectReadings(t, at.from, at.to);
          return askingBefore || std::ranges::any_of(object, [](const Parse &p) { return p.tag.has(Dative); });
      },
      u"Ещё хуже, если не о ком заботиться тебе."},
-    {"a duration or a date, a quantity: \"помогал весь день\", \"мечтал многие годы\"",
+    {"a duration or a date, a quantity: \"помогал весь день\", \"мечтал многие годы\", \"страдала большую часть жизни\"",
      [](const Place &at) {
          return std::any_of(at.tokens.begin() + std::ptrdiff_t(at.from), at.tokens.begin() + std::ptrdiff_t(at.to + 1),
                             [](const Token &t) {
-                                return isTimeNoun(t) || t.isOneOf({u"многие", u"многих", u"многим", u"многими", u"многое",
+                                return isTimeNoun(t) || t.isOneOf({u"часть", u"половину", u"большую", u"многие", u"многих", u"многим", u"многими", u"многое",
                                                                    u"несколько", u"все", u"всех", u"всем"});
                             });
      },
@@ -303,6 +247,7 @@ const Example examples[] = {
     {u"Это помогает избежать эти проблемы.", u"Это помогает избежать этих проблем."},
     {u"Я скучаю тебя.", u"Я скучаю по тебе."},
     {u"Они не чурались грабежами.", u"Они не чурались грабежей."},
+    {u"Можно размахивать руки.", u"Можно размахивать руками."},
     {u"Я помогаю брату."},
     {u"Они помогают друг другу."},
     {u"Он боится темноты."},
@@ -350,18 +295,19 @@ std::optional<QString> phraseIn(const Tokens &tokens, const Object &object, Gram
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
     for (std::size_t g = 0; g + 1 < tokens.size(); ++g) {
-        const auto [governor, lemma] = governorOf(tokens[g]);
-        if (!governor)
+        const std::optional<Governor> governor = governorOf(tokens[g]);
+        if (!governor || !governor->asks.corrected)
             continue;
+        const Grammeme wanted = *governor->asks.corrected;
+        const QString &lemma = governor->lemma;
         std::optional<Object> object = objectAfter(tokens, g);
         // "не" before the governor lets an accusative's object stand in the
         // genitive; any verb takes an instrumental of means ("оплатить картой").
-        Grammemes allowed = governor->cases;
-        if (governor->wanted != Instrumental && governor->wanted != Genitive)
-            allowed.add(Instrumental);
-        // Never a case completion offers after the verb.
-        for (const Grammeme c : morphology::casesAfterVerb(lemma))
+        Grammemes allowed;
+        for (const Grammeme c : governor->asks.objects + governor->asks.tolerated)
             allowed.add(c);
+        if (wanted != Instrumental && wanted != Genitive)
+            allowed.add(Instrumental);
         if (allowed.has(Accusative) && g > 0 && tokens[g - 1].is(u"не"))
             allowed.add(Genitive);
         const auto caseIn = [](const Object &o, Grammemes cases) {
@@ -372,7 +318,7 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
         };
         // "желать" has two objects: whom, in the dative, and what, in the
         // genitive ("желаю вам удачи").
-        if (object && !object->readings.empty() && governor->wanted == Genitive && allowed.has(Dative)
+        if (object && !object->readings.empty() && wanted == Genitive && allowed.has(Dative)
             && caseIn(*object, {Dative})) {
             const std::optional<Object> second = objectAfter(tokens, object->head);
             if (!second || second->readings.empty() || caseIn(*second, allowed))
@@ -385,16 +331,17 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
             continue;
         // Every word of the phrase in one case it does not allow: a slip,
         // not a phrase of something else.
-        const std::optional<QString> phrase = phraseIn(tokens, *object, governor->wanted, dictionary);
+        const std::optional<QString> phrase = phraseIn(tokens, *object, wanted, dictionary);
         if (!phrase)
             continue;
         QString replacement = *phrase;
-        if (governor->preposition)
-            replacement = casedLike(QString::fromUtf16(governor->preposition), tokens[object->first].text) + u' '
+        const QString &preposition = governor->asks.preposition;
+        if (!preposition.isEmpty())
+            replacement = casedLike(preposition, tokens[object->first].text) + u' '
                 + (tokens[object->first].text.front().isUpper() ? phrase->toLower() : *phrase);
-        const QString asks = governor->preposition
-            ? QStringLiteral("\u201C%1\u201D with %2").arg(QString::fromUtf16(governor->preposition), caseName(governor->wanted))
-            : caseName(governor->wanted);
+        const QString asks = !preposition.isEmpty()
+            ? QStringLiteral("\u201C%1\u201D with %2").arg(preposition, caseName(wanted))
+            : caseName(wanted);
         found.push_back(rule.finding(tokens, object->first, object->head, replacement,
                                      QStringLiteral("\u201C%1\u201D takes %2: %3 %4")
                                          .arg(lemma, asks, tokens[g].text, replacement)));

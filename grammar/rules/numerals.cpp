@@ -110,6 +110,15 @@ const Example examples[] = {
     {u"Стоимость 2 книг выросла."},
     {u"Налей 2,5 стакана воды."},
     {u"Девочка родилась 27 октября."},
+    {u"Софи знала, что двое дети спали.", u"Софи знала, что двое детей спали."},
+    {u"Мы имеем вещи двух мастодонта модернизма.", u"Мы имеем вещи двух мастодонтов модернизма."},
+    {u"Он говорил о пяти книге.", u"Он говорил о пяти книгах."},
+    {u"Оба брат пришли.", u"Оба брата пришли."},
+    {u"В двух шагах от дома."},
+    {u"Трое суток шёл дождь."},
+    {u"У него две сына.", u"У него два сына."},
+    {u"На столе лежали два книги.", u"На столе лежали две книги."},
+    {u"Обе сестры пришли."},
 };
 
 // The noun counted in the genitive of the other number ("5 рубля", "2
@@ -138,8 +147,93 @@ bool freeToCount(const Tokens &tokens, std::size_t number)
     return takes(verbs) || takes(infinitives) || (!verbs.empty() && verbs.front().lemma == u"стоить");
 }
 
+// A number word in a case other than the nominative and accusative ("двух",
+// "пяти", "трём") counts a noun in the plural of its case: "двух
+// мастодонта" → "двух мастодонтов", "о пяти книге" → "о пяти книгах".
+void checkOblique(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary,
+                  std::vector<Finding> &found)
+{
+    for (std::size_t n = 1; n < tokens.size(); ++n) {
+        const Token &number = tokens[n - 1];
+        if (tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].text.front().isUpper() || number.parses.empty()
+            || !std::ranges::all_of(number.parses, [](const Parse &p) {
+                   return p.tag.has(Numeral) && !p.tag.hasAny({Nominative, Collective}) && p.lemma != u"один"
+                       && p.lemma != u"тысяча" && p.lemma != u"миллион";
+               }))
+            continue;
+        morphology::Cases cases;
+        for (const Parse &p : number.parses) {
+            if (const std::optional<Grammeme> c = p.tag.grammaticalCase(); c && *c != Accusative && !cases.contains(*c))
+                cases << *c;
+        }
+        if (cases.isEmpty())
+            continue;
+        const bool fits = std::ranges::any_of(tokens[n].parses, [&](const Parse &q) {
+            return q.tag.has(Plural) && among(cases, q.tag.grammaticalCase());
+        });
+        if (fits || rule.excepted({tokens, n - 1, n}))
+            continue;
+        // The case the preposition before asks, else the number's first.
+        Grammeme wanted = cases.front();
+        if (n >= 2 && !number.afterBreak) {
+            for (const Grammeme c : morphology::casesAfterPreposition(tokens[n - 2].lower())) {
+                if (cases.contains(c)) {
+                    wanted = c;
+                    break;
+                }
+            }
+        }
+        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(tokens[n].parses), {wanted, Plural});
+        if (!form)
+            continue;
+        const QString replacement = casedLike(form->form, tokens[n].text);
+        found.push_back(rule.finding(tokens, n, n, replacement,
+                                     QStringLiteral("After \u201C%1\u201D the noun takes the plural of %2: %1 %3")
+                                         .arg(number.text, caseName(wanted), replacement)));
+    }
+}
+
+// "два" and "оба" count masculine and neuter nouns, "две" and "обе"
+// feminine ones: "две сына" → "два сына".
+void checkGender(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary,
+                 std::vector<Finding> &found)
+{
+    for (std::size_t n = 1; n < tokens.size(); ++n) {
+        const Token &number = tokens[n - 1];
+        const bool feminineWord = number.isOneOf({u"две", u"обе"});
+        if ((!feminineWord && !number.isOneOf({u"два", u"оба"})) || tokens[n].afterBreak || !isNoun(tokens[n])
+            || tokens[n].any(CommonGender))
+            continue;
+        // The noun in the genitive singular, of one gender.
+        const std::optional<Grammeme> gender = tokens[n].parses.front().tag.gender();
+        const bool counted = gender
+            && std::ranges::all_of(tokens[n].parses, [&](const Parse &p) { return p.tag.gender() == gender; })
+            && std::ranges::any_of(tokens[n].parses, [&](const Parse &p) { return p.tag.hasAll({Genitive, Singular}); });
+        if (!counted || (*gender == Feminine) == feminineWord || rule.excepted({tokens, n - 1, n}))
+            continue;
+        const Parse *word = nullptr;
+        for (const Parse &p : number.parses) {
+            if (p.tag.has(Numeral) && p.tag.has(Nominative))
+                word = &p;
+        }
+        if (!word)
+            continue;
+        const std::optional<Parse> form =
+            dictionary.inflect(*word, {Nominative, *gender == Feminine ? Feminine : Masculine});
+        if (!form || form->form == number.lower())
+            continue;
+        const QString replacement = casedLike(form->form, number.text);
+        found.push_back(rule.finding(tokens, n - 1, n - 1, replacement,
+                                     QStringLiteral("\u201C%1\u201D counts %2 nouns: %1 %3")
+                                         .arg(replacement, *gender == Feminine ? u"feminine"_qs : u"masculine and neuter"_qs,
+                                              tokens[n].text)));
+    }
+}
+
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
+    checkOblique(rule, tokens, dictionary, found);
+    checkGender(rule, tokens, dictionary, found);
     for (std::size_t n = 1; n < tokens.size(); ++n) {
         const auto asked = askedAt(tokens, n - 1);
         if (!asked || tokens[n].afterBreak || !isNoun(tokens[n]) || rule.excepted({tokens, n - 1, n}))

@@ -130,6 +130,10 @@ const Example examples[] = {
     {u"Они помогут в трудную минуте.", u"Они помогут в трудную минуту."},
     {u"В гимне поётся о величие Родины.", u"В гимне поётся о величии Родины."},
     {u"Он пришёл вместе с брата.", u"Он пришёл вместе с братом."},
+    {u"При первой встречи он молчал.", u"При первой встрече он молчал."},
+    {u"Котики распространялись по ойкумену.", u"Котики распространялись по ойкумене."},
+    {u"Он стоял в воде по колено."},
+    {u"Мы работали с понедельника по среду."},
     {u"Мы говорили о новом фильме режиссёра."},
     {u"Он ударился о стену."},
     {u"Он был несогласный со всем образ."},
@@ -137,7 +141,6 @@ const Example examples[] = {
     {u"Весной и щепка о щепку трётся."},
     {u"Они шли бок о бок."},
     {u"Мы гуляли в тёмном лесу."},
-    {u"Сам автор отвечает в последний главе романа."},
     {u"Но в целом собор сильно не изменился."},
     {u"В основном леший добрый и заботливый."},
     {u"Раньше, до этого строительство шло медленно."},
@@ -174,6 +177,27 @@ bool strikes(const Tokens &tokens, std::size_t at)
     return false;
 }
 
+// Whether "по" before the noun at `n` may ask its accusative: a part of the
+// body or a measure it reaches ("по колено"), a day or a month a stretch
+// from "с" ends on ("с понедельника по среду"), gathering ("по грибы").
+bool reachesBy(const Tokens &tokens, std::size_t n)
+{
+    static const QSet<QString> nouns = {
+        u"колено"_qs,  u"пояс"_qs,    u"горло"_qs,   u"ухо"_qs,     u"плечо"_qs,    u"локоть"_qs,  u"щиколотка"_qs,
+        u"грудь"_qs,   u"шея"_qs,     u"макушка"_qs, u"лодыжка"_qs, u"брови"_qs,    u"бровь"_qs,   u"гриб"_qs,
+        u"ягода"_qs,   u"вода"_qs,    u"дрова"_qs,   u"понедельник"_qs, u"вторник"_qs, u"среда"_qs, u"четверг"_qs,
+        u"пятница"_qs, u"суббота"_qs, u"воскресенье"_qs, u"январь"_qs, u"февраль"_qs, u"март"_qs,   u"апрель"_qs,
+        u"май"_qs,     u"июнь"_qs,    u"июль"_qs,    u"август"_qs,  u"сентябрь"_qs, u"октябрь"_qs, u"ноябрь"_qs,
+        u"декабрь"_qs, u"число"_qs,   u"год"_qs,     u"век"_qs,     u"штука"_qs,    u"рубль"_qs,   u"копейка"_qs};
+    if (std::ranges::any_of(tokens[n].parses, [](const Parse &p) { return nouns.contains(p.lemma); }))
+        return true;
+    for (std::size_t b = n - 1; b > 0 && n - b < 8; --b) {
+        if (tokens[b - 1].isOneOf({u"с", u"со"}))
+            return true;
+    }
+    return false;
+}
+
 const QString message = QStringLiteral("\u201C%1\u201D takes %2 here: %1 %3");
 
 // The noun right after the preposition.
@@ -189,6 +213,11 @@ void checkNext(const Rule &rule, const Tokens &tokens, const morphology::Diction
         Cases usual = asked;
         if (tokens[n - 1].isOneOf({u"о", u"об"}) && !strikes(tokens, n - 1))
             usual = asked.mid(0, 1);
+        // "по" asks the accusative only of a depth, a last day or a
+        // distribution ("по колено", "с понедельника по среду", "по два"):
+        // else "по ойкумену" is the dative's slip.
+        if (tokens[n - 1].is(u"по") && !reachesBy(tokens, n))
+            usual = {Dative, Prepositional};
         // "вместе с", "рядом с", "наряду с": the instrumental only.
         if (tokens[n - 1].isOneOf({u"с", u"со"}) && n >= 2 && !tokens[n - 1].afterBreak
             && tokens[n - 2].isOneOf({u"вместе", u"рядом", u"наряду", u"согласно"}))
@@ -243,8 +272,13 @@ void checkAfterAdjectives(const Rule &rule, const Tokens &tokens, const morpholo
             continue;
         const Token &noun = tokens[n];
         const std::vector<Parse> nextToNoun = readingsAs(tokens[n - 1], FullAdjective);
+        // A phrase agreeing in itself is another's ("в этом году"), but for
+        // a preposition of one case, which it is not in ("при первой
+        // встречи", "к старой подруги").
         const bool phraseAgrees = std::ranges::any_of(nextToNoun, [&](const Parse &a) {
-            return std::ranges::any_of(noun.parses, [&](const Parse &q) { return agrees(a, q); });
+            return std::ranges::any_of(noun.parses, [&](const Parse &q) {
+                return agrees(a, q) && (asked.size() > 1 || among(asked, q.tag.grammaticalCase()));
+            });
         });
         if (phraseAgrees)
             continue;
@@ -316,7 +350,7 @@ void checkAfterAdjectives(const Rule &rule, const Tokens &tokens, const morpholo
                 continue;
             found.push_back(rule.finding(tokens, n, n, casedLike(form->form, noun.text),
                                          message.arg(tokens[p].text, caseName(c),
-                                                     textOf(tokens, p, n - 1) + u' ' + casedLike(form->form, noun.text))));
+                                                     textOf(tokens, p + 1, n - 1) + u' ' + casedLike(form->form, noun.text))));
             marked = true;
             break;
         }

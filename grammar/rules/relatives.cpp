@@ -29,6 +29,13 @@ bool goesWith(const Parse &relative, const Parse &noun)
 }
 
 const Exception exceptions[] = {
+    {"a title in quotes before the comma: \"который\" goes with the noun the title names (\"роман «Отцы и дети», "
+     "в котором\")",
+     [](const Place &at) {
+         const QString &before = at.tokens[at.from].before;
+         return before.contains(u'\u00BB') || before.contains(u'"') || before.contains(u'\u201C');
+     },
+     u"Я прочитал роман «Отцы и дети», в котором автор описывает нигилизм."},
     {"a noun further back the clause may stand for: \"книга автора, которая\"",
      [](const Place &at) {
          const Tokens &t = at.tokens;

@@ -40,14 +40,14 @@ const Exception exceptions[] = {
          return isRespected(at.tokens[at.from]) && at.tokens[at.to].any(Plural) && !morphology::personalPronoun(at.tokens[at.from].lower());
      },
      u"Папа просят тебя зайти."},
-    {"no subject after a preposition, \"и\", \"ни\", a number or a noun, whatever stands between: \"и розовая "
-     "девушка\", \"на этот свет\", \"ни Андрей\"",
+    {"no subject after a preposition, \"и\", \"ни\", a number or a noun in the nominative, whatever stands between: "
+     "\"и розовая девушка\", \"на этот свет\", \"ни Андрей\"",
      [](const Place &at) {
          const Tokens &t = at.tokens;
          const std::size_t s = phraseStart(t, at.from);
          return s > 0 && !t[s].afterBreak
              && (!morphology::casesAfterPreposition(t[s - 1].lower()).isEmpty() || t[s - 1].isOneOf({u"и", u"ни"})
-                 || askedByNumber(t[s - 1]) || t[s - 1].all(Noun));
+                 || askedByNumber(t[s - 1]) || (t[s - 1].all(Noun) && t[s - 1].any(Nominative)));
      },
      u"Голубой пилот и розовая девушка затянули песню."},
     {"the last of a list after commas takes a plural verb: \"выражение, походка, платье говорили\"",
@@ -102,6 +102,8 @@ const Example examples[] = {
     {u"Посылка пришли вчера.", u"Посылка пришла вчера."},
     {u"Солнце светил ярко.", u"Солнце светило ярко."},
     {u"Письмо пришёл утром.", u"Письмо пришло утром."},
+    {u"Эта любовь пробудило в нём мечтателя.", u"Эта любовь пробудила в нём мечтателя."},
+    {u"Без таких качеств русские солдаты был бы побиты.", u"Без таких качеств русские солдаты были бы побиты."},
     {u"Много людей участвовал в конкурсе.", u"Много людей участвовало в конкурсе."},
     {u"Пять человек пришёл вовремя.", u"Пять человек пришли вовремя."},
     {u"Мальчик, сидящий у окна, читают книгу.", u"Мальчик, сидящий у окна, читает книгу."},
@@ -237,16 +239,31 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
     static const QSet<QString> pastOfBe = {QStringLiteral("был"), QStringLiteral("была"), QStringLiteral("было"),
                                            QStringLiteral("были")};
     for (std::size_t s = 0; s + 1 < tokens.size(); ++s) {
-        std::optional<Subject> subject = subjectOf(tokens[s]);
+        // The noun's readings its words before agree with ("Эта любовь" is
+        // no accusative).
+        Token noun = tokens[s];
+        const std::size_t phrase = phraseStart(tokens, s);
+        if (phrase < s && isNoun(noun)) {
+            std::erase_if(noun.parses, [&](const Parse &q) {
+                return !std::all_of(tokens.begin() + std::ptrdiff_t(phrase), tokens.begin() + std::ptrdiff_t(s), [&](const Token &m) {
+                    return !m.any(FullAdjective) || std::ranges::any_of(m.parses, [&](const Parse &a) {
+                        return a.tag.hasAny({FullAdjective, FullParticiple}) && agrees(a, q);
+                    });
+                });
+            });
+            if (noun.parses.empty())
+                noun = tokens[s];
+        }
+        std::optional<Subject> subject = subjectOf(noun);
         const bool opens = s == 0 || tokens[s].afterBreak;
         const bool copula = s + 1 < tokens.size() && !tokens[s + 1].afterBreak && pastOfBe.contains(tokens[s + 1].lower());
         if (!subject && opens && copula)
-            subject = subjectOf(tokens[s], true);
+            subject = subjectOf(noun, true);
         // A noun that may be an accusative too is the subject of an
         // intransitive verb ("письмо пришёл"), which takes no object.
         bool intransitiveOnly = false;
         if (!subject) {
-            subject = subjectOf(tokens[s], true);
+            subject = subjectOf(noun, true);
             intransitiveOnly = subject.has_value();
         }
         if (!subject)

@@ -146,6 +146,11 @@ bool agrees(const Parse &adjective, const Parse &noun)
 {
     if (adjective.tag.grammaticalCase() != noun.tag.grammaticalCase() || adjective.tag.number() != noun.tag.number())
         return false;
+    // An accusative's animacy too, where both show it ("знаменитого" is no
+    // accusative of "диск").
+    if (adjective.tag.has(Accusative) && adjective.tag.animacy() && noun.tag.animacy()
+        && !noun.tag.has(AnimacyUnexpressed) && adjective.tag.animacy() != noun.tag.animacy())
+        return false;
     if (noun.tag.number() == Plural)
         return true;
     return noun.tag.has(CommonGender) || adjective.tag.gender() == noun.tag.gender() || !noun.tag.gender();

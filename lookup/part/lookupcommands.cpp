@@ -14,7 +14,9 @@
 #include "stresscommands.h"
 #include "textarea.h"
 #include "text/characters.h"
+#include "text/stressmark.h"
 #include "wordlookup.h"
+#include "wordreadings.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -59,16 +61,16 @@ void LookUpCommands::showAvailability()
     language::showAvailability(m_items, !m_dictionary.isEmpty(), "mueller7-dict", "English\u2013Russian dictionary");
 }
 
-QString LookUpCommands::formsOf(const morphology::Dictionary &morphology, const QString &word)
+WordReadings LookUpCommands::readingsOf(const morphology::Dictionary &morphology, const QString &word)
 {
-    BusyCursor busy; // the stress dictionary loads the first time
-    const QString forms = morphology::formsTable(morphology, word);
+    BusyCursor busy; // the stressed words load the first time
+    const stress::ParadigmStress *paradigms = nullptr;
     try {
-        return m_stress->withMarks(forms);
+        paradigms = m_stress->paradigms();
     } catch (const Error &) {
-        // Without the stress dictionary the forms go unmarked.
-        return forms;
+        // Without the stressed words the tables go unmarked.
     }
+    return wordReadings(morphology, paradigms, word);
 }
 
 lookup::WordLookup &LookUpCommands::wordLookup()
@@ -113,11 +115,28 @@ void LookUpCommands::lookUpWord(const QString &word)
     const bool russian = !word.contains(u' ') && std::any_of(word.begin(), word.end(), text::isRussianLetter);
     if (word.isEmpty() || (m_dictionary.isEmpty() && !russian))
         return;
+    // A Russian word: first the words it can be a form of, each with its
+    // forms (the morphology opens off the window's thread the first time),
+    // then the articles that translate them, where the dictionary is there.
     lookup::LookUpAnswer answer;
+    answer.word = text::withoutStressMarks(word.trimmed());
+    WordReadings readings;
+    const auto morphology = russian ? MorphologyNotice::of(m_context).openedNow() : nullptr;
+    if (morphology && morphology->isOpen())
+        readings = readingsOf(*morphology, answer.word);
+    answer.withoutDictionary = m_dictionary.isEmpty();
     if (!m_dictionary.isEmpty()) {
         lookup::WordLookup &dictionary = wordLookup();
         BusyCursor busy; // the first Russian word builds the reverse index
-        answer = dictionary.lookUp(word);
+        if (morphology && morphology->isOpen()) {
+            answer.text = dictionary.translations(readings.words);
+            if (answer.text.isEmpty()) {
+                answer.text = dictionary.examples(readings.words);
+                answer.fromExamples = !answer.text.isEmpty();
+            }
+        } else {
+            answer = dictionary.lookUp(word);
+        }
     }
     QWidget *window = m_context.window;
     if (!m_lookUpWindow) {
@@ -137,23 +156,7 @@ void LookUpCommands::lookUpWord(const QString &word)
             text->setFocus(Qt::ActiveWindowFocusReason);
         });
     }
-    // A Russian word's forms below its meanings, stressed where that is
-    // known. The morphology opens off the window's thread the first time:
-    // the forms join the answer once it is in, if it is still shown.
-    QString forms;
-    const quint64 asked = ++m_asked;
-    if (russian) {
-        const auto morphology = morphology::Dictionary::sharedIfOpened();
-        if (morphology && morphology->isOpen()) {
-            forms = formsOf(*morphology, word);
-        } else {
-            MorphologyNotice::of(m_context).whenOpened(this, [this, asked, answer, word](const auto &opened) {
-                if (asked == m_asked && m_lookUpWindow && m_lookUpWindow->isVisible())
-                    m_lookUpWindow->showAnswer(answer, formsOf(*opened, word));
-            });
-        }
-    }
-    m_lookUpWindow->showAnswer(answer, forms);
+    m_lookUpWindow->showAnswer(answer, readings.text);
     m_lookUpWindow->show();
     m_lookUpWindow->raise();
     m_lookUpWindow->activateWindow();

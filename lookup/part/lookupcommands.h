@@ -9,6 +9,7 @@
 #include "dictionary.h"
 #include "languageitems.h"
 #include "lookupwindow.h"
+#include "wordreadings.h"
 
 #include <QList>
 #include <QObject>
@@ -59,7 +60,7 @@ private:
     void showAvailability();
     lookup::WordLookup &wordLookup();
     // A Russian word's forms table, stressed where that is known.
-    QString formsOf(const morphology::Dictionary &morphology, const QString &word);
+    WordReadings readingsOf(const morphology::Dictionary &morphology, const QString &word);
 
     FeatureContext &m_context;
     StressCommands *m_stress;
@@ -69,5 +70,4 @@ private:
     spelling::InstalledDictionary m_englishWords{spelling::Language::English};
     std::unique_ptr<lookup::WordLookup> m_lookup;
     QPointer<LookUpWindow> m_lookUpWindow;
-    quint64 m_asked = 0; // which look-up the window shows
 };

@@ -17,13 +17,17 @@ class LookUpWindow : public QDialog
 public:
     explicit LookUpWindow(QWidget *parent = nullptr);
 
-    // `forms`: the word's forms as a table (plain text), shown below.
-    void showAnswer(const lookup::LookUpAnswer &answer, const QString &forms = QString());
+    // `readings`: the words a Russian word is a form of with their forms'
+    // tables (plain text), shown first, the articles after them.
+    void showAnswer(const lookup::LookUpAnswer &answer, const QString &readings = QString());
     ArticleView *view() const { return m_view; }
 
 signals:
     void wordChosen(const QString &word);
 
 private:
+    // Grows the window until the first `length` characters of its text are in sight.
+    void fitText(int length);
+
     ArticleView *m_view;
 };

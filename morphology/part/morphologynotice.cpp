@@ -4,6 +4,7 @@
 #include "morphdictionary.h"
 #include "noticebar.h"
 
+#include <QEventLoop>
 #include <QFutureWatcher>
 #include <QMainWindow>
 #include <QPointer>
@@ -41,6 +42,26 @@ void MorphologyNotice::whenOpened(QObject *receiver,
                     opened(dictionary);
             });
     watcher->setFuture(morphology::Dictionary::sharedOpening());
+}
+
+std::shared_ptr<const morphology::Dictionary> MorphologyNotice::openedNow()
+{
+    std::shared_ptr<const morphology::Dictionary> opened = morphology::Dictionary::sharedIfOpened();
+    if (!opened) {
+        const QFuture<std::shared_ptr<const morphology::Dictionary>> opening = morphology::Dictionary::sharedOpening();
+        if (!opening.isFinished()) {
+            QFutureWatcher<std::shared_ptr<const morphology::Dictionary>> watcher;
+            QEventLoop wait;
+            connect(&watcher, &QFutureWatcherBase::finished, &wait, &QEventLoop::quit);
+            watcher.setFuture(opening);
+            if (!opening.isFinished())
+                wait.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        opened = opening.result();
+    }
+    if (opened && !opened->isOpen())
+        tell(*opened);
+    return opened;
 }
 
 QString MorphologyNotice::messageFor(const morphology::Dictionary &refused)

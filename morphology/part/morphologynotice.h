@@ -33,6 +33,12 @@ public:
     void whenOpened(QObject *receiver,
                     std::function<void(const std::shared_ptr<const morphology::Dictionary> &)> opened = {});
 
+    // The morphology for a command that needs it now (Place Stress Marks):
+    // opened off the window's thread if it is not yet, the window painting
+    // but taking no input meanwhile (a moment: the file is read in place).
+    // Refused, it is returned so (isOpen() false) and the bar says why.
+    std::shared_ptr<const morphology::Dictionary> openedNow();
+
     // What the bar says for a file that cannot be used.
     static QString messageFor(const morphology::Dictionary &refused);
 

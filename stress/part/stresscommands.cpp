@@ -5,6 +5,10 @@
 #include "dictdfile.h"
 #include "errorreport.h"
 #include "featurecontext.h"
+#include "festivallexicon.h"
+#include "morphdictionary.h"
+#include "morphologynotice.h"
+#include "paradigmstress.h"
 #include "noticebar.h"
 #include "rulestress.h"
 #include "stressdictionary.h"
@@ -52,6 +56,7 @@ QString StressCommands::installedArticles()
 
 StressCommands::StressCommands(FeatureContext &context)
     : QObject(context.window)
+    , m_context(context)
     , m_window(context.window)
     , m_text(context.text)
     , m_commands(context.commands)
@@ -79,6 +84,7 @@ void StressCommands::setArticles(const QString &path)
 {
     m_articles = path;
     m_marker.reset();
+    m_paradigms.reset();
     m_stressDictionary.reset();
     showAvailability();
 }
@@ -95,6 +101,30 @@ stress::StressMarker &StressCommands::marker()
         BusyCursor busy;
         m_stressDictionary =
             std::make_unique<stress::StressDictionary>(stress::StressDictionary::load(m_articles));
+        // The voice's lexicon of forms, where festvox-ru is installed.
+        if (const QString lexicon = stress::FestivalLexicon::installedPath(); !lexicon.isEmpty() && !m_lexicon) {
+            try {
+                m_lexicon = std::make_unique<stress::FestivalLexicon>(stress::FestivalLexicon::load(lexicon));
+            } catch (const Error &) {
+                // The dictionary with accents alone, then.
+            }
+        }
+        // The forms' stress by their paradigms, with the morphology.
+        const auto morphology = MorphologyNotice::of(m_context).openedNow();
+        if (morphology && morphology->isOpen()) {
+            m_paradigms = std::make_unique<stress::ParadigmStress>(
+                morphology, [dictionary = m_stressDictionary.get(), lexicon = m_lexicon.get()](const QString &key) {
+                    // A printed dictionary counts twice what a voice's lexicon does.
+                    QList<stress::Evidence> known;
+                    for (int letter : dictionary->stresses(key))
+                        known.append({letter, 2});
+                    if (lexicon) {
+                        for (int letter : lexicon->stresses(key))
+                            known.append({letter, 1});
+                    }
+                    return known;
+                });
+        }
         // The rules are asked only about words the spelling dictionary
         // knows; without it they are not asked.
         spelling::Dictionary *words = m_russianWords.get();
@@ -104,7 +134,7 @@ stress::StressMarker &StressCommands::marker()
             rules = [](QStringView word) { return stress::RuleStress::instance().stressOf(word); };
             stems = [words](QStringView word) { return words->stems(word.toString()); };
         }
-        m_marker = std::make_unique<stress::StressMarker>(m_stressDictionary.get(), rules, stems);
+        m_marker = std::make_unique<stress::StressMarker>(m_stressDictionary.get(), rules, stems, m_paradigms.get());
     }
     return *m_marker;
 }
@@ -114,6 +144,14 @@ QString StressCommands::withMarks(const QString &text)
     if (text.isEmpty() || m_articles.isEmpty())
         return text;
     return marker().placeMarks(text);
+}
+
+const stress::ParadigmStress *StressCommands::paradigms()
+{
+    if (m_articles.isEmpty())
+        return nullptr;
+    marker();
+    return m_paradigms.get();
 }
 
 QString StressCommands::rewrite(From from, const std::function<QString(QStringView)> &change)
@@ -180,12 +218,15 @@ void StressCommands::placeStressMarks(From from)
     }
     const QString word = stress::StressMarker::removeMarks(unchanged);
     const stress::WordStress stress = stresses.stressOf(word);
-    if (stress.kind == stress::WordStress::Kind::Homograph) {
+    if (stress.kind == stress::WordStress::Kind::Homograph || stress.kind == stress::WordStress::Kind::Disputed) {
         QStringList forms;
         for (int letter : stress.alternatives)
             forms << stress::StressMarker::markedAt(word, letter);
-        tellUntilChanged(QStringLiteral("\u201C%1\u201D is stressed either way: %2. Right-click it to choose.")
-                             .arg(word, forms.join(QLatin1String(" or "))));
+        const QString said = stress.kind == stress::WordStress::Kind::Homograph
+            ? QStringLiteral("\u201C%1\u201D is stressed either way: %2. Right-click it to choose.")
+            : QStringLiteral("The dictionaries stress \u201C%1\u201D differently: %2; it is left unmarked. "
+                             "Right-click it to choose.");
+        tellUntilChanged(said.arg(word, forms.join(QLatin1String(" or "))));
     } else if (stress.kind == stress::WordStress::Kind::Unknown && !unchanged.contains(QChar(text::stressMark))) {
         tellUntilChanged(
             QStringLiteral("The stress of \u201C%1\u201D is not known here; it is left unmarked.").arg(word));
@@ -207,6 +248,16 @@ QString StressCommands::unmarkedNotice(const stress::StressMarker::Unmarked &unm
         if (unmarked.homographs.size() > named)
             words << QStringLiteral("%1 more").arg(unmarked.homographs.size() - named);
         parts << QStringLiteral("stressed either way: %1 (right-click one to choose)").arg(words.join(QLatin1String(", ")));
+    }
+    if (!unmarked.disputed.isEmpty()) {
+        QStringList words;
+        for (qsizetype i = 0; i < std::min(named, unmarked.disputed.size()); ++i) {
+            const auto &[word, forms] = unmarked.disputed.at(i);
+            words << QStringLiteral("\u201C%1\u201D (%2)").arg(word, forms.join(QLatin1String(" or ")));
+        }
+        if (unmarked.disputed.size() > named)
+            words << QStringLiteral("%1 more").arg(unmarked.disputed.size() - named);
+        parts << QStringLiteral("stressed differently by the dictionaries: %1").arg(words.join(QLatin1String(", ")));
     }
     if (!unmarked.unknown.isEmpty()) {
         QStringList words;
@@ -271,7 +322,7 @@ QList<QAction *> StressCommands::homographItems(QMenu &menu, int position)
     const TextRange range{from + int(found.start), from + int(found.end)};
     const QString word = stress::StressMarker::removeMarks(m_text->text(range));
     const stress::WordStress stress = m_marker->stressOf(word);
-    if (stress.kind != stress::WordStress::Kind::Homograph)
+    if (stress.kind != stress::WordStress::Kind::Homograph && stress.kind != stress::WordStress::Kind::Disputed)
         return {};
     QList<QAction *> items;
     for (int letter : stress.alternatives) {

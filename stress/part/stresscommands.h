@@ -26,7 +26,12 @@ class QAction;
 class QMenu;
 class QWidget;
 class TextArea;
+namespace morphology {
+class Dictionary;
+}
 namespace stress {
+class FestivalLexicon;
+class ParadigmStress;
 class StressDictionary;
 }
 
@@ -46,9 +51,12 @@ public:
 
     void placeStressMarks(language::From from);
     void removeStressMarks(language::From from);
-    // `text` with its stress marks placed (Look Up's forms); as it is
-    // without the stressed words. Throws Error when they cannot be read.
+    // `text` with its stress marks placed; as it is without the stressed
+    // words. Throws Error when they cannot be read.
     QString withMarks(const QString &text);
+    // The stress of forms by their paradigms (Look Up's tables); null
+    // without the stressed words or the morphology. Throws Error as above.
+    const stress::ParadigmStress *paradigms();
 
 private:
     // For the context menu opening at `position`: the stresses of a word
@@ -69,6 +77,7 @@ private:
     void replaceKeepingPlace(TextRange range, const QString &before, const QString &after, bool selected, int caret);
     stress::StressMarker &marker();
 
+    FeatureContext &m_context;
     QWidget *m_window;
     TextArea *m_text;
     Commands &m_commands;
@@ -77,5 +86,7 @@ private:
     QList<QAction *> m_placeItems; // greyed without the stressed words
     spelling::InstalledDictionary m_russianWords{spelling::Language::Russian};
     std::unique_ptr<stress::StressDictionary> m_stressDictionary;
+    std::unique_ptr<stress::FestivalLexicon> m_lexicon; // festvox-ru's, where installed
+    std::unique_ptr<stress::ParadigmStress> m_paradigms;
     std::unique_ptr<stress::StressMarker> m_marker;
 };

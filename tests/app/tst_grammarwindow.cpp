@@ -34,20 +34,21 @@ class GrammarWindowTest : public QObject
 private:
     QTemporaryDir m_dir;
 
-    // Marks "в течении" with "в течение" and one more replacement.
+    // Marks "не смотря на" with "несмотря на" and one more replacement (a slip
+    // the service knows and the rules of our own leave to it).
     static void standIn(TestHttpServer &server)
     {
         server.onRequest = [&server] {
             const QString text = formValue(server.requestBodies.last(), "text");
             QJsonArray matches;
-            const qsizetype at = text.indexOf(u"в течении"_qs);
+            const qsizetype at = text.indexOf(u"не смотря на"_qs);
             if (at >= 0)
-                matches.append(QJsonObject{{"message", "Правильно: «в течение»."},
+                matches.append(QJsonObject{{"message", "Правильно: «несмотря на»."},
                                            {"offset", int(at)},
-                                           {"length", 9},
-                                           {"replacements", QJsonArray{QJsonObject{{"value", "в течение"}},
-                                                                       QJsonObject{{"value", "в продолжение"}}}},
-                                           {"rule", QJsonObject{{"id", "V_TECHENIE"}}}});
+                                           {"length", 12},
+                                           {"replacements", QJsonArray{QJsonObject{{"value", "несмотря на"}},
+                                                                       QJsonObject{{"value", "невзирая на"}}}},
+                                           {"rule", QJsonObject{{"id", "NE_SMOTRYA"}}}});
             server.response = httpResponse("HTTP/1.1 200 OK", "application/json",
                                            QJsonDocument(QJsonObject{{"matches", matches}}).toJson());
         };
@@ -102,27 +103,27 @@ private slots:
         const QString state = m_dir.filePath("state-marks");
         auto window = windowFor(QStringLiteral("http://127.0.0.1:%1").arg(server.port()), state);
         TextArea *text = textAreaOf(*window);
-        setTextState(text, "Он ждал в течении недели.|");
+        setTextState(text, "Он ждал, не смотря на дождь.|");
         actionOf(*window, "CheckGrammar")->trigger(); // on this machine: no question
         QVERIFY(actionOf(*window, "CheckGrammar")->isChecked());
         QVERIFY(QTest::qWaitFor([&] { return marks(*window).size() == 1; }, 5000));
-        QCOMPARE(marks(*window).front(), (TextRange{8, 17}));
+        QCOMPARE(marks(*window).front(), (TextRange{9, 21}));
         QCOMPARE(formValue(server.requestBodies.first(), "language"), QString("ru-RU"));
         QCOMPARE(formValue(server.requestBodies.first(), "username"), QString("writer@example.org"));
 
         QStringList captions;
-        withContextMenu(text, 10, [&](QMenu *menu) {
+        withContextMenu(text, 13, [&](QMenu *menu) {
             for (QAction *action : menu->actions())
                 captions << (action->isSeparator() ? QString("-") : withoutAccessKey(action->text()) + (action->isEnabled() ? "" : " (off)"));
             menu->findChild<QAction *>("GrammarReplacement1")->trigger();
         });
-        QCOMPARE(captions.mid(0, 6), (QStringList{"в течение", "в продолжение", u"Правильно: «в течение». (off)"_qs,
-                                                  "Ignore This Rule", u"Word Forms of “течении”"_qs, "-"}));
+        QCOMPARE(captions.mid(0, 6), (QStringList{"несмотря на", "невзирая на", u"Правильно: «несмотря на». (off)"_qs,
+                                                  "Ignore This Rule", u"Word Forms of “смотря”"_qs, "-"}));
         QCOMPARE(captions.at(6), QString("Copy")); // then the usual items
-        QCOMPARE(text->text(), QString("Он ждал в течение недели."));
+        QCOMPARE(text->text(), QString("Он ждал, несмотря на дождь."));
         QVERIFY(marks(*window).isEmpty());
         text->undoLastEdit();
-        QCOMPARE(text->text(), QString("Он ждал в течении недели."));
+        QCOMPARE(text->text(), QString("Он ждал, не смотря на дождь."));
         QFile file(state);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("checkGrammar=on"));
@@ -136,30 +137,30 @@ private slots:
         {
             auto window = windowFor(QStringLiteral("http://127.0.0.1:%1").arg(server.port()), state);
             TextArea *text = textAreaOf(*window);
-            setTextState(text, "Ждал в течении дня...|");
+            setTextState(text, "Ждал, не смотря на дождь...|");
             actionOf(*window, "CheckGrammar")->trigger();
             QVERIFY(QTest::qWaitFor([&] { return marks(*window).size() == 2; }, 5000)); // and the dots
-            withContextMenu(text, 8, [](QMenu *menu) { menu->findChild<QAction *>("IgnoreGrammarRule")->trigger(); });
-            QCOMPARE(marks(*window), (QList<TextRange>{{18, 21}}));
+            withContextMenu(text, 10, [](QMenu *menu) { menu->findChild<QAction *>("IgnoreGrammarRule")->trigger(); });
+            QCOMPARE(marks(*window), (QList<TextRange>{{24, 27}}));
         }
         QFile file(state);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("grammarIgnoredRules=V_TECHENIE"));
+        QVERIFY(file.readAll().contains("grammarIgnoredRules=NE_SMOTRYA"));
         file.close();
         // A new window asks the service to leave it out, and shows none of it.
         // (Started with the switch off: its settings come after it starts.)
         const QString next = m_dir.filePath("state-ignore-next");
         QFile nextFile(next);
         QVERIFY(nextFile.open(QIODevice::WriteOnly));
-        nextFile.write("grammarIgnoredRules=V_TECHENIE\n");
+        nextFile.write("grammarIgnoredRules=NE_SMOTRYA\n");
         nextFile.close();
         auto window = windowFor(QStringLiteral("http://127.0.0.1:%1").arg(server.port()), next);
-        setTextState(textAreaOf(*window), "Ждал в течении дня.|");
+        setTextState(textAreaOf(*window), "Ждал, не смотря на дождь.|");
         window->grammar()->setEnabled(false);
         QVERIFY(window->grammar()->setEnabled(true));
         QVERIFY(QTest::qWaitFor([&] { return window->grammar()->client()->isIdle() && server.requestBodies.size() >= 2; },
                                 5000));
-        QCOMPARE(formValue(server.requestBodies.last(), "disabledRules"), QString("V_TECHENIE"));
+        QCOMPARE(formValue(server.requestBodies.last(), "disabledRules"), QString("NE_SMOTRYA"));
         QVERIFY(marks(*window).isEmpty());
     }
 
@@ -266,7 +267,7 @@ private slots:
         setTextState(textAreaOf(*window), "Я купила новый сумку.|");
         actionOf(*window, "CheckGrammar")->trigger();
         QTRY_COMPARE(marks(*window).size(), 1);
-        QCOMPARE(marks(*window).front(), (TextRange{9, 14}));
+        QCOMPARE(marks(*window).front(), (TextRange{9, 20})); // the phrase: "новый сумку"
         bool offered = false;
         withContextMenu(textAreaOf(*window), 10, [&](QMenu *menu) {
             offered = !menu->actions().isEmpty() && menu->actions().front()->text().contains(u"новую"_qs);

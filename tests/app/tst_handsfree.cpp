@@ -6,6 +6,7 @@
 
 #include "clock.h"
 #include "handsfreesettings.h"
+#include "keyrows.h"
 #include "noticebar.h"
 #include "suggester.h"
 #include "windowdriver.h"
@@ -325,7 +326,8 @@ void HandsFreeTest::aPressBesideTheKeysIsThePointers()
 }
 
 // With suggestions on, the strip's words are the first row: a word costs
-// one row and one key.
+// one row and one key; its symbols come after the keys, so no key waits
+// for them.
 void HandsFreeTest::theStripIsScannedFirst()
 {
     auto window = windowWith("ScanThroughKeys", [](settings::Settings &s) { s.set(handsfree::setting::scanSwitches, "2"); });
@@ -344,12 +346,18 @@ void HandsFreeTest::theStripIsScannedFirst()
     QVERIFY(frames(*window, first));
     pressSwitch(Qt::Key_Space);
     QVERIFY2(text->text().startsWith(word), qPrintable(text->text() + " / " + word));
-    // The symbols come next, then the keys.
+    // The keys come next, the symbols after the last row of keys.
     pressSwitch(Qt::Key_Return);
     pressSwitch(Qt::Key_Return);
+    QVERIFY2(highlightOf(*window)->accessibleName().startsWith("Row 2"),
+             qPrintable(highlightOf(*window)->accessibleName()));
+    QVERIFY(!highlightOf(*window)->accessibleName().contains("Stress mark"));
+    const int keyRows = int(handsfree::keyRows().size());
+    for (int row = 2; row < keyRows + 2; ++row)
+        pressSwitch(Qt::Key_Return);
+    QVERIFY2(highlightOf(*window)->accessibleName().startsWith(QStringLiteral("Row %1").arg(keyRows + 2)),
+             qPrintable(highlightOf(*window)->accessibleName()));
     QVERIFY(highlightOf(*window)->accessibleName().contains("Stress mark"));
-    pressSwitch(Qt::Key_Return);
-    QVERIFY(highlightOf(*window)->accessibleName().startsWith("Row 3"));
 }
 
 // Both are remembered in the state file.

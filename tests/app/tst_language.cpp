@@ -17,6 +17,8 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QMenuBar>
 #include <QTemporaryDir>
 
@@ -133,6 +135,11 @@ private slots:
                                                           << "[Я пишу письмо]";
         QTest::newRow("out of the word at the caret") << "пишу́| письмо́" << "RemoveStressMarks" << "пишу| письмо́";
         QTest::newRow("from the context menu: the same") << "[молоко]" << "PopupPlaceStressMarks" << "[молоко́]";
+#ifdef PELLAVINE_HAS_MORPHOLOGY
+        // A form as its word's paradigm stresses it, not by its ending.
+        QTest::newRow("forms by their paradigm") << "[Я люблю торты и столы.]" << "PlaceStressMarks"
+                                                 << "[Я люблю́ то́рты и столы́.]";
+#endif
     }
 
     void stressMarks()
@@ -168,13 +175,38 @@ private slots:
         QVERIFY(notice(*window).isEmpty());
     }
 
+#ifdef PELLAVINE_HAS_MORPHOLOGY
+    // A word the dictionaries stress differently stays unmarked and is
+    // named, with both stresses, and offered on a right click.
+    void aWordTheSourcesDisagreeOnIsNamed()
+    {
+        auto window = shownWindow();
+        TextArea *text = textAreaOf(*window);
+        setTextState(text, "[Торты и шарфы.]");
+        run(*window, "PlaceStressMarks");
+        QCOMPARE(text->text(), u"То́рты и шарфы."_qs);
+        const QString said = notice(*window);
+        QVERIFY2(said.contains(u"stressed differently by the dictionaries: \u201Cшарфы\u201D (шарфы́ or ша́рфы)"_qs)
+                     || said.contains(u"stressed differently by the dictionaries: \u201Cшарфы\u201D (ша́рфы or шарфы́)"_qs),
+                 qPrintable(said));
+        // The word at the caret says so too.
+        setTextState(text, "шар|фы");
+        run(*window, "PlaceStressMarks");
+        QCOMPARE(text->text(), u"шарфы"_qs);
+        QVERIFY2(notice(*window).contains(u"The dictionaries stress \u201Cшарфы\u201D differently"_qs),
+                 qPrintable(notice(*window)));
+    }
+#endif
+
     // A long text goes in slices, with a way to stop that leaves it as it was.
     void aLongTextCanBeStopped()
     {
         auto window = shownWindow();
         TextArea *text = textAreaOf(*window);
         QString letter;
-        while (letter.size() < 3'000'000)
+        // Long enough to take a while in slices: its words are known at
+        // once after the first time each.
+        while (letter.size() < 20'000'000)
             letter += QStringLiteral("Я пишу письмо маме и папе. ");
         text->replaceAllText(letter);
         text->selectAll();
@@ -234,15 +266,20 @@ private slots:
                                                 << u"\u201Cпишу\u201D is a form of \u201Cписать\u201D."_qs;
         QTest::newRow("unknown word") << "qwzxv|" << "Look Up: qwzxv" << u"is not in the English\u2013Russian dictionary"_qs;
 #ifdef PELLAVINE_HAS_MORPHOLOGY
-        // Below the meanings, the word's forms, stressed where that is known
-        // (not the homograph замок, за́мок or замо́к).
+        // The word's forms, stressed by its own paradigm where that is known:
+        // the homograph замок as two words, за́мок and замо́к, each with its own.
         QTest::newRow("a noun's cases") << "квартира|" << "Look Up: квартира" << u"prepositional\tкварти́ре\tкварти́рах"_qs;
         QTest::newRow("a verb's persons") << "[пишу]" << "Look Up: пишу" << u"1st person\tпишу́\tпи́шем"_qs;
         QTest::newRow("a verb's past") << "[пишу]" << "Look Up: пишу" << u"писа́л\tписа́ла\tписа́ло\tписа́ли"_qs;
         QTest::newRow("an adjective's genders") << "новый|" << "Look Up: новый" << u"nominative\tно́вый\tно́вое\tно́вая\tно́вые"_qs;
         QTest::newRow("a new word by its ending") << "кракозябрами|" << "Look Up: кракозябрами"
                                                   << u"Forms of \u201Cкракозябра\u201D (noun, guessed from its ending):"_qs;
-        QTest::newRow("a homograph unmarked") << "замок|" << "Look Up: замок" << u"nominative\tзамок\tза́мки"_qs;
+        QTest::newRow("a homograph's first word") << "замок|" << "Look Up: замок" << u"nominative\tза́мок\tза́мки"_qs;
+        QTest::newRow("a homograph's second word") << "замок|" << "Look Up: замок" << u"nominative\tзамо́к\tзамки́"_qs;
+        QTest::newRow("a homograph's words named") << "замок|" << "Look Up: замок"
+                                                   << u"\u201Cзамок\u201D is two words: \u201Cза́мок\u201D and \u201Cзамо́к\u201D."_qs;
+        QTest::newRow("a new word by its ending keeps the guess's order")
+            << "расшарить|" << "Look Up: расшарить" << u"Forms of \u201Cрасшарить\u201D (verb, guessed from its ending):"_qs;
         QTest::newRow("the word a form usually is") << "стали|" << "Look Up: стали"
                                                    << u"Forms of \u201Cстать\u201D (verb):"_qs;
         QTest::newRow("and where it is the other") << "мыла|" << "Look Up: мыла"
@@ -264,6 +301,119 @@ private slots:
         // The forms join once the morphology is in (opened off the window's thread).
         QTRY_VERIFY2(answer->view()->toPlainText().contains(shows), qPrintable(answer->view()->toPlainText().right(300)));
         QVERIFY(answer->view()->isReadOnly());
+    }
+
+    // What a learner looks up comes first, each word the form can be with
+    // its own table, the likeliest first; then only the articles that
+    // translate them (not those whose examples hold the word), their
+    // senses numbered as shown; the first table whole in the window as it
+    // opens.
+    void lookUpShowsTheWordsFirst_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("inOrder"); // each after the one before
+        QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QString>("firstTableEnd"); // on screen as the window opens
+        QTest::newRow("писать: писа́ть's forms, then пи́сать's")
+            << u"писать"_qs
+            << QStringList{u"\u201Cписать\u201D is two words: \u201Cписа́ть\u201D and \u201Cпи́сать\u201D."_qs,
+                           u"Forms of \u201Cписа́ть\u201D (verb):"_qs, u"1st person\tпишу́\tпи́шем"_qs,
+                           u"imperative\tпиши́\tпиши́те"_qs, u"Forms of \u201Cпи́сать\u201D (verb):"_qs,
+                           u"1st person\tпи́саю\tпи́саем"_qs, u"write"_qs}
+            << QStringList{u"писа́ю"_qs} << u"imperative\tпиши́\tпиши́те"_qs;
+        QTest::newRow("стали: стать's forms, then сталь's")
+            << u"стали"_qs
+            << QStringList{u"\u201Cстали\u201D is a form of \u201Cстать\u201D or of \u201Cсталь\u201D."_qs,
+                           u"Forms of \u201Cстать\u201D (verb):"_qs, u"Forms of \u201Cсталь\u201D (noun):"_qs,
+                           u"instrumental\tста́лью\tста́лями"_qs, u"steel"_qs}
+            << QStringList{} << u"imperative\tстань\tста́ньте"_qs;
+        QTest::newRow("людей: человек's forms, then man and person")
+            << u"людей"_qs
+            << QStringList{u"\u201Cлюдей\u201D is a form of \u201Cчеловек\u201D."_qs,
+                           u"genitive\tчелове́ка\tлюде́й"_qs, u"\n\nman\n"_qs, u"\n\nperson\n"_qs}
+            << QStringList{u"kelpie"_qs, u"kelpy"_qs, u"mess"_qs} << u"prepositional\tчелове́ке\tлю́дях"_qs;
+        QTest::newRow("по-английски: no article translates it, these use it")
+            << u"по-английски"_qs
+            << QStringList{u"No article of the English\u2013Russian dictionary translates \u201Cпо-английски\u201D; "
+                           u"these use it:"_qs, u"English"_qs}
+            << QStringList{} << u"these use it:"_qs;
+        QTest::newRow("книга: no article whose example holds it")
+            << u"книга"_qs << QStringList{u"Forms of \u201Cкни́га\u201D (noun):"_qs, u"\n\nbook\n"_qs}
+            << QStringList{u"\nwhich\n"_qs, u"о которой вы говорите"_qs} << u"prepositional\tкни́ге\tкни́гах"_qs;
+    }
+
+    void lookUpShowsTheWordsFirst()
+    {
+#ifndef PELLAVINE_HAS_MORPHOLOGY
+        QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
+#endif
+        QFETCH(QString, word);
+        QFETCH(QStringList, inOrder);
+        QFETCH(QStringList, absent);
+        QFETCH(QString, firstTableEnd);
+        auto window = shownWindow();
+        setTextState(textAreaOf(*window), word + u'|');
+        run(*window, "LookUp");
+        LookUpWindow *answer = window->lookUp()->lookUpWindow();
+        QVERIFY(answer && QTest::qWaitForWindowExposed(answer));
+        const QString shown = answer->view()->toPlainText();
+        qsizetype at = 0;
+        for (const QString &part : inOrder) {
+            const qsizetype found = shown.indexOf(part, at);
+            QVERIFY2(found >= 0, qPrintable(part + u" after "_qs + shown.mid(at, 200)));
+            at = found + part.size();
+        }
+        for (const QString &part : absent)
+            QVERIFY2(!shown.contains(part), qPrintable(part));
+        // The first table is on screen, whole, without scrolling.
+        ArticleView *view = answer->view();
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+        const qsizetype end = shown.indexOf(firstTableEnd);
+        QVERIFY(end >= 0);
+        const QPoint last = view->pointOf(int(end + firstTableEnd.size() - 1));
+        QVERIFY2(view->viewport()->rect().contains(last), qPrintable(QString("%1,%2 in %3x%4").arg(last.x()).arg(last.y())
+                                                                        .arg(view->viewport()->width()).arg(view->viewport()->height())));
+        // Each article's senses numbered 1), 2), 3) as shown.
+        for (const QString &article : shown.split(u"\n\n"_qs)) {
+            int expected = 0;
+            for (const QString &line : article.split(u'\n')) {
+                const QString trimmed = line.trimmed();
+                qsizetype digits = 0;
+                while (digits < trimmed.size() && trimmed[digits].isDigit())
+                    ++digits;
+                if (digits > 0 && digits < trimmed.size() && trimmed[digits] == u')')
+                    QCOMPARE(trimmed.left(digits).toInt(), ++expected);
+            }
+        }
+    }
+
+    // At a larger text size the window grows, within the screen, so the
+    // first table is still whole in sight, its columns apart.
+    void theFirstTableFitsAtALargerTextSize()
+    {
+#ifndef PELLAVINE_HAS_MORPHOLOGY
+        QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
+#endif
+        auto window = shownWindow();
+        for (int step = 0; step < 7; ++step)
+            run(*window, "TextLarger");
+        setTextState(textAreaOf(*window), "писать|");
+        run(*window, "LookUp");
+        LookUpWindow *answer = window->lookUp()->lookUpWindow();
+        QVERIFY(answer && QTest::qWaitForWindowExposed(answer));
+        ArticleView *view = answer->view();
+        const QString shown = view->toPlainText();
+        const QString last = u"imperative\tпиши́\tпиши́те"_qs;
+        const qsizetype end = shown.indexOf(last);
+        QVERIFY(end >= 0);
+        const QPoint lastLetter = view->pointOf(int(end + last.size() - 1));
+        QVERIFY2(view->viewport()->rect().contains(lastLetter),
+                 qPrintable(QString("%1,%2 in %3x%4").arg(lastLetter.x()).arg(lastLetter.y())
+                                .arg(view->viewport()->width()).arg(view->viewport()->height())));
+        // The past's four columns on one row: its last form right of its first.
+        const qsizetype past = shown.indexOf(u"писа́л\t"_qs);
+        QVERIFY(view->pointOf(int(shown.indexOf(u"писа́ли"_qs, past))).y() == view->pointOf(int(past)).y());
+        QVERIFY(answer->screen()->availableGeometry().contains(answer->geometry()));
     }
 
     // A huge selection: Look Up takes its first words, the title stays short.

@@ -145,8 +145,9 @@ private slots:
         WordLookup lookup(std::make_unique<DictdFile>(base + ".index", base + ".dict"));
         const LookUpAnswer answer = lookup.lookUp(u"замо́к"_qs); // a stress mark is no letter
         QCOMPARE(answer.word, u"замок"_qs);
-        // The article where it comes first in its line first, only its lines.
-        QCOMPARE(answer.text, u"castle\n   n. замок; дворец\n\nlock\n   2) замок (в двери)"_qs);
+        // The article where it comes first in its line first, only its
+        // lines, their senses numbered as shown.
+        QCOMPARE(answer.text, u"castle\n   n. замок; дворец\n\nlock\n   1) замок (в двери)"_qs);
         QCOMPARE(lookup.lookUp(u"шлюз"_qs).text, u"Lock\n   n. (капитал) шлюз"_qs);
     }
 
@@ -164,7 +165,7 @@ private slots:
         QTest::newRow("Russian verb form") << u"пишу"_qs << u"писать"_qs << QStringList{u"write"_qs};
         QTest::newRow("ё written as е") << u"еж"_qs << QString() << QStringList{u"hedgehog"_qs};
         // Taken whole, as a double click and spelling take it.
-        QTest::newRow("a hyphenated word") << u"из-за"_qs << QString() << QStringList{u"because"_qs};
+        QTest::newRow("a hyphenated word") << u"из-за"_qs << QString() << QStringList{u"for\n      1) из-за"_qs};
         QTest::newRow("a hyphenated adverb") << u"по-английски"_qs << QString() << QStringList{u"English"_qs};
     }
 
@@ -205,6 +206,20 @@ private slots:
         for (const QString &article : articles.mid(0, 2))
             first << article.section(u'\n', 0, 0);
         QVERIFY2(first.contains(headword), qPrintable(first.join(u", ")));
+    }
+
+    // Only where no article translates a Russian word are those that use it
+    // shown, and the answer says so.
+    void examplesOnlyWhereNothingTranslates()
+    {
+        const LookUpAnswer translated = m_mueller->lookUp(u"книга"_qs);
+        QVERIFY(!translated.fromExamples);
+        QVERIFY(!translated.text.contains(u"о которой вы говорите"_qs));
+        QVERIFY(!translated.text.contains(u"\nwhich\n"_qs) && !translated.text.startsWith(u"which\n"_qs));
+        const LookUpAnswer used = m_mueller->lookUp(u"по-английски"_qs);
+        QVERIFY(used.found());
+        QVERIFY(used.fromExamples);
+        QVERIFY(m_mueller->translations({u"по-английски"_qs}).isEmpty());
     }
 
     void unknownWordsAreNotFound()

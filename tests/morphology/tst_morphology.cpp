@@ -7,6 +7,7 @@
 #include "error.h"
 #include "morphdictionary.h"
 #include "morphfile.h"
+#include "formstable.h"
 #include "readings.h"
 
 #include <QDir>
@@ -351,6 +352,28 @@ private slots:
         }
         if (kept == u"-" && left == u"-")
             QCOMPARE(chosen.size(), all.size());
+    }
+
+    // A lemma with two paradigms is two words (писа́ть, пишу; пи́сать,
+    // писаю), the likelier first; a guess keeps the guesser's order.
+    void wordsOfAForm()
+    {
+        const std::vector<morphology::FormsOfWord> writing = morphology::wordsOfForm(m_dictionary, u"писать");
+        QCOMPARE(writing.size(), std::size_t(2));
+        const auto firstPerson = [](const morphology::FormsOfWord &word) {
+            for (const Parse &form : word.forms) {
+                if (form.tag.hasAll({Grammeme::Present, Grammeme::FirstPerson, Grammeme::Singular}))
+                    return form.form;
+            }
+            return QString();
+        };
+        QCOMPARE(firstPerson(writing.front()), u"пишу"_qs);
+        QCOMPARE(firstPerson(writing.back()), u"писаю"_qs);
+        const std::vector<morphology::FormsOfWord> guessed = morphology::wordsOfForm(m_dictionary, u"расшарить");
+        QVERIFY(!guessed.empty());
+        QVERIFY(guessed.front().guessed);
+        QCOMPARE(guessed.front().kind(), u"verb"_qs);
+        QCOMPARE(guessed.front().reading.lemma, u"расшарить"_qs);
     }
 
     // The words a form can be, the likeliest first; each reading's share.

@@ -11,6 +11,7 @@
 #include "speller.h"
 #include "text/words.h"
 #include "suggester.h"
+#include "lemmapairs.h"
 #include "wordclasses.h"
 #include "wordcontext.h"
 
@@ -72,6 +73,10 @@ private slots:
         QTest::newRow("a name keeps its capital") << u"из Моск"_qs << u"Москвы"_qs << QString();
         QTest::newRow("a name begun in lower case") << u"в моск"_qs << u"Москве"_qs << QString();
         QTest::newRow("English forms") << u"I was writi"_qs << u"writing"_qs << QString();
+        // The subtitles rank obscenities high: never offered from the counts.
+        QTest::newRow("no obscenity after бл") << u"Ну бл"_qs << QString() << u"бляд"_qs;
+        QTest::newRow("nor after ху") << u"ху"_qs << QString() << u"хуй"_qs;
+        QTest::newRow("nor after пи") << u"пи"_qs << QString() << u"пизд"_qs;
     }
 
     // What is offered when the caret stands after `before`: `offered` among
@@ -287,6 +292,77 @@ private slots:
         }
         if (!found)
             QSKIP("no kinds prepared by the build beside the suite");
+    }
+
+    // The first three places show words the counts or the writer have while
+    // any begins so: forms no text has ("обсуждаемся", "доезжаю") after them.
+    void seenWordsFirst_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("a verb after вы") << u"Вы присл"_qs;
+        QTest::newRow("after a preposition") << u"в команди"_qs;
+        QTest::newRow("a verb's forms") << u"Мы обсу"_qs;
+        QTest::newRow("after a pronoun") << u"Я дое"_qs;
+        QTest::newRow("a noun after с") << u"с поч"_qs;
+    }
+
+    void seenWordsFirst()
+    {
+        REQUIRE_MORPHOLOGY();
+        QFETCH(QString, before);
+        const QStringList words = m_suggester->candidates(wordContextBefore(before));
+        const qsizetype seen = std::count_if(words.begin(), words.end(), [&](const QString &w) { return m_suggester->isSeen(w); });
+        QVERIFY2(seen > 0, qPrintable(words.join(u", ")));
+        for (qsizetype place = 0; place < std::min<qsizetype>(seen, 3); ++place)
+            QVERIFY2(m_suggester->isSeen(words[place]), qPrintable(words.join(u", ")));
+    }
+
+    // What follows one form of a word follows its others: the pairs seen
+    // after "писал" and "пишет" come after "пишу" too, not after another
+    // word's forms, and they beat commoner words begun so.
+    void pairsOfAWordsForms_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("notOffered");
+        QTest::newRow("after another form") << u"я пишу пи"_qs << u"письмо"_qs << QString();
+        QTest::newRow("between words") << u"я пишу "_qs << u"письмо"_qs << QString();
+        QTest::newRow("the form's own pair too") << u"он писал пи"_qs << u"письмо"_qs << QString();
+        QTest::newRow("not after another word") << u"я пью пи"_qs << QString() << u"письмо"_qs;
+        QTest::newRow("only what is begun so") << u"я пишу кн"_qs << u"книгу"_qs << u"письмо"_qs;
+    }
+
+    void pairsOfAWordsForms()
+    {
+        REQUIRE_MORPHOLOGY();
+        QFETCH(QString, before);
+        QFETCH(QString, offered);
+        QFETCH(QString, notOffered);
+        WordModel model;
+        // Commoner words begun so than the one the pairs bring.
+        const QStringList common = {u"пиво"_qs, u"пила"_qs, u"пирог"_qs, u"писк"_qs, u"пионер"_qs, u"пицца"_qs,
+                                    u"пилот"_qs, u"пик"_qs, u"пир"_qs};
+        for (qsizetype i = 0; i < common.size(); ++i)
+            model.addWord(common[i], 1000.0 - double(i));
+        for (const QString &word : {u"я"_qs, u"он"_qs, u"пишу"_qs, u"писал"_qs, u"пишет"_qs, u"пью"_qs, u"письмо"_qs,
+                                    u"книгу"_qs, u"воду"_qs})
+            model.addWord(word, 1);
+        model.addPair(u"писал"_qs, u"письмо"_qs, 10);
+        model.addPair(u"пишет"_qs, u"книгу"_qs, 10);
+        model.addPair(u"пью"_qs, u"воду"_qs, 10);
+        model.finish();
+        const morphology::Dictionary &dictionary = *morphology::Dictionary::shared();
+        const LemmaPairs lemmas(model, dictionary);
+        QVERIFY(!LemmaPairs::lemmaKeyOf(dictionary.analyse(u"пишу"_qs)).isEmpty());
+        QCOMPARE(LemmaPairs::lemmaKeyOf(dictionary.analyse(u"пишу"_qs)),
+                 LemmaPairs::lemmaKeyOf(dictionary.analyse(u"писал"_qs)));
+        PredictionCache cache;
+        const QStringList words = predictWords(&model, nullptr, wordContextBefore(before), 5, nullptr, &dictionary,
+                                               nullptr, nullptr, &cache, &lemmas);
+        if (!offered.isEmpty())
+            QVERIFY2(words.contains(offered), qPrintable(words.join(u", ")));
+        if (!notOffered.isEmpty())
+            QVERIFY2(!words.contains(notOffered), qPrintable(words.join(u", ")));
     }
 
     // On the installed counts, what the kinds change: after "хочу" and
