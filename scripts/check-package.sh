@@ -37,7 +37,7 @@ if [ -f "$build/share/pellavine/subtitles-ru.txt" ]; then
     grep -q 'CC-BY-SA-4.0' /usr/share/doc/pellavine/copyright || { echo "no licence for the subtitles' words"; status=1; }
 fi
 # What the build prepared from the counts is installed beside them, readable by every user.
-for prepared in "$build"/share/pellavine/*.model "$build"/share/pellavine/*.kinds; do
+for prepared in "$build"/share/pellavine/*.model "$build"/share/pellavine/*.kinds "$build"/share/pellavine/*.lemmas; do
     [ -f "$prepared" ] || continue
     installed=/usr/share/pellavine/$(basename "$prepared")
     [ -f "$installed" ] && [ "$(stat -c %a "$installed")" = 644 ] || { echo "$installed not installed for every user"; status=1; }

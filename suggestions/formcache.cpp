@@ -5,6 +5,7 @@
 #include "error.h"
 #include "formindexwriter.h"
 #include "kindsfile.h"
+#include "lemmapairs.h"
 #include "morphdictionary.h"
 #include "modelfiles.h"
 #include "residentmemory.h"
@@ -95,13 +96,29 @@ QStringList modelInputs(const QStringList &dataFolders, const QStringList &dicti
     return inputs;
 }
 
-// The kinds of word: read from the counts with the morphology, named by
-// both (the morphology by its content, the same built or installed).
+// What is read from the counts with the morphology (the kinds of word,
+// the pairs by lemma), named by both: the morphology by its content, the
+// same built or installed. `version` changes with what goes into the file.
+CacheName readWithMorphologyName(const QString &prefix, const QString &suffix, const QByteArray &version,
+                                 const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                                 const morphology::Dictionary &dictionary)
+{
+    return cacheName(prefix, modelInputs(dataFolders, dictionaryFolders), suffix,
+                     version + ' ' + QByteArray::number(dictionary.checksum(), 16));
+}
+
 CacheName kindsName(const QStringList &dataFolders, const QStringList &dictionaryFolders,
                     const morphology::Dictionary &dictionary)
 {
-    return cacheName(QStringLiteral("kinds-"), modelInputs(dataFolders, dictionaryFolders), u".kinds"_qs,
-                     "kinds 1 " + QByteArray::number(dictionary.checksum(), 16));
+    return readWithMorphologyName(QStringLiteral("kinds-"), u".kinds"_qs, "kinds 1", dataFolders, dictionaryFolders,
+                                  dictionary);
+}
+
+CacheName lemmasName(const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                     const morphology::Dictionary &dictionary)
+{
+    return readWithMorphologyName(QStringLiteral("lemmas-"), u".lemmas"_qs, "lemmas 1", dataFolders,
+                                  dictionaryFolders, dictionary);
 }
 
 std::mutex preparing;
@@ -251,6 +268,28 @@ void prepareWordClasses(const QString &folder, const QStringList &dataFolders, c
         throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(folder));
     saveWordKinds(QDir(folder).filePath(named.name), WordClasses(model, dictionary).counts());
     removeOlder(folder, QStringLiteral("kinds-"), named, u".kinds"_qs);
+}
+
+std::shared_ptr<const LemmaPairs> preparedLemmaPairs(const QStringList &dataFolders,
+                                                     const QStringList &dictionaryFolders, const WordModel &model,
+                                                     const morphology::Dictionary &dictionary)
+{
+    const QString name = lemmasName(dataFolders, dictionaryFolders, dictionary).name;
+    for (const QString &folder : preparedFolders()) {
+        if (std::shared_ptr<const LemmaPairs> pairs = LemmaPairs::load(QDir(folder).filePath(name), model))
+            return pairs;
+    }
+    return std::make_shared<const LemmaPairs>(model, dictionary);
+}
+
+void prepareLemmaPairs(const QString &folder, const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                       const WordModel &model, const morphology::Dictionary &dictionary)
+{
+    const CacheName named = lemmasName(dataFolders, dictionaryFolders, dictionary);
+    if (!privatefile::makeFolder(folder))
+        throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(folder));
+    LemmaPairs(model, dictionary).save(QDir(folder).filePath(named.name));
+    removeOlder(folder, QStringLiteral("lemmas-"), named, u".lemmas"_qs);
 }
 
 } // namespace suggestions

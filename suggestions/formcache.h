@@ -2,6 +2,7 @@
 
 #include "dictionaryfinder.h"
 #include "formindex.h"
+#include "lemmapairs.h"
 #include "wordclasses.h"
 #include "wordmodel.h"
 
@@ -60,5 +61,14 @@ std::shared_ptr<const WordClasses> preparedWordClasses(const QStringList &dataFo
 // afresh each time for the same reason. Throws Error.
 void prepareWordClasses(const QString &folder, const QStringList &dataFolders, const QStringList &dictionaryFolders,
                         const WordModel &model, const morphology::Dictionary &dictionary);
+
+// What follows each word in any of its forms (LemmaPairs), likewise: as
+// prepared for the same files, or read from the pairs here. `model` and
+// `dictionary` must outlive it.
+std::shared_ptr<const LemmaPairs> preparedLemmaPairs(const QStringList &dataFolders,
+                                                     const QStringList &dictionaryFolders, const WordModel &model,
+                                                     const morphology::Dictionary &dictionary);
+void prepareLemmaPairs(const QString &folder, const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                       const WordModel &model, const morphology::Dictionary &dictionary);
 
 } // namespace suggestions

@@ -1,7 +1,7 @@
 // Makes the word counts and the forms' indexes into a folder, as a start
-// would make them into the cache, and the kinds of word read from the
-// counts with the morphology: run by the build, so the program it installs
-// starts with them.
+// would make them into the cache, and what is read from the counts with the
+// morphology (which kinds of word follow which, the pairs by lemma): run by
+// the build, so the program it installs starts with them.
 //   pellavine-prepare-words FOLDER
 
 #include "dictionaryfinder.h"
@@ -37,6 +37,7 @@ int main(int argc, char **argv)
     if (!model->isEmpty() && grammar.open(morphology::Dictionary::defaultPath())) {
         try {
             suggestions::prepareWordClasses(folder, data, dictionaries, *model, grammar);
+            suggestions::prepareLemmaPairs(folder, data, dictionaries, *model, grammar);
         } catch (const Error &error) {
             std::fprintf(stderr, "pellavine-prepare-words: %s\n", qPrintable(error.message()));
             return 1;

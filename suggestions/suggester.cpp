@@ -146,7 +146,7 @@ void Suggester::takeModel()
         if (read.grammar->isOpen() && model && !model->isEmpty()) {
             // As the build prepared them, when it did from the same files.
             read.kinds = preparedWordClasses(folders, spelling::dictionaryFolders(), *model, *read.grammar);
-            read.lemmas = std::make_shared<const LemmaPairs>(*model, *read.grammar);
+            read.lemmas = preparedLemmaPairs(folders, spelling::dictionaryFolders(), *model, *read.grammar);
         }
         residentmemory::releaseFreed();
         return read;
