@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QHash>
+#include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QStringView>
+
+#include <vector>
 
 namespace stress {
 
@@ -26,20 +29,24 @@ public:
     // lower case, ё as е), one per stress the lexicon gives; empty for a
     // word it does not list.
     QList<int> stresses(QStringView word) const;
-    qsizetype size() const { return m_words.size(); }
-    void remove(QStringView word) { m_words.remove(word.toString()); }
-    QStringList words() const { return m_words.keys(); }
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    void remove(QStringView word);
+    QStringList words() const;
 
 private:
-    void add(QStringView word, QStringView kind, int vowel);
-
-    // Per word, the stressed letter and a second one where entries differ,
-    // each plus one (0: none).
-    struct Stress {
-        quint8 first = 0;
-        quint8 second = 0;
+    // The words one after another in UTF-8, each entry a place in them,
+    // sorted by the words' bytes: a few bytes a word, not a hash's node.
+    struct Entry {
+        quint32 offset = 0;
+        quint8 length = 0;
+        quint8 first = 0;  // the stressed letter plus one
+        quint8 second = 0; // a second one where entries differ, plus one; 0: none
+        QByteArrayView in(const QByteArray &words) const { return QByteArrayView(words).sliced(offset, length); }
     };
-    QHash<QString, Stress> m_words;
+    const Entry *find(QByteArrayView key) const;
+
+    QByteArray m_words;
+    std::vector<Entry> m_entries;
 };
 
 } // namespace stress

@@ -374,6 +374,32 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
                 add(1, false, true);
             return sum;
         };
+        // A form of several groups ("дела": the genitive singular and the
+        // nominative plural) counts only where its stress is not another
+        // group's own: the genitive's де́ла is not the plural's.
+        for (const Key &key : keys) {
+            if (key.shares.size() < 2)
+                continue;
+            const QString cluster = key.key.left(2);
+            std::map<int, int> ownBest; // group -> the best place of its other forms
+            for (const auto &[group, share] : key.shares)
+                ownBest[group] = best(groupVotes(group, key.key, cluster)).first;
+            for (const auto &[group, share] : key.shares) {
+                auto byGroup = votes.find(group);
+                if (byGroup == votes.end())
+                    continue;
+                auto byKey = byGroup->second.find(key.key);
+                if (byKey == byGroup->second.end())
+                    continue;
+                std::erase_if(byKey->second, [&, group = group](const auto &entry) {
+                    const int place = entry.first;
+                    if (ownBest[group] == place)
+                        return false;
+                    return std::any_of(ownBest.begin(), ownBest.end(),
+                                       [&](const auto &other) { return other.first != group && other.second == place; });
+                });
+            }
+        }
         StressedParadigm word;
         word.weight = twoWords ? lemmaPlaces[w].second : 1;
         word.forms.resize(count);
@@ -384,10 +410,12 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
                 continue;
             if (shape.yo[i] >= 0) {
                 cell.letter = shape.yo[i];
+                cell.evidence = 2;
                 continue;
             }
             if (twoWords && key == lemmaKey && shape.groups[i] == shape.groups[lemmaCell]) {
                 cell.letter = shape.letterOf(i, forced);
+                cell.evidence = 2;
                 continue;
             }
             QList<int> disputed;
@@ -408,6 +436,7 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
                 } else {
                     place = own;
                 }
+                cell.evidence = 2;
             } else {
                 Votes sum = groupVotes(group, QString(), key.left(2));
                 double second = 0;
@@ -419,6 +448,10 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
                     }
                 } else if (top >= 0) {
                     place = top;
+                    // The form's own key among them: printed, though for
+                    // more forms than this one.
+                    const auto inGroup = votes.find(group);
+                    cell.evidence = inGroup != votes.end() && inGroup->second.count(key) ? 2 : 1;
                 } else {
                     for (int other : fallbacksOf(shape.kind, group)) {
                         if (place >= 0)
@@ -498,6 +531,10 @@ ParadigmStress::FormStress ParadigmStress::stressOf(const QString &lower) const
         });
     }
     std::map<int, double> letters; // letter -> weight
+    // Per word the form can be, how its stress is known at best, and the
+    // stresses it gives.
+    QHash<QString, int> wordEvidence;
+    QHash<QString, QList<int>> wordLetters;
     QList<int> disputed;
     QHash<QString, std::vector<Parse>> paradigms;
     for (const Parse &parse : parses) {
@@ -510,6 +547,10 @@ ParadigmStress::FormStress ParadigmStress::stressOf(const QString &lower) const
             continue;
         for (const StressedParadigm &stressed : wordsOf(parse, forms)) {
             const CellStress &cell = stressed.forms[std::size_t(parse.place)];
+            if (cell.letter >= 0) {
+                wordEvidence[word] = std::max(wordEvidence.value(word), cell.evidence);
+                wordLetters[word] << cell.letter;
+            }
             if (cell.letter >= 0)
                 letters[cell.letter] += (parse.probability > 0 ? parse.probability : std::max(byWord.value(word), 1e-3))
                     * stressed.weight;
@@ -518,6 +559,20 @@ ParadigmStress::FormStress ParadigmStress::stressOf(const QString &lower) const
                     disputed << letter;
             }
         }
+    }
+    // A word whose stress here only its paradigm's further forms suggest
+    // gives way to one a source prints the form for ("холодно": the
+    // adverb's хо́лодно, not the short form guessed from холо́дный).
+    int best = 0;
+    for (const int known : std::as_const(wordEvidence))
+        best = std::max(best, known);
+    if (best == 2) {
+        QList<int> kept;
+        for (auto it = wordEvidence.cbegin(); it != wordEvidence.cend(); ++it) {
+            if (*it == best)
+                kept << wordLetters.value(it.key());
+        }
+        std::erase_if(letters, [&](const auto &entry) { return !kept.contains(entry.first); });
     }
     std::vector<std::pair<int, double>> ranked(letters.begin(), letters.end());
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.second > b.second; });

@@ -24,6 +24,9 @@ struct Evidence {
 struct CellStress {
     int letter = -1;      // -1: not known
     QList<int> disputed;  // where the sources disagree, their letters (letter stays -1)
+    // How it is known: the form's own print (2), the forms of its group
+    // (1), or only forms further off in the paradigm (0).
+    int evidence = 0;
 };
 
 // The forms of one word with their stress: a lemma the sources stress two

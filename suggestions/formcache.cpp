@@ -47,7 +47,13 @@ CacheName cacheName(const QString &prefix, const QStringList &inputs, const QStr
     versions.addData(QByteArrayView(formatVersion));
     for (const QString &path : inputs) {
         const QFileInfo info(path);
-        paths.addData(QStringLiteral("%1\n").arg(info.absoluteFilePath()).toUtf8());
+        // What the build made for us (pellavine/subtitles-ru.txt) by its
+        // name: the same file in the build's folder and where it is
+        // installed, so what the build prepared from it serves both.
+        const bool own = info.absoluteDir().dirName() == u"pellavine";
+        paths.addData(QStringLiteral("%1\n")
+                          .arg(own ? QStringLiteral("pellavine/") + info.fileName() : info.absoluteFilePath())
+                          .toUtf8());
         versions.addData(
             QStringLiteral("%1\n%2\n").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()).toUtf8());
     }

@@ -2,6 +2,8 @@
 
 #include "dictionaryfinder.h"
 #include "formcache.h"
+#include "keptout.h"
+#include "text/lookupkey.h"
 #include "modelfiles.h"
 #include "speller.h"
 #include "wordscanner.h"
@@ -22,10 +24,13 @@ std::unique_ptr<WordModel> buildWordModel(const QStringList &dataFolders, const 
         if (const QString problem = loadModelSource(*model, source); !problem.isEmpty() && problems)
             problems->append(problem);
     }
-    // Only words the dictionaries know: a misspelling is never offered.
+    // Only words the dictionaries know: a misspelling is never offered;
+    // nor an obscenity.
     {
         spelling::Speller speller(dictionaryFolders);
-        model->filter([&speller](const QString &word) { return speller.isKnown(word, spelling::scriptOf(word)); });
+        model->filter([&speller](const QString &word) {
+            return !isKeptOut(text::lookUpKey(word)) && speller.isKnown(word, spelling::scriptOf(word));
+        });
     }
     // Without the forms, the dictionaries' own words, as rare ones beside
     // the counted: a word no count knows is still offered once enough of it

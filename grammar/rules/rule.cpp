@@ -24,9 +24,9 @@ Finding Rule::finding(const Tokens &tokens, std::size_t from, std::size_t to, co
 
 std::span<const Rule *const> russianRules()
 {
-    static const Rule *const rules[] = {&adjectiveAgreement, &prepositionCase, &numeralNoun,     &verbGovernment,  &derivedPreposition, &infinitiveAfterVerb, &subjectVerb, &relativeAgreement,
+    static const Rule *const rules[] = {&adjectiveAgreement, &prepositionCase, &numeralNoun,     &verbGovernment,  &derivedPreposition, &infinitiveAfterVerb, &predicateInstrumental, &subjectVerb, &relativeAgreement,
                                         &reflexiveInfinitive, &clauseComma,    &contrastComma,   &introductoryComma,
-                                        &gerundComma,        &participleComma};
+                                        &gerundComma,        &participleComma, &needlessComma, &clauseJoinComma, &phraseEndComma, &repeatedComma, &predicateDash};
     return rules;
 }
 

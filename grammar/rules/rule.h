@@ -69,6 +69,7 @@ extern const Rule numeralNoun;
 extern const Rule verbGovernment;
 extern const Rule derivedPreposition;
 extern const Rule infinitiveAfterVerb;
+extern const Rule predicateInstrumental;
 extern const Rule subjectVerb;
 extern const Rule relativeAgreement;
 extern const Rule reflexiveInfinitive;
@@ -77,5 +78,10 @@ extern const Rule contrastComma;
 extern const Rule introductoryComma;
 extern const Rule gerundComma;
 extern const Rule participleComma;
+extern const Rule needlessComma;
+extern const Rule clauseJoinComma;
+extern const Rule phraseEndComma;
+extern const Rule repeatedComma;
+extern const Rule predicateDash;
 
 } // namespace grammar::rules

@@ -9,6 +9,7 @@
 #include "physicallayout.h"
 #include "spellchecker.h"
 #include "spellingmarks.h"
+#include "formcache.h"
 #include "modelfiles.h"
 #include "suggester.h"
 #include "symbolkeys.h"
@@ -106,7 +107,9 @@ void typeOnKeys(MainWindow &window, const QString &text)
 
 void SuggestionsWindowTest::init()
 {
-    // The models are the tests' own; the user's words go to a folder of the test's.
+    // The models are the tests' own (not the build's prepared files and
+    // subtitles' words); the user's words go to a folder of the test's.
+    suggestions::setPreparedFolders({});
     qputenv("XDG_DATA_DIRS", QByteArray(PELLAVINE_TEST_DATA) + "/models");
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
     QFile::remove(learnedPath());

@@ -109,6 +109,8 @@ private slots:
             {u"писала", u"писа́ла"},     {u"пишите", u"пиши́те"},     {u"говорю", u"говорю́"},
             {u"говорит", u"говори́т"},   {u"работаю", u"рабо́таю"},   {u"работала", u"рабо́тала"},
             {u"красивая", u"краси́вая"}, {u"новыми", u"но́выми"},     {u"Москвой", u"Москво́й"},
+            // The adverb printed, not the short form guessed from холо́дный.
+            {u"холодно", u"хо́лодно"},
         };
         for (const auto &[word, stressed] : table)
             QTest::newRow(QString::fromUtf16(word).toUtf8().constData()) << QString::fromUtf16(word)

@@ -71,6 +71,10 @@ private slots:
         QTest::newRow("a name keeps its capital") << u"из Моск"_qs << u"Москвы"_qs << QString();
         QTest::newRow("a name begun in lower case") << u"в моск"_qs << u"Москве"_qs << QString();
         QTest::newRow("English forms") << u"I was writi"_qs << u"writing"_qs << QString();
+        // The subtitles rank obscenities high: never offered from the counts.
+        QTest::newRow("no obscenity after бл") << u"Ну бл"_qs << QString() << u"бляд"_qs;
+        QTest::newRow("nor after ху") << u"ху"_qs << QString() << u"хуй"_qs;
+        QTest::newRow("nor after пи") << u"пи"_qs << QString() << u"пизд"_qs;
     }
 
     // What is offered when the caret stands after `before`: `offered` among
