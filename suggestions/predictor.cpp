@@ -297,7 +297,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             likeliest.emplace_back(it.key(), it->score);
         const std::size_t inflected = std::min(likeliest.size(), std::size_t(fittingFormsOf));
         std::partial_sort(likeliest.begin(), likeliest.begin() + qsizetype(inflected), likeliest.end(),
-                          [](const auto &a, const auto &b) { return a.second > b.second; });
+                          [](const auto &a, const auto &b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
         for (std::size_t i = 0; i < inflected; ++i) {
             const QString shown = scores.value(likeliest[i].first).shown;
             for (const QString &form : fit.fittingForms(readingsOf(likeliest[i].first))) {
