@@ -189,6 +189,24 @@ private slots:
         QTest::newRow("a greeting from one letter") << none << u"З"_qs << QString() << u"Здравствуйте"_qs << none;
         QTest::newRow("a pronoun's verb") << none << u"я не зна"_qs << u"знаю"_qs << QString()
                                           << QStringList{u"знает"_qs, u"знают"_qs};
+        // The writer's own phrases: a pair typed five times, and more often
+        // than the word with any other, comes first as one.
+        const auto times = [](int n, const QStringList &pairs) {
+            QStringList typed;
+            for (int i = 0; i < n; ++i)
+                typed << pairs;
+            return typed;
+        };
+        QTest::newRow("a phrase typed five times") << times(5, {u"|спасибо"_qs, u"спасибо|за"_qs}) << u"Спас"_qs
+                                                   << u"Спасибо за"_qs << u"Спасибо"_qs << none;
+        QTest::newRow("two words more")
+            << times(5, {u"с|уважением"_qs, u"уважением|ваш"_qs, u"ваш|друг"_qs}) << u"с ува"_qs
+            << u"уважением ваш друг"_qs << u"уважением"_qs << none;
+        QTest::newRow("four times is not yet a phrase") << times(4, {u"|спасибо"_qs, u"спасибо|за"_qs}) << u"Спас"_qs
+                                                        << u"Спасибо"_qs << QString() << QStringList{u"Спасибо за"_qs};
+        QTest::newRow("nor a word followed by many")
+            << times(3, {u"спасибо|за"_qs, u"спасибо|вам"_qs, u"спасибо|большое"_qs}) << u"Спас"_qs << u"Спасибо"_qs
+            << QString() << QStringList{u"Спасибо за"_qs, u"Спасибо вам"_qs, u"Спасибо большое"_qs};
     }
 
     void whatANewUserTried()
