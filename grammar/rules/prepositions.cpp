@@ -113,6 +113,12 @@ const Exception exceptions[] = {
          return at.to > at.from + 1 && at.tokens[at.to - 1].any(Noun) && at.tokens[at.to].any(Nominative);
      },
      u"Среди животных уровень развития высокий."},
+    {"\"в том дело\", \"в этом причина\": \"том\", \"этом\" standing for a thing before the clause's subject",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         return at.to == at.from + 2 && t[at.from + 1].isOneOf({u"том", u"этом"}) && t[at.to].any(Nominative);
+     },
+     u"Не в том дело, что он виноват."},
     {"\"к больному тифом\": a noun in the instrumental completes the adjective before it",
      [](const Place &at) { return at.to > at.from + 1 && at.tokens[at.to].all(Instrumental); },
      u"Он поехал к больному тифом."},

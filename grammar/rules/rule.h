@@ -67,6 +67,7 @@ extern const Rule adjectiveAgreement;
 extern const Rule prepositionCase;
 extern const Rule numeralNoun;
 extern const Rule verbGovernment;
+extern const Rule objectCase;
 extern const Rule derivedPreposition;
 extern const Rule infinitiveAfterVerb;
 extern const Rule predicateInstrumental;

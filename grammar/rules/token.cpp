@@ -22,6 +22,38 @@ bool isWordLetter(QChar c)
     return text::isRussianLetter(c) || c.isDigit();
 }
 
+// A word the annotated texts all but never mean by the form is not what a
+// writer means either ("моя" as мыть's gerund, "лет" as the noun лёт): its
+// readings are left out where the other words' make up nearly all of the
+// form's uses. A rare case of a word read otherwise too stays ("к мысли").
+std::vector<Parse> withoutRareReadings(std::vector<Parse> parses)
+{
+    constexpr double rare = 0.03;
+    const auto sameWord = [](const Parse &a, const Parse &b) {
+        return a.lemma == b.lemma && a.tag.partOfSpeech() == b.tag.partOfSpeech();
+    };
+    const auto shareOfWord = [&](const Parse &p) {
+        double share = 0;
+        for (const Parse &q : parses)
+            share += sameWord(p, q) ? q.probability : 0;
+        return share;
+    };
+    std::vector<bool> drop;
+    double kept = 0;
+    for (const Parse &p : parses) {
+        drop.push_back(shareOfWord(p) < rare);
+        kept += drop.back() ? 0 : p.probability;
+    }
+    if (kept < 0.9)
+        return parses;
+    std::vector<Parse> readings;
+    for (std::size_t i = 0; i < parses.size(); ++i) {
+        if (!drop[i])
+            readings.push_back(parses[i]);
+    }
+    return readings;
+}
+
 } // namespace
 
 bool Token::all(Grammeme grammeme) const
@@ -73,8 +105,8 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary)
         // look-alikes inside: left alone.
         const bool shouted = token.text.size() > 1 && token.text == token.text.toUpper() && !token.isNumber();
         if (!token.isNumber() && !shouted)
-            token.parses = morphology::readingsAsWritten(dictionary.analyse(token.text),
-                                                         {.capital = token.text.front().isUpper(), .afterMark = brk});
+            token.parses = withoutRareReadings(morphology::readingsAsWritten(
+                dictionary.analyse(token.text), {.capital = token.text.front().isUpper(), .afterMark = brk}));
         if (!tokens.empty())
             tokens.back().after = token.before;
         tokens.push_back(std::move(token));
@@ -213,6 +245,35 @@ std::optional<morphology::Subject> subjectOf(const Token &token, bool firstInCla
         *std::find_if(token.parses.begin(), token.parses.end(), [](const Parse &p) { return p.tag.has(Nominative); });
     const std::optional<Grammeme> gender = token.any(CommonGender) || name ? std::nullopt : nominativeReading.tag.gender();
     return morphology::Subject{ThirdPerson, *number, number == Plural ? std::nullopt : gender};
+}
+
+std::optional<QString> phraseIn(const Tokens &tokens, std::size_t first, std::size_t headAt, const Parse &head, Grammeme wanted,
+                                const morphology::Dictionary &dictionary)
+{
+    morphology::Grammemes asked{wanted};
+    asked.add(head.tag.number());
+    if (head.tag.has(Pronoun))
+        asked.add(head.tag.person());
+    const std::optional<Parse> headForm = dictionary.inflect(head, asked);
+    if (!headForm)
+        return std::nullopt;
+    QString phrase;
+    for (std::size_t t = first; t < headAt; ++t) {
+        morphology::Grammemes agreeing{wanted};
+        agreeing.add(headForm->tag.number());
+        if (headForm->tag.number() == Singular)
+            agreeing.add(headForm->tag.gender());
+        if (wanted == Accusative && agreeing.hasAny({Masculine, Plural}))
+            agreeing.add(headForm->tag.has(Animate) ? Animate : Inanimate);
+        const std::vector<Parse> modifier = readingsAs(tokens[t], FullAdjective);
+        if (modifier.empty())
+            return std::nullopt;
+        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(modifier), agreeing);
+        if (!form)
+            return std::nullopt;
+        phrase += casedLike(form->form, tokens[t].text) + tokens[t + 1].before;
+    }
+    return phrase + casedLike(headForm->form, tokens[headAt].text);
 }
 
 QString casedLike(QString form, const QString &original)

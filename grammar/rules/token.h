@@ -68,6 +68,11 @@ bool isBetween(const Token &token);
 // inanimate accusative (or, with no preposition before it, a prepositional)
 // counts when it opens its clause ("Окно было открыто").
 std::optional<morphology::Subject> subjectOf(const Token &token, bool firstInClause = false);
+// The phrase from `first` to `head` put in `wanted`: its head (read as
+// `head`, one of its readings) in that case and its number, the words
+// before it agreeing, each with the capital the writer gave it.
+std::optional<QString> phraseIn(const Tokens &tokens, std::size_t first, std::size_t headAt, const morphology::Parse &head,
+                                morphology::Grammeme wanted, const morphology::Dictionary &dictionary);
 // The replacement with the capital the writer gave the word.
 QString casedLike(QString form, const QString &original);
 // A case as a learner's grammar names it: "the genitive".
