@@ -72,6 +72,7 @@ extern const Rule derivedPreposition;
 extern const Rule infinitiveAfterVerb;
 extern const Rule predicateInstrumental;
 extern const Rule subjectVerb;
+extern const Rule predicateAdjective;
 extern const Rule relativeAgreement;
 extern const Rule reflexiveInfinitive;
 extern const Rule clauseComma;

@@ -276,6 +276,41 @@ std::optional<QString> phraseIn(const Tokens &tokens, std::size_t first, std::si
     return phrase + casedLike(headForm->form, tokens[headAt].text);
 }
 
+bool directionBefore(const Tokens &tokens, std::size_t at)
+{
+    static const QSet<QString> verbs = {
+        u"пойти"_qs,      u"прийти"_qs,      u"приходить"_qs,  u"уйти"_qs,       u"уходить"_qs,    u"войти"_qs,
+        u"входить"_qs,    u"зайти"_qs,       u"заходить"_qs,   u"поехать"_qs,    u"приехать"_qs,   u"приезжать"_qs,
+        u"уехать"_qs,     u"уезжать"_qs,     u"въехать"_qs,    u"заехать"_qs,    u"переехать"_qs,  u"переезжать"_qs,
+        u"вернуться"_qs,  u"возвращаться"_qs, u"отправиться"_qs, u"отправляться"_qs, u"попасть"_qs,  u"попадать"_qs,
+        u"положить"_qs,   u"класть"_qs,      u"сесть"_qs,      u"садиться"_qs,   u"лечь"_qs,       u"ложиться"_qs,
+        u"бросить"_qs,    u"бросать"_qs,     u"поступить"_qs,  u"поступать"_qs,  u"пригласить"_qs, u"приглашать"_qs,
+        u"прибыть"_qs,    u"прибывать"_qs,   u"прилететь"_qs,  u"прилетать"_qs,  u"улететь"_qs,    u"полететь"_qs,
+        u"побежать"_qs,   u"прибежать"_qs,   u"убежать"_qs,    u"отвезти"_qs,    u"отнести"_qs,    u"принести"_qs,
+        u"привезти"_qs,   u"перевести"_qs,   u"отдать"_qs,     u"спешить"_qs,    u"торопиться"_qs, u"вступить"_qs,
+        u"вступать"_qs,   u"уложить"_qs,     u"засунуть"_qs,   u"сунуть"_qs,     u"спрятать"_qs,   u"налить"_qs,
+        u"насыпать"_qs,   u"посадить"_qs,    u"приводить"_qs,  u"привести"_qs,   u"отвести"_qs,    u"выйти"_qs,
+        u"выходить"_qs,   u"подняться"_qs,   u"подниматься"_qs, u"спуститься"_qs, u"спускаться"_qs, u"залезть"_qs};
+    for (std::size_t b = at; b > 0 && at - b < 6 && !tokens[b].afterBreak; --b) {
+        const Token &before = tokens[b - 1];
+        if (before.is(u"куда") || std::ranges::any_of(before.parses, [](const Parse &p) {
+                return p.tag.hasAny({Verb, Infinitive, Gerund}) && verbs.contains(p.lemma);
+            }))
+            return true;
+    }
+    return false;
+}
+
+Grammeme caseAfter(const Tokens &tokens, std::size_t preposition)
+{
+    const morphology::Cases cases = morphology::casesAfterPreposition(tokens[preposition].lower());
+    if (cases.size() == 1)
+        return cases.front();
+    if (tokens[preposition].isOneOf({u"в", u"во", u"на", u"за", u"под", u"подо"}) && directionBefore(tokens, preposition))
+        return Accusative;
+    return cases.front();
+}
+
 QString casedLike(QString form, const QString &original)
 {
     if (!original.isEmpty() && original.front().isUpper() && !form.isEmpty())

@@ -73,6 +73,16 @@ std::optional<morphology::Subject> subjectOf(const Token &token, bool firstInCla
 // before it agreeing, each with the capital the writer gave it.
 std::optional<QString> phraseIn(const Tokens &tokens, std::size_t first, std::size_t headAt, const morphology::Parse &head,
                                 morphology::Grammeme wanted, const morphology::Dictionary &dictionary);
+// Whether the preposition at `at` says where to rather than where: a verb
+// of arriving, entering or putting before it in its clause ("пошёл в",
+// "приехал на", "положи на", "сел в"), or "куда". Not an unprefixed verb
+// of motion, which may say where it goes on ("иду в парке").
+bool directionBefore(const Tokens &tokens, std::size_t at);
+// The case a preposition asks of a phrase the writer put in none of its
+// cases: its only one, the accusative where it says where to
+// (directionBefore), else its usual one ("в" the prepositional, "с" the
+// instrumental).
+morphology::Grammeme caseAfter(const Tokens &tokens, std::size_t preposition);
 // The replacement with the capital the writer gave the word.
 QString casedLike(QString form, const QString &original);
 // A case as a learner's grammar names it: "the genitive".
