@@ -2,6 +2,7 @@
 
 #include "aboutplacement.h"
 #include "formfont.h"
+#include "modelfiles.h"
 #include "morphdictionary.h"
 #include "version.h"
 
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 AboutBox::AboutBox(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -45,6 +48,15 @@ AboutBox::AboutBox(QWidget *parent)
         auto *credit = new QLabel(QStringLiteral("Russian grammar: OpenCorpora, CC BY-SA 3.0"), this);
         credit->setObjectName(QStringLiteral("MorphologyCredit"));
         credit->move(146, 97);
+        credit->adjustSize();
+    }
+    // So are the subtitles' words the suggestions count (CC BY-SA 4.0).
+    const std::vector<suggestions::ModelSource> sources = suggestions::findModelSources(suggestions::defaultDataFolders());
+    if (std::any_of(sources.begin(), sources.end(),
+                    [](const suggestions::ModelSource &s) { return s.kind == suggestions::ModelSource::Kind::Ranks; })) {
+        auto *credit = new QLabel(QStringLiteral("Everyday words: FrequencyWords, CC BY-SA 4.0"), this);
+        credit->setObjectName(QStringLiteral("WordsCredit"));
+        credit->move(146, 111);
         credit->adjustSize();
     }
 

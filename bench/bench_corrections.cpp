@@ -6,12 +6,17 @@
 // A pair counts at rank k when the wrong word is marked and one of the
 // first k suggestions is the right one, case ignored; the times are those
 // of one marked word's suggestions, as the context menu asks for them.
+// A word is marked as a mark judges it standing alone (so at a sentence's
+// start): known to the dictionaries or vouched for by the morphology; the
+// last figure is the same with the word's first letter a capital.
 
 #include "dictionaryfinder.h"
 #include "formcache.h"
 #include "modelfiles.h"
 #include "measure.h"
+#include "morphdictionary.h"
 #include "speller.h"
+#include "text/capitals.h"
 #include "wordscanner.h"
 
 #include <QCoreApplication>
@@ -50,7 +55,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "a dictionary is missing (scripts/install-deps.sh)\n");
         return 1;
     }
-    int pairs = 0, marked = 0, top1 = 0, top5 = 0;
+    // Spelling asks the program's morphology about words its dictionary lacks.
+    morphology::Dictionary::shared();
+    int pairs = 0, marked = 0, markedCapitalised = 0, top1 = 0, top5 = 0;
     std::vector<double> times;
     while (!file.atEnd()) {
         const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(u'\t');
@@ -59,7 +66,12 @@ int main(int argc, char **argv)
         ++pairs;
         const QString &wrong = fields[0];
         const spelling::WordScript script = spelling::mainScript(wrong);
-        if (speller.isKnown(wrong, script))
+        // Judged as a mark judges a word, alone (as at a sentence's start,
+        // where its capital says nothing), and with a capital there.
+        const spelling::WordPlace alone;
+        if (!speller.isRight(text::capitalized(wrong), script, alone))
+            ++markedCapitalised;
+        if (speller.isRight(wrong, script, alone))
             continue;
         ++marked;
         QElapsedTimer timer;
@@ -83,7 +95,9 @@ int main(int argc, char **argv)
     }
     std::sort(times.begin(), times.end());
     const double p95 = times.empty() ? 0 : times[std::min(times.size() - 1, times.size() * 95 / 100)];
-    std::printf("top-1 %.1f %%, top-5 %.1f %%, median %.1f ms, p95 %.1f ms, marked %.1f %%\n", 100.0 * top1 / pairs,
-                100.0 * top5 / pairs, median(times), p95, 100.0 * marked / pairs);
+    std::printf("top-1 %.1f %%, top-5 %.1f %%, median %.1f ms, p95 %.1f ms, marked %.1f %%, with a capital at a sentence's "
+                "start marked %.1f %%\n",
+                100.0 * top1 / pairs, 100.0 * top5 / pairs, median(times), p95, 100.0 * marked / pairs,
+                100.0 * markedCapitalised / pairs);
     return 0;
 }

@@ -27,7 +27,8 @@
 // sentences; F0.5 of that precision and the share found. False marks: the
 // marks on sentences annotated as right and on the prose, per 1,000 of
 // their words. On standard error: the marks by source, the median time per
-// sentence; with BENCH_VERBOSE=1 each edit missed and each false mark.
+// sentence, each rule's marks (on an edit, on right text); with
+// BENCH_VERBOSE=1 each edit missed and each false mark.
 
 #include "dictionaryfinder.h"
 #include "formcache.h"
@@ -159,7 +160,9 @@ class LocalChecks
 public:
     explicit LocalChecks(bool spelling)
     {
-        if (!m_morphology.open(morphology::Dictionary::defaultPath())) {
+        // The program's shared morphology, which spelling asks too.
+        m_morphology = morphology::Dictionary::shared();
+        if (!m_morphology->isOpen()) {
             std::fprintf(stderr, "no morphology at %s\n", qPrintable(morphology::Dictionary::defaultPath()));
             std::exit(1);
         }
@@ -181,13 +184,13 @@ public:
         QElapsedTimer clock;
         clock.start();
         std::vector<Mark> found;
-        for (const grammar::Finding &f : grammar::checkRussianGrammar(text, m_morphology))
+        for (const grammar::Finding &f : grammar::checkRussianGrammar(text, *m_morphology))
             found.push_back({f.offset, f.length, f.replacements.value(0), QStringLiteral("grammar"), f.ruleId});
         m_grammarMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (m_speller) {
             for (const spelling::Word &word : spelling::wordsToCheck(text)) {
                 const QStringView written = word.in(text);
-                if (m_speller->isKnown(written, word.script))
+                if (m_speller->isRightIn(text, word))
                     continue;
                 const spelling::Neighbours neighbours{text::wordsBefore(text, word.start), text::wordAfter(text, word.end())};
                 const QStringList corrections = m_speller->suggestions(written, word.script, 5, neighbours);
@@ -203,7 +206,7 @@ public:
     double allMedian() const { return median(m_allMs); }
 
 private:
-    morphology::Dictionary m_morphology;
+    std::shared_ptr<const morphology::Dictionary> m_morphology;
     std::unique_ptr<spelling::Speller> m_speller;
     std::vector<double> m_grammarMs;
     std::vector<double> m_allMs;
@@ -302,6 +305,13 @@ int main(int argc, char **argv)
     QMap<QString, Tally> byFamily;
     QMap<QString, int> marksBySource;
     QMap<QString, int> falseBySource;
+    // Each rule's marks: all, on an edit, on text annotated right or prose.
+    struct RuleTally {
+        int marks = 0;
+        int onEdits = 0;
+        int onRight = 0;
+    };
+    QMap<QString, RuleTally> byRule;
     Tally all;
     int marks = 0;
     int marksOnEdits = 0;
@@ -377,9 +387,13 @@ int main(int argc, char **argv)
             const bool onEdit = std::any_of(sentence.edits.begin(), sentence.edits.end(),
                                             [&](const Edit &e) { return overlaps(mark, e); });
             marksOnEdits += onEdit ? 1 : 0;
+            RuleTally &rule = byRule[mark.rule];
+            ++rule.marks;
+            rule.onEdits += onEdit ? 1 : 0;
             if (sentence.right) {
                 ++falseMarks;
                 ++falseBySource[mark.source];
+                ++rule.onRight;
             }
             if (verbose && !onEdit)
                 std::fprintf(stderr, "  unasked %s [%s -> %s] in %s\n", qPrintable(mark.rule),
@@ -395,9 +409,11 @@ int main(int argc, char **argv)
                 tally->fixed += made ? 1 : 0;
             }
             if (verbose && !made && edit.type.startsWith(qEnvironmentVariable("BENCH_TYPE")))
-                std::fprintf(stderr, "  %s %s [%s -> %s] in %s\n", hit ? "found" : "missed", qPrintable(edit.type),
+                std::fprintf(stderr, "  %s %s [%s -> %s] at …%s ⟦⟧ %s… in %s\n", hit ? "found" : "missed", qPrintable(edit.type),
                              qPrintable(sentence.tokens.mid(edit.start, edit.end - edit.start).join(u' ')),
-                             qPrintable(edit.correction.join(u' ')), qPrintable(sentence.text.text));
+                             qPrintable(edit.correction.join(u' ')),
+                             qPrintable(sentence.tokens.mid(std::max(0, edit.start - 4), std::min(edit.start, 4)).join(u' ')),
+                             qPrintable(sentence.tokens.mid(edit.end, 4).join(u' ')), qPrintable(sentence.text.text));
         }
     }
     int proseWords = 0;
@@ -408,6 +424,7 @@ int main(int argc, char **argv)
             for (const Mark &mark : checks.marks(paragraph)) {
                 ++proseMarks;
                 ++falseBySource[mark.source];
+                ++byRule[mark.rule].onRight;
                 if (verbose)
                     std::fprintf(stderr, "  false? %s [%s -> %s] …%s…\n", qPrintable(mark.rule),
                                  qPrintable(paragraph.mid(mark.offset, mark.length)), qPrintable(mark.replacement),
@@ -438,5 +455,8 @@ int main(int argc, char **argv)
                  "(%d words right); median %.3f ms per sentence for the grammar rules, %.3f ms with spelling\n",
                  marksBySource.value(u"grammar"_qs), marksBySource.value(u"spelling"_qs), falseBySource.value(u"grammar"_qs),
                  falseBySource.value(u"spelling"_qs), falseWords, checks.grammarMedian(), checks.allMedian());
+    for (auto it = byRule.cbegin(); it != byRule.cend(); ++it)
+        std::fprintf(stderr, "  %s: %d marks on the annotated sentences, %d on an edit; %d on right text\n", qPrintable(it.key()),
+                     it->marks, it->onEdits, it->onRight);
     return 0;
 }

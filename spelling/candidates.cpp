@@ -7,6 +7,7 @@
 #include "wordscanner.h"
 
 #include "text/capitals.h"
+#include "text/characters.h"
 
 #include <algorithm>
 
@@ -68,6 +69,40 @@ bool joinedByHyphen(QStringView left, QStringView right)
 }
 
 } // namespace
+
+QStringList slipsUndone(QStringView word)
+{
+    QStringList result;
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (!slipsFor(word[i]).isEmpty())
+            places << i;
+    }
+    for (qsizetype p = 0; p < places.size(); ++p) {
+        for (char16_t first : slipsFor(word[places[p]])) {
+            const QString once = withSubstitution(word, places[p], first);
+            result << once;
+            for (qsizetype q = p + 1; q < places.size() && places.size() <= 8; ++q) {
+                for (char16_t second : slipsFor(word[places[q]]))
+                    result << withSubstitution(once, places[q], second);
+            }
+        }
+    }
+    static const QString signs = QStringLiteral("ьъ");
+    for (qsizetype i = 1; i < word.size(); ++i) {
+        const QChar c = word[i].toLower();
+        if (c == word[i - 1].toLower())
+            result << word.toString().remove(i, 1);
+        else if (c.isLetter() && !text::isRussianVowelLetter(c) && !signs.contains(c))
+            result << word.toString().insert(i, word[i]);
+        if (signs.contains(c))
+            result << word.toString().remove(i, 1);
+        else if (i + 1 < word.size() && !text::isRussianVowelLetter(word[i - 1]) && !signs.contains(word[i - 1].toLower()))
+            result << word.toString().insert(i, QChar(u'ь'));
+    }
+    result.removeDuplicates();
+    return result;
+}
 
 QStringList yoSpellings(const QString &word)
 {

@@ -35,6 +35,12 @@ QStringList learnerCandidates(QStringView typed);
 // with the slip's cost in edits.
 std::vector<Correction> soundRewrites(QStringView typed);
 
+// What the word would be with a writer's usual slip undone: a vowel (or
+// two) heard rather than spelt, a doubled letter written once or a single
+// one twice, a soft or hard sign added or left out ("Тургеньев",
+// "Расскольников", "Москавское").
+QStringList slipsUndone(QStringView word);
+
 // The word with some of its е written ё: every choice for up to four of
 // them, one at a time beyond that.
 QStringList yoSpellings(const QString &word);

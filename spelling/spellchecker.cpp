@@ -3,6 +3,7 @@
 #include "backgroundpool.h"
 #include "error.h"
 #include "morphdictionary.h"
+#include "residentmemory.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrentRun>
@@ -68,6 +69,7 @@ void SpellChecker::startLoading(const QStringList &folders)
         loaded->wordListProblem = loaded->wordList->load();
         for (const QString &word : loaded->wordList->words())
             loaded->speller->accept(word);
+        residentmemory::releaseFreed(); // what reading the dictionaries took on the way
         return loaded;
     }));
 }
@@ -83,8 +85,18 @@ void SpellChecker::takeLoaded()
     m_speller = std::move(loaded->speller);
     m_wordList = std::move(loaded->wordList);
     // The grammar that ranks corrections by the words around, opened on a
-    // thread of its own before the first correction is asked for.
-    morphology::Dictionary::sharedOpening();
+    // thread of its own before the first correction is asked for; once in,
+    // it tells names and words the dictionary lacks, so the marks are
+    // looked at again.
+    if (!m_watchingMorphology) {
+        m_watchingMorphology = true;
+        auto *opening = new QFutureWatcher<std::shared_ptr<const morphology::Dictionary>>(this);
+        connect(opening, &QFutureWatcherBase::finished, this, [this, opening] {
+            opening->deleteLater();
+            emit wordsChanged();
+        });
+        opening->setFuture(morphology::Dictionary::sharedOpening());
+    }
     startLoadingForms();
     emit wordsChanged();
     QStringList problems = m_speller->problems();
@@ -118,6 +130,9 @@ void SpellChecker::takeForms()
     watcher->deleteLater();
     m_speller->setFormIndex(Language::Russian, forms->russian);
     m_speller->setFormIndex(Language::English, forms->english);
+    // What the forms tell of a word the dictionary lacks (a commoner word
+    // a letter away) may change its mark.
+    emit wordsChanged();
 }
 
 void SpellChecker::waitUntilLoaded(bool forms)
@@ -130,11 +145,20 @@ void SpellChecker::waitUntilLoaded(bool forms)
         m_loadingForms->waitForFinished();
         takeForms();
     }
+    if (m_watchingMorphology && !morphology::Dictionary::sharedIfOpened()) {
+        morphology::Dictionary::sharedOpening().waitForFinished();
+        emit wordsChanged();
+    }
 }
 
 bool SpellChecker::isKnown(QStringView word, WordScript script) const
 {
     return !isActive() || m_speller->isKnown(word, script);
+}
+
+bool SpellChecker::isRightIn(QStringView text, const Word &word) const
+{
+    return !isActive() || m_speller->isRightIn(text, word);
 }
 
 QStringList SpellChecker::suggestions(QStringView word, WordScript script, const Neighbours &neighbours) const

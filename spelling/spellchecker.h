@@ -44,6 +44,11 @@ public:
     void waitUntilLoaded(bool forms = false);
 
     bool isKnown(QStringView word, WordScript script) const;
+    // Whether the word at `word` of `text` is right where it stands (a
+    // name in mid-sentence, a word the morphology vouches for: see
+    // Speller::isRight), which is what a mark asks. `text` is the stretch
+    // around it the caller read.
+    bool isRightIn(QStringView text, const Word &word) const;
     // With the words around the marked one, those that fit them come first.
     QStringList suggestions(QStringView word, WordScript script, const Neighbours &neighbours = {}) const;
 
@@ -77,6 +82,7 @@ private:
     QFutureWatcher<std::shared_ptr<Loaded>> *m_loading = nullptr;
     FormsSource m_formsSource;
     QFutureWatcher<std::shared_ptr<Forms>> *m_loadingForms = nullptr;
+    bool m_watchingMorphology = false;
 };
 
 } // namespace spelling

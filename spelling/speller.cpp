@@ -29,6 +29,9 @@ constexpr int maxCorrectionEdits = 2;
 } // namespace
 
 Speller::Speller(const QStringList &folders)
+    : m_unlisted(std::make_unique<UnlistedWords>(
+          [this](const QString &word) { return lookUp(word, scriptOf(word)); },
+          [this](WordScript script) { return formsFor(script); }))
 {
     for (Language language : {Language::Russian, Language::English}) {
         const std::optional<DictionaryFiles> files = findDictionary(language, folders);
@@ -99,6 +102,18 @@ bool Speller::isKnown(QStringView word, WordScript script)
     return known;
 }
 
+bool Speller::isRight(QStringView word, WordScript script, const WordPlace &place)
+{
+    if (isKnown(word, script))
+        return true;
+    return m_unlisted->vouchFor(normalizedWord(word), script, place);
+}
+
+bool Speller::isRightIn(QStringView text, const Word &word)
+{
+    return isRight(word.in(text), word.script, placeOf(text, word));
+}
+
 QStringList Speller::suggestions(QStringView word, WordScript script, int count, const Neighbours &neighbours)
 {
     const QString typed = normalizedWord(word);
@@ -162,6 +177,7 @@ FitOf Speller::fitWithNeighbours(WordScript script, const Neighbours &neighbours
 void Speller::setFormIndex(Language language, std::shared_ptr<const wordforms::FormIndex> index)
 {
     (language == Language::Russian ? m_russianForms : m_englishForms) = std::move(index);
+    m_unlisted->clear();
 }
 
 void Speller::accept(const QString &word)

@@ -4,6 +4,7 @@
 #include "dictionaryfinder.h"
 #include "formindex.h"
 #include "ranking.h"
+#include "unlistedwords.h"
 #include "wordscanner.h"
 
 #include <QHash>
@@ -28,7 +29,14 @@ public:
     QList<Language> missingLanguages() const { return m_missing; }
     QStringList problems() const { return m_problems; }
 
+    // Whether the dictionaries (or the user) have the word.
     bool isKnown(QStringView word, WordScript script);
+    // Whether the word is right where it stands, which is what a mark
+    // asks: known, or a word the dictionaries lack that the morphology and
+    // its place vouch for (a name in mid-sentence, a word OpenCorpora has,
+    // an abbreviation; see UnlistedWords).
+    bool isRight(QStringView word, WordScript script, const WordPlace &place);
+    bool isRightIn(QStringView text, const Word &word);
     // At most `count` spellings, closest first; with the words around it,
     // those that fit them by grammar ranked up ("яркое сонце": солнце).
     QStringList suggestions(QStringView word, WordScript script, int count = 5, const Neighbours &neighbours = {});
@@ -57,6 +65,7 @@ private:
     QSet<QString> m_accepted;
     QSet<QString> m_acceptedUpper;
     QHash<QString, bool> m_cache;
+    std::unique_ptr<UnlistedWords> m_unlisted;
 };
 
 } // namespace spelling

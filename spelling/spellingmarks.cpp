@@ -16,6 +16,8 @@ namespace {
 constexpr int margin = 2000;
 // Typing batches: a word is judged once the hand pauses.
 constexpr int editDelayMs = 120;
+// The text read around what is checked, for where each word stands.
+constexpr int context = 400;
 
 } // namespace
 
@@ -64,8 +66,17 @@ void SpellingMarks::recheckNow()
             ranges.push_back({std::max(onScreen.end, caret - margin), std::min(end, caret + margin)});
         QSet<int> marked;
         for (const TextRange &range : ranges) {
+            // The words with the text around them: whether a capital is a
+            // sentence's, whether a name stands elsewhere in mid-sentence.
+            const int from = std::max(0, range.start - context);
+            const QString around = m_view.text(from, std::min(end, range.end + context));
             for (const FoundWord &found : wordsBetween(m_view.text, range.start, range.end)) {
                 if (marked.contains(found.start) || m_checker->isKnown(found.text, found.script))
+                    continue;
+                const Word inAround{found.start - from, found.text.size(), found.script};
+                if (inAround.start >= 0 && inAround.end() <= around.size()
+                    && QStringView(around).mid(inAround.start, inAround.length) == found.text
+                    && m_checker->isRightIn(around, inAround))
                     continue;
                 marked.insert(found.start);
                 marks.append({found.start, found.end()});

@@ -1,4 +1,5 @@
 #include "modelfiles.h"
+#include "formcache.h"
 #include "sayings.h"
 #include "text/characters.h"
 #include "text/sentences.h"
@@ -8,6 +9,7 @@
 #include "error.h"
 #include "regularfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -154,6 +156,33 @@ QString loadCounts(WordModel &model, const QString &text, double weight)
     return {};
 }
 
+// A list of words, commonest first, as counts: each word's share of the
+// text as its rank says by Zipf's law (1 / (rank + 2.7), Mandelbrot's fit
+// for the top of a language's words).
+QString loadRanks(WordModel &model, const QString &text, double weight)
+{
+    std::vector<QStringView> words;
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+        line = line.trimmed();
+        // A word a line: anything else is not such a list.
+        if (line.isEmpty() || line.contains(u' ') || line.contains(u'\t'))
+            continue;
+        words.push_back(line);
+    }
+    if (words.empty())
+        return QStringLiteral("no words in it");
+    double total = 0;
+    for (std::size_t rank = 1; rank <= words.size(); ++rank)
+        total += 1.0 / (double(rank) + 2.7);
+    // As large a share of all words as the list covers of a language's text:
+    // its 10,000 commonest words are about nine in ten of what is said.
+    constexpr double coveredShare = 0.9;
+    const double scale = weight * perTenMillion * coveredShare / total;
+    for (std::size_t rank = 1; rank <= words.size(); ++rank)
+        model.addWord(words[rank - 1], scale / (double(rank) + 2.7));
+    return {};
+}
+
 } // namespace
 
 std::vector<QStringView> wordsOfText(QStringView text)
@@ -196,7 +225,18 @@ void addDictionaryWords(WordModel &model, const QString &wordsPath, const QStrin
 
 QStringList defaultDataFolders()
 {
-    return QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    // Then the program's own (share/pellavine beside it), as the prepared
+    // files are looked for; a test that chose no prepared folders has none.
+    if (const QStringList own = preparedFolders(); !own.isEmpty()) {
+        const QDir pellavine(QDir::cleanPath(own.front()));
+        const QString share = QDir::cleanPath(pellavine.filePath(QStringLiteral("..")));
+        const bool listed = std::any_of(folders.begin(), folders.end(),
+                                        [&](const QString &folder) { return QDir::cleanPath(folder) == share; });
+        if (pellavine.dirName() == u"pellavine" && pellavine.exists() && !listed)
+            folders << share;
+    }
+    return folders;
 }
 
 std::vector<ModelSource> findModelSources(const QStringList &dataFolders)
@@ -215,6 +255,9 @@ std::vector<ModelSource> findModelSources(const QStringList &dataFolders)
         {"/onboard/models/en_US.lm", ModelSource::Kind::Counts, 1},
         {"/dictd/mueller7.dict.dz", ModelSource::Kind::Dictionary, 1},
         {"/games/fortunes/ru", ModelSource::Kind::Sayings, 2},
+        // As much as Dasher's text (a third of it, or three times, did
+        // worse on the sayings or on letters).
+        {"/pellavine/subtitles-ru.txt", ModelSource::Kind::Ranks, 1},
     };
     std::vector<ModelSource> sources;
     for (const Known &source : known) {
@@ -262,6 +305,7 @@ QString loadModelSource(WordModel &model, const ModelSource &source)
     const QString text = QString::fromUtf8(bytes);
     bytes.clear();
     const QString problem = source.kind == ModelSource::Kind::Text ? loadText(model, text, plainText, source.weight)
+        : source.kind == ModelSource::Kind::Ranks                  ? loadRanks(model, text, source.weight)
                                                                    : loadCounts(model, text, source.weight);
     return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(source.path, problem);
 }

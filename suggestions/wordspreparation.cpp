@@ -2,14 +2,12 @@
 
 #include "dictionaryfinder.h"
 #include "formcache.h"
+#include "keptout.h"
+#include "text/lookupkey.h"
 #include "modelfiles.h"
+#include "residentmemory.h"
 #include "speller.h"
 #include "wordscanner.h"
-
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace suggestions {
 
@@ -22,10 +20,13 @@ std::unique_ptr<WordModel> buildWordModel(const QStringList &dataFolders, const 
         if (const QString problem = loadModelSource(*model, source); !problem.isEmpty() && problems)
             problems->append(problem);
     }
-    // Only words the dictionaries know: a misspelling is never offered.
+    // Only words the dictionaries know: a misspelling is never offered;
+    // nor an obscenity.
     {
         spelling::Speller speller(dictionaryFolders);
-        model->filter([&speller](const QString &word) { return speller.isKnown(word, spelling::scriptOf(word)); });
+        model->filter([&speller](const QString &word) {
+            return !isKeptOut(text::lookUpKey(word)) && speller.isKnown(word, spelling::scriptOf(word));
+        });
     }
     // Without the forms, the dictionaries' own words, as rare ones beside
     // the counted: a word no count knows is still offered once enough of it
@@ -37,9 +38,7 @@ std::unique_ptr<WordModel> buildWordModel(const QStringList &dataFolders, const 
         }
     }
     model->finish();
-#ifdef __GLIBC__
-    malloc_trim(0); // what building took goes back to the system
-#endif
+    residentmemory::releaseFreed(); // what building took goes back to the system
     return model;
 }
 

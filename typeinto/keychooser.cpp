@@ -85,6 +85,13 @@ KeyChoice KeyChooser::chooseKeysym(Keysym keysym) const
     return onLayout({keysym});
 }
 
+bool KeyChooser::canType(char32_t character) const
+{
+    const std::vector<Keysym> keysyms = keysymsOf(character);
+    // Every lent key is a spare one: a spare key types anything.
+    return !keysyms.empty() && (!m_map.spare.empty() || onLayout(keysyms).found());
+}
+
 std::vector<int> KeyChooser::lent() const
 {
     std::vector<int> keycodes;

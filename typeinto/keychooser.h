@@ -44,6 +44,8 @@ public:
     KeyChoice choose(char32_t character);
     // A key by its keysym (BackSpace, Return, the arrows): the layout's only.
     KeyChoice chooseKeysym(Keysym keysym) const;
+    // Whether choose() would find a key for `character`, choosing nothing.
+    bool canType(char32_t character) const;
 
     // The keycodes lent now, to be mapped back to nothing.
     std::vector<int> lent() const;

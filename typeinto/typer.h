@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace typeinto {
 
@@ -29,8 +30,18 @@ public:
     // Names the window that has the keyboard focus now (0: none known).
     virtual quint64 focusedWindow() = 0;
 
+    // The keys that type any of an entry's keysyms become this program's,
+    // whichever window has the keyboard (the scanning switches): a press
+    // is told to onKeyTaken with the entry's place in `keys` and reaches
+    // no window. What this typer types itself still arrives. An empty list
+    // gives them back, as the typer's end does. False where another
+    // program had taken one already: that one stays the other program's.
+    virtual bool takeKeys(const std::vector<std::vector<Keysym>> &keys) = 0;
+
     // `told` runs whenever another window may have the keyboard focus.
     void onFocusMoved(std::function<void()> told) { m_focusMoved = std::move(told); }
+    // `told` runs, on the event loop, when a taken key is pressed.
+    void onKeyTaken(std::function<void(int)> told) { m_keyTaken = std::move(told); }
 
 protected:
     void focusMoved()
@@ -38,9 +49,15 @@ protected:
         if (m_focusMoved)
             m_focusMoved();
     }
+    void keyTaken(int which)
+    {
+        if (m_keyTaken)
+            m_keyTaken(which);
+    }
 
 private:
     std::function<void()> m_focusMoved;
+    std::function<void(int)> m_keyTaken;
 };
 
 // The typer for this system, or nothing and why not: loaded when first

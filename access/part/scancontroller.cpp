@@ -6,6 +6,7 @@
 #include "featurecontext.h"
 #include "handsfreesettings.h"
 #include "noticebar.h"
+#include "otherwindow.h"
 #include "overlay.h"
 #include "scancommands.h"
 #include "textarea.h"
@@ -189,6 +190,10 @@ ScanController::ScanController(FeatureContext &context, ClientArea *clientArea, 
     // A question opening over the window, or closing.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &ScanController::followSurface);
     connect(&context.settings, &CurrentSettings::changed, this, &ScanController::followSettings);
+    // Typing into another program's window, the switches reach it as keys
+    // no window of this program gets.
+    if (context.otherWindow)
+        connect(context.otherWindow, &OtherWindow::switchPressed, this, &ScanController::pressedElsewhere);
 
     followSettings();
     context.commands.addSwitch({.name = "ScanThroughKeys", .in = shell::groups::WindowScanning,
@@ -220,8 +225,28 @@ void ScanController::followSettings()
     m_keysRefused = keys.refused;
     tellOfTheKeys();
     m_pickButton = mouseButtonNamed(settings.text(scanPickMouse));
-    if (m_on)
+    if (m_on) {
+        tellSwitches();
         restart();
+    }
+}
+
+void ScanController::tellSwitches()
+{
+    if (m_context.otherWindow)
+        m_context.otherWindow->takeSwitches(m_on ? QList<int>{m_pickKey, m_stepKey} : QList<int>{});
+}
+
+void ScanController::pressedElsewhere(int key)
+{
+    if (!m_on || !m_window || (key != m_pickKey && key != m_stepKey))
+        return;
+    QWidget *on = surface();
+    if (!on)
+        return;
+    if (on != m_surface)
+        followSurface();
+    pressed(key == m_pickKey);
 }
 
 void ScanController::tellOfTheKeys()
@@ -249,7 +274,9 @@ void ScanController::setOn(bool on)
         m_surface = m_window;
         restart();
         followSurface();
+        tellSwitches();
     } else {
+        tellSwitches();
         qApp->removeEventFilter(this);
         m_stepper.stop();
         m_surface = nullptr;

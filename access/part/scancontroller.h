@@ -6,7 +6,8 @@
 // mouse button for Pick, pressed on the keys) that do not type while
 // scanning is on. A last row of commands rests the scanning until the next
 // switch and runs Undo, Copy All and Save; a question or another dialog of
-// the window's is scanned by its buttons, the safe answer first.
+// the window's is scanned by its buttons, the safe answer first. Typing
+// into another program's window, the switches are taken from it.
 
 #include "clock.h"
 #include "scanner.h"
@@ -59,6 +60,10 @@ private:
     void step();
     void pick();
     void pressed(bool pick);
+    // The switches are the window in front's keys while it is typed into:
+    // taken from it while scanning, and pressed there.
+    void tellSwitches();
+    void pressedElsewhere(int key);
     // Stop Scanning: nothing highlighted and no step until a switch is pressed.
     void rest();
     void goOn();

@@ -8,6 +8,7 @@
 
 #include "featurecontext.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -35,9 +36,16 @@ public:
     // `text` put `back` characters before the caret, which stays after it.
     virtual void typeBack(const QString &text, int back) = 0;
 
+    // The scanning switches' keys (Qt::Key), none while scanning is off:
+    // while this is on and another program's window has the keyboard, they
+    // are taken from it (they would type there) and told by switchPressed.
+    virtual void takeSwitches(const QList<int> &keys) = 0;
+
 signals:
     // Typed into, or the focus moved: what is known before its caret changed.
     void textChanged();
+    // A switch taken from the window in front was pressed (its Qt::Key).
+    void switchPressed(int key);
 };
 
 // The window typing goes to instead of the text area: none while off.

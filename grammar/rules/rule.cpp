@@ -26,7 +26,7 @@ std::span<const Rule *const> russianRules()
 {
     static const Rule *const rules[] = {&adjectiveAgreement, &prepositionCase, &numeralNoun,     &verbGovernment,  &objectCase, &derivedPreposition, &infinitiveAfterVerb, &predicateInstrumental, &subjectVerb, &predicateAdjective, &relativeAgreement,
                                         &reflexiveInfinitive, &clauseComma,    &contrastComma,   &introductoryComma,
-                                        &gerundComma,        &participleComma};
+                                        &gerundComma,        &participleComma, &needlessComma, &clauseJoinComma, &phraseEndComma, &repeatedComma, &predicateDash};
     return rules;
 }
 

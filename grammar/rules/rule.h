@@ -80,5 +80,10 @@ extern const Rule contrastComma;
 extern const Rule introductoryComma;
 extern const Rule gerundComma;
 extern const Rule participleComma;
+extern const Rule needlessComma;
+extern const Rule clauseJoinComma;
+extern const Rule phraseEndComma;
+extern const Rule repeatedComma;
+extern const Rule predicateDash;
 
 } // namespace grammar::rules

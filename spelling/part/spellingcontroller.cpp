@@ -79,12 +79,20 @@ QList<QAction *> SpellingController::corrections(QMenu &menu, int position)
         spelling::wordAt([this](int from, int to) { return m_text->text({from, to}); }, position);
     if (!word || m_checker->isKnown(word->text, word->script))
         return {};
-
-    QList<QAction *> items;
-    // The sentence around decides between near corrections ("яркое сонце").
+    // The sentence around decides between near corrections ("яркое сонце"),
+    // and whether the word is marked at all (a name in mid-sentence is not).
     constexpr int around = 200;
     const int from = std::max(0, int(word->start) - around);
     const int end = int(word->end());
+    {
+        const QString stretch = m_text->text({from, end + around});
+        const spelling::Word inStretch{word->start - from, word->text.size(), word->script};
+        if (inStretch.end() <= stretch.size() && QStringView(stretch).mid(inStretch.start, inStretch.length) == word->text
+            && m_checker->isRightIn(stretch, inStretch))
+            return {};
+    }
+
+    QList<QAction *> items;
     const spelling::Neighbours neighbours{
         text::wordsBefore(m_text->text({from, int(word->start)}), word->start - from),
         text::wordAfter(m_text->text({end, end + around}), 0)};

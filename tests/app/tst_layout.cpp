@@ -93,6 +93,16 @@ void LayoutTest::aboutBoxLayout()
     auto *ok = box.findChild<QPushButton *>("Button1");
     QCOMPARE(ok->text(), QString("OK"));
     QCOMPARE(ok->geometry(), QRect(352, 127, 75, 25));
+    // The data's credits, where the data is there, within the box and clear of the rest.
+    for (const char *credit : {"MorphologyCredit", "WordsCredit"}) {
+        if (auto *label = box.findChild<QLabel *>(credit)) {
+            QVERIFY2(box.rect().contains(label->geometry()), credit);
+            QVERIFY2(!label->geometry().intersects(ok->geometry()), credit);
+            QVERIFY2(!label->geometry().intersects(box.findChild<QLabel *>("Label2")->geometry()), credit);
+            for (QLabel *other : box.findChildren<QLabel *>())
+                QVERIFY2(other == label || other == image || !label->geometry().intersects(other->geometry()), credit);
+        }
+    }
     QVERIFY(QTest::qWaitForWindowActive(&box));
     QCOMPARE(QApplication::focusWidget(), ok);
 }

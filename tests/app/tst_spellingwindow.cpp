@@ -122,6 +122,10 @@ private slots:
             << u"2-й abc123 я x me@exampel.com https://exmple.org/pge www.exmple.ru"_qs << QStringList();
         QTest::newRow("over several lines") << u"one\r\nпревет\r\n\r\ntwo helo"_qs
                                             << QStringList{u"превет"_qs, u"helo"_qs};
+        // Names the dictionary lacks, where the morphology knows them; a slip
+        // keeps its mark with a sentence's capital.
+        QTest::newRow("names in mid-sentence") << u"Гринёв служил, а Пшеницыной не было."_qs << QStringList();
+        QTest::newRow("a slip opening a sentence") << u"Превет! Как Гринёв?"_qs << QStringList{u"Превет"_qs};
     }
 
     void marks()

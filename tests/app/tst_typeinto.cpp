@@ -1,15 +1,21 @@
 // Window > Type into Other Windows on the offscreen platform, with a typer
 // that records what would be sent to the window in front.
 
+#include "clientarea.h"
+#include "clock.h"
+#include "handsfreesettings.h"
 #include "keytable.h"
 #include "noticebar.h"
 #include "suggester.h"
+#include "typeintocontroller.h"
 #include "typer.h"
 #include "windowdriver.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QTest>
 
 namespace {
@@ -19,6 +25,8 @@ struct Sent {
     QString log;
     quint64 focus = 1;
     int keysGivenBack = 0;
+    std::vector<std::vector<typeinto::Keysym>> taken; // the switches' keys the typer holds
+    bool anotherProgramHasThem = false; // as the X server answers a grab
     int typers = 0; // alive now
     typeinto::Typer *typer = nullptr;
 };
@@ -57,6 +65,13 @@ public:
     }
     void giveKeysBack() override { ++m_sent.keysGivenBack; }
     quint64 focusedWindow() override { return m_sent.focus; }
+    bool takeKeys(const std::vector<std::vector<typeinto::Keysym>> &keys) override
+    {
+        m_sent.taken = keys;
+        return keys.empty() || !m_sent.anotherProgramHasThem;
+    }
+    // A taken key pressed, as the X server tells the typer.
+    void pressTaken(int which) { keyTaken(which); }
     void moveFocus(quint64 to)
     {
         m_sent.focus = to;
@@ -101,6 +116,36 @@ void anotherWindowInFront()
     QTRY_VERIFY(!QApplication::activeWindow());
 }
 
+// Another program's window takes the keyboard, as the platform tells it:
+// a window of no widget of this program's.
+void anotherProgramTakesTheKeyboard(QWindow &other)
+{
+    other.show();
+    other.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!QApplication::activeWindow());
+}
+
+handsfree::Clock *clockOf(MainWindow &window)
+{
+    auto *clock = window.findChild<handsfree::Clock *>(QStringLiteral("HandsFreeClock"));
+    if (!clock)
+        qFatal("no clock for hovering and scanning");
+    return clock;
+}
+
+// Pick and Step as the typer tells of them: the first taken key and the second.
+constexpr int pickKey = 0;
+constexpr int stepKey = 1;
+
+using Keysyms = std::vector<std::vector<typeinto::Keysym>>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Keysyms)
+
+namespace {
+
 } // namespace
 
 class TypeIntoTest : public QObject
@@ -118,16 +163,27 @@ private slots:
     void whereItCannotWorkItIsGreyedAndSaysWhy();
     void offscreenHasNoTyperOfItsOwn();
     void rememberedAndOnBeforeTheWindowShows();
+    void scanningTakesTheSwitchesFromTheWindowInFront_data();
+    void scanningTakesTheSwitchesFromTheWindowInFront();
+    void theSwitchesScanAndTypeThere();
+    void hoverTypesThereAndTakesNoKeyboard();
+    void aSwitchAnotherProgramHasIsSaidOnce();
 
 private:
     std::unique_ptr<MainWindow> window();
     QString statePath() const { return m_state.filePath("Pellavine/state"); }
     QString learnedPath() const { return m_data.filePath("Pellavine/learned-words.txt"); }
     RecordingTyper *typer() const { return static_cast<RecordingTyper *>(m_sent.typer); }
+    // Scanning with two switches, Pick and Step on `pick` and `step`, while
+    // typing into another program's window.
+    std::unique_ptr<MainWindow> scanningWindow(const QString &pick = "Space", const QString &step = "Return");
+    // Scans to the key named `name` by the switches the typer took.
+    void scanTo(MainWindow &window, const QString &name);
 
     QTemporaryDir m_data;
     QTemporaryDir m_state;
     Sent m_sent;
+    QWindow m_otherProgram;
 };
 
 void TypeIntoTest::init()
@@ -142,6 +198,7 @@ void TypeIntoTest::cleanup()
 {
     QFile::remove(statePath());
     QFile::remove(learnedPath());
+    m_otherProgram.hide();
     typeinto::setTyperFactory({});
 }
 
@@ -161,7 +218,9 @@ void TypeIntoTest::lastWindowItemOffAtFirst()
     QCOMPARE(QString(item->text()).remove('&'), QString("Type into Other Windows"));
     QVERIFY(item->isCheckable() && !item->isChecked() && item->isEnabled());
     QVERIFY(!w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    QCOMPARE(m_sent.typers, 0); // nothing loaded until it is switched on
+    // Nothing loaded until it is switched on, scanning or not.
+    actionOf(*w, "ScanThroughKeys")->trigger();
+    QCOMPARE(m_sent.typers, 0);
 }
 
 // The on-screen keys' characters and editing keys go to the window in
@@ -307,6 +366,178 @@ void TypeIntoTest::rememberedAndOnBeforeTheWindowShows()
     QVERIFY(again.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     QVERIFY(actionOf(again, "TypeIntoOtherWindows")->isChecked());
     QCOMPARE(m_sent.typers, 1);
+}
+
+std::unique_ptr<MainWindow> TypeIntoTest::scanningWindow(const QString &pick, const QString &step)
+{
+    auto w = window();
+    clockOf(*w)->setHeld(true);
+    settings::Settings chosen;
+    chosen.filePath = m_state.filePath("settings.ini");
+    chosen.set(handsfree::setting::scanSwitches, "2");
+    chosen.set(handsfree::setting::hoverClickMs, "300");
+    chosen.set(handsfree::setting::scanPickKey, pick);
+    chosen.set(handsfree::setting::scanStepKey, step);
+    w->setSettings(chosen);
+    actionOf(*w, "TypeIntoOtherWindows")->trigger();
+    anotherWindowInFront();
+    actionOf(*w, "ScanThroughKeys")->trigger();
+    return w;
+}
+
+void TypeIntoTest::scanTo(MainWindow &window, const QString &name)
+{
+    const ClientArea::ButtonRows rows = window.findChild<ClientArea *>()->pressRows();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t along = 0; along < rows[row].size(); ++along) {
+            if (rows[row][along]->objectName() != name)
+                continue;
+            for (std::size_t i = 0; i <= row; ++i)
+                typer()->pressTaken(stepKey);
+            typer()->pressTaken(pickKey);
+            for (std::size_t i = 0; i < along; ++i)
+                typer()->pressTaken(stepKey);
+            typer()->pressTaken(pickKey);
+            return;
+        }
+    }
+    QFAIL(qPrintable("no key " + name + " is scanned"));
+}
+
+void TypeIntoTest::scanningTakesTheSwitchesFromTheWindowInFront_data()
+{
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<Keysyms>("taken");
+    QTest::newRow("Space and Enter, the defaults (both Enters)")
+        << "Space" << "Return" << Keysyms{{0x20}, {0xff0d, 0xff8d}};
+    QTest::newRow("keys of one's own") << "F5" << "F6" << Keysyms{{0xffc2}, {0xffc3}};
+    QTest::newRow("Pick on Enter, Step on Space") << "Enter" << "Space" << Keysyms{{0xff0d, 0xff8d}, {0x20}};
+    QTest::newRow("letters, as their small ones") << "A" << "b" << Keysyms{{'a'}, {'b'}};
+    QTest::newRow("one key for both: the defaults") << "F5" << "F5" << Keysyms{{0x20}, {0xff0d, 0xff8d}};
+}
+
+// While both are on and another program's window has the keyboard, the
+// typer holds Pick's and Step's keys; they go back when this window has
+// the keyboard, when either is turned off, and when the program ends.
+void TypeIntoTest::scanningTakesTheSwitchesFromTheWindowInFront()
+{
+    QFETCH(QString, pick);
+    QFETCH(QString, step);
+    QFETCH(Keysyms, taken);
+    auto w = scanningWindow(pick, step);
+    QCOMPARE(m_sent.taken, taken);
+    {
+        // A window of this program's has the keyboard: its keys are its own
+        // as ever (a dialog's fields).
+        QDialog dialog(w.get());
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTRY_VERIFY(m_sent.taken.empty());
+        anotherProgramTakesTheKeyboard(m_otherProgram);
+        QTRY_COMPARE(m_sent.taken, taken);
+    }
+    // Scanning off and on.
+    actionOf(*w, "ScanThroughKeys")->trigger();
+    QVERIFY(m_sent.taken.empty());
+    actionOf(*w, "ScanThroughKeys")->trigger();
+    QCOMPARE(m_sent.taken, taken);
+    // Typing into other windows off: the typer goes, with what it took;
+    // on again with scanning on, they are taken at once.
+    actionOf(*w, "TypeIntoOtherWindows")->trigger();
+    QCOMPARE(m_sent.typers, 0);
+    actionOf(*w, "TypeIntoOtherWindows")->trigger();
+    anotherWindowInFront();
+    QTRY_COMPARE(m_sent.taken, taken);
+    // New keys in the settings are taken instead.
+    settings::Settings other;
+    other.filePath = m_state.filePath("settings.ini");
+    other.set(handsfree::setting::scanSwitches, "2");
+    other.set(handsfree::setting::scanPickKey, "F7");
+    other.set(handsfree::setting::scanStepKey, "F8");
+    w->setSettings(other);
+    QCOMPARE(m_sent.taken, (Keysyms{{0xffc4}, {0xffc5}}));
+    // The program ends (as on SIGTERM or Exit): given back before the
+    // display goes, and not taken again as its windows go.
+    w->findChild<TypeIntoController *>()->giveKeysBack();
+    QVERIFY(m_sent.taken.empty());
+    QDialog closing(w.get());
+    closing.show();
+    closing.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&closing));
+    anotherProgramTakesTheKeyboard(m_otherProgram);
+    QCoreApplication::processEvents();
+    QVERIFY(m_sent.taken.empty());
+}
+
+// Scanning with the switches taken types "да" into the window in front;
+// the switches type nothing there or here, and a Pick of the space bar
+// types a space there.
+void TypeIntoTest::theSwitchesScanAndTypeThere()
+{
+    auto w = scanningWindow();
+    scanTo(*w, keyboard::letterKey(u'д')->objectName());
+    scanTo(*w, keyboard::letterKey(u'а')->objectName());
+    QCOMPARE(m_sent.log, u"да"_qs);
+    scanTo(*w, "KeySpace");
+    QCOMPARE(m_sent.log, u"да "_qs);
+    QCOMPARE(textAreaOf(*w)->text(), QString());
+    QVERIFY(!QApplication::activeWindow());
+    QVERIFY(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    // Off, a key the typer still told of scans nothing.
+    actionOf(*w, "ScanThroughKeys")->trigger();
+    typer()->pressTaken(stepKey);
+    typer()->pressTaken(pickKey);
+    QCOMPARE(m_sent.log, u"да "_qs);
+}
+
+// Resting the pointer on a key types it into the window in front once;
+// the keyboard stays there.
+void TypeIntoTest::hoverTypesThereAndTakesNoKeyboard()
+{
+    auto w = window();
+    clockOf(*w)->setHeld(true);
+    settings::Settings chosen;
+    chosen.filePath = m_state.filePath("settings.ini");
+    chosen.set(handsfree::setting::hoverClickMs, "300");
+    w->setSettings(chosen);
+    actionOf(*w, "TypeIntoOtherWindows")->trigger();
+    anotherWindowInFront();
+    actionOf(*w, "HoverToClick")->trigger();
+    QAbstractButton *letter = keyOf(*w, keyboard::letterKey(u'н')->objectName());
+    QTest::mouseMove(letter, QPoint(10, 10));
+    QCoreApplication::processEvents();
+    clockOf(*w)->advance(299);
+    QCOMPARE(m_sent.log, QString());
+    clockOf(*w)->advance(1);
+    QCOMPARE(m_sent.log, u"н"_qs);
+    clockOf(*w)->advance(900);
+    QCOMPARE(m_sent.log, u"н"_qs);
+    QVERIFY(!QApplication::activeWindow());
+    QCOMPARE(textAreaOf(*w)->text(), QString());
+}
+
+// A switch's key another program took first (a desktop's shortcut) stays
+// its own: the bar says so once, not at each change of the keyboard's window.
+void TypeIntoTest::aSwitchAnotherProgramHasIsSaidOnce()
+{
+    m_sent.anotherProgramHasThem = true;
+    auto w = scanningWindow();
+    auto *notice = w->findChild<NoticeBar *>();
+    QVERIFY2(notice->message().contains("another program has taken the key of a scanning switch"),
+             qPrintable(notice->message()));
+    notice->tell({});
+    {
+        QDialog dialog(w.get());
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTRY_VERIFY(m_sent.taken.empty());
+        anotherProgramTakesTheKeyboard(m_otherProgram);
+        QTRY_VERIFY(!m_sent.taken.empty());
+    }
+    QCOMPARE(notice->message(), QString());
 }
 
 QTEST_MAIN(TypeIntoTest)

@@ -18,6 +18,7 @@
 # once Look Up closes (Escape, Alt+F4): Ctrl+Shift+K and Ctrl+O at once.
 #   tests/e2e/run-e2e.sh <pellavine> <tst_layout> <tst_keytable> <output-folder>
 set -eu
+here=$(dirname "$(readlink -f "$0")")
 app=$(readlink -f "$1")
 layout_test=$(readlink -f "$2")
 keytable_test=$(readlink -f "$3")
@@ -561,31 +562,7 @@ clipboard_is 'дом' "hovering over д, о, м"
 keeper_ends_when_another_program_copies "after hovering"
 # Scan Through Keys with two switches: Enter steps, Space picks. A key is
 # reached as the rows read: Steps to its row, Pick, Steps along it, Pick.
-scan_place() {
-    # "row key" of NAME: rows by their top, keys left to right, the arrows
-    # (half height) after the bottom row's keys, panels left out.
-    # keys-by-left.txt is sorted by top, then left.
-    awk -v name="$1" '$1 ~ /^Panel/ { next }
-        $5 < 30 { arrow[++arrows] = $1; next }
-        $3 != top { top = $3; rows++; count[rows] = 0 }
-        { key[rows, count[rows]++] = $1 }
-        END {
-            for (a = 1; a <= arrows; a++) key[rows, count[rows]++] = arrow[a]
-            for (r = 1; r <= rows; r++) for (k = 0; k < count[r]; k++) if (key[r, k] == name) print r - 1, k
-        }' "$out/keys-by-left.txt"
-}
-sort -k3,3n -k2,2n "$out/keys.txt" >"$out/keys-by-left.txt"
-scan_letter() {
-    name=$(awk -v letter="$1" '$6 == letter { print $1 }' "$out/keys.txt")
-    set -- $(scan_place "$name")
-    [ -n "${1:-}" ] || fail "no place for $name"
-    steps=$(($1 + 1))
-    while [ "$steps" -gt 0 ]; do xdotool key Return; steps=$((steps - 1)); done
-    xdotool key space
-    along=$2
-    while [ "$along" -gt 0 ]; do xdotool key Return; along=$((along - 1)); done
-    xdotool key space
-}
+. "$here/scanning.sh"
 printf 'scanKeys=on\n' >"$XDG_STATE_HOME/Pellavine/state"
 start_app "scanning"
 focus_app

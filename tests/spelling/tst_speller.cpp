@@ -3,7 +3,9 @@
 
 #include "dictionaryfinder.h"
 #include "error.h"
+#include "formindexwriter.h"
 #include "learnerdistance.h"
+#include "morphdictionary.h"
 #include "ranking.h"
 #include "speller.h"
 #include "wordlist.h"
@@ -29,6 +31,32 @@ private:
         static Speller shared(dictionaryFolders());
         return shared;
     }
+
+    // A speller that asks the morphology about the words its dictionary
+    // lacks, with forms of a few words and their counts (per ten million
+    // words) for telling a slip from a rare word or a name.
+    Speller &judging()
+    {
+        static Speller judge(dictionaryFolders());
+        if (!m_forms) {
+            const auto write = [this](const QString &name, std::vector<wordforms::FormInput> forms) {
+                const QString path = m_folder.filePath(name);
+                wordforms::writeFormIndex(path, std::move(forms));
+                auto index = std::make_shared<wordforms::FormIndex>();
+                if (!index->open(path))
+                    qFatal("the test's forms do not open");
+                return index;
+            };
+            m_forms = write(u"ru.index"_qs, {{u"племянником"_qs, 2000}, {u"России"_qs, 20000}, {u"Россию"_qs, 8000},
+                                             {u"искусстве"_qs, 3000}, {u"мировоззрение"_qs, 500}});
+            judge.setFormIndex(Language::Russian, m_forms);
+            judge.setFormIndex(Language::English, write(u"en.index"_qs, {{u"hello"_qs, 5000}, {u"world"_qs, 5000}}));
+        }
+        return judge;
+    }
+
+    QTemporaryDir m_folder;
+    std::shared_ptr<wordforms::FormIndex> m_forms;
 
 private slots:
     void initTestCase()
@@ -115,6 +143,56 @@ private slots:
         const auto words = spelling::wordsToCheck(word);
         QCOMPARE(words.size(), std::size_t(1));
         QCOMPARE(speller().isKnown(word, words.front().script), known);
+    }
+
+    // A word the dictionary lacks, judged where it stands: names, words of
+    // the morphology's, abbreviations stay unmarked; slips stay marked,
+    // whatever their capital.
+    void rightWhereItStands_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("a surname the morphology has, with ё for its е") << u"В романе Гринёв служит честно."_qs << u"Гринёв"_qs << true;
+        QTest::newRow("a surname the morphology has, opening a sentence")
+            << u"Раскольникова мучает совесть."_qs << u"Раскольникова"_qs << true;
+        QTest::newRow("a surname it only guesses, in mid-sentence") << u"Все любили Штольца."_qs << u"Штольца"_qs << true;
+        QTest::newRow("the same, opening a sentence") << u"Штольца любили все."_qs << u"Штольца"_qs << false;
+        QTest::newRow("the same, in mid-sentence elsewhere in the text")
+            << u"Штольц работал. Обломов знал, что Штольц честен."_qs << u"Штольц"_qs << true;
+        QTest::newRow("a misspelling with a sentence's capital") << u"Превет, как дела?"_qs << u"Превет"_qs << false;
+        QTest::newRow("a capitalised slip of a common name") << u"Мы любим Росию всей душой."_qs << u"Росию"_qs << false;
+        QTest::newRow("a name in lower case") << u"Мы жили в москве."_qs << u"москве"_qs << false;
+        QTest::newRow("a word the morphology has") << u"В романе повествуется о войне."_qs << u"повествуется"_qs << true;
+        QTest::newRow("the morphology's word a letter from a commoner one")
+            << u"Он гордится племенником."_qs << u"племенником"_qs << false;
+        QTest::newRow("a misprint the morphology lists as one") << u"Его мучает бессоница."_qs << u"бессоница"_qs << false;
+        QTest::newRow("a stray ё in a common word") << u"Над входом удвоённые башни."_qs << u"удвоённые"_qs << false;
+        QTest::newRow("a combining form written together") << u"Он работал в госструктурах."_qs << u"госструктурах"_qs << true;
+        QTest::newRow("not after a consonant without ъ") << u"Это сверхестественно."_qs << u"сверхестественно"_qs << false;
+        QTest::newRow("an abbreviation before its full stop") << u"В 1990-х гг. всё изменилось."_qs << u"гг"_qs << true;
+        QTest::newRow("a short abbreviation in capitals") << u"Учёные ИКИ сообщили новость."_qs << u"ИКИ"_qs << true;
+        QTest::newRow("a name in Latin letters among Russian words")
+            << u"Мы играли в Warcraft весь день."_qs << u"Warcraft"_qs << true;
+        QTest::newRow("an English slip among Russian words") << u"Он сказал Helo и ушёл."_qs << u"Helo"_qs << false;
+        QTest::newRow("a capitalised word in English") << u"We played Warcraft all day."_qs << u"Warcraft"_qs << false;
+    }
+
+    void rightWhereItStands()
+    {
+        if (!morphology::Dictionary::shared()->isOpen())
+            QSKIP("no morphology: scripts/install-deps.sh fetches the dictionary");
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+        QFETCH(bool, right);
+        const auto words = spelling::wordsToCheck(text);
+        const auto found = std::find_if(words.begin(), words.end(), [&](const Word &w) { return w.in(text) == word; });
+        QVERIFY(found != words.end());
+        QVERIFY2(!judging().isKnown(word, found->script), "known to the dictionary itself");
+        QCOMPARE(judging().isRightIn(text, *found), right);
+        // Alone, as at a sentence's start, a guessed name is no name.
+        if (word == u"Штольца"_qs)
+            QVERIFY(!judging().isRight(word, found->script, {}));
     }
 
     void firstSuggestion_data()

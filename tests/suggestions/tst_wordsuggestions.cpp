@@ -3,11 +3,13 @@
 // files, the user's words on disk, where the stress mark goes.
 #include "error.h"
 #include "learnedwords.h"
+#include "keptout.h"
 #include "modelfiles.h"
 #include "predictor.h"
 #include "sayings.h"
 #include "suggester.h"
 #include "symbolkeys.h"
+#include "text/lookupkey.h"
 #include "wordcontext.h"
 #include "wordmodel.h"
 
@@ -39,6 +41,9 @@ private slots:
     void anEmptyModelKeptAndReadBack();
     void countsFileAndText();
     void sentencesAndClausesOpen();
+    void wordsByRank();
+    void keptOut_data();
+    void keptOut();
     void fortuneSayings();
     void theSayingsFolderIsReadUpToItsBound_data();
     void theSayingsFolderIsReadUpToItsBound();
@@ -278,6 +283,60 @@ void WordSuggestionsTest::countsFileAndText()
     QCOMPARE(afterRiver.size(), std::size_t(1));
     QCOMPARE(afterRiver.front().word, u"мост"_qs);
     QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"мос"_qs)).value(0), u"мост"_qs);
+}
+
+// The subtitles' words, one a line, commonest first: counts that fall
+// with the rank, as much in all as a text's, no pairs; a line that is no
+// word is left out.
+void WordSuggestionsTest::wordsByRank()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("pellavine")));
+    QFile ranks(dir.filePath("pellavine/subtitles-ru.txt"));
+    QVERIFY(ranks.open(QIODevice::WriteOnly));
+    ranks.write(u"я\nне\nспасибо\nдва слова\n\nпозвони\n"_qs.toUtf8());
+    ranks.close();
+    const std::vector<ModelSource> sources = findModelSources({dir.path()});
+    QCOMPARE(sources.size(), std::size_t(1));
+    QCOMPARE(sources.front().kind, ModelSource::Kind::Ranks);
+    WordModel model;
+    QCOMPARE(loadModelSource(model, sources.front()), QString());
+    model.finish();
+    QCOMPARE(model.wordCount(), qsizetype(4));
+    QCOMPARE(model.pairCount(), qsizetype(0));
+    QVERIFY(model.countOf(u"я"_qs) > model.countOf(u"не"_qs));
+    QVERIFY(model.countOf(u"не"_qs) > model.countOf(u"спасибо"_qs));
+    QVERIFY(model.countOf(u"спасибо"_qs) > model.countOf(u"позвони"_qs));
+    QCOMPARE(model.countOf(u"два"_qs), 0.0);
+    // Zipf's law: the first is a few times the fourth.
+    QVERIFY(model.countOf(u"я"_qs) / model.countOf(u"позвони"_qs) > 1.5);
+    const double total =
+        model.countOf(u"я"_qs) + model.countOf(u"не"_qs) + model.countOf(u"спасибо"_qs) + model.countOf(u"позвони"_qs);
+    QVERIFY(total > 8e6 && total < 1e7);
+    QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"сп"_qs)).value(0), u"спасибо"_qs);
+}
+
+// Obscenities are never offered from the counts, in any form; words that
+// only look like them are.
+void WordSuggestionsTest::keptOut_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("out");
+    for (const char16_t *word : {u"блядь", u"бля", u"хуй", u"нахуя", u"охуеть", u"пиздец", u"ебать", u"заебал",
+                                 u"ёбаный", u"съебался", u"мудак", u"сука", u"суки", u"херня", u"нахер", u"жопа",
+                                 u"говно", u"дерьмо", u"пидор", u"шлюха"})
+        QTest::newRow(QString::fromUtf16(word).toUtf8()) << QString::fromUtf16(word) << true;
+    for (const char16_t *word : {u"себе", u"хлебал", u"небо", u"победа", u"ребёнок", u"страхуем", u"худой",
+                                 u"хуже", u"сукно", u"сучок", u"херес", u"педикюр", u"мандарин", u"шлюз",
+                                 u"сравнение", u"мудрый", u"спасибо", u"hello"})
+        QTest::newRow(QString::fromUtf16(word).toUtf8()) << QString::fromUtf16(word) << false;
+}
+
+void WordSuggestionsTest::keptOut()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, out);
+    QCOMPARE(isKeptOut(text::lookUpKey(word)), out);
 }
 
 // A mark between two words pairs neither: what follows it opens a clause,

@@ -159,6 +159,22 @@ private slots:
         QVERIFY(!chooser.choose(U'\t').found());
     }
 
+    // What a switch held down holds back is counted before it is typed:
+    // canType() says what choose() would, lending nothing.
+    void canTypeAsChooseWouldLendingNothing()
+    {
+        for (const std::vector<int> &spare : {std::vector<int>{}, std::vector<int>{93}}) {
+            KeyChooser chooser;
+            chooser.setKeymap(usLayout(spare));
+            for (const char32_t c : {U'a', U'A', U'п', U'\u2014', U'\t', char32_t(0xd800)}) {
+                const bool can = chooser.canType(c);
+                QVERIFY(!chooser.hasLent());
+                QCOMPARE(can, chooser.choose(c).found());
+                chooser.givenBack();
+            }
+        }
+    }
+
     void russianGroupHasTheLetters()
     {
         Keymap russian = usLayout();

@@ -1,6 +1,7 @@
 #include "typeintocontroller.h"
 
 #include "commands.h"
+#include "keygrabs.h"
 #include "keysyms.h"
 #include "noticebar.h"
 #include "typer.h"
@@ -58,9 +59,18 @@ TypeIntoController::TypeIntoController(FeatureContext &context)
     // The program ends the normal way (its window closed, SIGTERM): the
     // keys go back before the connection to the display does.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TypeIntoController::giveKeysBack);
+    // Once the window with the keyboard is known to the widgets too.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TypeIntoController::followSwitches,
+            Qt::QueuedConnection);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &TypeIntoController::followSwitches,
+            Qt::QueuedConnection);
 }
 
-TypeIntoController::~TypeIntoController() = default;
+TypeIntoController::~TypeIntoController()
+{
+    // Before what the typer tells of goes.
+    m_typer.reset();
+}
 
 void TypeIntoController::cannotWork(const QString &why)
 {
@@ -80,21 +90,62 @@ bool TypeIntoController::setOn(bool on, bool chosen)
         }
         m_typer = std::move(made.typer);
         m_typer->onFocusMoved([this] { focusMoved(); });
+        m_typer->onKeyTaken([this](int which) {
+            if (which >= 0 && which < m_switches.size())
+                emit switchPressed(m_switches.at(which));
+        });
         m_focus = m_typer->focusedWindow();
+        m_taken.clear();
     } else if (!on) {
-        m_typer.reset(); // gives the lent keys back
+        m_typer.reset(); // gives the lent keys and the switches back
+        m_taken.clear();
     }
     // Clicks still reach the keys; the keyboard stays where it is.
     setWindowFlagInPlace(m_context.window, Qt::WindowDoesNotAcceptFocus, on);
     m_text.forget();
     emit textChanged();
+    followSwitches();
     return true;
 }
 
 void TypeIntoController::giveKeysBack()
 {
-    if (m_typer)
-        m_typer->giveKeysBack();
+    m_ended = true;
+    if (!m_typer)
+        return;
+    m_typer->giveKeysBack();
+    if (!m_taken.empty())
+        m_typer->takeKeys({});
+    m_taken.clear();
+}
+
+void TypeIntoController::takeSwitches(const QList<int> &keys)
+{
+    m_switches = keys;
+    followSwitches();
+}
+
+void TypeIntoController::followSwitches()
+{
+    if (!m_typer)
+        return;
+    std::vector<std::vector<typeinto::Keysym>> wanted;
+    if (!m_ended && !QApplication::activeWindow()) {
+        for (const int key : std::as_const(m_switches))
+            wanted.push_back(typeinto::keysymsOfKey(key));
+    }
+    if (wanted == m_taken)
+        return;
+    const bool all = m_typer->takeKeys(wanted);
+    m_taken = wanted;
+    // Said once for these keys, not at each change of focus.
+    if (!all && wanted != m_refused) {
+        m_context.notice->tell(QStringLiteral("Type into Other Windows: another program has taken the key of a "
+                                              "scanning switch, so it still goes there; Window > Settings\u2026 can "
+                                              "name other keys for Pick and Step."));
+    }
+    if (!all)
+        m_refused = wanted;
 }
 
 void TypeIntoController::focusMoved()

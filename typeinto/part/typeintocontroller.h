@@ -4,8 +4,11 @@
 // keyboard, and what the on-screen keys, the suggestions, the symbols and
 // the phrases type goes to the window in front as its keys, through the
 // typer (loaded when first switched on). Nothing typed there is learned:
-// no program tells whether its field is a password's.
+// no program tells whether its field is a password's. While scanning too,
+// the switches' keys are taken from the window in front, so they scan
+// rather than type there.
 
+#include "keysyms.h"
 #include "otherwindow.h"
 #include "typedtext.h"
 
@@ -32,8 +35,10 @@ public:
     void type(const QString &text, int replaceBefore = 0) override;
     void press(Qt::Key key) override;
     void typeBack(const QString &text, int back) override;
+    void takeSwitches(const QList<int> &keys) override;
 
-    // The keys lent to characters given back now: the program ends at once.
+    // The keys lent to characters and the switches taken given back now:
+    // the program ends at once.
     void giveKeysBack();
 
 private:
@@ -41,10 +46,17 @@ private:
     void cannotWork(const QString &why);
     void focusMoved();
     void send(const std::vector<typeinto::Stroke> &strokes);
+    // The switches taken while another program's window has the keyboard;
+    // while one of this program's has it, they are its own keys as ever.
+    void followSwitches();
 
     FeatureContext &m_context;
     QAction *m_item = nullptr;
     std::unique_ptr<typeinto::Typer> m_typer;
     typeinto::TypedText m_text;
     quint64 m_focus = 0;
+    QList<int> m_switches;
+    std::vector<std::vector<typeinto::Keysym>> m_taken; // what the typer holds now
+    std::vector<std::vector<typeinto::Keysym>> m_refused; // told of
+    bool m_ended = false;
 };

@@ -1,12 +1,19 @@
 #!/bin/sh
 # The on-screen keys typing into the window in front, with the real
-# components: on an X display of its own (Xvfb -displayfd) under openbox, a
-# GTK 3 entry has the keyboard and Pellavine, with Type into Other Windows
-# on, never takes it: clicks on its keys П р и в е т put "привет" in the
-# entry, its Backspace takes a letter, a word from its suggestion strip
-# finishes the word begun, Pellavine's own text stays as it was, and the
-# keyboard's mapping is the same as before once typing pauses and once
-# the program has ended on SIGTERM with a key still lent.
+# components: on an X display of its own under openbox, a GTK 3 entry has
+# the keyboard and Pellavine, with Type into Other Windows on, never takes
+# it: clicks on its keys П р и в е т put "привет" in the entry, its
+# Backspace takes a letter, a word from its suggestion strip finishes the
+# word begun, Pellavine's own text stays as it was, and the keyboard's
+# mapping is the same as before once typing pauses and once the program
+# has ended on SIGTERM with a key still lent. Then hovering and scanning
+# with the keyboard's switches (xdotool's key presses, as a switch
+# interface sends them): Enter and Space scan "да" into the entry, which
+# gets neither key; with scanning off Space types into the entry again and
+# resting the pointer on н types н there, the entry keeping the keyboard;
+# with scanning on again the switches scan а and the space bar there; with
+# Type into Other Windows off Enter and Space arrive and the keymap is as
+# it was.
 #   run-typeinto-e2e.sh <pellavine> <tst_keytable> <output-folder>
 set -eu
 here=$(dirname "$(readlink -f "$0")")
@@ -17,21 +24,9 @@ out=$(readlink -m "$3")
 if [ -z "${PELLAVINE_TYPEINTO_E2E_INNER:-}" ]; then
     rm -rf "$out"
     mkdir -p "$out"
-    # A display number the X server picks itself: others run Xvfb too.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-    xvfb=$!
-    trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-    tries=200
-    while [ ! -s "$out/display" ]; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] && kill -0 "$xvfb" 2>/dev/null || { echo "typeinto e2e: Xvfb did not start" >&2; exit 1; }
-        sleep 0.05
-    done
-    export DISPLAY=":$(head -n 1 "$out/display")"
+    # An X server of its own: others run Xvfb too.
     export PELLAVINE_TYPEINTO_E2E_INNER=1
-    status=0
-    "$0" "$@" || status=$?
-    exit "$status"
+    exec "$here/../../../scripts/run-in-xvfb.sh" -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb
@@ -92,11 +87,11 @@ at_300() {
 wait_until 10 at_300 || fail "the window did not move out of the entry's way"
 
 mkdir -p "$out/gtk"
-/usr/bin/python3 "$here/../ibus/gtk-client.py" "$out/gtk" 2>"$out/gtk.log" &
+/usr/bin/python3 "$here/gtk-entry.py" "$out/gtk" 2>"$out/gtk.log" &
 gtk=$!
 trap 'kill "$pid" "$gtk" 2>/dev/null || true' EXIT
 wait_until 20 test -f "$out/gtk/ready" || fail "the GTK client did not start"
-gwid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Pellavine IBus test \(GTK\)$' | head -n 1)
+gwid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Pellavine typing test \(GTK\)$' | head -n 1)
 [ -n "$gwid" ] || fail "no GTK window"
 xdotool windowmove --sync "$gwid" 0 0
 # The entry gets the keyboard from a click, as a user gives it.
@@ -167,4 +162,131 @@ wait_until 20 ended || fail "Pellavine did not end on SIGTERM"
 wait "$pid" || fail "Pellavine ended with an error on SIGTERM"
 keymap_as_before || fail "the keymap differs after SIGTERM: $(diff "$out/keymap-before.txt" "$out/keymap-now.txt" | head -n 6)"
 grep -qx 'typeIntoOtherWindows=on' "$XDG_STATE_HOME/Pellavine/state" || fail "Type into Other Windows was not remembered"
+
+# Hovering and scanning into the window in front, with two switches on
+# the keyboard: Enter steps, Space picks (the settings' own keys).
+mkdir -p "$XDG_CONFIG_HOME/Pellavine"
+printf '[General]\nscanSwitches=2\nhoverClickMs=400\n' >"$XDG_CONFIG_HOME/Pellavine/pellavine.ini"
+printf 'typeIntoOtherWindows=on\nscanKeys=on\nhoverClick=on\n' >"$XDG_STATE_HOME/Pellavine/state"
+"$app" &
+pid=$!
+wid=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Pellavine 3\.0$' | head -n 1)
+[ -n "$wid" ] || fail "no Pellavine window for hovering and scanning"
+xdotool windowmove --sync "$wid" 0 300
+wait_until 10 at_300 || fail "the window did not move out of the entry's way"
+# The entry emptied and given the keyboard by a click; the pointer rests
+# there, away from Pellavine's keys.
+xdotool mousemove --window "$gwid" 40 15 click 1
+wait_until 10 entry_has_focus || fail "the GTK entry did not take the keyboard back"
+xdotool key --clearmodifiers ctrl+a BackSpace
+wait_until 10 entry_is '' || fail "the entry was not emptied"
+keys_before=$(wc -l <"$out/gtk/keys.txt")
+# The keys the entry was sent since: the switches' must never be there.
+keys_since() {
+    tail -n +$((keys_before + 1)) "$out/gtk/keys.txt"
+}
+no_switch_reached_the_entry() {
+    ! keys_since | grep -qxE 'space|Return|KP_Enter'
+}
+
+. "$here/../scanning.sh"
+scan_letter д
+wait_until 10 entry_is 'д' || fail "scanning to д with Enter and Space did not type it into the entry"
+scan_letter а
+wait_until 10 entry_is 'да' || fail "scanning to а did not type да into the entry"
+no_switch_reached_the_entry || fail "a switch's key reached the entry: $(keys_since | tr '\n' ' ')"
+entry_has_focus || fail "the GTK entry lost the keyboard to scanning"
+import -window root "$out/scanned.png"
+
+# Window menu items, opened from the menu bar by a click (File) and the
+# arrows; the keys go to the open menu, not to the switches. The window
+# grows or shrinks by the row of commands scanning shows.
+menu_open() {
+    [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ]
+}
+menu_closed() {
+    [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -eq 1 ]
+}
+height_is_not() {
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "$HEIGHT" -ne "$1" ]
+}
+window_menu() {
+    xdotool mousemove --window "$wid" 20 10 click 1
+    wait_until 10 menu_open || fail "no menu opened from the menu bar"
+    xdotool key Right Right "$@"
+    wait_until 10 menu_closed || fail "the Window menu stayed open after $*"
+    xdotool mousemove --window "$gwid" 40 15
+}
+scanning_switched() {
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    was=$HEIGHT
+    window_menu n
+    wait_until 10 height_is_not "$was" || fail "the row of commands did not come or go with scanning"
+}
+# Scanning off: Space types into the entry again.
+scanning_switched
+xdotool key space
+wait_until 10 entry_is 'да ' || fail "with scanning off, Space did not reach the entry"
+
+# Hover to Click: the pointer rests on н, which is typed there once; the
+# entry keeps the keyboard. No strip and no row of commands now: the keys
+# stand 380 pixels from the bottom (and stay where they are from the top
+# as the row of commands comes back).
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+menubar=$((HEIGHT - 380 - 56))
+letter_at() {
+    name=$(awk -v letter="$1" '$6 == letter { print $1 }' "$out/keys.txt")
+    set -- $(awk -v name="$name" '$1 == name { print $2, $3, $4, $5 }' "$out/keys.txt")
+    echo $(($1 + $3 / 2)) $((menubar + 56 + $2 + $4 / 2))
+}
+xdotool mousemove --window "$wid" $(letter_at н)
+wait_until 10 entry_is 'да н' || fail "resting on н did not type it into the entry"
+xdotool mousemove --window "$gwid" 40 15
+entry_has_focus || fail "the GTK entry lost the keyboard to hovering"
+
+# Scanning on again: the switches are taken once more and scan а there,
+# its Pick held down as a person holds a switch: picked at the press (the
+# highlight leaves the key), typed once the switch is let go (while it is
+# down the keyboard is Pellavine's, and the letter would come back to it).
+scanning_switched
+keys_before=$(wc -l <"$out/gtk/keys.txt")
+name=$(awk '$6 == "а" { print $1 }' "$out/keys.txt")
+scan_onto "$name"
+set -- $(awk -v name="$name" '$1 == name { print $2, $3, $4, $5 }' "$out/keys.txt")
+around="$(($3 + 12))x$(($4 + 12))+$(($1 - 6))+$((menubar + 56 + $2 - 6))"
+key_looks() {
+    import -window "$wid" -crop "$around" +repage -depth 8 "rgb:$1"
+}
+# The key in its frame, the highlight on it now.
+key_looks "$out/key-highlighted.rgb"
+not_highlighted_now() {
+    key_looks "$out/key-now.rgb" && ! cmp -s "$out/key-highlighted.rgb" "$out/key-now.rgb"
+}
+xdotool keydown space
+wait_until 10 not_highlighted_now || fail "the Pick held down on а was not taken while it was held"
+xdotool keyup space
+wait_until 10 entry_is 'да на' || fail "scanning to а, Pick held down, did not type it once let go"
+no_switch_reached_the_entry || fail "a switch's key reached the entry with scanning on again: $(keys_since | tr '\n' ' ')"
+# The space bar scanned to types a space there, though Space is a switch:
+# the entry gets that one space and no other.
+scan_key KeySpace
+wait_until 10 entry_is 'да на ' || fail "scanning to the space bar did not type a space into the entry"
+[ "$(keys_since | grep -cxE 'space|Return|KP_Enter')" -eq 1 ] ||
+    fail "the entry got more than the space bar's space: $(keys_since | tr '\n' ' ')"
+
+# Type into Other Windows off (the last item): Enter and Space arrive,
+# the keymap is as before.
+window_menu Up Return
+entry_has_focus || fail "the GTK entry lost the keyboard as Type into Other Windows went off"
+keys_before=$(wc -l <"$out/gtk/keys.txt")
+xdotool key Return space
+wait_until 10 entry_is 'да на  ' || fail "with Type into Other Windows off, Space did not reach the entry"
+[ "$(keys_since | tr '\n' ' ')" = 'Return space ' ] ||
+    fail "with Type into Other Windows off, the entry did not get Enter and Space: $(keys_since | tr '\n' ' ')"
+wait_until 10 keymap_as_before || fail "the keymap differs after hovering and scanning: $(diff "$out/keymap-before.txt" "$out/keymap-now.txt" | head -n 6)"
+grep -qx 'typeIntoOtherWindows=off' "$XDG_STATE_HOME/Pellavine/state" || fail "Type into Other Windows was not turned off"
+kill -TERM "$pid"
+wait_until 20 ended || fail "Pellavine did not end on SIGTERM after scanning"
+wait "$pid" || fail "Pellavine ended with an error on SIGTERM after scanning"
 echo "typeinto e2e: passed"

@@ -1,0 +1,344 @@
+#include "unlistedwords.h"
+
+#include "candidates.h"
+#include "formindex.h"
+#include "morphdictionary.h"
+#include "text/capitals.h"
+#include "text/characters.h"
+#include "text/sentences.h"
+
+#include <algorithm>
+
+namespace spelling {
+
+using morphology::Grammeme;
+using morphology::Parse;
+
+namespace {
+
+// Readings that vouch for nothing: OpenCorpora lists common misspellings
+// and distortions as forms of the words they spoil ("бессоница",
+// "прийдётся").
+constexpr morphology::Grammemes spoilt{Grammeme::Misprint, Grammeme::Distorted, Grammeme::Informal};
+constexpr morphology::Grammemes proper{Grammeme::FirstName, Grammeme::Surname,      Grammeme::Patronymic,
+                                       Grammeme::PlaceName, Grammeme::Organisation, Grammeme::Trademark};
+constexpr morphology::Grammemes properPeopleAndPlaces{Grammeme::FirstName, Grammeme::Surname, Grammeme::Patronymic,
+                                                      Grammeme::PlaceName};
+
+// A neighbour this much commoner (the form index's weight: a step is a
+// factor of about 1.3) would rather be the word meant.
+constexpr int commonWeight = 30;
+// A name of the spelling dictionary this common is what a name a letter
+// away from it was meant to be ("Пушнин", "Росии"); rarer ones are as
+// likely other names ("Васков", "Басков").
+constexpr int knownNameWeight = 20;
+// The longest word in capitals read as an abbreviation ("МГУ", "ГИБДД").
+constexpr int longestAbbreviation = 5;
+
+bool isOpeningMark(QChar c)
+{
+    return c == u'\u00AB' || c == u'"' || c == u'\u201E' || c == u'\u201C' || c == u'(' || c == u'[' || c == u'\''
+        || c == u'\u2018' || c == u'\u2014' || c == u'\u2013' || c == u'\u2012' || c == u'-';
+}
+
+// A capital first letter, the rest small (each hyphenated part may have
+// its own capital: "Петров-Водкин").
+bool isCapitalised(QStringView word)
+{
+    if (word.isEmpty() || !word.front().isUpper())
+        return false;
+    for (qsizetype i = 1; i < word.size(); ++i) {
+        if (word[i].isUpper() && !text::isHyphen(word[i - 1]))
+            return false;
+    }
+    return true;
+}
+
+QString withoutYo(QString word)
+{
+    return word.replace(u'ё', u'е').replace(u'Ё', u'Е');
+}
+
+std::vector<Parse> readingsOf(const morphology::Dictionary &morphology, const QString &word)
+{
+    std::vector<Parse> parses = morphology.analyse(word);
+    // The dictionary may hold a name with е where it is written with ё
+    // ("Гринёв": "Гринев"); a common word with a stray ё is a slip
+    // ("удвоённые").
+    if (parses.empty() && (word.contains(u'ё') || word.contains(u'Ё'))) {
+        parses = morphology.analyse(withoutYo(word));
+        std::erase_if(parses, [](const Parse &p) { return !p.tag.hasAny(proper); });
+    }
+    std::erase_if(parses, [](const Parse &p) { return p.tag.hasAny(spoilt); });
+    return parses;
+}
+
+// Whether a capital at `at` may be the sentence's or a line's.
+bool opensSentenceAt(QStringView text, qsizetype at)
+{
+    while (at > 0) {
+        const QChar c = text[at - 1];
+        if (text::isBreak(c))
+            return true;
+        if (c.isSpace() || isOpeningMark(c) || text::isClosingMark(c)) {
+            --at;
+            continue;
+        }
+        if (text::isSentenceMark(c))
+            return text::endsSentenceAt(text, at - 1);
+        return c == u':'; // direct speech may follow
+    }
+    return true;
+}
+
+} // namespace
+
+WordPlace placeOf(QStringView text, const Word &word)
+{
+    WordPlace place;
+    place.opensSentence = opensSentenceAt(text, word.start);
+    const auto [start, end] = text::sentenceAround(text, word.start);
+    int russian = 0;
+    int latin = 0;
+    for (qsizetype i = start; i < end; ++i) {
+        if (text::isRussianLetter(text[i]))
+            ++russian;
+        else if (text[i].isLetter() && text[i].unicode() < 0x250)
+            ++latin;
+    }
+    place.amongRussian = russian > latin;
+    // The same form with its capital in mid-sentence elsewhere.
+    if (place.opensSentence && word.length >= 2 && word.in(text).front().isUpper()) {
+        const QStringView form = word.in(text);
+        for (qsizetype at = text.indexOf(form); at >= 0 && !place.namedElsewhere; at = text.indexOf(form, at + 1)) {
+            const qsizetype end = at + form.size();
+            if (at == word.start || (at > 0 && text[at - 1].isLetterOrNumber()) || (end < text.size() && text[end].isLetterOrNumber()))
+                continue;
+            place.namedElsewhere = !opensSentenceAt(text, at);
+        }
+    }
+    const qsizetype after = word.end();
+    place.beforeDot = after < text.size() && text[after] == u'.';
+    if (place.beforeDot)
+        place.throughDot = text.mid(0, after + 1);
+    return place;
+}
+
+UnlistedWords::UnlistedWords(std::function<bool(const QString &)> listed, Forms forms)
+    : m_listed(std::move(listed))
+    , m_forms(std::move(forms))
+{
+}
+
+bool UnlistedWords::vouchFor(const QString &word, WordScript script, const WordPlace &place)
+{
+    if (script == WordScript::Mixed || word.isEmpty())
+        return false;
+    if (script == WordScript::Latin) {
+        // A foreign name or abbreviation among Russian words ("Warcraft",
+        // "NASA"); in English text the English dictionary judges.
+        if (!place.amongRussian)
+            return false;
+        if (text::isAllCapitals(word) && word.size() <= longestAbbreviation)
+            return true;
+        if (!isCapitalised(word) || (place.opensSentence && !place.namedElsewhere))
+            return false;
+        // Not an English word a letter away ("Helo").
+        const wordforms::FormIndex *english = m_forms ? m_forms(WordScript::Latin) : nullptr;
+        if (!english || !english->isOpen())
+            return false;
+        bool near = false;
+        english->near(word.toLower(), 1, [&](const wordforms::IndexedForm &, int) { near = true; });
+        return !near;
+    }
+    const std::shared_ptr<const morphology::Dictionary> morphology = morphology::Dictionary::sharedIfOpened();
+    if (!morphology || !morphology->isOpen())
+        return false;
+    if (m_cachedFor != morphology.get()) {
+        m_cache.clear();
+        m_cachedFor = morphology.get();
+    }
+    const bool capitalTells = !place.opensSentence || place.namedElsewhere;
+    const QString key = word + QChar(u'0' + (capitalTells ? 1 : 0) + (place.beforeDot ? 2 : 0));
+    const auto cached = m_cache.constFind(key);
+    if (cached != m_cache.constEnd())
+        return *cached;
+    // A known abbreviation before its full stop: the text rules' ("т. е.",
+    // "ул.") and the morphology's ("гг.", "вв.").
+    bool right = false;
+    if (place.beforeDot && !place.throughDot.isEmpty()
+        && text::abbreviationBefore(place.throughDot, place.throughDot.size() - 1) != text::AbbreviationKind::None)
+        right = true;
+    if (!right && place.beforeDot) {
+        const std::vector<Parse> parses = morphology->analyse(word);
+        right = std::any_of(parses.begin(), parses.end(), [](const Parse &p) { return p.tag.has(Grammeme::Abbreviation); });
+    }
+    if (!right)
+        right = vouchForRussian(*morphology, word, place);
+    if (m_cache.size() > 100000)
+        m_cache.clear();
+    m_cache.insert(key, right);
+    return right;
+}
+
+bool UnlistedWords::vouchForRussian(const morphology::Dictionary &morphology, const QString &word,
+                                    const WordPlace &place) const
+{
+    // Each part of a hyphenated word right on its own ("ловушку-катиску").
+    if (word.contains(u'-')) {
+        const QStringList parts = word.split(u'-', Qt::SkipEmptyParts);
+        if (parts.size() < 2)
+            return false;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            WordPlace partPlace = place;
+            partPlace.opensSentence = place.opensSentence && !place.namedElsewhere && i == 0;
+            if (!m_listed(parts[i]) && !vouchForRussian(morphology, parts[i], partPlace))
+                return false;
+        }
+        return true;
+    }
+    // An abbreviation in capitals ("ГУМ", "ИКИ").
+    if (text::isAllCapitals(word))
+        return word.size() <= longestAbbreviation;
+    switch (readingOf(morphology, word)) {
+    case Reading::Word:
+        // A common word with a capital in mid-sentence may be a slip of
+        // a name ("Пушнин").
+        return !isCapitalised(word) || place.opensSentence || !nearKnownName(morphology, word);
+    case Reading::Name:
+        // A name needs its capital ("москва" is a slip), wherever it stands.
+        return word.front().isUpper();
+    case Reading::Confusable:
+        return false;
+    case Reading::None:
+        break;
+    }
+    if (word.front().isLower())
+        return isCompound(morphology, word);
+    // A name neither dictionary has: its capital in mid-sentence (here or
+    // elsewhere in the text), and no known name a letter away, which it
+    // would be a slip of ("Пушнин", "Росии").
+    return isCapitalised(word) && (!place.opensSentence || place.namedElsewhere) && word.size() >= 3
+        && !nearKnownName(morphology, word) && (looksLikeName(morphology, word) || !nearCommonerWord(morphology, word));
+}
+
+UnlistedWords::Reading UnlistedWords::readingOf(const morphology::Dictionary &morphology, const QString &word) const
+{
+    const std::vector<Parse> parses = readingsOf(morphology, word);
+    if (parses.empty())
+        return Reading::None;
+    const bool name = std::any_of(parses.begin(), parses.end(), [](const Parse &p) { return p.tag.hasAny(proper); });
+    const bool common = std::any_of(parses.begin(), parses.end(), [](const Parse &p) {
+        return !p.tag.hasAny(proper) && !p.tag.has(Grammeme::Abbreviation);
+    });
+    if (name && (!common || word.front().isUpper()))
+        return Reading::Name;
+    if (!common)
+        return Reading::None;
+    return nearCommonerWord(morphology, word) || slipOfKnownWord(morphology, word, false) ? Reading::Confusable : Reading::Word;
+}
+
+bool UnlistedWords::looksLikeName(const morphology::Dictionary &morphology, const QString &word) const
+{
+    const std::vector<Parse> guessed = morphology.guess(word.toLower());
+    return std::any_of(guessed.begin(), guessed.end(), [](const Parse &p) {
+        return p.tag.hasAny(properPeopleAndPlaces) && !p.tag.hasAny(spoilt);
+    });
+}
+
+bool UnlistedWords::isCompound(const morphology::Dictionary &morphology, const QString &word) const
+{
+    // Combining forms written together with a word ("госструктурах",
+    // "кибербезопасности", "экзопланетах", "полуколечками").
+    static const char16_t *const combining[] = {
+        u"гос",   u"кибер", u"экзо",  u"пост",  u"кино",   u"полу",   u"супер", u"мега",   u"микро", u"макро",
+        u"нано",  u"авиа",  u"авто",  u"агро",  u"анти",   u"архи",   u"био",   u"вело",   u"видео", u"гео",
+        u"гидро", u"евро",  u"интер", u"квази", u"контр",  u"медиа",  u"мини",  u"мото",   u"мульти", u"нео",
+        u"псевдо", u"радио", u"теле", u"транс", u"ультра", u"фото",   u"эко",   u"электро", u"энерго", u"сверх",
+        u"сердечно", u"жизне", u"обще"};
+    const QString lower = word.toLower();
+    for (const char16_t *prefix : combining) {
+        const QStringView start(prefix);
+        if (!lower.startsWith(start) || lower.size() - start.size() < 4)
+            continue;
+        const QString rest = lower.mid(start.size());
+        // After a consonant е, ё, ю, я would take ъ ("сверхъестественный").
+        if (!text::isRussianVowelLetter(lower[start.size() - 1]) && QStringView(u"еёюя").contains(rest.front()))
+            continue;
+        if (m_listed(rest) || readingOf(morphology, rest) == Reading::Word)
+            return true;
+    }
+    return false;
+}
+
+bool UnlistedWords::nearCommonerWord(const morphology::Dictionary &morphology, const QString &word) const
+{
+    const wordforms::FormIndex *forms = m_forms ? m_forms(WordScript::Cyrillic) : nullptr;
+    if (!forms || !forms->isOpen())
+        return true; // nothing to tell it from a slip by yet
+    std::vector<QString> lemmas;
+    for (const Parse &p : morphology.analyse(withoutYo(word)))
+        lemmas.push_back(p.lemma);
+    const QString lower = word.toLower();
+    bool near = false;
+    forms->near(lower, 1, [&](const wordforms::IndexedForm &form, int) {
+        if (near || form.weight < commonWeight || withoutYo(form.text.toLower()) == withoutYo(lower))
+            return;
+        // Another form of the same word ("мировоззрений", "мировоззрение").
+        for (const Parse &p : morphology.analyse(form.text)) {
+            if (std::find(lemmas.begin(), lemmas.end(), p.lemma) != lemmas.end())
+                return;
+        }
+        near = true;
+    });
+    return near;
+}
+
+bool UnlistedWords::nearKnownName(const morphology::Dictionary &morphology, const QString &word) const
+{
+    // The spelling dictionary's names (written with a capital) a letter
+    // away…
+    if (const wordforms::FormIndex *forms = m_forms ? m_forms(WordScript::Cyrillic) : nullptr; forms && forms->isOpen()) {
+        bool near = false;
+        forms->near(word.toLower(), 1, [&](const wordforms::IndexedForm &form, int) {
+            near = near || (!form.text.isEmpty() && form.text.front().isUpper() && form.weight >= knownNameWeight);
+        });
+        if (near)
+            return true;
+    }
+    // …and any word or name a writer's slip away ("Москавское", "Тургеньев").
+    return slipOfKnownWord(morphology, word, true);
+}
+
+int UnlistedWords::weightOf(const QString &word) const
+{
+    const wordforms::FormIndex *forms = m_forms ? m_forms(WordScript::Cyrillic) : nullptr;
+    const auto found = forms && forms->isOpen() ? forms->find(word) : std::nullopt;
+    return found ? found->weight : 0;
+}
+
+bool UnlistedWords::slipOfKnownWord(const morphology::Dictionary &morphology, const QString &word, bool asName) const
+{
+    std::vector<QString> lemmas;
+    for (const Parse &p : morphology.analyse(word))
+        lemmas.push_back(p.lemma);
+    for (const QString &spelling : slipsUndone(word)) {
+        if (spelling.compare(word, Qt::CaseInsensitive) == 0)
+            continue;
+        const std::vector<Parse> parses = readingsOf(morphology, spelling);
+        // Another form of the same word is no slip of another.
+        if (std::any_of(parses.begin(), parses.end(), [&](const Parse &p) {
+                return std::find(lemmas.begin(), lemmas.end(), p.lemma) != lemmas.end();
+            }))
+            continue;
+        // A name's vowels are its own ("Лужин", not "лужен"): only a
+        // common word is what it would spoil by them.
+        if (m_listed(spelling) && (!asName || spelling.size() != word.size() || weightOf(spelling) >= commonWeight))
+            return true;
+        if (asName && std::any_of(parses.begin(), parses.end(), [](const Parse &p) { return p.tag.hasAny(properPeopleAndPlaces); }))
+            return true;
+    }
+    return false;
+}
+
+} // namespace spelling

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "wordscanner.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+
+namespace morphology {
+class Dictionary;
+}
+
+namespace wordforms {
+class FormIndex;
+}
+
+namespace spelling {
+
+// Where a word stands in its text, as far as it tells whether a word the
+// spelling dictionary lacks is right there.
+struct WordPlace {
+    // Its capital may be the sentence's (or a line's): it says nothing of
+    // a name. A word read without its text stands so.
+    bool opensSentence = true;
+    // Most letters of its sentence are Russian ones.
+    bool amongRussian = false;
+    // A full stop right after it ("гг.", "им.").
+    bool beforeDot = false;
+    // The text from the word's start to the full stop's end, where there
+    // is one, for the abbreviations of the text rules ("т. е.").
+    QStringView throughDot;
+    // The same form stands with its capital in mid-sentence elsewhere in
+    // the text: a name at a sentence's start is one too.
+    bool namedElsewhere = false;
+};
+
+// How the word at `word` of `text` stands.
+WordPlace placeOf(QStringView text, const Word &word);
+
+// Words the spelling dictionary does not list that are right where they
+// stand, by what the morphology (OpenCorpora's dictionary) and the word's
+// place say: a name, surname, patronymic or place it knows, or one that
+// inflects like one and has a capital in mid-sentence ("Гринёва",
+// "Пшеницыной"); a word it knows, unless a much commoner word of another
+// meaning is a letter away (it would hide a slip: "племенником" for
+// "племянником"); a word with ё the morphology knows with е; a known
+// abbreviation before its full stop, a short word in capitals; a name in
+// Latin letters among Russian words. Its forms tagged as misprints or
+// distortions vouch for nothing, and a capital at a sentence's start is
+// no evidence of a name.
+class UnlistedWords
+{
+public:
+    // `listed`: whether the spelling dictionary has the word as written.
+    // `forms`: a script's dictionary forms with their weights (a word's
+    // commoner neighbours); may be null or change.
+    using Forms = std::function<const wordforms::FormIndex *(WordScript)>;
+    UnlistedWords(std::function<bool(const QString &)> listed, Forms forms);
+
+    // Whether `word` (normalised: no stress marks), which the spelling
+    // dictionary lacks, is right at `place`. Answers from the morphology
+    // opened for the program (Dictionary::sharedIfOpened()); none while it
+    // is not.
+    bool vouchFor(const QString &word, WordScript script, const WordPlace &place);
+
+    // Forgets what was worked out (the morphology or the forms came late).
+    void clear() { m_cache.clear(); }
+
+private:
+    enum class Reading { None, Name, Word, Confusable };
+    Reading readingOf(const morphology::Dictionary &morphology, const QString &word) const;
+    bool vouchForRussian(const morphology::Dictionary &morphology, const QString &word, const WordPlace &place) const;
+    bool looksLikeName(const morphology::Dictionary &morphology, const QString &word) const;
+    bool isCompound(const morphology::Dictionary &morphology, const QString &word) const;
+    bool nearCommonerWord(const morphology::Dictionary &morphology, const QString &word) const;
+    bool nearKnownName(const morphology::Dictionary &morphology, const QString &word) const;
+    int weightOf(const QString &word) const;
+    bool slipOfKnownWord(const morphology::Dictionary &morphology, const QString &word, bool asName) const;
+
+    std::function<bool(const QString &)> m_listed;
+    Forms m_forms;
+    const morphology::Dictionary *m_cachedFor = nullptr;
+    QHash<QString, bool> m_cache;
+};
+
+} // namespace spelling
