@@ -38,6 +38,10 @@ bool subjectBefore(const Tokens &tokens, std::size_t verb, const std::vector<Par
 {
     for (std::size_t s = verb; s > 0 && verb - s < 6 && !tokens[s].afterBreak; --s) {
         const Token &before = tokens[s - 1];
+        // "незнакомец которого встретил Гринев": the relative word is the
+        // object, its clause the verb's own.
+        if (std::ranges::any_of(before.parses, [](const Parse &p) { return p.lemma == u"который"; }))
+            return false;
         const bool between = isBetween(before) || isTimeNoun(before)
             || (before.any(FullAdjective) && before.any(Accusative) && !before.any(Nominative));
         const bool nominative = morphology::personalPronoun(before.lower()) || (isNoun(before) && before.all(Nominative));
@@ -207,6 +211,7 @@ const Example examples[] = {
     {u"Меня зовут Анна."},
     {u"Может прочитать мама."},
     {u"Это читает мама."},
+    {u"Это был тот незнакомец которого встретил Гринев после бури."},
 };
 
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
