@@ -70,6 +70,7 @@ extern const Rule verbGovernment;
 extern const Rule objectCase;
 extern const Rule derivedPreposition;
 extern const Rule infinitiveAfterVerb;
+extern const Rule phaseAspect;
 extern const Rule predicateInstrumental;
 extern const Rule subjectVerb;
 extern const Rule predicateAdjective;
