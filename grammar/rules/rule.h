@@ -74,6 +74,7 @@ extern const Rule phaseAspect;
 extern const Rule predicateInstrumental;
 extern const Rule subjectVerb;
 extern const Rule predicateAdjective;
+extern const Rule shortPredicate;
 extern const Rule relativeAgreement;
 extern const Rule reflexiveInfinitive;
 extern const Rule clauseComma;
