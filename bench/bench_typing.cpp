@@ -40,6 +40,8 @@ struct Result {
     qsizetype firstPlaces = 0;
     qsizetype unseenPlaces = 0;
     std::vector<std::pair<double, QString>> slowest;
+    qsizetype phrasesShown = 0;
+    qsizetype phrasesTaken = 0;
 };
 
 // Why letters were typed, by reason: how many, and the words they were typed in.
@@ -127,6 +129,8 @@ Result typeText(const QString &text, suggestions::Suggester *suggester, bool str
     result.slowest = std::move(walk.slowest);
     result.firstPlaces = walk.firstPlaces;
     result.unseenPlaces = walk.unseenPlaces;
+    result.phrasesShown = walk.phrasesShown;
+    result.phrasesTaken = walk.phrasesTaken;
 
     return result;
 }
@@ -209,6 +213,8 @@ int main(int argc, char **argv)
     std::printf("slowest keys, the thread's own time: %s\n", qPrintable(slowest.join(QStringLiteral(", "))));
     std::printf("strip words never seen: %.1f %% of the first three places\n",
                 suggested.firstPlaces ? 100.0 * double(suggested.unseenPlaces) / double(suggested.firstPlaces) : 0.0);
+    std::printf("phrases: offered after %lld keys, taken %lld times\n", qlonglong(suggested.phrasesShown),
+                qlonglong(suggested.phrasesTaken));
     std::printf("characters no click types without the strip: %s\n", qPrintable(shownCharacters(plain.untypeable)));
     std::printf("characters no click types with the strip: %s\n",
                 suggested.untypeable.isEmpty() ? "none" : qPrintable(shownCharacters(suggested.untypeable)));

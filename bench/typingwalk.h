@@ -103,6 +103,9 @@ struct Walk {
     // word no counted text and no learned list has.
     qsizetype firstPlaces = 0;
     qsizetype unseenPlaces = 0;
+    // Keys after which the strip offered a phrase, and phrases taken.
+    qsizetype phrasesShown = 0;
+    qsizetype phrasesTaken = 0;
 
     void pressKey(const keyboard::Key &key) { press({Press::Kind::Key, &key, -1, shown, {}}); }
 
@@ -140,6 +143,8 @@ struct Walk {
                 slowest.pop_back();
         }
         shown = int(std::min<qsizetype>(words.size(), 5));
+        if (std::any_of(words.begin(), words.begin() + shown, [](const QString &w) { return w.contains(u' '); }))
+            ++phrasesShown;
         for (qsizetype place = 0; place < std::min<qsizetype>(words.size(), 3); ++place) {
             ++firstPlaces;
             // A phrase is seen when each of its words is.
@@ -191,6 +196,8 @@ struct Walk {
                             if (shift)
                                 pressKey(keyboard::key(keyboard::KeyId::LeftShift));
                             press({Press::Kind::Candidate, nullptr, place, shown, {}});
+                            if (cased.contains(u' '))
+                                ++phrasesTaken;
                             typed.chop(n);
                             // A phrase: its words learned as typed one after another.
                             const QString takenText = text.mid(i, cased.size());

@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <cstdlib>
+#include <string>
 
 namespace suggestions {
 
@@ -96,6 +99,10 @@ struct Candidate {
 // A word no counted text and no learned list has weighs this share: of
 // two words about as likely, the one people are seen to write first.
 constexpr double unseenShare = 0.1;
+// A pair the writer typed this often, and more often than the first word
+// with all others together, makes a phrase (three or four did a little
+// worse on the sayings: a phrase takes the fifth word's place).
+constexpr double phraseTimes = 5;
 constexpr double seenPlaces = 3;
 
 // Of a word's forms no text has, this much is counted, all of them
@@ -297,7 +304,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             likeliest.emplace_back(it.key(), it->score);
         const std::size_t inflected = std::min(likeliest.size(), std::size_t(fittingFormsOf));
         std::partial_sort(likeliest.begin(), likeliest.begin() + qsizetype(inflected), likeliest.end(),
-                          [](const auto &a, const auto &b) { return a.second > b.second; });
+                          [](const auto &a, const auto &b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
         for (std::size_t i = 0; i < inflected; ++i) {
             const QString shown = scores.value(likeliest[i].first).shown;
             for (const QString &form : fit.fittingForms(readingsOf(likeliest[i].first))) {
@@ -412,6 +419,31 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
     QStringList words;
     for (const Ranked &r : top)
         words << r.shown;
+    // The writer's own phrases, first: the likeliest word with the one or
+    // two the writer has followed it with often, and more often than with
+    // all others together ("спасибо за", "с уважением").
+    if (learned && !top.empty()) {
+        QString phrase = top.front().shown;
+        QString last = top.front().key;
+        for (int more = 0; more < 2; ++more) {
+            double total = 0;
+            std::optional<ScoredWord> best;
+            for (const ScoredWord &w : learned->following(last)) {
+                total += w.score;
+                if (!best || w.score > best->score || (w.score == best->score && w.key < best->key))
+                    best = w;
+            }
+            if (!best || best->score < phraseTimes || best->score * 2 <= total)
+                break;
+            phrase += u' ' + best->word;
+            last = best->key;
+        }
+        if (phrase.size() > top.front().shown.size()) {
+            words.prepend(phrase);
+            if (words.size() > count)
+                words.removeLast();
+        }
+    }
     return words;
 }
 

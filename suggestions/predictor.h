@@ -23,10 +23,13 @@ class WordClasses;
 // the user's own words and pairs weighing most, then every form of the
 // language's words by its count, or its word's), or after a space the
 // words likeliest to follow; the words' grammar weighs them by what the
-// words before ask and by the kinds of word that usually follow. What the
+// words before ask and by the kinds of word that usually follow, and what
+// follows the word before in any of its forms (`lemmas`) joins. What the
 // words before rule out by grammar, and forms no text has that people
 // seldom write (a rare participle, "рукою"), are offered only where
-// nothing else begins so. Any source may be missing; `cache` keeps what
+// nothing else begins so; the first three places go to words people are
+// seen to write while any begins so, and a phrase the writer often types
+// comes first as one ("спасибо за"). Any source may be missing; `cache` keeps what
 // the next key asks again (one per caller); `heldBack`, when given, gets
 // what was kept back so, likeliest first (benchmarks ask why a word was
 // missed).
