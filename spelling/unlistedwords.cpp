@@ -31,8 +31,8 @@ constexpr morphology::Grammemes properPeopleAndPlaces{Grammeme::FirstName, Gramm
 // factor of about 1.3) would rather be the word meant.
 constexpr int commonWeight = 30;
 // A name in use this common is what a name a letter away from it was meant
-// to be ("Пушнин"); rarer ones are as likely other names ("Васков",
-// "Басков"; "Хэма", "Сэма").
+// to be; rarer ones (Пушкин's forms among them) are as likely other names
+// ("Васков", "Басков"; "Хэма", "Сэма").
 constexpr int knownNameWeight = 30;
 // A name in use this common is what a name a learner's slip (a vowel, a
 // doubled letter, a sign: learnerDistance) away was meant to be ("Росию",
@@ -324,7 +324,7 @@ bool UnlistedWords::vouchForRussian(const morphology::Dictionary &morphology, co
         break;
     }
     if (word.front().isLower())
-        return isCompound(morphology, word) || isOldReflexive(word) || isRareRegularForm(morphology, word);
+        return isCompound(morphology, word) || isOldReflexive(morphology, word) || isRareRegularForm(morphology, word);
     // A name neither dictionary has: its capital in mid-sentence, and no
     // name or word in use it would be a slip of.
     return named && word.size() >= 3 && !slipOfName(morphology, word);
@@ -447,13 +447,44 @@ bool UnlistedWords::slipOfKnownName(const morphology::Dictionary &morphology, co
     return false;
 }
 
-bool UnlistedWords::isOldReflexive(const QString &word) const
+bool UnlistedWords::isOldReflexive(const morphology::Dictionary &morphology, const QString &word) const
 {
     // -ся after a vowel, as verse has it ("мучуся", "рвуся"): the -сь form
-    // is listed.
+    // is a listed verb's ("здеся" is no form of "здесь").
     const QString lower = word.toLower();
-    return lower.size() > 4 && lower.endsWith(u"ся") && text::isRussianVowelLetter(lower[lower.size() - 3])
-        && m_listed(lower.chopped(2) + QStringLiteral("сь"));
+    if (lower.size() <= 4 || !lower.endsWith(u"ся") || !text::isRussianVowelLetter(lower[lower.size() - 3]))
+        return false;
+    const QString listed = lower.chopped(2) + QStringLiteral("сь");
+    if (!m_listed(listed))
+        return false;
+    const std::vector<Parse> parses = morphology.analyse(listed);
+    return std::any_of(parses.begin(), parses.end(), [](const Parse &p) { return p.tag.has(Grammeme::Verb); });
+}
+
+bool UnlistedWords::endsWithSlipOfWord(const wordforms::FormIndex &forms, const QString &lower) const
+{
+    // A word in use a letter from how the word ends, after a first part
+    // ("неомавтританском": мавританском, "широкоизвеспных": известных);
+    // only a long ending tells, a short one is a letter from some word by
+    // chance. A listed word it ends with makes it a compound of that word
+    // instead ("однотематических").
+    constexpr qsizetype shortestListedRest = 6;
+    constexpr qsizetype shortestSlipRest = 8;
+    for (qsizetype start = 1; lower.size() - start >= shortestListedRest; ++start) {
+        if (m_listed(lower.mid(start)))
+            return false;
+    }
+    for (qsizetype start = 1; lower.size() - start >= shortestSlipRest; ++start) {
+        const QString rest = lower.mid(start);
+        bool near = false;
+        forms.near(rest, 1, [&](const wordforms::IndexedForm &form, int) {
+            // The rest with its first letters cut is a later start's.
+            near = near || !rest.endsWith(form.text);
+        });
+        if (near)
+            return true;
+    }
+    return false;
 }
 
 bool UnlistedWords::isRareRegularForm(const morphology::Dictionary &morphology, const QString &word) const
@@ -462,18 +493,21 @@ bool UnlistedWords::isRareRegularForm(const morphology::Dictionary &morphology, 
     if (!forms || !forms->isOpen() || breaksSpellingRules(word))
         return false;
     const QString lower = word.toLower();
-    // Read by its ending as a form of some word ("эллинизации": эллинизация)…
-    if (morphology.guess(lower).empty())
+    // Not a misprint OpenCorpora lists ("бессоница") nor a known word with
+    // a stray ё ("удвоённые"); read by its ending as a form of some word
+    // ("минойцев": минойцы)…
+    if (!morphology.analyse(withoutYo(lower)).empty() || morphology.guess(lower).empty())
         return false;
     // …and no slip of one in use: nothing within two edits, no two words
-    // run together, no letter held, nothing written by ear or in the other
-    // layout.
+    // run together, no letter held, no word in use it ends with spoilt,
+    // nothing written by ear or in the other layout.
     bool near = false;
     forms->near(lower, 2, [&](const wordforms::IndexedForm &, int) { near = true; });
-    if (near || !splitWords(*forms, lower).empty() || !heldLetterCorrections(*forms, lower).empty())
+    if (near || !splitWords(*forms, lower).empty() || !heldLetterCorrections(*forms, lower).empty()
+        || endsWithSlipOfWord(*forms, lower))
         return false;
     for (const Correction &rewrite : soundRewrites(lower)) {
-        if (forms->contains(rewrite.word))
+        if (m_listed(rewrite.word))
             return false;
     }
     const QStringList candidates = learnerCandidates(lower);

@@ -50,11 +50,11 @@ WordPlace placeOf(QStringView text, const Word &word);
 // use and the word's place say. Right: a name, surname, patronymic or
 // place it knows ("Гринёва"); a word with its capital in mid-sentence (a
 // name) that is no slip of a name or word in use ("Пшеницыной", "Софи"
-// is one of "Софии", "Пушнин" of "Пушкин"); a word it knows, unless a much
+// is one of "Софии", "Росию" of "Россию"); a word it knows, unless a much
 // commoner word of another meaning is a letter away (it would hide a slip:
 // "племенником" for "племянником"); a word with ё the morphology knows
 // with е; a word in small letters that reads as a regular form by its
-// ending and is no slip of anything in use ("эллинизации"), or an old
+// ending and is no slip of anything in use ("минойцев"), or an old
 // reflexive form ("мучуся"); a known abbreviation before its full stop, a
 // short word in capitals; a word in Latin letters among Russian words that
 // is no English word's slip; a piece of a word parted by the page's
@@ -84,7 +84,8 @@ private:
     Reading readingOf(const morphology::Dictionary &morphology, const QString &word) const;
     bool vouchForRussian(const morphology::Dictionary &morphology, const QString &word, const WordPlace &place) const;
     bool isCompound(const morphology::Dictionary &morphology, const QString &word) const;
-    bool isOldReflexive(const QString &word) const;
+    bool isOldReflexive(const morphology::Dictionary &morphology, const QString &word) const;
+    bool endsWithSlipOfWord(const wordforms::FormIndex &forms, const QString &lower) const;
     bool isRareRegularForm(const morphology::Dictionary &morphology, const QString &word) const;
     bool nearCommonerWord(const morphology::Dictionary &morphology, const QString &word) const;
     bool slipOfName(const morphology::Dictionary &morphology, const QString &word) const;
