@@ -94,6 +94,7 @@ struct Candidate {
     QString shown;
     double score = 0;
     Source source = Source::Form;
+    double continuation = -1; // the model's, where a source gave it; -1: not yet known
 };
 
 // A word no counted text and no learned list has weighs this share: of
@@ -125,6 +126,19 @@ bool isWrittenForm(const std::vector<morphology::Parse> &readings, Source source
 {
     const bool regular = std::any_of(readings.begin(), readings.end(), isRegular);
     return regular && (source != Source::Form || count >= commonWordCount);
+}
+
+// A word seen after many different words is likelier after a new one than
+// its count alone says, one seen in a single turn of phrase less likely (as
+// Kneser-Ney smoothing's continuation counts have it): its weight goes as
+// its count of words before, against the average, to this power (0.1 did
+// best on the sayings and our letters together; 0.2 and 0.3 gave the
+// letters for the sayings, 0.5 did worse on both).
+constexpr double continuationPower = 0.1;
+
+double widelySeen(double continuation, double mean)
+{
+    return std::pow((continuation + 1) / (mean + 1), continuationPower);
 }
 
 // How much the strip gains by showing a word with `left` letters left.
@@ -163,6 +177,8 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             entry.shown = w.word;
         entry.score += score;
         entry.source = std::min(entry.source, source);
+        if (w.continuation > 0)
+            entry.continuation = w.continuation;
     };
     const bool readsLemmas = readsGrammar && lemmas && model && pairedWithPrevious
         && previous.front().script() == QChar::Script_Cyrillic;
@@ -351,8 +367,11 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         else if (!previous.isEmpty() && !readsGrammar)
             verdict.weight = agreementFactor(previous, it.key());
         const double worth = asTyped ? 0 : worthShowing(it.key().size() - prefix.size());
+        const double continuation =
+            it->continuation >= 0 ? it->continuation : model ? model->continuationOf(it.key()) : 0;
         Ranked candidate{it->shown, it.key(),
-                         it->score * verdict.weight * worth * (it->source == Source::Seen ? 1 : unseenShare),
+                         it->score * verdict.weight * worth * (it->source == Source::Seen ? 1 : unseenShare)
+                             * (model ? widelySeen(continuation, model->meanContinuation()) : 1),
                          it->source == Source::Seen && !asTyped};
         const bool written = it->source == Source::Seen || readings.empty() || isWrittenForm(readings, it->source, it->score);
         if ((verdict.ruledOut || !written) && !(asTyped && it.key() == prefix))
