@@ -285,6 +285,17 @@ double WordModel::continuationOf(QStringView folded) const
     return at < m_continuations.size() ? double(m_continuations[at]) : 0.0;
 }
 
+WordModel::Known WordModel::knownOf(QStringView folded) const
+{
+    if (!m_building.isEmpty())
+        return {countOf(folded), 0};
+    const Entry *entry = find(folded);
+    if (!entry)
+        return {};
+    const std::size_t at = std::size_t(entry - m_entries.data());
+    return {entry->count, at < m_continuations.size() ? double(m_continuations[at]) : 0.0};
+}
+
 double WordModel::countOf(QStringView folded) const
 {
     if (!m_building.isEmpty()) {

@@ -25,8 +25,9 @@ struct ScoredWord {
     double score = 0;
     double wordCount = 0; // from the model: how often the word itself is written
     // From the model: after how many different words the texts show it (a
-    // word of many contexts is likelier in a new one than its count says).
-    double continuation = 0;
+    // word of many contexts is likelier in a new one than its count says);
+    // -1 where the source does not know.
+    double continuation = -1;
 };
 
 // Words with how often they are written, and pairs of words that follow
@@ -116,6 +117,12 @@ public:
     double continuationOf(QStringView folded) const;
     // The same, on average over the words seen after any.
     double meanContinuation() const { return m_meanContinuation; }
+    // Both the word's count and its continuation, with one lookup.
+    struct Known {
+        double count = 0;
+        double continuation = 0;
+    };
+    Known knownOf(QStringView folded) const;
 
 private:
     struct Building {
