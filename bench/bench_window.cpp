@@ -1,7 +1,11 @@
 // Pellavine beside a floor program (Qt's plain text widget and 65 push
 // buttons, floorwindow.h), measured in the same run:
 //   - start-up to the first painted window, and memory at idle (fresh
-//     processes, alternating, medians);
+//     processes, alternating, medians), with the remembered switches as a
+//     first start has them and with Word Suggestions and Check Spelling on;
+//     with them on, how long the program stays busy after the window shows
+//     (every thread), the window's own thread's share, and the longest the
+//     window's thread went without answering meanwhile;
 //   - one key click inserting a character into an empty text and into a
 //     20 MB text, repaint included;
 //   - opening a 20 MB UTF-8 file, against the floor's setPlainText.
@@ -16,83 +20,170 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
 
-// Child: show one window, report when it has painted, then the memory after
-// a moment at idle.
+double cpuMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Child: show one window, report when it has painted; then, once the
+// process has done nothing for a while, how long it was busy after the
+// window showed and the memory at idle.
 class FirstPaint : public QObject
 {
+    static constexpr int answerEvery = 5; // ms
+
 public:
+    FirstPaint()
+    {
+        // The window's thread answers a timer every 5 ms unless it is busy.
+        m_answer.setInterval(answerEvery);
+        m_answer.setTimerType(Qt::PreciseTimer);
+        connect(&m_answer, &QTimer::timeout, this, [this] {
+            const double now = double(m_clock.nsecsElapsed()) / 1e6;
+            m_longestWait = std::max(m_longestWait, now - m_lastAnswer - answerEvery);
+            m_lastAnswer = now;
+        });
+        m_settle.setInterval(100);
+        connect(&m_settle, &QTimer::timeout, this, &FirstPaint::settle);
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !painted) {
-            painted = true;
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
             std::printf("painted\n");
             std::fflush(stdout);
-            QTimer::singleShot(500, qApp, [] {
-                std::printf("rss %ld\n", residentKiB());
-                std::fflush(stdout);
-                QApplication::exit(0);
-            });
+            m_clock.start();
+            m_lastAnswer = 0;
+            m_processAtPaint = m_processBusy = m_processLast = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+            m_windowAtPaint = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            m_answer.start();
+            m_settle.start();
         }
         return QObject::eventFilter(watched, event);
     }
-    bool painted = false;
+
+private:
+    // Busy while the process's threads together take more than 2 ms of
+    // processor time in 100 ms (the timers here take a fraction of it);
+    // done after 300 ms without.
+    void settle()
+    {
+        const double now = double(m_clock.nsecsElapsed()) / 1e6;
+        const double process = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        if (process - m_processLast > 2) {
+            m_processBusy = process;
+            m_busyUntil = now;
+            m_windowBusy = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            m_longestWhileBusy = m_longestWait;
+        }
+        m_processLast = process;
+        if (now - m_busyUntil < 300 && now < 20000)
+            return;
+        m_settle.stop();
+        m_answer.stop();
+        std::printf("busy %.1f %.1f %.1f %.2f\n", m_busyUntil, m_processBusy - m_processAtPaint,
+                    m_windowBusy - m_windowAtPaint, m_longestWhileBusy);
+        QTimer::singleShot(500, qApp, [] {
+            std::printf("rss %ld\n", residentKiB());
+            std::fflush(stdout);
+            QApplication::exit(0);
+        });
+    }
+
+    QElapsedTimer m_clock;
+    QTimer m_answer;
+    QTimer m_settle;
+    bool m_painted = false;
+    double m_lastAnswer = 0;
+    double m_longestWait = 0;
+    double m_longestWhileBusy = 0;
+    double m_busyUntil = 0;
+    double m_processAtPaint = 0;
+    double m_processBusy = 0;
+    double m_processLast = 0;
+    double m_windowAtPaint = 0;
+    double m_windowBusy = 0;
 };
 
 int runStartupChild(const QString &which)
 {
     FirstPaint watcher;
     std::unique_ptr<QWidget> window;
-    if (which == QLatin1String("ours"))
-        window = std::make_unique<MainWindow>();
-    else
+    if (which == QLatin1String("floor"))
         window = std::make_unique<FloorWindow>();
+    else
+        window = std::make_unique<MainWindow>(); // the state file the parent put in place
     window->installEventFilter(&watcher);
     window->show();
     return QApplication::exec();
 }
 
-struct StartupFigures {
-    double startMs = 0;
-    double rssKiB = 0;
+struct StartupRounds {
+    std::vector<double> starts;
+    std::vector<double> rss;
+    std::vector<double> busyMs;
+    std::vector<double> processMs;
+    std::vector<double> windowMs;
+    std::vector<double> longestWaitMs;
 };
 
-StartupFigures measureStartup(const QString &which, int rounds, std::vector<double> &starts, std::vector<double> &rss)
+// A start of `which` in a home of its own: "ours" as a first start has it,
+// "helping" with Word Suggestions and Check Spelling remembered on.
+void measureStartup(const QString &which, StartupRounds &rounds)
 {
-    for (int i = 0; i < rounds; ++i) {
-        QProcess child;
-        QElapsedTimer clock;
-        clock.start();
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-child"), which});
-        double firstPaint = -1;
-        while (child.waitForReadyRead(10000)) {
-            while (child.canReadLine()) {
-                const QByteArray line = child.readLine().trimmed();
-                if (line == "painted")
-                    firstPaint = double(clock.nsecsElapsed()) / 1e6;
-                else if (line.startsWith("rss "))
-                    rss.push_back(line.mid(4).toDouble());
-            }
-            if (child.state() == QProcess::NotRunning)
-                break;
-        }
-        child.waitForFinished(10000);
-        if (firstPaint >= 0)
-            starts.push_back(firstPaint);
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *folder : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        environment.insert(QString::fromLatin1(folder), home.filePath(QString::fromLatin1(folder)));
+    if (which == QLatin1String("helping")) {
+        QDir().mkpath(home.filePath(QStringLiteral("XDG_STATE_HOME/Pellavine")));
+        QFile state(home.filePath(QStringLiteral("XDG_STATE_HOME/Pellavine/state")));
+        state.open(QIODevice::WriteOnly);
+        state.write("wordSuggestions=on\ncheckSpelling=on\n");
     }
-    return {median(starts), median(rss)};
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-child"), which});
+    while (child.waitForReadyRead(30000)) {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            const QList<QByteArray> fields = line.split(' ');
+            if (line == "painted") {
+                rounds.starts.push_back(double(clock.nsecsElapsed()) / 1e6);
+            } else if (line.startsWith("rss ")) {
+                rounds.rss.push_back(fields.value(1).toDouble());
+            } else if (line.startsWith("busy ") && fields.size() == 5) {
+                rounds.busyMs.push_back(fields[1].toDouble());
+                rounds.processMs.push_back(fields[2].toDouble());
+                rounds.windowMs.push_back(fields[3].toDouble());
+                rounds.longestWaitMs.push_back(fields[4].toDouble());
+            }
+        }
+        if (child.state() == QProcess::NotRunning)
+            break;
+    }
+    child.waitForFinished(30000);
 }
 
 QString sampleText()
@@ -136,13 +227,26 @@ void printRatio(const char *what, double ours, double floor, const char *unit, c
 int runAll()
 {
     std::printf("Pellavine beside the floor program (medians)\n");
-    std::vector<double> oursStart, floorStart, oursRss, floorRss;
+    StartupRounds plain, helping, floorRounds;
     for (int round = 0; round < 10; ++round) {
-        measureStartup(QStringLiteral("ours"), 1, oursStart, oursRss);
-        measureStartup(QStringLiteral("floor"), 1, floorStart, floorRss);
+        measureStartup(QStringLiteral("ours"), plain);
+        measureStartup(QStringLiteral("helping"), helping);
+        measureStartup(QStringLiteral("floor"), floorRounds);
     }
-    printRatio("start-up to first painted window", median(oursStart), median(floorStart), "ms", "<= 1.05");
-    printRatio("memory at idle (resident)", median(oursRss) / 1024, median(floorRss) / 1024, "MiB", "<= 1.10");
+    const double floorStart = median(floorRounds.starts);
+    const double floorRss = median(floorRounds.rss) / 1024;
+    printRatio("start-up to first painted window", median(plain.starts), floorStart, "ms", "<= 1.05");
+    printRatio("memory at idle (resident)", median(plain.rss) / 1024, floorRss, "MiB", "<= 1.10");
+    printRatio("the same with suggestions and spelling on", median(helping.starts), floorStart, "ms", "<= 1.20");
+    printRatio("memory at idle with them on", median(helping.rss) / 1024, floorRss, "MiB", "<= 75 MiB");
+    std::printf("%-44s %10.1f ms  (every thread %.1f ms, the window's %.1f ms; the floor %.1f ms)\n",
+                "busy after the window shows, them on", median(helping.busyMs), median(helping.processMs),
+                median(helping.windowMs), median(floorRounds.busyMs));
+    std::printf("%-44s %10.2f ms  (slowest round %.2f ms)\n", "the window's longest wait meanwhile",
+                median(helping.longestWaitMs),
+                helping.longestWaitMs.empty()
+                    ? 0.0
+                    : *std::max_element(helping.longestWaitMs.begin(), helping.longestWaitMs.end()));
 
     MainWindow ours(nullptr, QString()); // remembers no mode
     FloorWindow floor;

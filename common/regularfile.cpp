@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
@@ -75,13 +77,23 @@ bool readRegularFile(const QString &path, qint64 most, QByteArray &bytes, QStrin
     QFile file;
     if (!openRegularFile(file, path, why))
         return false;
-    if (file.size() > most)
+    const qint64 size = file.size();
+    if (size > most)
         return refuse(why, tooLarge(most));
+    // As large as it is, not as large as it may be: reading up to `most` at
+    // once would reserve all of it.
+    bytes = file.read(size);
     // It may have grown since.
-    bytes = file.read(most + 1);
-    if (bytes.size() > most) {
-        bytes.clear();
-        return refuse(why, tooLarge(most));
+    char more[64 * 1024];
+    while (file.error() == QFileDevice::NoError) {
+        const qint64 read = file.read(more, std::min<qint64>(qint64(sizeof more), most + 1 - bytes.size()));
+        if (read <= 0)
+            break;
+        bytes.append(more, qsizetype(read));
+        if (bytes.size() > most) {
+            bytes.clear();
+            return refuse(why, tooLarge(most));
+        }
     }
     if (file.error() != QFileDevice::NoError) {
         bytes.clear();

@@ -4,6 +4,7 @@
 #include "error.h"
 #include "morphfile.h"
 #include "regularfile.h"
+#include "residentmemory.h"
 #include "text/characters.h"
 
 #include <QCoreApplication>
@@ -222,8 +223,11 @@ bool Dictionary::open(const QString &path, Check check)
 {
     m_path = path;
     m_problem = load(path, check);
-    if (m_problem.isEmpty())
+    if (m_problem.isEmpty()) {
+        // Read through whole by the checks: only what lookups touch stays.
+        residentmemory::releaseMapped(m_data, m_length);
         return true;
+    }
     m_data = nullptr;
     m_words = m_endings = m_probabilities = Dawg();
     m_paradigms = {};
@@ -232,6 +236,7 @@ bool Dictionary::open(const QString &path, Check check)
     m_readTags.clear();
     m_file.reset();
     m_length = 0;
+    m_checksum = 0;
     return false;
 }
 
@@ -261,6 +266,7 @@ QString Dictionary::load(const QString &path, Check check)
         return QStringLiteral("it has %1 sections, not %2").arg(header.sections).arg(int(Section::Count));
     if (check == Check::Whole && checksumOf(data + sizeof(header), m_length - qint64(sizeof(header))) != header.checksum)
         return QStringLiteral("it has changed since it was made (its checksum does not match)");
+    m_checksum = header.checksum;
     SectionPlace places[std::size_t(Section::Count)];
     std::memcpy(places, data + sizeof(FileHeader), sizeof(places));
     for (int i = 0; i < int(Section::Count); ++i) {

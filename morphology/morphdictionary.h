@@ -55,6 +55,9 @@ public:
     // not match"), empty when it is open; path() is the file asked for.
     QString problem() const { return m_problem; }
     QString path() const { return m_path; }
+    // The CRC-32 the file's header records: the same for the same file,
+    // built or installed (what is prepared from it is named by it).
+    quint32 checksum() const { return m_checksum; }
 
     // Every reading of `word` (case ignored; е may stand for ё), as the
     // dictionary has them, with how often each is meant where the annotated
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<QFile> m_file;
     const uchar *m_data = nullptr;
     qint64 m_length = 0;
+    quint32 m_checksum = 0;
     QString m_path;
     QString m_problem;
     Dawg m_words;

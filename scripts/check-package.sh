@@ -36,6 +36,12 @@ if [ -f "$build/share/pellavine/subtitles-ru.txt" ]; then
     [ -f /usr/share/pellavine/subtitles-ru.txt ] || { echo "no subtitles' words"; status=1; }
     grep -q 'CC-BY-SA-4.0' /usr/share/doc/pellavine/copyright || { echo "no licence for the subtitles' words"; status=1; }
 fi
+# What the build prepared from the counts is installed beside them, readable by every user.
+for prepared in "$build"/share/pellavine/*.model "$build"/share/pellavine/*.kinds "$build"/share/pellavine/*.lemmas; do
+    [ -f "$prepared" ] || continue
+    installed=/usr/share/pellavine/$(basename "$prepared")
+    [ -f "$installed" ] && [ "$(stat -c %a "$installed")" = 644 ] || { echo "$installed not installed for every user"; status=1; }
+done
 
 [ -x /usr/libexec/pellavine/pellavine-clipboard-keeper ] || { echo "no clipboard keeper"; status=1; }
 # The input method: IBus reads its component from /usr/share/ibus/component,

@@ -3,6 +3,7 @@
 #include "backgroundpool.h"
 #include "error.h"
 #include "morphdictionary.h"
+#include "residentmemory.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrentRun>
@@ -68,6 +69,7 @@ void SpellChecker::startLoading(const QStringList &folders)
         loaded->wordListProblem = loaded->wordList->load();
         for (const QString &word : loaded->wordList->words())
             loaded->speller->accept(word);
+        residentmemory::releaseFreed(); // what reading the dictionaries took on the way
         return loaded;
     }));
 }

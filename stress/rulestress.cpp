@@ -1,11 +1,10 @@
 #include "text/characters.h"
 #include "rulestress.h"
 
+#include "espeaklibrary.h"
 #include "stressdictionary.h"
 
 #include <QString>
-
-#include <espeak-ng/speak_lib.h>
 
 namespace stress {
 
@@ -68,9 +67,10 @@ RuleStress &RuleStress::instance()
 bool RuleStress::isAvailable()
 {
     if (m_state == 0) {
+        const EspeakLibrary *espeak = EspeakLibrary::get();
         // Without the flag a missing data folder ends the program.
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-        m_state = rate > 0 && espeak_SetVoiceByName("ru") == EE_OK ? 1 : -1;
+        const int rate = espeak ? espeak->initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) : 0;
+        m_state = rate > 0 && espeak->setVoiceByName("ru") == EE_OK ? 1 : -1;
     }
     return m_state == 1;
 }
@@ -88,7 +88,7 @@ std::optional<int> RuleStress::stressOf(QStringView word)
     QString phonemes;
     // One word may come back in pieces; the whole is what counts.
     while (text) {
-        const char *piece = espeak_TextToPhonemes(&text, espeakCHARS_UTF8, int('_') << 8);
+        const char *piece = EspeakLibrary::get()->textToPhonemes(&text, espeakCHARS_UTF8, int('_') << 8);
         if (!piece)
             break;
         if (!phonemes.isEmpty())

@@ -4,7 +4,11 @@
 #include "countedforms.h"
 #include "error.h"
 #include "formindexwriter.h"
+#include "kindsfile.h"
+#include "lemmapairs.h"
+#include "morphdictionary.h"
 #include "modelfiles.h"
+#include "residentmemory.h"
 #include "privatefile.h"
 #include "wordspreparation.h"
 #include "xdgfolders.h"
@@ -17,12 +21,8 @@
 #include <QStandardPaths>
 
 #include <map>
-#include <optional>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <mutex>
+#include <optional>
 
 namespace suggestions {
 
@@ -40,11 +40,13 @@ struct CacheName {
     QString name;
 };
 
-CacheName cacheName(const QString &prefix, const QStringList &inputs, const QString &suffix)
+CacheName cacheName(const QString &prefix, const QStringList &inputs, const QString &suffix,
+                    const QByteArray &more = QByteArray())
 {
     QCryptographicHash paths(QCryptographicHash::Sha256);
     QCryptographicHash versions(QCryptographicHash::Sha256);
     versions.addData(QByteArrayView(formatVersion));
+    versions.addData(more);
     for (const QString &path : inputs) {
         const QFileInfo info(path);
         // What the build made for us (pellavine/subtitles-ru.txt) by its
@@ -81,6 +83,42 @@ void removeOlder(const QString &folder, const QString &prefix, const CacheName &
         if (old != kept.name && (old.startsWith(kept.kind) || unsplit.match(old).hasMatch()))
             QFile::remove(QDir(folder).filePath(old));
     }
+}
+
+// What the word counts are made from: the texts and the dictionaries.
+QStringList modelInputs(const QStringList &dataFolders, const QStringList &dictionaryFolders)
+{
+    QStringList inputs = sourcePaths(findModelSources(dataFolders));
+    for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
+        if (const auto files = spelling::findDictionary(language, dictionaryFolders))
+            inputs << files->affix << files->words;
+    }
+    return inputs;
+}
+
+// What is read from the counts with the morphology (the kinds of word,
+// the pairs by lemma), named by both: the morphology by its content, the
+// same built or installed. `version` changes with what goes into the file.
+CacheName readWithMorphologyName(const QString &prefix, const QString &suffix, const QByteArray &version,
+                                 const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                                 const morphology::Dictionary &dictionary)
+{
+    return cacheName(prefix, modelInputs(dataFolders, dictionaryFolders), suffix,
+                     version + ' ' + QByteArray::number(dictionary.checksum(), 16));
+}
+
+CacheName kindsName(const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                    const morphology::Dictionary &dictionary)
+{
+    return readWithMorphologyName(QStringLiteral("kinds-"), u".kinds"_qs, "kinds 1", dataFolders, dictionaryFolders,
+                                  dictionary);
+}
+
+CacheName lemmasName(const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                     const morphology::Dictionary &dictionary)
+{
+    return readWithMorphologyName(QStringLiteral("lemmas-"), u".lemmas"_qs, "lemmas 1", dataFolders,
+                                  dictionaryFolders, dictionary);
 }
 
 std::mutex preparing;
@@ -173,9 +211,7 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
             lastCacheProblem = error.innerMessage().isEmpty() ? error.message() : error.innerMessage();
             return nullptr; // corrections fall back on the dictionary's own
         }
-#ifdef __GLIBC__
-        malloc_trim(0); // what making it took goes back to the system
-#endif
+        residentmemory::releaseFreed(); // what making it took goes back to the system
         if (!index->open(path))
             return nullptr;
         removeOlder(cacheFolder, prefix, named, u".idx"_qs);
@@ -188,13 +224,8 @@ std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const Q
                                          const QString &cacheFolder,
                                          const std::function<std::unique_ptr<WordModel>()> &build)
 {
-    QStringList inputs = sourcePaths(findModelSources(dataFolders));
-    for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English}) {
-        if (const auto files = spelling::findDictionary(language, dictionaryFolders))
-            inputs << files->affix << files->words;
-    }
     const QString prefix = QStringLiteral("words-");
-    const CacheName named = cacheName(prefix, inputs, u".model"_qs);
+    const CacheName named = cacheName(prefix, modelInputs(dataFolders, dictionaryFolders), u".model"_qs);
     const QString &name = named.name;
     const QString path = QDir(cacheFolder).filePath(name);
     auto model = std::make_unique<WordModel>();
@@ -215,6 +246,50 @@ std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const Q
         keepProblem(error.innerMessage().isEmpty() ? error.message() : error.innerMessage());
     }
     return model;
+}
+
+std::shared_ptr<const WordClasses> preparedWordClasses(const QStringList &dataFolders,
+                                                       const QStringList &dictionaryFolders, const WordModel &model,
+                                                       const morphology::Dictionary &dictionary)
+{
+    const QString name = kindsName(dataFolders, dictionaryFolders, dictionary).name;
+    for (const QString &folder : preparedFolders()) {
+        if (std::optional<WordClasses::Counts> counts = loadWordKinds(QDir(folder).filePath(name)))
+            return std::make_shared<const WordClasses>(std::move(*counts), dictionary);
+    }
+    return std::make_shared<const WordClasses>(model, dictionary);
+}
+
+void prepareWordClasses(const QString &folder, const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                        const WordModel &model, const morphology::Dictionary &dictionary)
+{
+    const CacheName named = kindsName(dataFolders, dictionaryFolders, dictionary);
+    if (!privatefile::makeFolder(folder))
+        throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(folder));
+    saveWordKinds(QDir(folder).filePath(named.name), WordClasses(model, dictionary).counts());
+    removeOlder(folder, QStringLiteral("kinds-"), named, u".kinds"_qs);
+}
+
+std::shared_ptr<const LemmaPairs> preparedLemmaPairs(const QStringList &dataFolders,
+                                                     const QStringList &dictionaryFolders, const WordModel &model,
+                                                     const morphology::Dictionary &dictionary)
+{
+    const QString name = lemmasName(dataFolders, dictionaryFolders, dictionary).name;
+    for (const QString &folder : preparedFolders()) {
+        if (std::shared_ptr<const LemmaPairs> pairs = LemmaPairs::load(QDir(folder).filePath(name), model))
+            return pairs;
+    }
+    return std::make_shared<const LemmaPairs>(model, dictionary);
+}
+
+void prepareLemmaPairs(const QString &folder, const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                       const WordModel &model, const morphology::Dictionary &dictionary)
+{
+    const CacheName named = lemmasName(dataFolders, dictionaryFolders, dictionary);
+    if (!privatefile::makeFolder(folder))
+        throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(folder));
+    LemmaPairs(model, dictionary).save(QDir(folder).filePath(named.name));
+    removeOlder(folder, QStringLiteral("lemmas-"), named, u".lemmas"_qs);
 }
 
 } // namespace suggestions

@@ -2,6 +2,8 @@
 
 #include "dictionaryfinder.h"
 #include "formindex.h"
+#include "lemmapairs.h"
+#include "wordclasses.h"
 #include "wordmodel.h"
 
 #include <QString>
@@ -45,5 +47,28 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
 std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const QStringList &dictionaryFolders,
                                          const QString &cacheFolder,
                                          const std::function<std::unique_ptr<WordModel>()> &build);
+
+// Which kinds of word follow which in `model`'s pairs, read with
+// `dictionary` (which must outlive them): as the build or the package
+// prepared them from the same texts, dictionaries and morphology, or read
+// from the pairs here (a fraction of a second: off the window's thread).
+// Never kept in the cache: what the code reads them as may change with it.
+std::shared_ptr<const WordClasses> preparedWordClasses(const QStringList &dataFolders,
+                                                       const QStringList &dictionaryFolders, const WordModel &model,
+                                                       const morphology::Dictionary &dictionary);
+
+// The build's step: reads them from the pairs and keeps them in `folder`,
+// afresh each time for the same reason. Throws Error.
+void prepareWordClasses(const QString &folder, const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                        const WordModel &model, const morphology::Dictionary &dictionary);
+
+// What follows each word in any of its forms (LemmaPairs), likewise: as
+// prepared for the same files, or read from the pairs here. `model` and
+// `dictionary` must outlive it.
+std::shared_ptr<const LemmaPairs> preparedLemmaPairs(const QStringList &dataFolders,
+                                                     const QStringList &dictionaryFolders, const WordModel &model,
+                                                     const morphology::Dictionary &dictionary);
+void prepareLemmaPairs(const QString &folder, const QStringList &dataFolders, const QStringList &dictionaryFolders,
+                       const WordModel &model, const morphology::Dictionary &dictionary);
 
 } // namespace suggestions

@@ -1,11 +1,17 @@
 #include "lemmapairs.h"
 
+#include "cachefile.h"
+#include "checksum.h"
+#include "error.h"
 #include "morphdictionary.h"
+#include "privatefile.h"
 #include "readings.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace suggestions {
 
@@ -13,6 +19,21 @@ namespace {
 
 // As many as a word's own followers (wordmodel.cpp).
 constexpr std::size_t followersKept = 300;
+
+constexpr char fileMagic[8] = {'P', 'L', 'V', 'L', 'E', 'M', 'M', '1'};
+// Far more than the installed texts' pairs make (a few MB).
+constexpr qint64 largestFile = 64 * 1024 * 1024;
+
+struct FileHeader {
+    char magic[8];
+    quint32 lemmaSize;
+    quint32 followerSize;
+    quint32 lemmas;
+    quint32 followers;
+    quint32 textLength;
+    quint32 modelWords; // the model's, whose places the followers are
+    quint32 checksum;   // of everything after the header
+};
 
 } // namespace
 
@@ -81,6 +102,59 @@ LemmaPairs::LemmaPairs(const WordModel &model, const morphology::Dictionary &dic
     }
     m_text.squeeze();
     m_followers.shrink_to_fit();
+}
+
+void LemmaPairs::save(const QString &path) const
+{
+    FileHeader header{};
+    std::memcpy(header.magic, fileMagic, sizeof fileMagic);
+    header.lemmaSize = sizeof(Lemma);
+    header.followerSize = sizeof(Follower);
+    header.lemmas = quint32(m_lemmas.size());
+    header.followers = quint32(m_followers.size());
+    header.textLength = quint32(m_text.size());
+    header.modelWords = quint32(m_model.wordCount());
+    QByteArray out(reinterpret_cast<const char *>(&header), sizeof header);
+    out.append(reinterpret_cast<const char *>(m_lemmas.data()), qsizetype(m_lemmas.size() * sizeof(Lemma)));
+    out.append(reinterpret_cast<const char *>(m_followers.data()), qsizetype(m_followers.size() * sizeof(Follower)));
+    out.append(reinterpret_cast<const char *>(m_text.constData()), m_text.size() * 2);
+    const quint32 sum = checksumOf(out.constData() + sizeof header, out.size() - qsizetype(sizeof header));
+    std::memcpy(out.data() + offsetof(FileHeader, checksum), &sum, sizeof sum);
+    if (const QString problem = privatefile::write(path, out); !problem.isEmpty())
+        throw Error(QStringLiteral("Could not keep the pairs by lemma in \"%1\".").arg(path), problem);
+}
+
+std::unique_ptr<LemmaPairs> LemmaPairs::load(const QString &path, const WordModel &model)
+{
+    const std::optional<QByteArray> read = readCacheFile(path, largestFile);
+    if (!read || read->size() < qsizetype(sizeof(FileHeader)))
+        return nullptr;
+    const QByteArray &in = *read;
+    FileHeader header;
+    std::memcpy(&header, in.constData(), sizeof header);
+    if (std::memcmp(header.magic, fileMagic, sizeof fileMagic) != 0 || header.lemmaSize != sizeof(Lemma)
+        || header.followerSize != sizeof(Follower) || header.modelWords != quint32(model.wordCount())
+        || checksumOf(in.constData() + sizeof header, in.size() - qsizetype(sizeof header)) != header.checksum)
+        return nullptr;
+    std::unique_ptr<LemmaPairs> pairs(new LemmaPairs(model));
+    qsizetype at = sizeof header;
+    if (!takeItems(in, at, pairs->m_lemmas, header.lemmas) || !takeItems(in, at, pairs->m_followers, header.followers)
+        || in.size() - at != qsizetype(header.textLength) * 2)
+        return nullptr;
+    pairs->m_text = QString(reinterpret_cast<const QChar *>(in.constData() + at), header.textLength);
+    const auto keyOf = [&](const Lemma &l) { return QStringView(pairs->m_text).sliced(l.key, l.keyLength); };
+    for (std::size_t i = 0; i < pairs->m_lemmas.size(); ++i) {
+        const Lemma &lemma = pairs->m_lemmas[i];
+        if (lemma.key < 0 || qint64(lemma.key) + lemma.keyLength > qint64(header.textLength) || lemma.firstFollower < 0
+            || qint64(lemma.firstFollower) + lemma.followerCount > qint64(pairs->m_followers.size())
+            || (i > 0 && !(keyOf(pairs->m_lemmas[i - 1]) < keyOf(lemma))))
+            return nullptr;
+    }
+    for (const Follower &follower : pairs->m_followers) {
+        if (follower.word < 0 || follower.word >= model.wordCount())
+            return nullptr;
+    }
+    return pairs;
 }
 
 std::optional<std::vector<ScoredWord>> LemmaPairs::following(const QString &lemmaKey, QStringView foldedPrefix,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
     // model must outlive this.
     LemmaPairs(const WordModel &model, const morphology::Dictionary &dictionary);
 
+    // Kept in a file and read back whole, for the same model: a file that
+    // does not add up (a place past the model's words, a key out of order)
+    // or changed since it was written is refused (null). save() throws Error.
+    void save(const QString &path) const;
+    static std::unique_ptr<LemmaPairs> load(const QString &path, const WordModel &model);
+
     // The key a word's pairs are added up under: its likeliest reading's
     // lemma and part of speech; empty for a word the dictionary does not know.
     static QString lemmaKeyOf(const std::vector<morphology::Parse> &readings);
@@ -39,6 +46,11 @@ public:
     qsizetype lemmaCount() const { return qsizetype(m_lemmas.size()); }
 
 private:
+    explicit LemmaPairs(const WordModel &model)
+        : m_model(model)
+    {
+    }
+
     struct Lemma {
         qint32 key = 0; // in m_text
         quint16 keyLength = 0;

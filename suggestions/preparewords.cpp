@@ -1,11 +1,14 @@
 // Makes the word counts and the forms' indexes into a folder, as a start
-// would make them into the cache: run by the build, so the program it
-// installs starts with them.
+// would make them into the cache, and what is read from the counts with the
+// morphology (which kinds of word follow which, the pairs by lemma): run by
+// the build, so the program it installs starts with them.
 //   pellavine-prepare-words FOLDER
 
 #include "dictionaryfinder.h"
+#include "error.h"
 #include "formcache.h"
 #include "modelfiles.h"
+#include "morphdictionary.h"
 #include "wordspreparation.h"
 
 #include <QCoreApplication>
@@ -29,6 +32,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "pellavine-prepare-words: %s (left out)\n", qPrintable(problem));
     for (spelling::Language language : {spelling::Language::Russian, spelling::Language::English})
         suggestions::preparedForms(language, data, dictionaries, folder, model.get());
+    // Without the morphology (not built), the program reads none either.
+    morphology::Dictionary grammar;
+    if (!model->isEmpty() && grammar.open(morphology::Dictionary::defaultPath())) {
+        try {
+            suggestions::prepareWordClasses(folder, data, dictionaries, *model, grammar);
+            suggestions::prepareLemmaPairs(folder, data, dictionaries, *model, grammar);
+        } catch (const Error &error) {
+            std::fprintf(stderr, "pellavine-prepare-words: %s\n", qPrintable(error.message()));
+            return 1;
+        }
+    }
     if (const QString problem = suggestions::cacheProblem(); !problem.isEmpty()) {
         std::fprintf(stderr, "pellavine-prepare-words: %s\n", qPrintable(problem));
         return 1;

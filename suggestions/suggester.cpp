@@ -9,6 +9,7 @@
 #include "wordspreparation.h"
 #include "morphdictionary.h"
 #include "predictor.h"
+#include "residentmemory.h"
 #include "speller.h"
 #include "text/sentences.h"
 #include "wordlist.h"
@@ -92,6 +93,7 @@ void Suggester::setEnabled(bool on)
             loaded.model = cacheFolder.isEmpty()
                 ? buildWordModel(folders, dictionaries, true, &loaded.problems)
                 : preparedWordModel(folders, dictionaries, cacheFolder, &loaded.problems);
+            residentmemory::releaseFreed(); // the file read whole to be parsed
             return loaded;
         }));
 }
@@ -138,13 +140,15 @@ void Suggester::takeModel()
     // for only once it is in.
     m_readingKinds = new QFutureWatcher<Kinds>(this);
     connect(m_readingKinds, &QFutureWatcherBase::finished, this, &Suggester::takeKinds);
-    m_readingKinds->setFuture(QtConcurrent::run(&backgroundPool(), [model = m_model] {
+    m_readingKinds->setFuture(QtConcurrent::run(&backgroundPool(), [folders = m_dataFolders, model = m_model] {
         Kinds read;
         read.grammar = morphology::Dictionary::shared();
         if (read.grammar->isOpen() && model && !model->isEmpty()) {
-            read.kinds = std::make_shared<const WordClasses>(*model, *read.grammar);
-            read.lemmas = std::make_shared<const LemmaPairs>(*model, *read.grammar);
+            // As the build prepared them, when it did from the same files.
+            read.kinds = preparedWordClasses(folders, spelling::dictionaryFolders(), *model, *read.grammar);
+            read.lemmas = preparedLemmaPairs(folders, spelling::dictionaryFolders(), *model, *read.grammar);
         }
+        residentmemory::releaseFreed();
         return read;
     }));
     if (m_cacheFolder.isEmpty() || findModelSources(m_dataFolders).empty())

@@ -5,6 +5,7 @@
 #include "wordmodel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace suggestions {
 
@@ -52,13 +53,68 @@ WordClasses::WordClasses(const WordModel &model, const morphology::Dictionary &d
         for (const Share &b : kinds(second)) {
             for (const Share &a : before) {
                 const double weight = count * a.share * b.share;
-                m_follows[std::size_t(a.kind)][std::size_t(b.kind)] += weight;
+                m_counting[std::size_t(a.kind)][std::size_t(b.kind)] += weight;
                 m_asFirst[std::size_t(a.kind)] += weight;
                 m_asSecond[std::size_t(b.kind)] += weight;
                 m_total += weight;
             }
         }
     });
+    keepFollows(std::exchange(m_counting, {}));
+    indexPlainKinds();
+}
+
+WordClasses::WordClasses(Counts counts, const morphology::Dictionary &dictionary)
+    : m_dictionary(dictionary)
+    , m_asFirst(std::move(counts.asFirst))
+    , m_asSecond(std::move(counts.asSecond))
+    , m_total(counts.total)
+{
+    for (int id = 0; id < int(counts.kinds.size()); ++id)
+        m_kindIds.insert(counts.kinds.at(id), id);
+    keepFollows(counts.follows);
+    indexPlainKinds();
+}
+
+WordClasses::Counts WordClasses::counts() const
+{
+    Counts counts;
+    counts.kinds.resize(m_kindIds.size());
+    for (auto it = m_kindIds.cbegin(); it != m_kindIds.cend(); ++it)
+        counts.kinds[it.value()] = it.key();
+    for (int first = 0; first < int(m_asFirst.size()); ++first)
+        counts.follows.push_back(followsOf(first));
+    counts.asFirst = m_asFirst;
+    counts.asSecond = m_asSecond;
+    counts.total = m_total;
+    return counts;
+}
+
+void WordClasses::keepFollows(const std::vector<std::vector<double>> &follows)
+{
+    m_firstFollowed.clear();
+    m_followed.clear();
+    for (const std::vector<double> &row : follows) {
+        m_firstFollowed.push_back(quint32(m_followed.size()));
+        for (std::size_t second = 0; second < row.size(); ++second) {
+            if (row[second] != 0)
+                m_followed.push_back({quint32(second), row[second]});
+        }
+    }
+    m_firstFollowed.push_back(quint32(m_followed.size()));
+    m_followed.shrink_to_fit();
+}
+
+std::vector<double> WordClasses::followsOf(int first) const
+{
+    std::vector<double> row(m_asSecond.size(), 0.0);
+    for (quint32 i = m_firstFollowed[std::size_t(first)]; i < m_firstFollowed[std::size_t(first) + 1]; ++i)
+        row[m_followed[i].kind] = m_followed[i].pairs;
+    return row;
+}
+
+void WordClasses::indexPlainKinds()
+{
     const std::size_t grammemes = std::size_t(morphology::Grammeme::Count) + 1;
     m_plainKinds.assign(grammemes * grammemes, -1);
     for (std::size_t pos = 0; pos < std::size_t(morphology::Grammeme::Count); ++pos) {
@@ -115,9 +171,9 @@ int WordClasses::addKind(const QString &name)
         return *found;
     const int id = int(m_kindIds.size());
     m_kindIds.insert(name, id);
-    for (std::vector<double> &row : m_follows)
+    for (std::vector<double> &row : m_counting)
         row.push_back(0);
-    m_follows.emplace_back(std::size_t(id + 1), 0.0);
+    m_counting.emplace_back(std::size_t(id + 1), 0.0);
     m_asFirst.push_back(0);
     m_asSecond.push_back(0);
     return id;
@@ -166,15 +222,18 @@ WordClasses::Next WordClasses::after(QStringView previous) const
     const Kinds before = kindsOf(previous, [this](const QString &name) { return m_kindIds.value(name, -1); });
     if (before.empty() || m_total <= 0)
         return next;
+    std::vector<std::vector<double>> follows;
+    for (const Share &a : before)
+        follows.push_back(followsOf(a.kind));
     next.m_likelier.assign(m_asSecond.size(), 0);
     for (std::size_t b = 0; b < m_asSecond.size(); ++b) {
         const double overall = m_asSecond[b] / m_total;
         if (overall <= 0)
             continue;
         double given = 0;
-        for (const Share &a : before) {
-            given += a.share * (m_follows[std::size_t(a.kind)][b] + smoothing * overall)
-                / (m_asFirst[std::size_t(a.kind)] + smoothing);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const Share &a = before[i];
+            given += a.share * (follows[i][b] + smoothing * overall) / (m_asFirst[std::size_t(a.kind)] + smoothing);
         }
         next.m_likelier[b] = given / overall;
     }

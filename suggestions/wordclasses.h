@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -27,6 +28,20 @@ public:
     // Reads every pair of a finished model (a fraction of a second); the
     // dictionary is kept by reference and must outlive this.
     WordClasses(const WordModel &model, const morphology::Dictionary &dictionary);
+
+    // What reading the pairs found, as a file keeps it (kindsfile.h): the
+    // kinds by number, how often each followed each, as the first and the
+    // second of a pair, and in all.
+    struct Counts {
+        QStringList kinds;
+        std::vector<std::vector<double>> follows;
+        std::vector<double> asFirst;
+        std::vector<double> asSecond;
+        double total = 0;
+    };
+    // The same as read before: `counts` must be as counts() gave them.
+    WordClasses(Counts counts, const morphology::Dictionary &dictionary);
+    Counts counts() const;
 
     // What may follow one word, asked of many candidates.
     class Next
@@ -66,12 +81,25 @@ private:
     // name for a part of speech with its case: many candidates ask at each key.
     int knownKindOf(const morphology::Parse &parse) const;
     Kinds knownKindsOf(QStringView key, const std::vector<morphology::Parse> &readings) const;
+    void indexPlainKinds();
+    // Keeps `follows` (first kind -> second kind -> pairs) without the
+    // pairs of kinds never seen: nine in ten of them.
+    void keepFollows(const std::vector<std::vector<double>> &follows);
+    std::vector<double> followsOf(int first) const;
+
+    struct Followed {
+        quint32 kind = 0;
+        double pairs = 0;
+    };
 
     const morphology::Dictionary &m_dictionary;
     QHash<QString, int> m_kindIds;
     // By part of speech and case (the case's grammeme + 1, 0 for none): the kind's id or -1.
     std::vector<int> m_plainKinds;
-    std::vector<std::vector<double>> m_follows; // first kind -> second kind -> pairs
+    std::vector<std::vector<double>> m_counting; // first kind -> second kind -> pairs, while the pairs are read
+    // The kinds each kind was followed by: m_followed[m_firstFollowed[a], m_firstFollowed[a + 1]).
+    std::vector<quint32> m_firstFollowed;
+    std::vector<Followed> m_followed;
     std::vector<double> m_asFirst;
     std::vector<double> m_asSecond;
     double m_total = 0;

@@ -45,19 +45,6 @@ void append(QByteArray &out, const std::vector<T> &items)
     out.append(reinterpret_cast<const char *>(items.data()), qsizetype(items.size() * sizeof(T)));
 }
 
-template <typename T>
-bool take(const QByteArray &in, qsizetype &at, std::vector<T> &items, quint32 count)
-{
-    const qsizetype bytes = qsizetype(count) * qsizetype(sizeof(T));
-    if (bytes > in.size() - at)
-        return false;
-    items.resize(count);
-    if (bytes > 0) // an empty vector's data() may be null, which memcpy must not get
-        std::memcpy(static_cast<void *>(items.data()), in.constData() + at, std::size_t(bytes));
-    at += bytes;
-    return true;
-}
-
 } // namespace
 
 void WordModel::addWord(QStringView word, double count)
@@ -217,8 +204,8 @@ bool WordModel::load(const QString &path)
     std::vector<Entry> entries;
     std::vector<Follower> followers;
     std::vector<qint32> commonest;
-    if (!take(in, at, entries, header.entries) || !take(in, at, followers, header.followers)
-        || !take(in, at, commonest, header.commonest) || in.size() - at != qsizetype(header.textLength) * 2)
+    if (!takeItems(in, at, entries, header.entries) || !takeItems(in, at, followers, header.followers)
+        || !takeItems(in, at, commonest, header.commonest) || in.size() - at != qsizetype(header.textLength) * 2)
         return false;
     const qint64 textLength = header.textLength;
     const auto within = [textLength](qint64 start, qint64 length) {

@@ -5,13 +5,9 @@
 #include "keptout.h"
 #include "text/lookupkey.h"
 #include "modelfiles.h"
+#include "residentmemory.h"
 #include "speller.h"
 #include "wordscanner.h"
-
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace suggestions {
 
@@ -42,9 +38,7 @@ std::unique_ptr<WordModel> buildWordModel(const QStringList &dataFolders, const 
         }
     }
     model->finish();
-#ifdef __GLIBC__
-    malloc_trim(0); // what building took goes back to the system
-#endif
+    residentmemory::releaseFreed(); // what building took goes back to the system
     return model;
 }
 

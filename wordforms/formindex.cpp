@@ -1,6 +1,7 @@
 #include "formindex.h"
 
 #include "regularfile.h"
+#include "residentmemory.h"
 #include "formindexformat.h"
 
 #include <QtEndian>
@@ -76,6 +77,8 @@ bool FormIndex::open(const QString &path, Check check)
     m_wordData = m_labels + edges;
     m_length = length;
     m_data = data;
+    // Read through whole by the checksum: only what lookups touch stays.
+    residentmemory::releaseMapped(data, length);
     return true;
 }
 

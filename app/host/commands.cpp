@@ -4,12 +4,12 @@
 #include "errorreport.h"
 #include "statefile.h"
 #include "textarea.h"
+#include "windowup.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -20,6 +20,7 @@ namespace menus = shell::menus;
 Commands::Commands(QWidget *window, TextArea *text, shell::StateFile &state)
     : QObject(window)
     , m_window(window)
+    , m_windowUp(new WindowUp(window))
     , m_text(text)
     , m_state(state)
 {
@@ -180,11 +181,16 @@ void Commands::restoreSwitches()
         };
         if (state.theSwitch.whenShown) {
             if (m_state.isOn(state.key))
-                QTimer::singleShot(0, this, [restore] { ErrorReport::run(restore); });
+                whenWindowUp([restore] { ErrorReport::run(restore); });
         } else {
             ErrorReport::run(restore);
         }
     }
+}
+
+void Commands::whenWindowUp(std::function<void()> then)
+{
+    m_windowUp->then(std::move(then));
 }
 
 void Commands::define(Command command, Handler handler)

@@ -25,6 +25,7 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 class TextArea;
+class WindowUp;
 namespace shell {
 class StateFile;
 }
@@ -88,6 +89,9 @@ public:
     QMenu *contextMenu() const { return m_contextMenu; }
     // The remembered switches, in the order declared.
     void restoreSwitches();
+    // Runs `then` once the window is up (shown and on the screen); at
+    // once when it is.
+    void whenWindowUp(std::function<void()> then);
 
     // Every item declared, with its action and whether it runs something.
     struct Declared {
@@ -122,6 +126,7 @@ private:
     QList<QAction *> corrections(int position);
 
     QWidget *m_window;
+    WindowUp *m_windowUp;
     TextArea *m_text;
     shell::StateFile &m_state;
     std::deque<Entry> m_entries;

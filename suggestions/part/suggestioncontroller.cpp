@@ -71,6 +71,7 @@ namespace {
 SuggestionController::SuggestionController(FeatureContext &context, KeyboardController *keyboard, ClientArea *clientArea)
     : QObject(context.window)
     , m_text(context.text)
+    , m_commands(context.commands)
     , m_keyboard(keyboard)
     , m_clientArea(clientArea)
     , m_morphology(MorphologyNotice::of(context))
@@ -163,12 +164,20 @@ void SuggestionController::setEnabled(bool on)
     }
     for (QAction *take : m_takeCandidate)
         take->setEnabled(on);
-    m_suggester->setEnabled(on);
+    m_on = on;
+    m_clientArea->setStripShown(on);
+    // At a start the counts and the morphology are read once the window is
+    // up: it comes up sharing the processor with nothing of ours.
+    m_commands.whenWindowUp([this] { offerIfOn(); });
+}
+
+void SuggestionController::offerIfOn()
+{
+    m_suggester->setEnabled(m_on);
     // The suggester opens the morphology itself, off the window's thread;
     // where it is refused, the bar says so.
-    if (on)
+    if (m_on)
         m_morphology.whenOpened(this);
-    m_clientArea->setStripShown(on);
     showCandidates();
 }
 

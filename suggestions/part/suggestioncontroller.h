@@ -11,6 +11,7 @@
 
 struct FeatureContext;
 class ClientArea;
+class Commands;
 class KeyboardController;
 class MorphologyNotice;
 class QAction;
@@ -42,8 +43,10 @@ private:
     void takeCandidate(int index);
     void typeSymbol(char16_t character);
     void learnTypedWord(int position, int removed, int added);
+    void offerIfOn();
 
     TextArea *m_text;
+    Commands &m_commands;
     KeyboardController *m_keyboard;
     ClientArea *m_clientArea;
     MorphologyNotice &m_morphology; // says where agreement's morphology is missing
@@ -51,5 +54,6 @@ private:
     SuggestionStrip *m_strip = nullptr;
     std::vector<QAction *> m_takeCandidate; // Ctrl+1 … Ctrl+5
     bool m_cacheProblemTold = false;
+    bool m_on = false;
     FeatureContext &m_context;
 };

@@ -38,6 +38,7 @@ private slots:
     void aSentenceStartsCapitalIsNotLearned_data();
     void aSentenceStartsCapitalIsNotLearned();
     void stripSitsBetweenTextAndKeys();
+    void readOnceTheWindowIsUp();
     void candidates_data();
     void candidates();
     void candidatesFollowPhysicalKeysAndTheCaret();
@@ -200,6 +201,34 @@ void SuggestionsWindowTest::stripSitsBetweenTextAndKeys()
     actionOf(*again, "WordSuggestions")->trigger();
     QTRY_COMPARE(again->centralWidget()->size(), QSize(757, 380));
     QCOMPARE(keyOf(*again, "Button2")->geometry(), QRect(16, 136, 41, 41));
+}
+
+// Remembered on, the strip stands in the window before it shows (its size
+// is final when it maps), but the counts, the morphology and the spelling
+// dictionaries are read only once the window is up.
+void SuggestionsWindowTest::readOnceTheWindowIsUp()
+{
+    const QString statePath = m_state.filePath("Pellavine/state");
+    QDir().mkpath(m_state.filePath("Pellavine"));
+    {
+        QFile file(statePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("wordSuggestions=on\ncheckSpelling=on\n");
+    }
+    MainWindow window(nullptr, statePath);
+    QApplication::processEvents();
+    auto *strip = window.findChild<QWidget *>("SuggestionStrip");
+    QVERIFY(strip && !strip->isHidden());
+    QVERIFY(actionOf(window, "WordSuggestions")->isChecked());
+    QVERIFY(!window.suggester()->isEnabled());
+    QVERIFY(!window.spellChecker()->isEnabled());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.suggester()->isEnabled());
+    QTRY_VERIFY(window.spellChecker()->isEnabled());
+    window.suggester()->waitUntilLoaded();
+    QApplication::processEvents();
+    QVERIFY(!shownCandidates(window).isEmpty());
 }
 
 void SuggestionsWindowTest::candidates_data()

@@ -109,6 +109,35 @@ private slots:
         QVERIFY2(returnsWithoutWaiting(pipe, [&] { refused = reader(path); }), "the reader waited on the pipe");
         QVERIFY(refused);
     }
+
+    // A file is read whole up to the bound, never past it.
+    void aFileIsReadWithinItsBound_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("empty") << 0 << true;
+        QTest::newRow("small") << 100 << true;
+        QTest::newRow("larger than a read's piece") << 200 * 1024 << true;
+        QTest::newRow("at the bound") << 256 * 1024 << true;
+        QTest::newRow("a byte past it") << 256 * 1024 + 1 << false;
+    }
+
+    void aFileIsReadWithinItsBound()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data"));
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char(i * 7);
+        QVERIFY(write(path, bytes));
+        QByteArray got;
+        QString why;
+        QCOMPARE(readRegularFile(path, 256 * 1024, got, &why), read);
+        QCOMPARE(got, read ? bytes : QByteArray());
+        QCOMPARE(why.contains(u"larger than 256 KB"), !read);
+    }
 };
 
 QTEST_GUILESS_MAIN(DataFilesTest)

@@ -4,6 +4,7 @@
 // slip.
 #include "dictionaryfinder.h"
 #include "formcache.h"
+#include "kindsfile.h"
 #include "modelfiles.h"
 #include "morphdictionary.h"
 #include "predictor.h"
@@ -14,6 +15,8 @@
 #include "wordclasses.h"
 #include "wordcontext.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -270,6 +273,14 @@ private slots:
         model.finish();
         const WordClasses kinds(model, *morphology::Dictionary::shared());
         const double factor = kinds.factor(previous, candidate);
+        // Kept in a file as the build prepares them and read back: the same.
+        QTemporaryDir prepared;
+        prepareWordClasses(prepared.path(), {}, {}, model, *morphology::Dictionary::shared());
+        const QStringList folders = preparedFolders();
+        setPreparedFolders({prepared.path()});
+        const auto read = preparedWordClasses({}, {}, model, *morphology::Dictionary::shared());
+        setPreparedFolders(folders);
+        QCOMPARE(read->factor(previous, candidate), factor);
         const QByteArray shown = QByteArray::number(factor);
         if (compared > 0)
             QVERIFY2(factor > 1.5, shown);
@@ -277,6 +288,55 @@ private slots:
             QVERIFY2(factor < 0.7, shown);
         else
             QCOMPARE(factor, 1.0);
+    }
+
+    // What the build prepared from the installed counts is what reading
+    // them here gives (nothing left over from code that read them otherwise).
+    void preparedKindsAreTheCountsKinds()
+    {
+        REQUIRE_MORPHOLOGY();
+        const std::shared_ptr<const morphology::Dictionary> grammar = morphology::Dictionary::shared();
+        QVERIFY(m_suggester->model());
+        const WordClasses::Counts counted = WordClasses(*m_suggester->model(), *grammar).counts();
+        int found = 0;
+        for (const QString &folder : preparedFolders()) {
+            for (const QString &name : QDir(folder).entryList({u"kinds-*.kinds"_qs}, QDir::Files)) {
+                const std::optional<WordClasses::Counts> read = loadWordKinds(QDir(folder).filePath(name));
+                QVERIFY2(read, qPrintable(name));
+                QCOMPARE(read->kinds, counted.kinds);
+                QVERIFY(read->follows == counted.follows);
+                QVERIFY(read->asFirst == counted.asFirst && read->asSecond == counted.asSecond);
+                QCOMPARE(read->total, counted.total);
+                ++found;
+            }
+        }
+        if (!found)
+            QSKIP("no kinds prepared by the build beside the suite");
+    }
+
+    // The same for the pairs by lemma: the prepared file is the one reading
+    // the counts here would write.
+    void preparedLemmaPairsAreTheCounts()
+    {
+        REQUIRE_MORPHOLOGY();
+        QVERIFY(m_suggester->model());
+        QTemporaryDir dir;
+        const QString counted = dir.filePath(u"counted.lemmas"_qs);
+        LemmaPairs(*m_suggester->model(), *morphology::Dictionary::shared()).save(counted);
+        QFile here(counted);
+        QVERIFY(here.open(QIODevice::ReadOnly));
+        const QByteArray expected = here.readAll();
+        int found = 0;
+        for (const QString &folder : preparedFolders()) {
+            for (const QString &name : QDir(folder).entryList({u"lemmas-*.lemmas"_qs}, QDir::Files)) {
+                QFile prepared(QDir(folder).filePath(name));
+                QVERIFY(prepared.open(QIODevice::ReadOnly));
+                QVERIFY2(prepared.readAll() == expected, qPrintable(name));
+                ++found;
+            }
+        }
+        if (!found)
+            QSKIP("no pairs by lemma prepared by the build beside the suite");
     }
 
     // The first three places show words the counts or the writer have while
@@ -348,6 +408,62 @@ private slots:
             QVERIFY2(words.contains(offered), qPrintable(words.join(u", ")));
         if (!notOffered.isEmpty())
             QVERIFY2(!words.contains(notOffered), qPrintable(words.join(u", ")));
+        // Kept in a file as the build prepares them and read back: the same words.
+        QTemporaryDir prepared;
+        prepareLemmaPairs(prepared.path(), {}, {}, model, dictionary);
+        const QStringList folders = preparedFolders();
+        setPreparedFolders({prepared.path()});
+        const auto read = preparedLemmaPairs({}, {}, model, dictionary);
+        setPreparedFolders(folders);
+        PredictionCache again;
+        QCOMPARE(predictWords(&model, nullptr, wordContextBefore(before), 5, nullptr, &dictionary, nullptr, nullptr,
+                              &again, read.get()),
+                 words);
+    }
+
+    // The pairs by lemma as kept: refused where a byte changed, the file is
+    // cut short, or the model is another (its places would point elsewhere).
+    void lemmaPairsRefused_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("as written") << QString();
+        QTest::newRow("a byte changed") << u"byte"_qs;
+        QTest::newRow("cut short") << u"cut"_qs;
+        QTest::newRow("another model") << u"model"_qs;
+    }
+
+    void lemmaPairsRefused()
+    {
+        REQUIRE_MORPHOLOGY();
+        QFETCH(QString, damage);
+        WordModel model;
+        for (const QString &word : {u"пишу"_qs, u"писал"_qs, u"письмо"_qs, u"книгу"_qs})
+            model.addWord(word, 1);
+        model.addPair(u"писал"_qs, u"письмо"_qs, 10);
+        model.addPair(u"пишу"_qs, u"книгу"_qs, 10);
+        model.finish();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"test.lemmas"_qs);
+        const LemmaPairs made(model, *morphology::Dictionary::shared());
+        QCOMPARE(made.lemmaCount(), 1);
+        made.save(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        if (damage == u"byte")
+            bytes[bytes.size() - 3] = char(bytes[bytes.size() - 3] ^ 1);
+        else if (damage == u"cut")
+            bytes.chop(4);
+        file.resize(0);
+        file.write(bytes);
+        file.close();
+        WordModel other;
+        other.addWord(u"пишу"_qs, 1);
+        other.finish();
+        const auto read = LemmaPairs::load(path, damage == u"model" ? other : model);
+        QCOMPARE(bool(read), damage.isEmpty());
+        if (read)
+            QCOMPARE(read->lemmaCount(), made.lemmaCount());
     }
 
     // On the installed counts, what the kinds change: after "хочу" and

@@ -4,7 +4,9 @@
 // stands at a cache file's name (a link, a pipe, a huge or damaged file)
 // never read through, waited on or trusted.
 
+#include "checksum.h"
 #include "formcache.h"
+#include "kindsfile.h"
 #include "morphdictionary.h"
 #include "suggester.h"
 #include "wordcontext.h"
@@ -16,6 +18,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -223,6 +227,58 @@ private slots:
         file.close();
         WordModel damaged;
         QVERIFY(!damaged.load(path));
+    }
+
+    // The kinds of word as kept: read back the same; a changed byte, a file
+    // cut short or one counting more kinds than it holds is refused.
+    void kindsReadBackOrRefused_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("as written") << QString();
+        QTest::newRow("a byte changed") << u"byte"_qs;
+        QTest::newRow("cut short") << u"cut"_qs;
+        QTest::newRow("more kinds than it holds") << u"count"_qs;
+        QTest::newRow("another file's magic") << u"magic"_qs;
+    }
+
+    void kindsReadBackOrRefused()
+    {
+        QFETCH(QString, damage);
+        WordClasses::Counts counts;
+        counts.kinds = {u"NOUN nomn"_qs, u"VERB"_qs, u"PREP в"_qs};
+        counts.follows = {{0, 2.5, 1}, {3, 0, 0.25}, {7, 1, 0}};
+        counts.asFirst = {3.5, 3.25, 8};
+        counts.asSecond = {10, 3.5, 1.25};
+        counts.total = 14.75;
+        const QString path = m_dir.filePath("test.kinds");
+        saveWordKinds(path, counts);
+        if (!damage.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QByteArray bytes = file.readAll();
+            file.close();
+            if (damage == u"byte")
+                bytes[bytes.size() - 5] = char(bytes[bytes.size() - 5] ^ 0x10);
+            else if (damage == u"cut")
+                bytes.chop(8);
+            else if (damage == u"magic")
+                bytes[0] = 'X';
+            else
+                bytes[12 + 3] = char(0x7F); // the count, checksum mended below
+            if (damage == u"count") {
+                const quint32 sum = checksumOf(bytes.constData() + 12, bytes.size() - 12);
+                std::memcpy(bytes.data() + 8, &sum, sizeof sum);
+            }
+            write(path, bytes);
+        }
+        const std::optional<WordClasses::Counts> read = loadWordKinds(path);
+        QCOMPARE(bool(read), damage.isEmpty());
+        if (read) {
+            QCOMPARE(read->kinds, counts.kinds);
+            QVERIFY(read->follows == counts.follows);
+            QVERIFY(read->asFirst == counts.asFirst && read->asSecond == counts.asSecond);
+            QCOMPARE(read->total, counts.total);
+        }
     }
 
     // A cache folder that cannot be written: said, and the words still come.
