@@ -139,6 +139,30 @@ void WordModel::finish()
     m_text.squeeze();
     m_entries.shrink_to_fit();
     m_followers.shrink_to_fit();
+    countContinuations();
+}
+
+void WordModel::countContinuations()
+{
+    m_continuations.assign(m_entries.size(), 0);
+    for (const Entry &entry : m_entries) {
+        if (isOpening(keyOf(entry)))
+            continue;
+        for (int i = 0; i < entry.followerCount; ++i) {
+            quint16 &count = m_continuations[std::size_t(m_followers[std::size_t(entry.firstFollower + i)].entry)];
+            if (count < 0xFFFF)
+                ++count;
+        }
+    }
+    double sum = 0;
+    qsizetype seen = 0;
+    for (quint16 count : m_continuations) {
+        if (count > 0) {
+            sum += count;
+            ++seen;
+        }
+    }
+    m_meanContinuation = seen > 0 ? sum / double(seen) : 0;
 }
 
 void WordModel::save(const QString &path) const
@@ -217,6 +241,7 @@ bool WordModel::load(const QString &path)
             return false;
         }
     }
+    countContinuations();
     return true;
 }
 
@@ -227,7 +252,9 @@ QString WordModel::shownOf(const Entry &entry) const
 
 ScoredWord WordModel::scored(const Entry &entry, double score) const
 {
-    return {shownOf(entry), keyOf(entry).toString(), score, entry.count};
+    const std::size_t at = std::size_t(&entry - m_entries.data());
+    return {shownOf(entry), keyOf(entry).toString(), score, entry.count,
+            at < m_continuations.size() ? double(m_continuations[at]) : 0.0};
 }
 
 const WordModel::Entry *WordModel::find(QStringView folded) const
@@ -241,6 +268,24 @@ QString WordModel::shownForm(QStringView folded) const
 {
     const Entry *entry = find(folded);
     return entry ? shownOf(*entry) : QString();
+}
+
+double WordModel::continuationOf(QStringView folded) const
+{
+    const Entry *entry = m_building.isEmpty() ? find(folded) : nullptr;
+    const std::size_t at = entry ? std::size_t(entry - m_entries.data()) : m_continuations.size();
+    return at < m_continuations.size() ? double(m_continuations[at]) : 0.0;
+}
+
+WordModel::Known WordModel::knownOf(QStringView folded) const
+{
+    if (!m_building.isEmpty())
+        return {countOf(folded), 0};
+    const Entry *entry = find(folded);
+    if (!entry)
+        return {};
+    const std::size_t at = std::size_t(entry - m_entries.data());
+    return {entry->count, at < m_continuations.size() ? double(m_continuations[at]) : 0.0};
 }
 
 double WordModel::countOf(QStringView folded) const

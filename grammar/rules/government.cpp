@@ -264,34 +264,6 @@ const Example examples[] = {
     {u"Примером может служить исповедь героя."},
 };
 
-// The phrase in the case wanted, as the writer would have put it.
-std::optional<QString> phraseIn(const Tokens &tokens, const Object &object, Grammeme wanted,
-                                const morphology::Dictionary &dictionary)
-{
-    const Parse &head = morphology::likeliest(object.readings);
-    Grammemes asked{wanted};
-    asked.add(head.tag.number());
-    if (head.tag.has(Pronoun))
-        asked.add(head.tag.person());
-    const std::optional<Parse> headForm = dictionary.inflect(head, asked);
-    if (!headForm)
-        return std::nullopt;
-    QString phrase;
-    for (std::size_t t = object.first; t < object.head; ++t) {
-        Grammemes agreeing{wanted};
-        agreeing.add(headForm->tag.number());
-        if (headForm->tag.number() == Singular)
-            agreeing.add(headForm->tag.gender());
-        if (wanted == Accusative && agreeing.hasAny({Masculine, Plural}))
-            agreeing.add(headForm->tag.has(Animate) ? Animate : Inanimate);
-        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(readingsAs(tokens[t], FullAdjective)), agreeing);
-        if (!form)
-            return std::nullopt;
-        phrase += casedLike(form->form, tokens[t].text) + tokens[t + 1].before;
-    }
-    return phrase + casedLike(headForm->form, tokens[object.head].text);
-}
-
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
     for (std::size_t g = 0; g + 1 < tokens.size(); ++g) {
@@ -331,7 +303,8 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
             continue;
         // Every word of the phrase in one case it does not allow: a slip,
         // not a phrase of something else.
-        const std::optional<QString> phrase = phraseIn(tokens, *object, wanted, dictionary);
+        const std::optional<QString> phrase =
+            phraseIn(tokens, object->first, object->head, morphology::likeliest(object->readings), wanted, dictionary);
         if (!phrase)
             continue;
         QString replacement = *phrase;
