@@ -111,7 +111,9 @@ void WordModel::finish()
             if (const Entry *next = find(it.key()))
                 followers.push_back({qint32(next - m_entries.data()), it.value()});
         }
-        std::sort(followers.begin(), followers.end(), [](const Follower &a, const Follower &b) { return a.count > b.count; });
+        std::sort(followers.begin(), followers.end(), [](const Follower &a, const Follower &b) {
+            return a.count != b.count ? a.count > b.count : a.entry < b.entry;
+        });
         const std::size_t kept = isOpening(keyOf(entry)) ? openersKept : followersKept;
         if (followers.size() > kept)
             followers.resize(kept);
@@ -129,7 +131,10 @@ void WordModel::finish()
     }
     const std::size_t kept = std::min<std::size_t>(m_commonest.size(), 100);
     std::partial_sort(m_commonest.begin(), m_commonest.begin() + qsizetype(kept), m_commonest.end(),
-                      [this](qint32 a, qint32 b) { return m_entries[std::size_t(a)].count > m_entries[std::size_t(b)].count; });
+                      [this](qint32 a, qint32 b) {
+                          const float countA = m_entries[std::size_t(a)].count, countB = m_entries[std::size_t(b)].count;
+                          return countA != countB ? countA > countB : a < b;
+                      });
     m_commonest.resize(kept);
     m_text.squeeze();
     m_entries.shrink_to_fit();

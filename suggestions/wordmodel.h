@@ -140,6 +140,7 @@ private:
         // The word's followers: m_followers[first, first + followerCount).
         qint32 firstFollower = 0;
         quint16 followerCount = 0;
+        quint16 unused = 0; // written as zeros, not as whatever the padding held
     };
     struct Follower {
         qint32 entry = 0;
