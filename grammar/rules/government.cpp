@@ -160,6 +160,10 @@ const Exception exceptions[] = {
          std::size_t finite = g;
          if (t[g].all(Infinitive) && g > 0 && !t[g].afterBreak)
              finite = g - 1;
+         // A verb with its subject before it has no other ("Он всегда помогает
+         // младший брат").
+         if (finite == g && subjectBeforeVerb(t, g, readingsAs(t[g], Verb)))
+             return false;
          if (asSubject && std::ranges::any_of(t[finite].parses, [&](const Parse &p) { return morphology::verbAgrees(p, *asSubject); }))
              return true;
          const bool ownSubject = std::ranges::all_of(t[g].parses, [](const Parse &p) {
@@ -248,6 +252,9 @@ const Example examples[] = {
     {u"Я скучаю тебя.", u"Я скучаю по тебе."},
     {u"Они не чурались грабежами.", u"Они не чурались грабежей."},
     {u"Можно размахивать руки.", u"Можно размахивать руками."},
+    {u"Он всегда помогает младший брат.", u"Он всегда помогает младшему брату."},
+    {u"Дети боятся большая собака.", u"Дети боятся большой собаки."},
+    {u"Брату помогает его друг."},
     {u"Я помогаю брату."},
     {u"Они помогают друг другу."},
     {u"Он боится темноты."},

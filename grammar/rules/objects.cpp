@@ -31,34 +31,6 @@ std::vector<Parse> transitiveReadings(const Token &token, Grammeme partOfSpeech)
     return readings;
 }
 
-// A subject the verb at `verb` agrees with before it in its clause: a
-// personal pronoun, or a noun read only as a nominative, past "не", adverbs
-// and a phrase of time ("Мой брат каждый день читает").
-bool subjectBefore(const Tokens &tokens, std::size_t verb, const std::vector<Parse> &readings)
-{
-    for (std::size_t s = verb; s > 0 && verb - s < 6 && !tokens[s].afterBreak; --s) {
-        const Token &before = tokens[s - 1];
-        // "незнакомец которого встретил Гринев": the relative word is the
-        // object, its clause the verb's own.
-        if (std::ranges::any_of(before.parses, [](const Parse &p) { return p.lemma == u"который"; }))
-            return false;
-        const bool between = isBetween(before) || isTimeNoun(before)
-            || (before.any(FullAdjective) && before.any(Accusative) && !before.any(Nominative));
-        const bool nominative = morphology::personalPronoun(before.lower()) || (isNoun(before) && before.all(Nominative));
-        if (nominative) {
-            const std::optional<Subject> subject = subjectOf(before);
-            const bool afterPreposition = s >= 2 && !tokens[s - 1].afterBreak
-                && !morphology::casesAfterPreposition(tokens[s - 2].lower()).isEmpty();
-            return subject && !afterPreposition
-                && std::ranges::any_of(readings, [&](const Parse &p) { return morphology::verbAgrees(p, *subject); });
-        }
-        // "и что делали дети": a conjunction or another word ends the search.
-        if (!between)
-            return false;
-    }
-    return false;
-}
-
 // Whether the verb at `verb` has its subject: its own person's ("читаю"),
 // or one before it; for an infinitive, the verb's or predicative's before
 // it ("Я буду ждать", "Надо купить").
@@ -69,7 +41,7 @@ bool hasSubject(const Tokens &tokens, std::size_t verb)
     if (!finite.empty()) {
         if (std::ranges::all_of(finite, [](const Parse &p) { return p.tag.has(Indicative) && p.tag.hasAny({FirstPerson, SecondPerson}); }))
             return true;
-        return subjectBefore(tokens, verb, finite);
+        return subjectBeforeVerb(tokens, verb, finite);
     }
     if (verb == 0 || tokens[verb].afterBreak)
         return false;
@@ -84,7 +56,7 @@ bool hasSubject(const Tokens &tokens, std::size_t verb)
         return false;
     if (std::ranges::all_of(governor, [](const Parse &p) { return p.tag.hasAny({FirstPerson, SecondPerson}); }))
         return true;
-    return subjectBefore(tokens, g, governor);
+    return subjectBeforeVerb(tokens, g, governor);
 }
 
 // The object's phrase after the verb: adjectives, possessives and

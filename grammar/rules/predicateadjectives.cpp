@@ -196,7 +196,116 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
     }
 }
 
+// ---- the short form of an adjective with its complement
+
+// Adjectives that take a complement as a predicate only in the short form:
+// "Я согласен с тобой", "Он похож на отца", "Мы готовы к экзамену".
+bool takesShortForm(const Parse &adjective)
+{
+    static const QSet<QString> adjectives = {u"согласный"_qs, u"уверенный"_qs, u"похожий"_qs,  u"готовый"_qs,
+                                             u"способный"_qs, u"довольный"_qs, u"обязанный"_qs,
+                                             u"должный"_qs,   u"виноватый"_qs, u"благодарный"_qs};
+    // "уверенная", "обязанный" read as participles too.
+    static const QSet<QString> participles = {u"уверить"_qs, u"обязать"_qs};
+    return adjective.tag.has(FullParticiple) ? participles.contains(adjective.lemma) : adjectives.contains(adjective.lemma);
+}
+
+// What follows the adjective as its complement: a preposition, an
+// infinitive, or a clause of "что" or "чтобы" after its comma.
+bool complementAfter(const Tokens &tokens, std::size_t a)
+{
+    if (a + 1 >= tokens.size())
+        return false;
+    const Token &next = tokens[a + 1];
+    if (next.afterBreak)
+        return next.afterComma() && next.isOneOf({u"что", u"чтобы"});
+    return next.isOneOf({u"с", u"со", u"в", u"во", u"на", u"к", u"ко", u"от", u"за", u"перед", u"о", u"об", u"до"})
+        || next.all(Infinitive);
+}
+
+const Exception shortExceptions[] = {
+    {"a finite verb after the phrase: the adjective opens a phrase of the subject whose commas are missing "
+     "(\"Он похожий на отца стоял у окна\")",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         for (std::size_t n = at.to + 1; n < t.size() && n - at.to <= 6 && !t[n].afterBreak; ++n) {
+             if (std::ranges::any_of(t[n].parses, [](const Parse &p) { return p.tag.hasAll({Verb, Indicative}); }))
+                 return true;
+         }
+         return false;
+     },
+     u"Он похожий на отца стоял у окна."},
+};
+
+const Example shortExamples[] = {
+    {u"Я согласный с тобой.", u"Я согласен с тобой."},
+    {u"Она уверенная, что он придёт.", u"Она уверена, что он придёт."},
+    {u"Он очень похожий на отца.", u"Он очень похож на отца."},
+    {u"Мы готовые к экзамену.", u"Мы готовы к экзамену."},
+    {u"Я согласен с тобой."},
+    {u"Это похожий на отца мальчик."},
+    {u"Есть и люди готовые к переменам, такие, как Катерина."},
+    {u"Он, готовый ко всему, ушёл."},
+};
+
+void checkShort(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
+{
+    for (std::size_t s = 0; s + 1 < tokens.size(); ++s) {
+        // A personal pronoun: after a noun the adjective as often opens a
+        // phrase whose commas are missing ("люди готовые к переменам, такие, как").
+        const std::optional<Subject> subject = morphology::personalPronoun(tokens[s].lower());
+        if (!subject)
+            continue;
+        // Past "не" and adverbs ("очень", "совсем не").
+        std::size_t a = s + 1;
+        while (a < tokens.size() && a - s <= 3 && !tokens[a].afterBreak && isBetween(tokens[a]))
+            ++a;
+        if (a >= tokens.size() || tokens[a].afterBreak)
+            continue;
+        std::vector<Parse> adjective;
+        for (const Parse &p : tokens[a].parses) {
+            if (p.tag.hasAny({FullAdjective, FullParticiple}) && p.tag.has(Nominative))
+                adjective.push_back(p);
+        }
+
+        if (adjective.empty() || !std::ranges::all_of(adjective, takesShortForm) || !complementAfter(tokens, a)
+            || rule.excepted({tokens, s, a}))
+            continue;
+        // The subject's number and gender; the adjective's where the subject
+        // does not show them ("я", "ты").
+        // "уверена", the participle's ("sure"), not "уверенна" ("confident").
+        const auto participle = std::ranges::find_if(adjective, [](const Parse &p) { return p.tag.has(FullParticiple); });
+        const Parse &reading = participle != adjective.end() ? *participle : morphology::likeliest(adjective);
+        const bool polite = tokens[s].is(u"вы");
+        const Grammeme number = polite ? Plural : subject->number;
+        Grammemes asked{reading.tag.has(FullParticiple) ? ShortParticiple : ShortAdjective, number};
+        if (number == Singular) {
+            const std::optional<Grammeme> gender = subject->gender ? subject->gender : reading.tag.gender();
+            if (!gender)
+                continue;
+            asked.add(*gender);
+        }
+        const std::optional<Parse> form = dictionary.inflect(reading, asked);
+        if (!form || form->form == tokens[a].lower())
+            continue;
+        const QString replacement = casedLike(form->form, tokens[a].text);
+        found.push_back(rule.finding(tokens, a, a, replacement,
+                                     QStringLiteral("With what it is about, \u201C%1\u201D is short: %2 %3")
+                                         .arg(reading.lemma, tokens[s].text, replacement)));
+    }
+}
+
 } // namespace
+
+const Rule shortPredicate{
+    .id = "LOCAL_SHORT_PREDICATE",
+    .category = Category::Agreement,
+    .description = "An adjective that says what the subject is, with what it is about, is short: \"Я согласен с "
+                   "тобой\", \"Он похож на отца\".",
+    .check = checkShort,
+    .exceptions = shortExceptions,
+    .examples = shortExamples,
+};
 
 const Rule predicateAdjective{
     .id = "LOCAL_PREDICATE_AGREEMENT",

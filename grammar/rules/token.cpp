@@ -390,6 +390,31 @@ bool subjectOfNext(const Tokens &tokens, std::size_t noun)
     });
 }
 
+bool subjectBeforeVerb(const Tokens &tokens, std::size_t verb, const std::vector<Parse> &readings)
+{
+    for (std::size_t s = verb; s > 0 && verb - s < 6 && !tokens[s].afterBreak; --s) {
+        const Token &before = tokens[s - 1];
+        // "незнакомец которого встретил Гринев": the relative word is the
+        // object, its clause the verb's own.
+        if (std::ranges::any_of(before.parses, [](const Parse &p) { return p.lemma == u"который"; }))
+            return false;
+        const bool between = isBetween(before) || isTimeNoun(before)
+            || (before.any(FullAdjective) && before.any(Accusative) && !before.any(Nominative));
+        const bool nominative = morphology::personalPronoun(before.lower()) || (isNoun(before) && before.all(Nominative));
+        if (nominative) {
+            const std::optional<morphology::Subject> subject = subjectOf(before);
+            const bool afterPreposition = s >= 2 && !tokens[s - 1].afterBreak
+                && !morphology::casesAfterPreposition(tokens[s - 2].lower()).isEmpty();
+            return subject && !afterPreposition
+                && std::ranges::any_of(readings, [&](const Parse &p) { return morphology::verbAgrees(p, *subject); });
+        }
+        // "и что делали дети": a conjunction or another word ends the search.
+        if (!between)
+            return false;
+    }
+    return false;
+}
+
 QChar sentenceEnd(const Tokens &tokens, std::size_t at)
 {
     for (std::size_t t = at; t < tokens.size(); ++t) {

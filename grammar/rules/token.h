@@ -107,5 +107,11 @@ bool isTimeNoun(const Token &token);
 // it, or after a genitive that completes it ("человек не может", "уровень
 // развития соответствует"): the noun is then no object of what is before it.
 bool subjectOfNext(const Tokens &tokens, std::size_t noun);
+// Whether the verb at `verb` (its readings as one) has a subject before it
+// in its clause that it agrees with: a personal pronoun, or a noun read
+// only as a nominative, past "не", adverbs and a phrase of time ("Мой брат
+// каждый день читает"); "который" before it ends the search, as the
+// clause's object ("незнакомец которого встретил Гринев").
+bool subjectBeforeVerb(const Tokens &tokens, std::size_t verb, const std::vector<morphology::Parse> &readings);
 
 } // namespace grammar::rules
