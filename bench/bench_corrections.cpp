@@ -71,8 +71,11 @@ int main(int argc, char **argv)
         const spelling::WordPlace alone;
         if (!speller.isRight(text::capitalized(wrong), script, alone))
             ++markedCapitalised;
-        if (speller.isRight(wrong, script, alone))
+        if (speller.isRight(wrong, script, alone)) {
+            if (showMisses)
+                std::fprintf(stderr, "%s -> %s: not marked\n", qPrintable(wrong), qPrintable(fields[1]));
             continue;
+        }
         ++marked;
         QElapsedTimer timer;
         timer.start();

@@ -2,7 +2,9 @@
 
 #include "candidates.h"
 #include "formindex.h"
+#include "learnerdistance.h"
 #include "morphdictionary.h"
+#include "spellingrules.h"
 #include "text/capitals.h"
 #include "text/characters.h"
 #include "text/sentences.h"
@@ -28,10 +30,23 @@ constexpr morphology::Grammemes properPeopleAndPlaces{Grammeme::FirstName, Gramm
 // A neighbour this much commoner (the form index's weight: a step is a
 // factor of about 1.3) would rather be the word meant.
 constexpr int commonWeight = 30;
-// A name of the spelling dictionary this common is what a name a letter
-// away from it was meant to be ("Пушнин", "Росии"); rarer ones are as
-// likely other names ("Васков", "Басков").
-constexpr int knownNameWeight = 20;
+// A name in use this common is what a name a letter away from it was meant
+// to be; rarer ones (Пушкин's forms among them) are as likely other names
+// ("Васков", "Басков"; "Хэма", "Сэма").
+constexpr int knownNameWeight = 30;
+// A name in use this common is what a name a learner's slip (a vowel, a
+// doubled letter, a sign: learnerDistance) away was meant to be ("Росию",
+// "Пугочева"; "Софи" for "Софии"), …
+constexpr double nameSlip = 0.5;
+constexpr int nameSlipWeight = 5;
+// …as a vowel heard rather than spelt is of any name ("Котьку" is not
+// "Катьку"), …
+constexpr double vowelSlip = 0.3;
+// …and of a common word that is written with a capital too ("Божей",
+// "Евангилие"). Words of a letter or two further are other names ("Пеле",
+// "Шильо", "Гучи": "пели", "шило", "кучи").
+constexpr int capitalisedWordWeight = 20;
+constexpr int commonestWeight = 35;
 // The longest word in capitals read as an abbreviation ("МГУ", "ГИБДД").
 constexpr int longestAbbreviation = 5;
 
@@ -91,6 +106,92 @@ bool opensSentenceAt(QStringView text, qsizetype at)
     return true;
 }
 
+// The letters (and hyphens between them) of the piece that ends at `end`.
+qsizetype pieceStartBefore(QStringView text, qsizetype end)
+{
+    qsizetype start = end;
+    while (start > 0 && (text::isLetterOrMark(text[start - 1]) || (text::isHyphen(text[start - 1]) && start > 1
+                                                                    && start < end && text[start - 2].isLetter())))
+        --start;
+    return start;
+}
+
+qsizetype pieceEndAfter(QStringView text, qsizetype start)
+{
+    qsizetype end = start;
+    while (end < text.size() && (text::isLetterOrMark(text[end]) || (text::isHyphen(text[end]) && end > start
+                                                                      && end + 1 < text.size() && text[end + 1].isLetter())))
+        ++end;
+    return end;
+}
+
+// Where the break between a piece ending at `end` and the next one is a
+// page's (soft hyphens with spaces around; a hyphen, a space and a small
+// letter), the next piece's start; -1 otherwise.
+qsizetype nextPieceAcrossBreak(QStringView text, qsizetype end)
+{
+    qsizetype at = end;
+    bool soft = false;
+    while (at < text.size() && (text[at] == u'\u00AD' || text[at] == u' ')) {
+        soft = soft || text[at] == u'\u00AD';
+        ++at;
+    }
+    if (soft)
+        return at < text.size() && text[at].isLetter() ? at : -1;
+    if (end >= text.size() || !text::isHyphen(text[end]))
+        return -1;
+    at = end + 1;
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    return at > end + 1 && at < text.size() && text[at].isLower() ? at : -1;
+}
+
+// The start of the piece before the one at `start` where a page's break
+// parts them; -1 otherwise.
+qsizetype previousPieceAcrossBreak(QStringView text, qsizetype start)
+{
+    qsizetype end = start;
+    while (end > 0 && (text[end - 1] == u'\u00AD' || text[end - 1].isSpace()))
+        --end;
+    if (end > 0 && text::isHyphen(text[end - 1]) && end < start)
+        --end;
+    const qsizetype previous = pieceStartBefore(text, end);
+    return previous < end && nextPieceAcrossBreak(text, end) == start ? previous : -1;
+}
+
+QString wholeAcrossBreaks(QStringView text, const Word &word)
+{
+    // A few pieces either side at most ("В-чет ­ вер ­ ­ тых").
+    constexpr int most = 6;
+    qsizetype first = word.start;
+    for (int i = 0; i < most; ++i) {
+        const qsizetype previous = previousPieceAcrossBreak(text, first);
+        if (previous < 0)
+            break;
+        first = previous;
+    }
+    qsizetype last = word.end();
+    for (int i = 0; i < most; ++i) {
+        const qsizetype next = nextPieceAcrossBreak(text, last);
+        const qsizetype end = next < 0 ? next : pieceEndAfter(text, next);
+        if (end <= next)
+            break;
+        last = end;
+    }
+    if (first == word.start && last == word.end())
+        return {};
+    QString whole;
+    for (qsizetype at = first; at < last;) {
+        const qsizetype end = pieceEndAfter(text, at);
+        whole += text.mid(at, end - at);
+        const qsizetype next = nextPieceAcrossBreak(text, end);
+        if (next < 0)
+            break;
+        at = next;
+    }
+    return whole;
+}
+
 } // namespace
 
 WordPlace placeOf(QStringView text, const Word &word)
@@ -121,6 +222,7 @@ WordPlace placeOf(QStringView text, const Word &word)
     place.beforeDot = after < text.size() && text[after] == u'.';
     if (place.beforeDot)
         place.throughDot = text.mid(0, after + 1);
+    place.wholeAcrossBreaks = wholeAcrossBreaks(text, word);
     return place;
 }
 
@@ -135,13 +237,14 @@ bool UnlistedWords::vouchFor(const QString &word, WordScript script, const WordP
     if (script == WordScript::Mixed || word.isEmpty())
         return false;
     if (script == WordScript::Latin) {
-        // A foreign name or abbreviation among Russian words ("Warcraft",
-        // "NASA"); in English text the English dictionary judges.
+        // A foreign name, term or abbreviation among Russian words
+        // ("Warcraft", "bandiera", "NASA"); in English text the English
+        // dictionary judges.
         if (!place.amongRussian)
             return false;
         if (text::isAllCapitals(word) && word.size() <= longestAbbreviation)
             return true;
-        if (!isCapitalised(word) || (place.opensSentence && !place.namedElsewhere))
+        if (word.size() < 3)
             return false;
         // Not an English word a letter away ("Helo").
         const wordforms::FormIndex *english = m_forms ? m_forms(WordScript::Latin) : nullptr;
@@ -158,6 +261,8 @@ bool UnlistedWords::vouchFor(const QString &word, WordScript script, const WordP
         m_cache.clear();
         m_cachedFor = morphology.get();
     }
+    if (!place.wholeAcrossBreaks.isEmpty() && wholeIsRight(*morphology, place.wholeAcrossBreaks))
+        return true;
     const bool capitalTells = !place.opensSentence || place.namedElsewhere;
     const QString key = word + QChar(u'0' + (capitalTells ? 1 : 0) + (place.beforeDot ? 2 : 0));
     const auto cached = m_cache.constFind(key);
@@ -200,26 +305,29 @@ bool UnlistedWords::vouchForRussian(const morphology::Dictionary &morphology, co
     // An abbreviation in capitals ("ГУМ", "ИКИ").
     if (text::isAllCapitals(word))
         return word.size() <= longestAbbreviation;
+    // A capital in mid-sentence (here or elsewhere in the text) makes it a
+    // name.
+    const bool named = isCapitalised(word) && (!place.opensSentence || place.namedElsewhere);
     switch (readingOf(morphology, word)) {
     case Reading::Word:
         // A common word with a capital in mid-sentence may be a slip of
         // a name ("Пушнин").
-        return !isCapitalised(word) || place.opensSentence || !nearKnownName(morphology, word);
+        return !isCapitalised(word) || place.opensSentence || !slipOfName(morphology, word);
     case Reading::Name:
         // A name needs its capital ("москва" is a slip), wherever it stands.
         return word.front().isUpper();
     case Reading::Confusable:
-        return false;
+        // A commoner word near a rare one is no slip of a name ("Бест",
+        // "Саксом").
+        return named && !slipOfName(morphology, word);
     case Reading::None:
         break;
     }
     if (word.front().isLower())
-        return isCompound(morphology, word);
-    // A name neither dictionary has: its capital in mid-sentence (here or
-    // elsewhere in the text), and no known name a letter away, which it
-    // would be a slip of ("Пушнин", "Росии").
-    return isCapitalised(word) && (!place.opensSentence || place.namedElsewhere) && word.size() >= 3
-        && !nearKnownName(morphology, word) && (looksLikeName(morphology, word) || !nearCommonerWord(morphology, word));
+        return isCompound(morphology, word) || isOldReflexive(morphology, word) || isRareRegularForm(morphology, word);
+    // A name neither dictionary has: its capital in mid-sentence, and no
+    // name or word in use it would be a slip of.
+    return named && word.size() >= 3 && !slipOfName(morphology, word);
 }
 
 UnlistedWords::Reading UnlistedWords::readingOf(const morphology::Dictionary &morphology, const QString &word) const
@@ -235,15 +343,7 @@ UnlistedWords::Reading UnlistedWords::readingOf(const morphology::Dictionary &mo
         return Reading::Name;
     if (!common)
         return Reading::None;
-    return nearCommonerWord(morphology, word) || slipOfKnownWord(morphology, word, false) ? Reading::Confusable : Reading::Word;
-}
-
-bool UnlistedWords::looksLikeName(const morphology::Dictionary &morphology, const QString &word) const
-{
-    const std::vector<Parse> guessed = morphology.guess(word.toLower());
-    return std::any_of(guessed.begin(), guessed.end(), [](const Parse &p) {
-        return p.tag.hasAny(properPeopleAndPlaces) && !p.tag.hasAny(spoilt);
-    });
+    return nearCommonerWord(morphology, word) || slipOfKnownWord(morphology, word) ? Reading::Confusable : Reading::Word;
 }
 
 bool UnlistedWords::isCompound(const morphology::Dictionary &morphology, const QString &word) const
@@ -294,30 +394,135 @@ bool UnlistedWords::nearCommonerWord(const morphology::Dictionary &morphology, c
     return near;
 }
 
-bool UnlistedWords::nearKnownName(const morphology::Dictionary &morphology, const QString &word) const
+bool UnlistedWords::slipOfName(const morphology::Dictionary &morphology, const QString &word) const
 {
-    // The spelling dictionary's names (written with a capital) a letter
-    // away…
+    if (breaksSpellingRules(word))
+        return true;
+    // A name or word in use a slip away, as common as its kind of slip
+    // asks…
     if (const wordforms::FormIndex *forms = m_forms ? m_forms(WordScript::Cyrillic) : nullptr; forms && forms->isOpen()) {
+        const QString lower = word.toLower();
         bool near = false;
-        forms->near(word.toLower(), 1, [&](const wordforms::IndexedForm &form, int) {
-            near = near || (!form.text.isEmpty() && form.text.front().isUpper() && form.weight >= knownNameWeight);
+        forms->near(lower, 1, [&](const wordforms::IndexedForm &form, int) {
+            if (near || form.text.isEmpty())
+                return;
+            const double distance = learnerDistance(lower, form.text.toLower());
+            if (form.text.front().isUpper())
+                near = distance <= vowelSlip || (distance <= nameSlip && form.weight >= nameSlipWeight)
+                    || form.weight >= knownNameWeight;
+            else
+                near = (distance <= vowelSlip && form.weight >= capitalisedWordWeight)
+                    || (distance <= nameSlip && form.weight >= commonestWeight);
         });
         if (near)
             return true;
     }
-    // …and any word or name a writer's slip away ("Москавское", "Тургеньев").
-    return slipOfKnownWord(morphology, word, true);
+    // …or a name the morphology knows ("Тургеньев").
+    return slipOfKnownName(morphology, word);
 }
 
-int UnlistedWords::weightOf(const QString &word) const
+bool UnlistedWords::slipOfKnownName(const morphology::Dictionary &morphology, const QString &word) const
+{
+    std::vector<QString> lemmas;
+    for (const Parse &p : morphology.analyse(word))
+        lemmas.push_back(p.lemma);
+    for (const QString &spelling : slipsUndone(word)) {
+        // A sign or a doubled letter too many; a vowel, a sign left out or
+        // a letter written once makes another name as often ("Конте" and
+        // "Канте", "Роналду", "Васков").
+        if (spelling.size() >= word.size())
+            continue;
+        const std::vector<Parse> parses = readingsOf(morphology, spelling);
+        if (std::any_of(parses.begin(), parses.end(), [&](const Parse &p) {
+                return std::find(lemmas.begin(), lemmas.end(), p.lemma) != lemmas.end();
+            }))
+            continue;
+        // Names that do not decline are spelt as many ways as they are
+        // heard ("Аньелли", "Анелли").
+        if (std::any_of(parses.begin(), parses.end(), [](const Parse &p) {
+                return p.tag.hasAny(properPeopleAndPlaces) && !p.tag.has(Grammeme::Indeclinable);
+            }))
+            return true;
+    }
+    return false;
+}
+
+bool UnlistedWords::isOldReflexive(const morphology::Dictionary &morphology, const QString &word) const
+{
+    // -ся after a vowel, as verse has it ("мучуся", "рвуся"): the -сь form
+    // is a listed verb's ("здеся" is no form of "здесь").
+    const QString lower = word.toLower();
+    if (lower.size() <= 4 || !lower.endsWith(u"ся") || !text::isRussianVowelLetter(lower[lower.size() - 3]))
+        return false;
+    const QString listed = lower.chopped(2) + QStringLiteral("сь");
+    if (!m_listed(listed))
+        return false;
+    const std::vector<Parse> parses = morphology.analyse(listed);
+    return std::any_of(parses.begin(), parses.end(), [](const Parse &p) { return p.tag.has(Grammeme::Verb); });
+}
+
+bool UnlistedWords::endsWithSlipOfWord(const wordforms::FormIndex &forms, const QString &lower) const
+{
+    // A word in use a letter from how the word ends, after a first part
+    // ("неомавтританском": мавританском, "широкоизвеспных": известных);
+    // only a long ending tells, a short one is a letter from some word by
+    // chance. A listed word it ends with makes it a compound of that word
+    // instead ("однотематических").
+    constexpr qsizetype shortestListedRest = 6;
+    constexpr qsizetype shortestSlipRest = 8;
+    for (qsizetype start = 1; lower.size() - start >= shortestListedRest; ++start) {
+        if (m_listed(lower.mid(start)))
+            return false;
+    }
+    for (qsizetype start = 1; lower.size() - start >= shortestSlipRest; ++start) {
+        const QString rest = lower.mid(start);
+        bool near = false;
+        forms.near(rest, 1, [&](const wordforms::IndexedForm &form, int) {
+            // The rest with its first letters cut is a later start's.
+            near = near || !rest.endsWith(form.text);
+        });
+        if (near)
+            return true;
+    }
+    return false;
+}
+
+bool UnlistedWords::isRareRegularForm(const morphology::Dictionary &morphology, const QString &word) const
 {
     const wordforms::FormIndex *forms = m_forms ? m_forms(WordScript::Cyrillic) : nullptr;
-    const auto found = forms && forms->isOpen() ? forms->find(word) : std::nullopt;
-    return found ? found->weight : 0;
+    if (!forms || !forms->isOpen() || breaksSpellingRules(word))
+        return false;
+    const QString lower = word.toLower();
+    // Not a misprint OpenCorpora lists ("бессоница") nor a known word with
+    // a stray ё ("удвоённые"); read by its ending as a form of some word
+    // ("минойцев": минойцы)…
+    if (!morphology.analyse(withoutYo(lower)).empty() || morphology.guess(lower).empty())
+        return false;
+    // …and no slip of one in use: nothing within two edits, no two words
+    // run together, no letter held, no word in use it ends with spoilt,
+    // nothing written by ear or in the other layout.
+    bool near = false;
+    forms->near(lower, 2, [&](const wordforms::IndexedForm &, int) { near = true; });
+    if (near || !splitWords(*forms, lower).empty() || !heldLetterCorrections(*forms, lower).empty()
+        || endsWithSlipOfWord(*forms, lower))
+        return false;
+    for (const Correction &rewrite : soundRewrites(lower)) {
+        if (m_listed(rewrite.word))
+            return false;
+    }
+    const QStringList candidates = learnerCandidates(lower);
+    return std::none_of(candidates.begin(), candidates.end(), [&](const QString &candidate) { return m_listed(candidate); });
 }
 
-bool UnlistedWords::slipOfKnownWord(const morphology::Dictionary &morphology, const QString &word, bool asName) const
+bool UnlistedWords::wholeIsRight(const morphology::Dictionary &morphology, const QString &whole) const
+{
+    if (m_listed(whole))
+        return true;
+    const Reading reading = readingOf(morphology, whole);
+    return reading == Reading::Word || (reading == Reading::Name && whole.front().isUpper());
+}
+
+bool UnlistedWords::slipOfKnownWord(const morphology::Dictionary &morphology, const QString &word) const
 {
     std::vector<QString> lemmas;
     for (const Parse &p : morphology.analyse(word))
@@ -331,11 +536,7 @@ bool UnlistedWords::slipOfKnownWord(const morphology::Dictionary &morphology, co
                 return std::find(lemmas.begin(), lemmas.end(), p.lemma) != lemmas.end();
             }))
             continue;
-        // A name's vowels are its own ("Лужин", not "лужен"): only a
-        // common word is what it would spoil by them.
-        if (m_listed(spelling) && (!asName || spelling.size() != word.size() || weightOf(spelling) >= commonWeight))
-            return true;
-        if (asName && std::any_of(parses.begin(), parses.end(), [](const Parse &p) { return p.tag.hasAny(properPeopleAndPlaces); }))
+        if (m_listed(spelling))
             return true;
     }
     return false;

@@ -35,22 +35,32 @@ struct WordPlace {
     // The same form stands with its capital in mid-sentence elsewhere in
     // the text: a name at a sentence's start is one too.
     bool namedElsewhere = false;
+    // The whole word where the word is a piece of one parted as a page
+    // set in type parts it, and copied text keeps: by soft hyphens with
+    // spaces around ("учеб ­ ники"), or by a hyphen and a space before a
+    // small letter ("кава- лерийской"); empty otherwise.
+    QString wholeAcrossBreaks;
 };
 
 // How the word at `word` of `text` stands.
 WordPlace placeOf(QStringView text, const Word &word);
 
 // Words the spelling dictionary does not list that are right where they
-// stand, by what the morphology (OpenCorpora's dictionary) and the word's
-// place say: a name, surname, patronymic or place it knows, or one that
-// inflects like one and has a capital in mid-sentence ("Гринёва",
-// "Пшеницыной"); a word it knows, unless a much commoner word of another
-// meaning is a letter away (it would hide a slip: "племенником" for
-// "племянником"); a word with ё the morphology knows with е; a known
-// abbreviation before its full stop, a short word in capitals; a name in
-// Latin letters among Russian words. Its forms tagged as misprints or
-// distortions vouch for nothing, and a capital at a sentence's start is
-// no evidence of a name.
+// stand, by what the morphology (OpenCorpora's dictionary), the forms in
+// use and the word's place say. Right: a name, surname, patronymic or
+// place it knows ("Гринёва"); a word with its capital in mid-sentence (a
+// name) that is no slip of a name or word in use ("Пшеницыной", "Софи"
+// is one of "Софии", "Росию" of "Россию"); a word it knows, unless a much
+// commoner word of another meaning is a letter away (it would hide a slip:
+// "племенником" for "племянником"); a word with ё the morphology knows
+// with е; a word in small letters that reads as a regular form by its
+// ending and is no slip of anything in use ("минойцев"), or an old
+// reflexive form ("мучуся"); a known abbreviation before its full stop, a
+// short word in capitals; a word in Latin letters among Russian words that
+// is no English word's slip; a piece of a word parted by the page's
+// hyphens. Its forms tagged as misprints or distortions vouch for nothing,
+// a word whose letters break the spelling rules is a slip, and a capital
+// at a sentence's start is no evidence of a name.
 class UnlistedWords
 {
 public:
@@ -73,12 +83,15 @@ private:
     enum class Reading { None, Name, Word, Confusable };
     Reading readingOf(const morphology::Dictionary &morphology, const QString &word) const;
     bool vouchForRussian(const morphology::Dictionary &morphology, const QString &word, const WordPlace &place) const;
-    bool looksLikeName(const morphology::Dictionary &morphology, const QString &word) const;
     bool isCompound(const morphology::Dictionary &morphology, const QString &word) const;
+    bool isOldReflexive(const morphology::Dictionary &morphology, const QString &word) const;
+    bool endsWithSlipOfWord(const wordforms::FormIndex &forms, const QString &lower) const;
+    bool isRareRegularForm(const morphology::Dictionary &morphology, const QString &word) const;
     bool nearCommonerWord(const morphology::Dictionary &morphology, const QString &word) const;
-    bool nearKnownName(const morphology::Dictionary &morphology, const QString &word) const;
-    int weightOf(const QString &word) const;
-    bool slipOfKnownWord(const morphology::Dictionary &morphology, const QString &word, bool asName) const;
+    bool slipOfName(const morphology::Dictionary &morphology, const QString &word) const;
+    bool slipOfKnownName(const morphology::Dictionary &morphology, const QString &word) const;
+    bool wholeIsRight(const morphology::Dictionary &morphology, const QString &whole) const;
+    bool slipOfKnownWord(const morphology::Dictionary &morphology, const QString &word) const;
 
     std::function<bool(const QString &)> m_listed;
     Forms m_forms;

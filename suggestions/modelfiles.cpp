@@ -109,11 +109,20 @@ QString loadText(WordModel &model, const QString &text, const Counting &how, dou
     if (total == 0)
         return how.russianOnly ? QStringLiteral("no Russian words in it") : QStringLiteral("no words in it");
     const double scale = weight * perTenMillion / total;
-    for (auto it = words.cbegin(); it != words.cend(); ++it)
-        model.addWord(it.key(), (it.value() - how.discount) * scale);
-    for (auto first = pairs.cbegin(); first != pairs.cend(); ++first) {
-        for (auto second = first->cbegin(); second != first->cend(); ++second)
-            model.addPair(first.key(), second.key(), second.value() * scale);
+    // Added in one order at every run: spellings that fold to one key are
+    // summed in floats and the first seen may be the one shown, so the
+    // hash's order would make every build's files a little different.
+    const auto sortedKeys = [](const auto &hash) {
+        QStringList keys = hash.keys();
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    for (const QString &word : sortedKeys(words))
+        model.addWord(word, (words.value(word) - how.discount) * scale);
+    for (const QString &first : sortedKeys(pairs)) {
+        const QHash<QString, double> &seconds = pairs[first];
+        for (const QString &second : sortedKeys(seconds))
+            model.addPair(first, second, seconds.value(second) * scale);
     }
     return {};
 }

@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <cstdlib>
@@ -94,6 +95,7 @@ struct Candidate {
     QString shown;
     double score = 0;
     Source source = Source::Form;
+    double continuation = -1; // the model's, where a source gave it; -1: not yet known
 };
 
 // A word no counted text and no learned list has weighs this share: of
@@ -125,6 +127,28 @@ bool isWrittenForm(const std::vector<morphology::Parse> &readings, Source source
 {
     const bool regular = std::any_of(readings.begin(), readings.end(), isRegular);
     return regular && (source != Source::Form || count >= commonWordCount);
+}
+
+// A word seen after many different words is likelier after a new one than
+// its count alone says, one seen in a single turn of phrase less likely (as
+// Kneser-Ney smoothing's continuation counts have it): its weight goes as
+// its count of words before, against the average, to this power (0.1 did
+// best on the sayings and our letters together; 0.2 and 0.3 gave the
+// letters for the sayings, 0.5 did worse on both).
+constexpr double continuationPower = 0.1;
+
+// (continuation + 1) to the power, for the counts most words have: a
+// power for each of 150 candidates at each key costs.
+double continuationWeight(double continuation)
+{
+    static const std::array<double, 1024> powers = [] {
+        std::array<double, 1024> table{};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = std::pow(double(i + 1), continuationPower);
+        return table;
+    }();
+    return continuation >= 0 && continuation < double(powers.size()) ? powers[std::size_t(continuation)]
+                                                                      : std::pow(continuation + 1, continuationPower);
 }
 
 // How much the strip gains by showing a word with `left` letters left.
@@ -163,6 +187,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             entry.shown = w.word;
         entry.score += score;
         entry.source = std::min(entry.source, source);
+        entry.continuation = std::max(entry.continuation, w.continuation);
     };
     const bool readsLemmas = readsGrammar && lemmas && model && pairedWithPrevious
         && previous.front().script() == QChar::Script_Cyrillic;
@@ -202,17 +227,21 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             // show ("пишу", "здравствуйте") by a share of their word's.
             for (const wordforms::IndexedForm &form : cache->formsStartingWith(*forms, context.begun, formCandidates)) {
                 const QString key = text::lookUpKey(form.text);
-                if (!scores.contains(key))
-                    add({form.text, key, 0}, wordforms::FormIndex::countOf(form.weight),
-                        model && model->countOf(key) > 0 ? Source::Seen : Source::Form);
+                if (!scores.contains(key)) {
+                    const WordModel::Known known = model ? model->knownOf(key) : WordModel::Known();
+                    add({form.text, key, 0, 0, known.continuation}, wordforms::FormIndex::countOf(form.weight),
+                        known.count > 0 ? Source::Seen : Source::Form);
+                }
             }
         }
         if (recent) {
             // The forms of the words of this text, in any case.
-            for (const ScoredWord &w : recent->startingWith(prefix))
+            for (ScoredWord w : recent->startingWith(prefix)) {
+                const WordModel::Known known = model ? model->knownOf(w.key) : WordModel::Known();
+                w.continuation = known.continuation;
                 add(w, w.score * recentFormWeight,
-                    (model && model->countOf(w.key) > 0) || (learned && learned->knows(w.key)) ? Source::Seen
-                                                                                                : Source::Recent);
+                    known.count > 0 || (learned && learned->knows(w.key)) ? Source::Seen : Source::Recent);
+            }
         }
         const bool capitalBegun = context.begun.front().isUpper();
         if (model && context.sentenceStart && capitalBegun) {
@@ -319,8 +348,9 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
                     continue;
                 }
                 // A name keeps its capital in every form.
-                add({shown.isEmpty() ? form : text::restoreCapitals(form, shown), key, 0}, weight,
-                    model && model->countOf(key) > 0 ? Source::Seen : Source::Inflected);
+                const WordModel::Known known = model ? model->knownOf(key) : WordModel::Known();
+                add({shown.isEmpty() ? form : text::restoreCapitals(form, shown), key, 0, 0, known.continuation},
+                    weight, known.count > 0 ? Source::Seen : Source::Inflected);
             }
         }
     }
@@ -330,6 +360,8 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         double score = 0;
         bool seen = true; // a word people are seen to write, not the one as typed
     };
+    // A word's continuation against the average word's.
+    const double meanContinuationWeight = model ? std::pow(model->meanContinuation() + 1, continuationPower) : 1;
     std::vector<Ranked> ranked;
     // What the sentence rules out, or a form people do not write: shown
     // only where nothing else begins so.
@@ -351,8 +383,11 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         else if (!previous.isEmpty() && !readsGrammar)
             verdict.weight = agreementFactor(previous, it.key());
         const double worth = asTyped ? 0 : worthShowing(it.key().size() - prefix.size());
+        const double continuation =
+            it->continuation >= 0 ? it->continuation : model ? model->continuationOf(it.key()) : 0;
         Ranked candidate{it->shown, it.key(),
-                         it->score * verdict.weight * worth * (it->source == Source::Seen ? 1 : unseenShare),
+                         it->score * verdict.weight * worth * (it->source == Source::Seen ? 1 : unseenShare)
+                             * (model ? continuationWeight(continuation) / meanContinuationWeight : 1),
                          it->source == Source::Seen && !asTyped};
         const bool written = it->source == Source::Seen || readings.empty() || isWrittenForm(readings, it->source, it->score);
         if ((verdict.ruledOut || !written) && !(asTyped && it.key() == prefix))

@@ -12,6 +12,8 @@
 #include "wordspreparation.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
@@ -23,8 +25,20 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    // The texts the build keeps beside what it prepares (pellavine/
+    // subtitles-ru.txt) are counted as the program counts them: without
+    // them the files would be named for other texts and never read.
+    QStringList data = suggestions::defaultDataFolders();
+    const QString share = QDir::cleanPath(folder + QStringLiteral("/.."));
+    if (QDir(folder).dirName() == u"pellavine" && !data.contains(share))
+        data << share;
     suggestions::setPreparedFolders({}); // made here, not found elsewhere
-    const QStringList data = suggestions::defaultDataFolders();
+    // Made afresh at every build: files made from other texts (a package
+    // added or taken away since) would be installed beside the right ones.
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("words-*.model"), QStringLiteral("forms-*.idx"),
+                                                       QStringLiteral("kinds-*.kinds"), QStringLiteral("lemmas-*.lemmas")},
+                                                      QDir::Files | QDir::System))
+        QFile::remove(QDir(folder).filePath(name));
     const QStringList dictionaries = spelling::dictionaryFolders();
     QStringList problems;
     const auto model = suggestions::preparedWordModel(data, dictionaries, folder, &problems);

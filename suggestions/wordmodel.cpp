@@ -111,7 +111,9 @@ void WordModel::finish()
             if (const Entry *next = find(it.key()))
                 followers.push_back({qint32(next - m_entries.data()), it.value()});
         }
-        std::sort(followers.begin(), followers.end(), [](const Follower &a, const Follower &b) { return a.count > b.count; });
+        std::sort(followers.begin(), followers.end(), [](const Follower &a, const Follower &b) {
+            return a.count != b.count ? a.count > b.count : a.entry < b.entry;
+        });
         const std::size_t kept = isOpening(keyOf(entry)) ? openersKept : followersKept;
         if (followers.size() > kept)
             followers.resize(kept);
@@ -129,11 +131,38 @@ void WordModel::finish()
     }
     const std::size_t kept = std::min<std::size_t>(m_commonest.size(), 100);
     std::partial_sort(m_commonest.begin(), m_commonest.begin() + qsizetype(kept), m_commonest.end(),
-                      [this](qint32 a, qint32 b) { return m_entries[std::size_t(a)].count > m_entries[std::size_t(b)].count; });
+                      [this](qint32 a, qint32 b) {
+                          const float countA = m_entries[std::size_t(a)].count, countB = m_entries[std::size_t(b)].count;
+                          return countA != countB ? countA > countB : a < b;
+                      });
     m_commonest.resize(kept);
     m_text.squeeze();
     m_entries.shrink_to_fit();
     m_followers.shrink_to_fit();
+    countContinuations();
+}
+
+void WordModel::countContinuations()
+{
+    m_continuations.assign(m_entries.size(), 0);
+    for (const Entry &entry : m_entries) {
+        if (isOpening(keyOf(entry)))
+            continue;
+        for (int i = 0; i < entry.followerCount; ++i) {
+            quint16 &count = m_continuations[std::size_t(m_followers[std::size_t(entry.firstFollower + i)].entry)];
+            if (count < 0xFFFF)
+                ++count;
+        }
+    }
+    double sum = 0;
+    qsizetype seen = 0;
+    for (quint16 count : m_continuations) {
+        if (count > 0) {
+            sum += count;
+            ++seen;
+        }
+    }
+    m_meanContinuation = seen > 0 ? sum / double(seen) : 0;
 }
 
 void WordModel::save(const QString &path) const
@@ -212,6 +241,7 @@ bool WordModel::load(const QString &path)
             return false;
         }
     }
+    countContinuations();
     return true;
 }
 
@@ -222,7 +252,9 @@ QString WordModel::shownOf(const Entry &entry) const
 
 ScoredWord WordModel::scored(const Entry &entry, double score) const
 {
-    return {shownOf(entry), keyOf(entry).toString(), score, entry.count};
+    const std::size_t at = std::size_t(&entry - m_entries.data());
+    return {shownOf(entry), keyOf(entry).toString(), score, entry.count,
+            at < m_continuations.size() ? double(m_continuations[at]) : 0.0};
 }
 
 const WordModel::Entry *WordModel::find(QStringView folded) const
@@ -236,6 +268,24 @@ QString WordModel::shownForm(QStringView folded) const
 {
     const Entry *entry = find(folded);
     return entry ? shownOf(*entry) : QString();
+}
+
+double WordModel::continuationOf(QStringView folded) const
+{
+    const Entry *entry = m_building.isEmpty() ? find(folded) : nullptr;
+    const std::size_t at = entry ? std::size_t(entry - m_entries.data()) : m_continuations.size();
+    return at < m_continuations.size() ? double(m_continuations[at]) : 0.0;
+}
+
+WordModel::Known WordModel::knownOf(QStringView folded) const
+{
+    if (!m_building.isEmpty())
+        return {countOf(folded), 0};
+    const Entry *entry = find(folded);
+    if (!entry)
+        return {};
+    const std::size_t at = std::size_t(entry - m_entries.data());
+    return {entry->count, at < m_continuations.size() ? double(m_continuations[at]) : 0.0};
 }
 
 double WordModel::countOf(QStringView folded) const

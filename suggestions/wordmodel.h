@@ -24,6 +24,10 @@ struct ScoredWord {
     QString key;  // folded
     double score = 0;
     double wordCount = 0; // from the model: how often the word itself is written
+    // From the model: after how many different words the texts show it (a
+    // word of many contexts is likelier in a new one than its count says);
+    // -1 where the source does not know.
+    double continuation = -1;
 };
 
 // Words with how often they are written, and pairs of words that follow
@@ -108,6 +112,17 @@ public:
     // How often the word is written (per ten million words); 0 when unknown.
     // Answers while words are still being added too.
     double countOf(QStringView folded) const;
+    // After how many different words the word is seen (a finished model's
+    // pairs, the openings aside); 0 when unknown or never after a word.
+    double continuationOf(QStringView folded) const;
+    // The same, on average over the words seen after any.
+    double meanContinuation() const { return m_meanContinuation; }
+    // Both the word's count and its continuation, with one lookup.
+    struct Known {
+        double count = 0;
+        double continuation = 0;
+    };
+    Known knownOf(QStringView folded) const;
 
 private:
     struct Building {
@@ -125,6 +140,7 @@ private:
         // The word's followers: m_followers[first, first + followerCount).
         qint32 firstFollower = 0;
         quint16 followerCount = 0;
+        quint16 unused = 0; // written as zeros, not as whatever the padding held
     };
     struct Follower {
         qint32 entry = 0;
@@ -136,12 +152,18 @@ private:
     const Entry *find(QStringView folded) const;
     ScoredWord scored(const Entry &entry, double score) const;
 
+    // Each word's continuation, counted from the pairs once they are packed
+    // or read back.
+    void countContinuations();
+
     QHash<QString, Building> m_building;
     QHash<QString, QHash<QString, float>> m_buildingPairs;
     QString m_text;
     std::vector<Entry> m_entries;
     std::vector<Follower> m_followers;
     std::vector<qint32> m_commonest; // the most frequent words, for an empty beginning
+    std::vector<quint16> m_continuations; // by entry
+    double m_meanContinuation = 0;
     qsizetype m_pairCount = 0;
 };
 

@@ -756,9 +756,11 @@ const Exception gerundExceptions[] = {
     {"after an object, a word that leads in or one of its own, not a verb or a place: \"дыханье затая\", \"и не "
      "нагибая\", \"друг другу потакая\"",
      [](const Place &at) {
-         if (at.from == 0 || opensClause(at.tokens, at.from) || subjectBefore(at.tokens, at.from))
-             return false;
          const Tokens &t = at.tokens;
+         // "И обращаясь к этой теме, писатели": the phrase opens the sentence.
+         const bool opening = at.from == 1 && t[0].isOneOf({u"и", u"но", u"а", u"однако"});
+         if (at.from == 0 || opening || opensClause(t, at.from) || subjectBefore(t, at.from))
+             return false;
          const Token &before = t[at.from - 1];
          const bool verb = !readingsAs(before, Verb).empty() && !leadsIn(before);
          const bool place = before.any(Noun) && at.from >= 2 && (t[at.from - 2].any(Preposition) || t[at.from - 2].any(FullAdjective));
@@ -778,6 +780,7 @@ const Example gerundExamples[] = {
     {u"Базаров будучи при смерти позвал Одинцову.", u"Базаров, будучи при смерти, позвал Одинцову."},
     {u"Мцыри, находясь на пороге смерти не боится её.", u"Мцыри, находясь на пороге смерти, не боится её."},
     {u"Но получив свободу он не обрёл счастья.", u"Но, получив свободу, он не обрёл счастья."},
+    {u"И обращаясь к этой теме писатели раскрыли характер народа.", u"И обращаясь к этой теме, писатели раскрыли характер народа."},
     {u"Он понял, что прочитав книгу, люди поймут опыт.", u"Он понял, что, прочитав книгу, люди поймут опыт."},
     {u"Он ушёл, не сказав ни слова."},
     {u"Он читал лёжа на диване."},

@@ -160,6 +160,10 @@ const Exception exceptions[] = {
          std::size_t finite = g;
          if (t[g].all(Infinitive) && g > 0 && !t[g].afterBreak)
              finite = g - 1;
+         // A verb with its subject before it has no other ("Он всегда помогает
+         // младший брат").
+         if (finite == g && subjectBeforeVerb(t, g, readingsAs(t[g], Verb)))
+             return false;
          if (asSubject && std::ranges::any_of(t[finite].parses, [&](const Parse &p) { return morphology::verbAgrees(p, *asSubject); }))
              return true;
          const bool ownSubject = std::ranges::all_of(t[g].parses, [](const Parse &p) {
@@ -248,6 +252,9 @@ const Example examples[] = {
     {u"Я скучаю тебя.", u"Я скучаю по тебе."},
     {u"Они не чурались грабежами.", u"Они не чурались грабежей."},
     {u"Можно размахивать руки.", u"Можно размахивать руками."},
+    {u"Он всегда помогает младший брат.", u"Он всегда помогает младшему брату."},
+    {u"Дети боятся большая собака.", u"Дети боятся большой собаки."},
+    {u"Брату помогает его друг."},
     {u"Я помогаю брату."},
     {u"Они помогают друг другу."},
     {u"Он боится темноты."},
@@ -263,34 +270,6 @@ const Example examples[] = {
     {u"Когда поверишь ты, что он влюблён."},
     {u"Примером может служить исповедь героя."},
 };
-
-// The phrase in the case wanted, as the writer would have put it.
-std::optional<QString> phraseIn(const Tokens &tokens, const Object &object, Grammeme wanted,
-                                const morphology::Dictionary &dictionary)
-{
-    const Parse &head = morphology::likeliest(object.readings);
-    Grammemes asked{wanted};
-    asked.add(head.tag.number());
-    if (head.tag.has(Pronoun))
-        asked.add(head.tag.person());
-    const std::optional<Parse> headForm = dictionary.inflect(head, asked);
-    if (!headForm)
-        return std::nullopt;
-    QString phrase;
-    for (std::size_t t = object.first; t < object.head; ++t) {
-        Grammemes agreeing{wanted};
-        agreeing.add(headForm->tag.number());
-        if (headForm->tag.number() == Singular)
-            agreeing.add(headForm->tag.gender());
-        if (wanted == Accusative && agreeing.hasAny({Masculine, Plural}))
-            agreeing.add(headForm->tag.has(Animate) ? Animate : Inanimate);
-        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(readingsAs(tokens[t], FullAdjective)), agreeing);
-        if (!form)
-            return std::nullopt;
-        phrase += casedLike(form->form, tokens[t].text) + tokens[t + 1].before;
-    }
-    return phrase + casedLike(headForm->form, tokens[object.head].text);
-}
 
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
@@ -331,7 +310,8 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
             continue;
         // Every word of the phrase in one case it does not allow: a slip,
         // not a phrase of something else.
-        const std::optional<QString> phrase = phraseIn(tokens, *object, wanted, dictionary);
+        const std::optional<QString> phrase =
+            phraseIn(tokens, object->first, object->head, morphology::likeliest(object->readings), wanted, dictionary);
         if (!phrase)
             continue;
         QString replacement = *phrase;

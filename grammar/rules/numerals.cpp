@@ -86,6 +86,16 @@ const Exception exceptions[] = {
              && (figure.before == u"," || figure.before == u".");
      },
      u"Налей 2,5 стакан воды."},
+    {"a list of counts in the genitive something before governs: \"в течение 2 часов, 43 минут\"",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         if (!t[at.from].afterComma() || at.from < 2)
+             return false;
+         const std::optional<morphology::NounForm> before = askedByNumber(t[at.from - 2]);
+         return before && before->grammaticalCase == Genitive && before->number == Singular
+             && std::ranges::all_of(t[at.from - 1].parses, [](const Parse &p) { return p.tag.hasAll({Genitive, Plural}); });
+     },
+     u"Он бежал в течение 2 часов, 43 минут."},
     {"a figure naming a place or a day, not counting: \"5 класс\", \"2020 год\", \"11 февраля\"",
      [](const Place &at) { return at.tokens[at.from].isNumber() && isOrdinalNoun(at.tokens[at.to]); },
      u"Он учится в школе, 5 класс."},

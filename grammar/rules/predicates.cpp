@@ -92,26 +92,6 @@ bool isName(const Token &token)
     return (!token.afterBreak && token.text.front().isUpper()) || token.any(FirstName) || token.any(Surname);
 }
 
-// The phrase in the instrumental of its number.
-std::optional<QString> inInstrumental(const Tokens &tokens, const NounPhrase &phrase, const morphology::Dictionary &dictionary)
-{
-    const Parse &head = morphology::likeliest(phrase.readings);
-    const std::optional<Parse> headForm = dictionary.inflect(head, {Instrumental, *head.tag.number()});
-    if (!headForm)
-        return std::nullopt;
-    QString text;
-    for (std::size_t t = phrase.first; t < phrase.head; ++t) {
-        Grammemes agreeing{Instrumental, *headForm->tag.number()};
-        if (headForm->tag.number() == Singular)
-            agreeing.add(headForm->tag.gender());
-        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(readingsAs(tokens[t], FullAdjective)), agreeing);
-        if (!form)
-            return std::nullopt;
-        text += casedLike(form->form, tokens[t].text) + tokens[t + 1].before;
-    }
-    return text + casedLike(headForm->form, tokens[phrase.head].text);
-}
-
 const Example examples[] = {
     {u"Яркий пример таких песен являются колыбельные.", u"Ярким примером таких песен являются колыбельные."},
     {u"Главный герой этого романа является Базаров.", u"Главным героем этого романа является Базаров."},
@@ -154,7 +134,8 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
         };
         if (!agreesWith(subject) || (!named && agreesWith(predicate)))
             continue;
-        const std::optional<QString> replacement = inInstrumental(tokens, *before, dictionary);
+        const std::optional<QString> replacement =
+            phraseIn(tokens, before->first, before->head, morphology::likeliest(before->readings), Instrumental, dictionary);
         if (!replacement)
             continue;
         found.push_back(rule.finding(tokens, before->first, before->head, *replacement,

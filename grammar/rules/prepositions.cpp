@@ -113,6 +113,12 @@ const Exception exceptions[] = {
          return at.to > at.from + 1 && at.tokens[at.to - 1].any(Noun) && at.tokens[at.to].any(Nominative);
      },
      u"Среди животных уровень развития высокий."},
+    {"\"в том дело\", \"в этом причина\": \"том\", \"этом\" standing for a thing before the clause's subject",
+     [](const Place &at) {
+         const Tokens &t = at.tokens;
+         return at.to == at.from + 2 && t[at.from + 1].isOneOf({u"том", u"этом"}) && t[at.to].any(Nominative);
+     },
+     u"Не в том дело, что он виноват."},
     {"\"к больному тифом\": a noun in the instrumental completes the adjective before it",
      [](const Place &at) { return at.to > at.from + 1 && at.tokens[at.to].all(Instrumental); },
      u"Он поехал к больному тифом."},
@@ -120,6 +126,15 @@ const Exception exceptions[] = {
 
 const Example examples[] = {
     {u"Я пью чай без сахар.", u"Я пью чай без сахара."},
+    {u"Я иду к мой друг.", u"Я иду к моему другу."},
+    {u"Я мечтаю о новая машина.", u"Я мечтаю о новой машине."},
+    {u"Мы переехали в новая квартира.", u"Мы переехали в новую квартиру."},
+    {u"Мы живём в новая квартира.", u"Мы живём в новой квартире."},
+    {u"Дети играют с мяч.", u"Дети играют с мячом."},
+    {u"Поздравляю с день рождения!", u"Поздравляю с днём рождения!"},
+    {u"Он пошёл в школа.", u"Он пошёл в школу."},
+    {u"Он ждал с неделю."},
+    {u"Камень размером с дом."},
     {u"Мы идём к врач.", u"Мы идём к врачу."},
     {u"Он приехал из Германия.", u"Он приехал из Германии."},
     {u"Мы говорили о новом фильма.", u"Мы говорили о новом фильме."},
@@ -198,6 +213,25 @@ bool reachesBy(const Tokens &tokens, std::size_t n)
     return false;
 }
 
+// Whether "с" before the noun at `n` may ask its accusative: a while or a
+// measure ("с неделю", "с километр"), a size after its noun ("размером с
+// дом", "ростом с отца").
+bool measuredWith(const Tokens &tokens, std::size_t n)
+{
+    static const QSet<QString> units = {u"километр"_qs, u"метр"_qs, u"сантиметр"_qs, u"верста"_qs, u"миля"_qs,
+                                        u"шаг"_qs,      u"сажень"_qs, u"вершок"_qs,   u"аршин"_qs,  u"полчаса"_qs,
+                                        u"полгода"_qs,  u"сотня"_qs, u"десяток"_qs,  u"тысяча"_qs, u"дюжина"_qs,
+                                        u"ведро"_qs,    u"стакан"_qs, u"пуд"_qs,      u"фунт"_qs,   u"килограмм"_qs};
+    // "с день рождения" is no while: the noun's genitive makes it a name.
+    const bool named = n + 1 < tokens.size() && !tokens[n + 1].afterBreak && isNoun(tokens[n + 1]) && tokens[n + 1].any(Genitive);
+    const bool unit = !named
+        && (isTimeNoun(tokens[n]) || std::ranges::any_of(tokens[n].parses, [](const Parse &p) { return units.contains(p.lemma); }));
+    const bool size = n >= 2 && !tokens[n - 1].afterBreak
+        && tokens[n - 2].isOneOf({u"размером", u"ростом", u"величиной", u"толщиной", u"длиной", u"высотой",
+                                  u"шириной", u"глубиной", u"весом", u"объёмом", u"объемом", u"вышиной", u"величиною"});
+    return unit || size;
+}
+
 const QString message = QStringLiteral("\u201C%1\u201D takes %2 here: %1 %3");
 
 // The noun right after the preposition.
@@ -218,10 +252,14 @@ void checkNext(const Rule &rule, const Tokens &tokens, const morphology::Diction
         // else "по ойкумену" is the dative's slip.
         if (tokens[n - 1].is(u"по") && !reachesBy(tokens, n))
             usual = {Dative, Prepositional};
-        // "вместе с", "рядом с", "наряду с": the instrumental only.
+        // "вместе с", "рядом с", "наряду с": the instrumental only; "с"
+        // asks the accusative only of a size or a while ("с неделю",
+        // "размером с дом"): else "с мяч" is the instrumental's slip.
         if (tokens[n - 1].isOneOf({u"с", u"со"}) && n >= 2 && !tokens[n - 1].afterBreak
             && tokens[n - 2].isOneOf({u"вместе", u"рядом", u"наряду", u"согласно"}))
             usual = {Instrumental};
+        else if (tokens[n - 1].isOneOf({u"с", u"со"}) && !measuredWith(tokens, n))
+            usual = {Instrumental, Genitive};
         const bool fits = std::any_of(tokens[n].parses.begin(), tokens[n].parses.end(),
                                       [&](const Parse &p) { return among(usual, p.tag.grammaticalCase()); });
         if (fits)
@@ -229,11 +267,12 @@ void checkNext(const Rule &rule, const Tokens &tokens, const morphology::Diction
         const Parse &noun = morphology::likeliest(tokens[n].parses);
         if (!noun.tag.number())
             continue;
-        const std::optional<Parse> form = dictionary.inflect(noun, {asked.front(), *noun.tag.number()});
+        const Grammeme wanted = caseAfter(tokens, n - 1);
+        const std::optional<Parse> form = dictionary.inflect(noun, {wanted, *noun.tag.number()});
         if (!form)
             continue;
         const QString replacement = casedLike(form->form, tokens[n].text);
-        found.push_back(rule.finding(tokens, n, n, replacement, message.arg(tokens[n - 1].text, caseName(asked.front()), replacement)));
+        found.push_back(rule.finding(tokens, n, n, replacement, message.arg(tokens[n - 1].text, caseName(wanted), replacement)));
     }
 }
 
@@ -391,10 +430,50 @@ void checkAfterAdjectives(const Rule &rule, const Tokens &tokens, const morpholo
     }
 }
 
+// A phrase the writer put whole in the nominative, its words agreeing ("к
+// мой друг", "о новая машина", "с мой брат"): the whole phrase in the case
+// the preposition asks (caseAfter).
+void checkNominativePhrase(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary,
+                           std::vector<Finding> &found)
+{
+    for (std::size_t p = 0; p + 2 < tokens.size(); ++p) {
+        const Cases asked = morphology::casesAfterPreposition(tokens[p].lower());
+        // Not a letter of a word in Latin and Cyrillic ("Иисyс").
+        if (asked.isEmpty() || tokens[p].is(u"нет") || (!tokens[p].spaced && !tokens[p].afterBreak))
+            continue;
+        std::size_t n = p + 1;
+        while (n < tokens.size() && n - p <= 3 && !tokens[n].afterBreak && !isNoun(tokens[n]) && isAdjective(tokens[n]))
+            ++n;
+        if (n == p + 1 || n >= tokens.size() || tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].any(Indeclinable)
+            || !tokens[n].all(Nominative) || tokens[n].text.front().isUpper() || rule.excepted({tokens, p, n}))
+            continue;
+        // The phrase's readings: the noun's nominative, every word before it
+        // agreeing, and none in a case the preposition asks.
+        const auto phraseAgrees = [&](const Parse &q) {
+            return std::all_of(tokens.begin() + std::ptrdiff_t(p + 1), tokens.begin() + std::ptrdiff_t(n), [&](const Token &m) {
+                return std::ranges::any_of(readingsAs(m, FullAdjective), [&](const Parse &a) { return agrees(a, q); });
+            });
+        };
+        const bool anyAsked = std::all_of(tokens.begin() + std::ptrdiff_t(p + 1), tokens.begin() + std::ptrdiff_t(n), [&](const Token &m) {
+            return std::ranges::any_of(readingsAs(m, FullAdjective), [&](const Parse &a) { return among(asked, a.tag.grammaticalCase()); });
+        });
+        std::vector<Parse> nominative;
+        std::ranges::copy_if(tokens[n].parses, std::back_inserter(nominative), phraseAgrees);
+        if (nominative.empty() || anyAsked)
+            continue;
+        const Grammeme wanted = caseAfter(tokens, p);
+        const std::optional<QString> replacement = phraseIn(tokens, p + 1, n, morphology::likeliest(nominative), wanted, dictionary);
+        if (!replacement)
+            continue;
+        found.push_back(rule.finding(tokens, p + 1, n, *replacement, message.arg(tokens[p].text, caseName(wanted), *replacement)));
+    }
+}
+
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
     checkNext(rule, tokens, dictionary, found);
     checkAfterAdjectives(rule, tokens, dictionary, found);
+    checkNominativePhrase(rule, tokens, dictionary, found);
 }
 
 } // namespace

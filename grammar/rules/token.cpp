@@ -22,6 +22,38 @@ bool isWordLetter(QChar c)
     return text::isRussianLetter(c) || c.isDigit();
 }
 
+// A word the annotated texts all but never mean by the form is not what a
+// writer means either ("моя" as мыть's gerund, "лет" as the noun лёт): its
+// readings are left out where the other words' make up nearly all of the
+// form's uses. A rare case of a word read otherwise too stays ("к мысли").
+std::vector<Parse> withoutRareReadings(std::vector<Parse> parses)
+{
+    constexpr double rare = 0.03;
+    const auto sameWord = [](const Parse &a, const Parse &b) {
+        return a.lemma == b.lemma && a.tag.partOfSpeech() == b.tag.partOfSpeech();
+    };
+    const auto shareOfWord = [&](const Parse &p) {
+        double share = 0;
+        for (const Parse &q : parses)
+            share += sameWord(p, q) ? q.probability : 0;
+        return share;
+    };
+    std::vector<bool> drop;
+    double kept = 0;
+    for (const Parse &p : parses) {
+        drop.push_back(shareOfWord(p) < rare);
+        kept += drop.back() ? 0 : p.probability;
+    }
+    if (kept < 0.9)
+        return parses;
+    std::vector<Parse> readings;
+    for (std::size_t i = 0; i < parses.size(); ++i) {
+        if (!drop[i])
+            readings.push_back(parses[i]);
+    }
+    return readings;
+}
+
 } // namespace
 
 bool Token::all(Grammeme grammeme) const
@@ -73,8 +105,8 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary)
         // look-alikes inside: left alone.
         const bool shouted = token.text.size() > 1 && token.text == token.text.toUpper() && !token.isNumber();
         if (!token.isNumber() && !shouted)
-            token.parses = morphology::readingsAsWritten(dictionary.analyse(token.text),
-                                                         {.capital = token.text.front().isUpper(), .afterMark = brk});
+            token.parses = withoutRareReadings(morphology::readingsAsWritten(
+                dictionary.analyse(token.text), {.capital = token.text.front().isUpper(), .afterMark = brk}));
         if (!tokens.empty())
             tokens.back().after = token.before;
         tokens.push_back(std::move(token));
@@ -215,6 +247,70 @@ std::optional<morphology::Subject> subjectOf(const Token &token, bool firstInCla
     return morphology::Subject{ThirdPerson, *number, number == Plural ? std::nullopt : gender};
 }
 
+std::optional<QString> phraseIn(const Tokens &tokens, std::size_t first, std::size_t headAt, const Parse &head, Grammeme wanted,
+                                const morphology::Dictionary &dictionary)
+{
+    morphology::Grammemes asked{wanted};
+    asked.add(head.tag.number());
+    if (head.tag.has(Pronoun))
+        asked.add(head.tag.person());
+    const std::optional<Parse> headForm = dictionary.inflect(head, asked);
+    if (!headForm)
+        return std::nullopt;
+    QString phrase;
+    for (std::size_t t = first; t < headAt; ++t) {
+        morphology::Grammemes agreeing{wanted};
+        agreeing.add(headForm->tag.number());
+        if (headForm->tag.number() == Singular)
+            agreeing.add(headForm->tag.gender());
+        if (wanted == Accusative && agreeing.hasAny({Masculine, Plural}))
+            agreeing.add(headForm->tag.has(Animate) ? Animate : Inanimate);
+        const std::vector<Parse> modifier = readingsAs(tokens[t], FullAdjective);
+        if (modifier.empty())
+            return std::nullopt;
+        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(modifier), agreeing);
+        if (!form)
+            return std::nullopt;
+        phrase += casedLike(form->form, tokens[t].text) + tokens[t + 1].before;
+    }
+    return phrase + casedLike(headForm->form, tokens[headAt].text);
+}
+
+bool directionBefore(const Tokens &tokens, std::size_t at)
+{
+    static const QSet<QString> verbs = {
+        u"пойти"_qs,      u"прийти"_qs,      u"приходить"_qs,  u"уйти"_qs,       u"уходить"_qs,    u"войти"_qs,
+        u"входить"_qs,    u"зайти"_qs,       u"заходить"_qs,   u"поехать"_qs,    u"приехать"_qs,   u"приезжать"_qs,
+        u"уехать"_qs,     u"уезжать"_qs,     u"въехать"_qs,    u"заехать"_qs,    u"переехать"_qs,  u"переезжать"_qs,
+        u"вернуться"_qs,  u"возвращаться"_qs, u"отправиться"_qs, u"отправляться"_qs, u"попасть"_qs,  u"попадать"_qs,
+        u"положить"_qs,   u"класть"_qs,      u"сесть"_qs,      u"садиться"_qs,   u"лечь"_qs,       u"ложиться"_qs,
+        u"бросить"_qs,    u"бросать"_qs,     u"поступить"_qs,  u"поступать"_qs,  u"пригласить"_qs, u"приглашать"_qs,
+        u"прибыть"_qs,    u"прибывать"_qs,   u"прилететь"_qs,  u"прилетать"_qs,  u"улететь"_qs,    u"полететь"_qs,
+        u"побежать"_qs,   u"прибежать"_qs,   u"убежать"_qs,    u"отвезти"_qs,    u"отнести"_qs,    u"принести"_qs,
+        u"привезти"_qs,   u"перевести"_qs,   u"отдать"_qs,     u"спешить"_qs,    u"торопиться"_qs, u"вступить"_qs,
+        u"вступать"_qs,   u"уложить"_qs,     u"засунуть"_qs,   u"сунуть"_qs,     u"спрятать"_qs,   u"налить"_qs,
+        u"насыпать"_qs,   u"посадить"_qs,    u"приводить"_qs,  u"привести"_qs,   u"отвести"_qs,    u"выйти"_qs,
+        u"выходить"_qs,   u"подняться"_qs,   u"подниматься"_qs, u"спуститься"_qs, u"спускаться"_qs, u"залезть"_qs};
+    for (std::size_t b = at; b > 0 && at - b < 6 && !tokens[b].afterBreak; --b) {
+        const Token &before = tokens[b - 1];
+        if (before.is(u"куда") || std::ranges::any_of(before.parses, [](const Parse &p) {
+                return p.tag.hasAny({Verb, Infinitive, Gerund}) && verbs.contains(p.lemma);
+            }))
+            return true;
+    }
+    return false;
+}
+
+Grammeme caseAfter(const Tokens &tokens, std::size_t preposition)
+{
+    const morphology::Cases cases = morphology::casesAfterPreposition(tokens[preposition].lower());
+    if (cases.size() == 1)
+        return cases.front();
+    if (tokens[preposition].isOneOf({u"в", u"во", u"на", u"за", u"под", u"подо"}) && directionBefore(tokens, preposition))
+        return Accusative;
+    return cases.front();
+}
+
 QString casedLike(QString form, const QString &original)
 {
     if (!original.isEmpty() && original.front().isUpper() && !form.isEmpty())
@@ -292,6 +388,31 @@ bool subjectOfNext(const Tokens &tokens, std::size_t noun)
     return asSubject && std::ranges::any_of(readingsAs(tokens[v], Verb), [&](const Parse &p) {
         return morphology::verbAgrees(p, *asSubject);
     });
+}
+
+bool subjectBeforeVerb(const Tokens &tokens, std::size_t verb, const std::vector<Parse> &readings)
+{
+    for (std::size_t s = verb; s > 0 && verb - s < 6 && !tokens[s].afterBreak; --s) {
+        const Token &before = tokens[s - 1];
+        // "незнакомец которого встретил Гринев": the relative word is the
+        // object, its clause the verb's own.
+        if (std::ranges::any_of(before.parses, [](const Parse &p) { return p.lemma == u"который"; }))
+            return false;
+        const bool between = isBetween(before) || isTimeNoun(before)
+            || (before.any(FullAdjective) && before.any(Accusative) && !before.any(Nominative));
+        const bool nominative = morphology::personalPronoun(before.lower()) || (isNoun(before) && before.all(Nominative));
+        if (nominative) {
+            const std::optional<morphology::Subject> subject = subjectOf(before);
+            const bool afterPreposition = s >= 2 && !tokens[s - 1].afterBreak
+                && !morphology::casesAfterPreposition(tokens[s - 2].lower()).isEmpty();
+            return subject && !afterPreposition
+                && std::ranges::any_of(readings, [&](const Parse &p) { return morphology::verbAgrees(p, *subject); });
+        }
+        // "и что делали дети": a conjunction or another word ends the search.
+        if (!between)
+            return false;
+    }
+    return false;
 }
 
 QChar sentenceEnd(const Tokens &tokens, std::size_t at)

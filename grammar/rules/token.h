@@ -68,6 +68,21 @@ bool isBetween(const Token &token);
 // inanimate accusative (or, with no preposition before it, a prepositional)
 // counts when it opens its clause ("Окно было открыто").
 std::optional<morphology::Subject> subjectOf(const Token &token, bool firstInClause = false);
+// The phrase from `first` to `head` put in `wanted`: its head (read as
+// `head`, one of its readings) in that case and its number, the words
+// before it agreeing, each with the capital the writer gave it.
+std::optional<QString> phraseIn(const Tokens &tokens, std::size_t first, std::size_t headAt, const morphology::Parse &head,
+                                morphology::Grammeme wanted, const morphology::Dictionary &dictionary);
+// Whether the preposition at `at` says where to rather than where: a verb
+// of arriving, entering or putting before it in its clause ("пошёл в",
+// "приехал на", "положи на", "сел в"), or "куда". Not an unprefixed verb
+// of motion, which may say where it goes on ("иду в парке").
+bool directionBefore(const Tokens &tokens, std::size_t at);
+// The case a preposition asks of a phrase the writer put in none of its
+// cases: its only one, the accusative where it says where to
+// (directionBefore), else its usual one ("в" the prepositional, "с" the
+// instrumental).
+morphology::Grammeme caseAfter(const Tokens &tokens, std::size_t preposition);
 // The replacement with the capital the writer gave the word.
 QString casedLike(QString form, const QString &original);
 // A case as a learner's grammar names it: "the genitive".
@@ -92,5 +107,11 @@ bool isTimeNoun(const Token &token);
 // it, or after a genitive that completes it ("человек не может", "уровень
 // развития соответствует"): the noun is then no object of what is before it.
 bool subjectOfNext(const Tokens &tokens, std::size_t noun);
+// Whether the verb at `verb` (its readings as one) has a subject before it
+// in its clause that it agrees with: a personal pronoun, or a noun read
+// only as a nominative, past "не", adverbs and a phrase of time ("Мой брат
+// каждый день читает"); "который" before it ends the search, as the
+// clause's object ("незнакомец которого встретил Гринев").
+bool subjectBeforeVerb(const Tokens &tokens, std::size_t verb, const std::vector<morphology::Parse> &readings);
 
 } // namespace grammar::rules

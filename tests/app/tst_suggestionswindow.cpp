@@ -45,6 +45,8 @@ private slots:
     void capitalAtASentencesStart();
     void takingReplacesTheWordAsOneEdit_data();
     void takingReplacesTheWordAsOneEdit();
+    void aPhraseIsTakenAsOneEdit_data();
+    void aPhraseIsTakenAsOneEdit();
     void aClosingMarkGoesBeforeTheSpace();
     void aSpaceAfterAMovedMarkIsNoStep_data();
     void aSpaceAfterAMovedMarkIsNoStep();
@@ -321,6 +323,52 @@ void SuggestionsWindowTest::takingReplacesTheWordAsOneEdit()
     actionOf(*window, "Redo")->trigger();
     actionOf(*window, "Redo")->trigger();
     QCOMPARE(textArea->text(), whole);
+}
+
+void SuggestionsWindowTest::aPhraseIsTakenAsOneEdit_data()
+{
+    QTest::addColumn<QString>("begun"); // typed on keys; "C" Caps Lock
+    QTest::addColumn<QString>("phrase"); // the first place
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a sentence's start") << u"Спа"_qs << u"Спасибо за"_qs << u"Спасибо за |"_qs;
+    QTest::newRow("inside a sentence") << u"Мы спа"_qs << u"спасибо за"_qs << u"Мы спасибо за |"_qs;
+    QTest::newRow("under Caps Lock") << u"Cспа"_qs << u"СПАСИБО ЗА"_qs << u"СПАСИБО ЗА |"_qs;
+}
+
+// A phrase the writer often types, first on the strip: taken, its words go
+// in with their spaces as one edit, which one Undo takes back.
+void SuggestionsWindowTest::aPhraseIsTakenAsOneEdit()
+{
+    QFETCH(QString, begun);
+    QFETCH(QString, phrase);
+    auto window = windowWithSuggestions();
+    TextArea *textArea = textAreaOf(*window);
+    for (int i = 0; i < 5; ++i)
+        typeOnKeys(*window, u"спасибо за "_qs);
+    for (bool history : {false, true}) {
+        if (history)
+            actionOf(*window, "UndoHistory")->trigger();
+        textArea->replaceAllText({});
+        for (QChar c : begun) {
+            if (c == u'C')
+                clickKey(*window, "CapsLock");
+            else
+                typeOnKeys(*window, QString(c));
+        }
+        const QString before = textArea->text();
+        QCOMPARE(shownCandidates(*window).value(0), phrase);
+        QTest::mouseClick(window->findChild<QPushButton *>("Suggestion1"), Qt::LeftButton);
+        QTEST(textState(textArea), "text");
+        const QString whole = textArea->text();
+        actionOf(*window, "U1")->trigger();
+        QCOMPARE(textArea->text(), before);
+        if (history) {
+            actionOf(*window, "Redo")->trigger();
+            QCOMPARE(textArea->text(), whole);
+        }
+        if (begun.contains(u'C'))
+            clickKey(*window, "CapsLock");
+    }
 }
 
 // Not only the on-screen keys: a physical key and a caret move update them.

@@ -48,7 +48,8 @@ private:
                 return index;
             };
             m_forms = write(u"ru.index"_qs, {{u"племянником"_qs, 2000}, {u"России"_qs, 20000}, {u"Россию"_qs, 8000},
-                                             {u"искусстве"_qs, 3000}, {u"мировоззрение"_qs, 500}});
+                                             {u"искусстве"_qs, 3000}, {u"мировоззрение"_qs, 500},
+                                             {u"мавританском"_qs, 5}, {u"здесь"_qs, 30000}});
             judge.setFormIndex(Language::Russian, m_forms);
             judge.setFormIndex(Language::English, write(u"en.index"_qs, {{u"hello"_qs, 5000}, {u"world"_qs, 5000}}));
         }
@@ -176,6 +177,20 @@ private slots:
             << u"Мы играли в Warcraft весь день."_qs << u"Warcraft"_qs << true;
         QTest::newRow("an English slip among Russian words") << u"Он сказал Helo и ушёл."_qs << u"Helo"_qs << false;
         QTest::newRow("a capitalised word in English") << u"We played Warcraft all day."_qs << u"Warcraft"_qs << false;
+        QTest::newRow("a foreign name a sign from a Russian spelling of it")
+            << u"Он болел за Роналду всю жизнь."_qs << u"Роналду"_qs << true;
+        QTest::newRow("a name with a sign too many") << u"Мы читали Тургеньева вчера."_qs << u"Тургеньева"_qs << false;
+        QTest::newRow("a name with letters Russian never writes together")
+            << u"Мы встретили Щюкина вчера."_qs << u"Щюкина"_qs << false;
+        QTest::newRow("a rare word read by its ending") << u"Дворцы минойцев сгорели."_qs << u"минойцев"_qs << true;
+        QTest::newRow("a slip in a word in use it ends with")
+            << u"Это в неомавтританском стиле."_qs << u"неомавтританском"_qs << false;
+        QTest::newRow("an old reflexive form of a listed verb") << u"Я мучуся от тоски."_qs << u"мучуся"_qs << true;
+        QTest::newRow("the same ending on a word that is no verb") << u"Хорошо, что мы здеся."_qs << u"здеся"_qs << false;
+        QTest::newRow("a piece of a word parted by the page's hyphen")
+            << u"Полк кава- лерийской дивизии ушёл."_qs << u"лерийской"_qs << true;
+        QTest::newRow("a word in Latin letters among Russian words")
+            << u"Флаг клуба (итал. bandiera) висел везде."_qs << u"bandiera"_qs << true;
     }
 
     void rightWhereItStands()

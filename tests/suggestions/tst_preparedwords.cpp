@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHashFunctions>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -296,6 +297,36 @@ private slots:
         QVERIFY(model && !model->isEmpty());
         QVERIFY2(!cacheProblem().isEmpty(), "nothing said");
         QFile::setPermissions(m_cache, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // The same texts make the same file whatever order a hash keeps them in
+    // (a build's files are compared with what a program reads, and a
+    // package is built again): spellings folding to one word, ties in the
+    // counts, the padding between fields.
+    void theSameTextsMakeTheSameFile()
+    {
+        const QString data = m_dir.filePath("repeated");
+        QString text;
+        for (int i = 0; i < 300; ++i)
+            text += QStringLiteral("Все всё ВСЕ ёлка Елка слово%1 и слово%2. ").arg(i).arg(i % 17);
+        write(data + "/dasher/training_russian_RU.txt", text.toUtf8());
+        QByteArray first;
+        for (int run = 0; run < 4; ++run) {
+            QHashSeed::resetRandomGlobalSeed();
+            const QString cache = m_dir.filePath(QStringLiteral("run-%1").arg(run));
+            QStringList problems;
+            preparedWordModel({data}, {m_dictionaries}, cache, &problems);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+            const QStringList names = QDir(cache).entryList({u"words-*"_qs}, QDir::Files);
+            QCOMPARE(names.size(), 1);
+            QFile file(QDir(cache).filePath(names.front()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            if (run == 0)
+                first = bytes;
+            else
+                QVERIFY2(bytes == first, qPrintable(QStringLiteral("run %1 made another file").arg(run)));
+        }
     }
 
     // At a first start the counts come first; the forms join when ready.

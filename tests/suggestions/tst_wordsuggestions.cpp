@@ -42,6 +42,7 @@ private slots:
     void countsFileAndText();
     void sentencesAndClausesOpen();
     void wordsByRank();
+    void wordsOfManyContexts();
     void keptOut_data();
     void keptOut();
     void fortuneSayings();
@@ -314,6 +315,35 @@ void WordSuggestionsTest::wordsByRank()
         model.countOf(u"я"_qs) + model.countOf(u"не"_qs) + model.countOf(u"спасибо"_qs) + model.countOf(u"позвони"_qs);
     QVERIFY(total > 8e6 && total < 1e7);
     QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"сп"_qs)).value(0), u"спасибо"_qs);
+}
+
+// A word seen after many different words goes before one as common seen
+// in one turn of phrase only; the count of words before is read back with
+// the model.
+void WordSuggestionsTest::wordsOfManyContexts()
+{
+    WordModel model;
+    for (const QString &word : {u"мама"_qs, u"мыла"_qs, u"раму"_qs, u"тут"_qs, u"там"_qs, u"здесь"_qs, u"рамы"_qs})
+        model.addWord(word, 100);
+    model.addPair(u"мама"_qs, u"мыла"_qs, 10);
+    model.addPair(u"мыла"_qs, u"раму"_qs, 10);
+    for (const QString &before : {u"мама"_qs, u"тут"_qs, u"там"_qs, u"здесь"_qs})
+        model.addPair(before, u"рамы"_qs, 1);
+    model.addPair(sentenceOpening, u"раму"_qs, 10); // an opening is no word before
+    model.finish();
+    QCOMPARE(model.continuationOf(u"рамы"_qs), 4.0);
+    QCOMPARE(model.continuationOf(u"раму"_qs), 1.0);
+    QCOMPARE(model.continuationOf(u"мама"_qs), 0.0);
+    QCOMPARE(model.continuationOf(u"нет"_qs), 0.0);
+    QVERIFY(model.meanContinuation() > 1 && model.meanContinuation() < 4);
+    // No word before, as many letters left and as common: the word of many contexts first.
+    QCOMPARE(predictWords(&model, nullptr, wordContextBefore(u"ра"_qs)).value(0), u"рамы"_qs);
+    QTemporaryDir dir;
+    model.save(dir.filePath(u"words.model"_qs));
+    WordModel read;
+    QVERIFY(read.load(dir.filePath(u"words.model"_qs)));
+    QCOMPARE(read.continuationOf(u"рамы"_qs), 4.0);
+    QCOMPARE(read.meanContinuation(), model.meanContinuation());
 }
 
 // Obscenities are never offered from the counts, in any form; words that
