@@ -323,7 +323,10 @@ bool UnlistedWords::vouchForRussian(const morphology::Dictionary &morphology, co
     case Reading::None:
         break;
     }
-    if (word.front().isLower())
+    // A word in small letters, or one whose capital only opens a sentence
+    // and so says nothing ("Эллинизация шла…", "Шеогората изображают…"):
+    // right as a rare word is.
+    if (word.front().isLower() || (!named && isCapitalised(word)))
         return isCompound(morphology, word) || isOldReflexive(morphology, word) || isRareRegularForm(morphology, word);
     // A name neither dictionary has: its capital in mid-sentence, and no
     // name or word in use it would be a slip of.
@@ -499,12 +502,13 @@ bool UnlistedWords::isRareRegularForm(const morphology::Dictionary &morphology, 
     if (!morphology.analyse(withoutYo(lower)).empty() || morphology.guess(lower).empty())
         return false;
     // …and no slip of one in use: nothing within two edits, no two words
-    // run together, no letter held, no word in use it ends with spoilt,
-    // nothing written by ear or in the other layout.
+    // run together, no letter held, no word in use it ends with spoilt, no
+    // name the morphology knows ("Тургеньев"), nothing written by ear or
+    // in the other layout.
     bool near = false;
     forms->near(lower, 2, [&](const wordforms::IndexedForm &, int) { near = true; });
     if (near || !splitWords(*forms, lower).empty() || !heldLetterCorrections(*forms, lower).empty()
-        || endsWithSlipOfWord(*forms, lower))
+        || endsWithSlipOfWord(*forms, lower) || slipOfKnownName(morphology, word))
         return false;
     for (const Correction &rewrite : soundRewrites(lower)) {
         if (m_listed(rewrite.word))

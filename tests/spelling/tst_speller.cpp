@@ -49,7 +49,10 @@ private:
             };
             m_forms = write(u"ru.index"_qs, {{u"племянником"_qs, 2000}, {u"России"_qs, 20000}, {u"Россию"_qs, 8000},
                                              {u"искусстве"_qs, 3000}, {u"мировоззрение"_qs, 500},
-                                             {u"мавританском"_qs, 5}, {u"здесь"_qs, 30000}});
+                                             {u"мавританском"_qs, 5}, {u"здесь"_qs, 30000},
+                                             // Near "Штольца", as the forms in use are near most
+                                             // guessed names: opening a sentence, it may be a slip.
+                                             {u"штольня"_qs, 40}});
             judge.setFormIndex(Language::Russian, m_forms);
             judge.setFormIndex(Language::English, write(u"en.index"_qs, {{u"hello"_qs, 5000}, {u"world"_qs, 5000}}));
         }
@@ -183,6 +186,9 @@ private slots:
         QTest::newRow("a name with letters Russian never writes together")
             << u"Мы встретили Щюкина вчера."_qs << u"Щюкина"_qs << false;
         QTest::newRow("a rare word read by its ending") << u"Дворцы минойцев сгорели."_qs << u"минойцев"_qs << true;
+        QTest::newRow("a rare word read by its ending, opening a sentence") << u"Минойцев изучали долго."_qs << u"Минойцев"_qs << true;
+        QTest::newRow("a slip of a name the morphology has, opening a sentence")
+            << u"Тургеньев написал роман."_qs << u"Тургеньев"_qs << false;
         QTest::newRow("a slip in a word in use it ends with")
             << u"Это в неомавтританском стиле."_qs << u"неомавтританском"_qs << false;
         QTest::newRow("an old reflexive form of a listed verb") << u"Я мучуся от тоски."_qs << u"мучуся"_qs << true;
