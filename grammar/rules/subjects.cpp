@@ -128,6 +128,11 @@ const Example examples[] = {
     {u"Мальчик из нашего класса выиграли конкурс.", u"Мальчик из нашего класса выиграл конкурс."},
     {u"Мой брат каждый день играют в футбол.", u"Мой брат каждый день играет в футбол."},
     {u"Мама с папой пришли."},
+    {u"Никто не знают ответ.", u"Никто не знает ответ."},
+    {u"Маша и Петя пришёл вовремя.", u"Маша и Петя пришли вовремя."},
+    {u"Никто не знает ответа."},
+    {u"Мама и папа пришли."},
+    {u"Знаменитый русский философ, писатель и публицист заставляет задуматься."},
     {u"Один из студентов пришёл."},
     {u"Письмо получил брат."},
     {u"Он всю жизнь копался в себе."},
@@ -297,6 +302,60 @@ void checkCounted(const Rule &rule, const Tokens &tokens, const morphology::Dict
     }
 }
 
+// The verb in the number its subject asks: "никто", "ничто" a singular
+// ("Никто не знают" → "знает"), two people joined by "и" opening the clause
+// a plural ("Маша и Петя пришёл" → "пришли").
+void checkNumber(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
+{
+    const auto person = [](const Token &t) {
+        return isNoun(t) && t.all(Nominative) && t.all(Singular) && t.any(Animate) && !t.any(Indeclinable);
+    };
+    // The sentence's start or a conjunction's, not a comma's: "философ,
+    // писатель и публицист заставляет" names one man.
+    const auto opensJoined = [&](std::size_t start) {
+        if (start == 0 || (tokens[start].afterBreak && text::isSentenceMark(tokens[start].mark)))
+            return true;
+        return !tokens[start].afterBreak && tokens[start - 1].isOneOf({u"что", u"когда", u"если", u"пока", u"а", u"но"});
+    };
+    for (std::size_t s = 0; s + 1 < tokens.size(); ++s) {
+        std::optional<Subject> subject;
+        std::size_t last = s;
+        if (tokens[s].isOneOf({u"никто", u"ничто"}) && tokens[s].all(Nominative)) {
+            subject = Subject{ThirdPerson, Singular, tokens[s].is(u"никто") ? Masculine : Neuter};
+        } else if (person(tokens[s]) && opensJoined(phraseStart(tokens, s)) && s + 2 < tokens.size()
+                   && tokens[s + 1].is(u"и") && !tokens[s + 1].afterBreak) {
+            std::size_t n = s + 2;
+            while (n < tokens.size() && n - s <= 4 && !tokens[n].afterBreak && !isNoun(tokens[n]) && isAdjective(tokens[n]))
+                ++n;
+            if (n >= tokens.size() || tokens[n].afterBreak || !person(tokens[n]))
+                continue;
+            subject = Subject{ThirdPerson, Plural, std::nullopt};
+            last = n;
+        }
+        if (!subject)
+            continue;
+        const std::size_t v = verbAfter(tokens, last);
+        if (v >= tokens.size() || rule.excepted({tokens, s, v}))
+            continue;
+        Token verb = tokens[v];
+        verb.parses = verbReadings(tokens[v]);
+        const bool other = !verb.parses.empty() && std::ranges::all_of(verb.parses, [&](const Parse &p) {
+            return p.tag.has(Indicative) && p.tag.number() && p.tag.number() != subject->number;
+        });
+        if (!other)
+            continue;
+        const bool past = verb.all(Past);
+        const std::optional<Parse> form =
+            dictionary.inflect(morphology::likeliest(verb.parses), morphology::verbFormFor(*subject, past, verb.all(Future)));
+        if (!form || form->form == tokens[v].lower())
+            continue;
+        const QString replacement = casedLike(form->form, tokens[v].text);
+        found.push_back(rule.finding(tokens, v, v, replacement,
+                                     QStringLiteral("The verb agrees with \u201C%1\u201D: %1 %2")
+                                         .arg(textOf(tokens, s, last), replacement)));
+    }
+}
+
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
     static const QSet<QString> pastOfBe = {QStringLiteral("был"), QStringLiteral("была"), QStringLiteral("было"),
@@ -366,6 +425,7 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
                                      QStringLiteral("The verb agrees with \u201C%1\u201D: %1 %2").arg(tokens[s].text, replacement)));
     }
     checkCounted(rule, tokens, dictionary, found);
+    checkNumber(rule, tokens, dictionary, found);
 }
 
 } // namespace
