@@ -106,8 +106,9 @@ struct Tally {
     {
         const double all = double(n);
         std::printf("  %s: right %.1f %%, wrong %.1f %%, left to the writer with the right one offered %.1f %%, "
-                    "unmarked %.1f %%\n",
-                    name, 100.0 * right / all, 100.0 * wrong / all, 100.0 * offered / all, 100.0 * unmarked / all);
+                    "unmarked %.1f %% (%d, %d, %d, %d)\n",
+                    name, 100.0 * right / all, 100.0 * wrong / all, 100.0 * offered / all, 100.0 * unmarked / all,
+                    right, wrong, offered, unmarked);
     }
 };
 
@@ -222,6 +223,8 @@ int heldOutForms(const QString &path)
             if (qEnvironmentVariableIsSet("BENCH_WRONG") && st.kind == stress::WordStress::Kind::Stressed && st.letter != k.letter)
                 std::printf("    wrong: %s as %s\n", qPrintable(stress::StressMarker::markedAt(k.word, k.letter)),
                             qPrintable(stress::StressMarker::markedAt(k.word, st.letter)));
+            if (qEnvironmentVariableIsSet("BENCH_LEFT") && st.kind != stress::WordStress::Kind::Stressed)
+                std::printf("    left: %s (%d)\n", qPrintable(stress::StressMarker::markedAt(k.word, k.letter)), int(st.kind));
             tally.count(st, k.letter);
         }
         tally.print(way.name, kept.size());

@@ -1,10 +1,14 @@
 #include "paradigmstress.h"
 
+#include "nounpatterns.h"
 #include "text/characters.h"
 #include "text/lookupkey.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <span>
 
 namespace stress {
@@ -91,6 +95,11 @@ std::span<const int> fallbacksOf(Kind kind, int group)
     return {};
 }
 
+bool isName(const Parse &p)
+{
+    return p.tag.hasAny({Surname, FirstName, Patronymic});
+}
+
 int vowelsIn(QStringView text)
 {
     return int(std::count_if(text.begin(), text.end(), text::isRussianVowelLetter));
@@ -136,6 +145,43 @@ bool tooClose(double first, double second)
     return second > 0 && second * 2 >= first;
 }
 
+// The patterns' cell of each form of a noun, or none: the second genitive
+// and locative ("чаю", "в лесу") and the vocative go their own way, and a
+// genitive plural without an ending of its own ("сестёр", "земе́ль") may
+// stress its stem whatever the pattern.
+std::vector<std::optional<NounCell>> nounCellsOf(const std::vector<Parse> &forms, const std::vector<QString> &keys)
+{
+    std::vector<std::optional<NounCell>> cells(forms.size());
+    QString nominativePlural;
+    for (std::size_t i = 0; i < forms.size() && nominativePlural.isEmpty(); ++i) {
+        if (forms[i].tag.hasAll({Plural, Nominative}))
+            nominativePlural = keys[i];
+    }
+    const QString base = nominativePlural.chopped(std::min<qsizetype>(1, nominativePlural.size()));
+    const auto ownEnding = [&](const QString &key) {
+        return !base.isEmpty() && (key == base + u"ов"_qs || key == base + u"ев"_qs || key == base + u"ей"_qs);
+    };
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        const Tag &tag = forms[i].tag;
+        if (tag.hasAny({SecondGenitive, SecondLocative, SecondAccusative, Vocative, Indeclinable})
+            || !tag.hasAny(morphology::category::cases))
+            continue;
+        // Only the accusative in -у, -ю (гору, судью) and the instrumental
+        // in -ью (грудью) have the primed patterns' stress of their own;
+        // the others' is the singular's ("стол", столо́м).
+        const QString &key = keys[i];
+        if (!tag.has(Plural))
+            cells[i] = tag.has(Accusative) && (key.endsWith(u'у') || key.endsWith(u'ю')) ? NounCell::AccusativeSingular
+                : tag.has(Instrumental) && key.endsWith(u"ью"_qs)                          ? NounCell::InstrumentalSingular
+                                                                                            : NounCell::Singular;
+        else if (tag.has(Nominative) || (tag.has(Accusative) && key == nominativePlural))
+            cells[i] = NounCell::NominativePlural;
+        else if (!tag.hasAny({Genitive, Accusative}) || ownEnding(key))
+            cells[i] = NounCell::ObliquePlural;
+    }
+    return cells;
+}
+
 // One paradigm of the dictionary with the places its forms' stresses are in.
 struct Shape {
     std::vector<QString> keys;
@@ -147,6 +193,9 @@ struct Shape {
     std::vector<int> stems;
     std::vector<int> stemVowels;
     Kind kind = Kind::Other;
+    std::vector<std::optional<NounCell>> cells; // a noun's, for its patterns
+    // A plural case in two forms (тра́кторы, трактора́): two patterns at once.
+    bool pluralVariants = false;
 
     explicit Shape(const std::vector<Parse> &forms)
     {
@@ -180,6 +229,16 @@ struct Shape {
         }
         for (std::size_t i = 0; i < count; ++i)
             groups.push_back(groupOf(kind, forms[i].tag, nominativePlural.contains(keys[i])));
+        if (kind == Kind::Noun) {
+            cells = nounCellsOf(forms, keys);
+            for (std::size_t i = 0; i < count && !pluralVariants; ++i) {
+                for (std::size_t j = i + 1; j < count && !pluralVariants; ++j) {
+                    pluralVariants = plain[i] && plain[j] && cells[i] && cells[j] && keys[i] != keys[j]
+                        && forms[i].tag.has(Plural) && forms[j].tag.has(Plural)
+                        && forms[i].tag.grammaticalCase() == forms[j].tag.grammaticalCase();
+                }
+            }
+        }
     }
 
     // The place of `letter` in form `i`; -1 where it says nothing of the
@@ -215,6 +274,110 @@ struct Shape {
         return letter;
     }
 };
+
+// A noun's prints of one cell each, as the stress patterns read them.
+struct NounPrints {
+    std::vector<QString> keys;
+    std::vector<PrintedForm> prints;
+    std::vector<PatternReading> readings;
+};
+
+bool isPlural(NounCell cell)
+{
+    return cell == NounCell::NominativePlural || cell == NounCell::ObliquePlural;
+}
+
+// The vowel on `side` the prints of `key`'s stem stress, those of
+// `plural`'s number first (the stem's, or the ending's: "семена́", семена́м
+// after a stem "сем"); -1 where none stresses that side, or two as much.
+int placeOnSide(const NounPrints &nouns, const QHash<QString, Votes> &direct, const QString &key, bool plural, Side side)
+{
+    Votes own;
+    Votes any;
+    for (std::size_t v = 0; v < nouns.keys.size(); ++v) {
+        // Only the forms of the key's own stem ("лю́ди" says nothing of "челове́к").
+        if (nouns.readings[v].kind == PatternReading::Kind::Slip || nouns.keys[v].left(2) != key.left(2))
+            continue;
+        for (const auto &[p, weight] : direct.value(nouns.keys[v])) {
+            if ((p < fromEnding) != (side == Side::Stem))
+                continue;
+            any[p] += weight;
+            if (isPlural(nouns.prints[v].cell) == plural)
+                own[p] += weight;
+        }
+    }
+    double second = 0;
+    const auto [place, weight] = best(own.empty() ? any : own, &second);
+    return tooClose(weight, second) ? -1 : place;
+}
+
+// A noun's prints of one cell each (`direct`: by key, their places)
+// read against the stress patterns: a source's slip is moved where its
+// siblings' pattern puts it ("шарфы́" to ша́рфы, beside ша́рфах; the stem's
+// vowel as the siblings stress it, the number's own first), in `votes` too;
+// the keys whose print a pattern explains go to `standing`.
+NounPrints readByNounPatterns(const Shape &shape, const QString &lemmaKey, QHash<QString, Votes> &direct,
+                              const QHash<QString, double> &printed, std::map<int, std::map<QString, Votes>> &votes,
+                              QSet<QString> &standing)
+{
+    NounPrints nouns;
+    if (shape.kind != Kind::Noun || shape.pluralVariants)
+        return nouns;
+    std::vector<PrintedForm> &prints = nouns.prints;
+    QStringList keys = direct.keys();
+    keys.sort();
+    for (const QString &key : std::as_const(keys)) {
+        std::optional<NounCell> cell;
+        bool oneCell = true;
+        for (std::size_t i = 0; i < shape.keys.size() && oneCell; ++i) {
+            if (!shape.plain[i] || shape.keys[i] != key)
+                continue;
+            std::optional<NounCell> own = shape.cells[i];
+            // An accusative that is the nominative's or the genitive's form
+            // goes with them.
+            if (own == NounCell::AccusativeSingular && cell == NounCell::Singular)
+                own = cell;
+            if (cell == NounCell::AccusativeSingular && own == NounCell::Singular)
+                cell = own;
+            oneCell = own.has_value() && (!cell || *cell == *own);
+            cell = own;
+        }
+        if (!oneCell || !cell)
+            continue;
+        unsigned sides = 0;
+        for (const auto &[place, weight] : direct.value(key))
+            sides |= unsigned(place < fromEnding ? Side::Stem : Side::Ending);
+        nouns.keys.push_back(key);
+        prints.push_back({*cell, sides, printed.value(key) >= strongSource, key == lemmaKey});
+    }
+    nouns.readings = readByPatterns(prints);
+    const std::vector<PatternReading> &readings = nouns.readings;
+    for (std::size_t u = 0; u < nouns.keys.size(); ++u) {
+        const QString &key = nouns.keys[u];
+        if (readings[u].kind == PatternReading::Kind::Fits)
+            standing.insert(key);
+        if (readings[u].kind != PatternReading::Kind::Slip)
+            continue;
+        int place = fromEnding;
+        if (readings[u].side == Side::Stem) {
+            place = placeOnSide(nouns, direct, key, isPlural(prints[u].cell), Side::Stem);
+            if (place < 0)
+                continue;
+        }
+        const auto moved = [place](const Votes &from) {
+            double weight = 0;
+            for (const auto &[p, w] : from)
+                weight += w;
+            return Votes{{place, weight}};
+        };
+        direct[key] = moved(direct.value(key));
+        for (auto &[group, byKey] : votes) {
+            if (const auto it = byKey.find(key); it != byKey.end())
+                it->second = moved(it->second);
+        }
+    }
+    return nouns;
+}
 
 } // namespace
 
@@ -255,7 +418,19 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
         keys.push_back(std::move(key));
     }
     for (Key &key : keys) {
-        const std::vector<Parse> readings = m_dictionary->analyse(key.key);
+        const std::vector<Parse> found = m_dictionary->analyse(key.key);
+        // What a source prints for the form is the common word's: a name
+        // the form can also be ("волков": Волко́в) takes no share of it, nor
+        // does the noun's other paradigm of the same lemma (волк animate and
+        // inanimate), whose form it is as much.
+        std::vector<Parse> readings = found;
+        if (!std::all_of(readings.begin(), readings.end(), isName))
+            std::erase_if(readings, isName);
+        if (reading.tag.has(Noun)) {
+            std::erase_if(readings, [&](const Parse &r) {
+                return r.lemma == reading.lemma && r.paradigm != reading.paradigm && r.tag.has(Noun);
+            });
+        }
         const bool weighed = std::any_of(readings.begin(), readings.end(), [](const Parse &p) { return p.probability > 0; });
         double total = 0;
         for (const Parse &r : readings)
@@ -273,7 +448,7 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
                 continue;
             key.shares[shape.groups[std::size_t(r.place)]] += (weighed ? r.probability : 1) / std::max(total, 1e-9);
         }
-        if (key.shares.empty() && readings.empty()) { // not found again as itself: its cells alike
+        if (key.shares.empty() && found.empty()) { // not found again as itself: its cells alike
             std::vector<int> groups;
             for (std::size_t i = 0; i < count; ++i) {
                 if (shape.keys[i] == key.key && shape.plain[i] && std::find(groups.begin(), groups.end(), shape.groups[i]) == groups.end())
@@ -345,6 +520,14 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
         }
         if (!anything)
             continue;
+        QSet<QString> standing;
+        const NounPrints nouns = readByNounPatterns(shape, lemmaKey, direct, printed, votes, standing);
+        // Whether any source prints `key`, for this word.
+        const auto printedAtAll = [&](const QString &key) {
+            return direct.contains(key) || std::any_of(votes.begin(), votes.end(), [&](const auto &byGroup) {
+                       return byGroup.second.count(key) > 0;
+                   });
+        };
         if (twoWords)
             votes[shape.groups[lemmaCell]][lemmaKey][forced] += 10;
         // A group's votes but one key's; for nouns what the other plural
@@ -421,7 +604,36 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
             QList<int> disputed;
             int place = -1;
             const int group = shape.groups[i];
-            if (const auto it = direct.constFind(key); it != direct.constEnd()) {
+            // A noun's form no source prints, where the stress patterns its
+            // printed forms admit stress its cell one way (ша́рфы beside
+            // ша́рфа, ша́рфах), or leave it open: the writer's.
+            CellSide side;
+            const std::optional<NounCell> nounCell = shape.kind == Kind::Noun ? shape.cells[i] : std::nullopt;
+            if (nounCell && !printedAtAll(key)
+                && std::none_of(nouns.prints.begin(), nouns.prints.end(), [&](const PrintedForm &f) { return f.cell == *nounCell; }))
+                side = sideOfCell(*nounCell, nouns.prints, nouns.readings);
+            int stemPlace = -1;
+            int endingPlace = -1;
+            if (side.kind != CellSide::Kind::None) {
+                stemPlace = placeOnSide(nouns, direct, key, isPlural(*nounCell), Side::Stem);
+                // A stem of one vowel before an -ью no print shows stressed
+                // ("жердь": жерди́, же́рдью).
+                if (stemPlace < 0 && *nounCell == NounCell::InstrumentalSingular && shape.stemVowels[i] == 1)
+                    stemPlace = 0;
+                endingPlace = placeOnSide(nouns, direct, key, isPlural(*nounCell), Side::Ending);
+                if (endingPlace < 0)
+                    endingPlace = fromEnding;
+            }
+            if (side.kind == CellSide::Kind::Settled && side.side == Side::Ending) {
+                place = endingPlace;
+                cell.evidence = 1;
+            } else if (side.kind == CellSide::Kind::Settled && stemPlace >= 0) {
+                place = stemPlace;
+                cell.evidence = 1;
+            } else if (side.kind == CellSide::Kind::Open && stemPlace >= 0) {
+                disputed << stemPlace << endingPlace;
+                cell.evidence = 1;
+            } else if (const auto it = direct.constFind(key); it != direct.constEnd()) {
                 double second = 0;
                 const auto [own, weight] = best(*it, &second);
                 const auto [fromGroup, groupWeight] = best(groupVotes(group, key, key.left(2)));
@@ -429,9 +641,11 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
                     for (const auto &[p, wgt] : *it)
                         disputed << p;
                 } else if (fromGroup >= 0 && fromGroup != own && groupWeight >= weight
-                           && printed.value(key) < strongSource) {
+                           && printed.value(key) < strongSource && !standing.contains(key)) {
                     // Printed by a lexicon alone against the rest of its
-                    // forms: not chosen here. A dictionary's print stands.
+                    // forms: not chosen here. A dictionary's print stands,
+                    // and so does one a stress pattern of the noun's other
+                    // prints explains (го́ру beside гора́, горы́).
                     disputed << own << fromGroup;
                 } else {
                     place = own;
@@ -502,7 +716,6 @@ ParadigmStress::FormStress ParadigmStress::stressOf(const QString &lower) const
     // texts seldom mean by the form (under one time in ten: "пи́сать" for
     // "писать", "писала") left out.
     constexpr double rareWord = 0.1;
-    const auto isName = [](const Parse &p) { return p.tag.hasAny({Surname, FirstName, Patronymic}); };
     if (!std::all_of(parses.begin(), parses.end(), isName))
         std::erase_if(parses, isName);
     double total = 0;

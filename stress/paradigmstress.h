@@ -44,8 +44,14 @@ struct StressedParadigm {
 // verb's present, its past, its imperative…), in places counted from the
 // start of the paradigm's common stem or of the form's ending ("стол":
 // стола́, столо́м at the ending; "то́рт": то́рты, то́ртов on the stem).
-// Where a form's printed stress and its paradigm's disagree ("шарфы́" with
-// "ша́рфах" in one lexicon), it is left to the writer.
+// A noun's forms are read against Zaliznyak's stress patterns: a form no
+// source prints takes the side of the stem or ending the pattern of its
+// printed forms gives it (ша́рфы beside ша́рфа, ша́рфах), and a print no
+// pattern of its siblings explains is a source's slip (the voice's
+// "шарфы́"); a form those patterns stress either way (во́лки or волки́
+// beside во́лка, волка́м) is left to the writer with both. Where a form's
+// printed stress and its paradigm's otherwise disagree, it is left to the
+// writer too.
 class ParadigmStress
 {
 public:

@@ -20,7 +20,7 @@ struct WordStress {
         WithYo,    // ё is always stressed
         Homograph, // the dictionary has more than one stress: `alternatives`
         Unknown,   // neither source knows it: left unmarked
-        Disputed,  // the sources disagree on it: `alternatives`, left unmarked
+        Disputed,  // the sources disagree on it, or its word's other forms leave it open: `alternatives`, left unmarked
     };
     Kind kind = Kind::Unknown;
     int letter = -1;

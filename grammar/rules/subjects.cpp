@@ -35,6 +35,17 @@ bool isRespected(const Token &token)
 }
 
 const Exception exceptions[] = {
+    {"a share or a group with what it is of takes either number: \"Большинство жизненных задач решаются\"",
+     [](const Place &at) {
+         static const QSet<QString> shares = {u"большинство"_qs, u"меньшинство"_qs, u"ряд"_qs,     u"часть"_qs,
+                                              u"половина"_qs,    u"множество"_qs,  u"масса"_qs,   u"группа"_qs,
+                                              u"сотня"_qs,       u"тысяча"_qs,     u"десяток"_qs, u"пара"_qs,
+                                              u"треть"_qs,       u"четверть"_qs,   u"толпа"_qs,   u"количество"_qs,
+                                              u"число"_qs};
+         return at.to > at.from + 1 && at.tokens[at.to].any(Plural)
+             && std::ranges::any_of(at.tokens[at.from].parses, [](const Parse &p) { return shares.contains(p.lemma); });
+     },
+     u"Большинство жизненных задач решаются просто."},
     {"the plural of respect: \"папа просят\"",
      [](const Place &at) {
          return isRespected(at.tokens[at.from]) && at.tokens[at.to].any(Plural) && !morphology::personalPronoun(at.tokens[at.from].lower());
@@ -62,6 +73,12 @@ const Exception exceptions[] = {
          while (after < t.size() && !t[after].afterBreak && after - at.to <= 3 && t[after].any(FullAdjective) && !isNoun(t[after]))
              ++after;
          if (after >= t.size() || t[after].afterBreak || !t[after].any(Nominative))
+             return false;
+         // A transitive verb's word that may be its object is that, after a
+         // subject read only so ("Студенты сдал экзамен").
+         const bool object = !t[after].all(Nominative) && t[at.to].all(Transitive)
+             && (morphology::personalPronoun(t[at.from].lower()) || t[at.from].all(Nominative));
+         if (object)
              return false;
          Token subject = t[after];
          std::erase_if(subject.parses, [](const Parse &p) { return !p.tag.has(Nominative); });
@@ -107,6 +124,16 @@ const Example examples[] = {
     {u"Много людей участвовал в конкурсе.", u"Много людей участвовало в конкурсе."},
     {u"Пять человек пришёл вовремя.", u"Пять человек пришли вовремя."},
     {u"Мальчик, сидящий у окна, читают книгу.", u"Мальчик, сидящий у окна, читает книгу."},
+    {u"Студенты нашей группы сдал экзамен.", u"Студенты нашей группы сдали экзамен."},
+    {u"Мальчик из нашего класса выиграли конкурс.", u"Мальчик из нашего класса выиграл конкурс."},
+    {u"Мой брат каждый день играют в футбол.", u"Мой брат каждый день играет в футбол."},
+    {u"Мама с папой пришли."},
+    {u"Никто не знают ответ.", u"Никто не знает ответ."},
+    {u"Маша и Петя пришёл вовремя.", u"Маша и Петя пришли вовремя."},
+    {u"Никто не знает ответа."},
+    {u"Мама и папа пришли."},
+    {u"Знаменитый русский философ, писатель и публицист заставляет задуматься."},
+    {u"Один из студентов пришёл."},
     {u"Письмо получил брат."},
     {u"Он всю жизнь копался в себе."},
     {u"Исторический документ могут понять не все."},
@@ -167,10 +194,42 @@ std::vector<Parse> verbReadings(const Token &token)
     return readings;
 }
 
+// Past what completes a noun subject before its verb, up to three phrases:
+// a genitive ("Студенты нашей группы"), a preposition's phrase ("Мальчик из
+// нашего класса"; not "с", whose "Мама с папой" take a plural), a phrase of
+// time ("Мой брат каждый день").
+std::size_t pastComplements(const Tokens &tokens, std::size_t v)
+{
+    for (int phrases = 0; phrases < 3 && v < tokens.size() && !tokens[v].afterBreak; ++phrases) {
+        std::size_t w = v;
+        const bool preposition = !morphology::casesAfterPreposition(tokens[w].lower()).isEmpty()
+            && !tokens[w].isOneOf({u"нет", u"с", u"со", u"между"});
+        if (preposition)
+            ++w;
+        std::size_t head = w;
+        while (head < tokens.size() && head - w < 3 && !tokens[head].afterBreak && !isNoun(tokens[head])
+               && !readingsAs(tokens[head], FullAdjective).empty())
+            ++head;
+        // A pronoun's phrase after its preposition ("Один из нас").
+        const bool pronoun = preposition && head == w && head < tokens.size() && tokens[head].all(Pronoun);
+        if (head >= tokens.size() || tokens[head].afterBreak || (!isNoun(tokens[head]) && !pronoun))
+            break;
+        const bool genitive = std::all_of(tokens.begin() + std::ptrdiff_t(w), tokens.begin() + std::ptrdiff_t(head + 1),
+                                          [](const Token &t) { return t.any(Genitive); });
+        const bool time = isTimeNoun(tokens[head]) && tokens[head].any(Accusative) && head > w;
+        if (!preposition && !genitive && !time)
+            break;
+        v = head + 1;
+    }
+    return v;
+}
+
+
 // Where the verb of the subject at `s` stands: past "не" and adverbs, or a
-// participial phrase between commas ("Мальчик, сидящий у окна, читает"); the
-// end where there is none.
-std::size_t verbAfter(const Tokens &tokens, std::size_t s)
+// participial phrase between commas ("Мальчик, сидящий у окна, читает"),
+// or, for a noun, what completes it (pastComplements); the end where there
+// is none.
+std::size_t verbAfter(const Tokens &tokens, std::size_t s, bool complements = false)
 {
     std::size_t v = s + 1;
     const std::size_t start = phraseStart(tokens, s);
@@ -187,6 +246,15 @@ std::size_t verbAfter(const Tokens &tokens, std::size_t s)
         v = end;
     } else if (v < tokens.size() && tokens[v].afterBreak) {
         return tokens.size();
+    } else if (complements && isNoun(tokens[s]) && !tokens[s].is(u"друг")) {
+        // Past them only to a word that can be nothing but a verb.
+        const std::size_t after = pastComplements(tokens, v);
+        const auto thirdOrPast = [](const Parse &p) { return p.tag.hasAny({ThirdPerson, Past}); };
+        if (after > v
+            && (after >= tokens.size() || tokens[after].afterBreak || readingsAs(tokens[after], Verb).empty()
+                || !std::ranges::all_of(verbReadings(tokens[after]), thirdOrPast)))
+            return tokens.size();
+        v = after;
     }
     const std::size_t first = v;
     while (v < tokens.size() && (v == first || !tokens[v].afterBreak) && v - first < 3 && isBetween(tokens[v]))
@@ -234,6 +302,60 @@ void checkCounted(const Rule &rule, const Tokens &tokens, const morphology::Dict
     }
 }
 
+// The verb in the number its subject asks: "никто", "ничто" a singular
+// ("Никто не знают" → "знает"), two people joined by "и" opening the clause
+// a plural ("Маша и Петя пришёл" → "пришли").
+void checkNumber(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
+{
+    const auto person = [](const Token &t) {
+        return isNoun(t) && t.all(Nominative) && t.all(Singular) && t.any(Animate) && !t.any(Indeclinable);
+    };
+    // The sentence's start or a conjunction's, not a comma's: "философ,
+    // писатель и публицист заставляет" names one man.
+    const auto opensJoined = [&](std::size_t start) {
+        if (start == 0 || (tokens[start].afterBreak && text::isSentenceMark(tokens[start].mark)))
+            return true;
+        return !tokens[start].afterBreak && tokens[start - 1].isOneOf({u"что", u"когда", u"если", u"пока", u"а", u"но"});
+    };
+    for (std::size_t s = 0; s + 1 < tokens.size(); ++s) {
+        std::optional<Subject> subject;
+        std::size_t last = s;
+        if (tokens[s].isOneOf({u"никто", u"ничто"}) && tokens[s].all(Nominative)) {
+            subject = Subject{ThirdPerson, Singular, tokens[s].is(u"никто") ? Masculine : Neuter};
+        } else if (person(tokens[s]) && opensJoined(phraseStart(tokens, s)) && s + 2 < tokens.size()
+                   && tokens[s + 1].is(u"и") && !tokens[s + 1].afterBreak) {
+            std::size_t n = s + 2;
+            while (n < tokens.size() && n - s <= 4 && !tokens[n].afterBreak && !isNoun(tokens[n]) && isAdjective(tokens[n]))
+                ++n;
+            if (n >= tokens.size() || tokens[n].afterBreak || !person(tokens[n]))
+                continue;
+            subject = Subject{ThirdPerson, Plural, std::nullopt};
+            last = n;
+        }
+        if (!subject)
+            continue;
+        const std::size_t v = verbAfter(tokens, last);
+        if (v >= tokens.size() || rule.excepted({tokens, s, v}))
+            continue;
+        Token verb = tokens[v];
+        verb.parses = verbReadings(tokens[v]);
+        const bool other = !verb.parses.empty() && std::ranges::all_of(verb.parses, [&](const Parse &p) {
+            return p.tag.has(Indicative) && p.tag.number() && p.tag.number() != subject->number;
+        });
+        if (!other)
+            continue;
+        const bool past = verb.all(Past);
+        const std::optional<Parse> form =
+            dictionary.inflect(morphology::likeliest(verb.parses), morphology::verbFormFor(*subject, past, verb.all(Future)));
+        if (!form || form->form == tokens[v].lower())
+            continue;
+        const QString replacement = casedLike(form->form, tokens[v].text);
+        found.push_back(rule.finding(tokens, v, v, replacement,
+                                     QStringLiteral("The verb agrees with \u201C%1\u201D: %1 %2")
+                                         .arg(textOf(tokens, s, last), replacement)));
+    }
+}
+
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
     static const QSet<QString> pastOfBe = {QStringLiteral("был"), QStringLiteral("была"), QStringLiteral("было"),
@@ -268,7 +390,7 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
         }
         if (!subject)
             continue;
-        const std::size_t v = verbAfter(tokens, s);
+        const std::size_t v = verbAfter(tokens, s, true);
         if (v >= tokens.size() || rule.excepted({tokens, s, v}))
             continue;
         Token verb = tokens[v];
@@ -303,6 +425,7 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
                                      QStringLiteral("The verb agrees with \u201C%1\u201D: %1 %2").arg(tokens[s].text, replacement)));
     }
     checkCounted(rule, tokens, dictionary, found);
+    checkNumber(rule, tokens, dictionary, found);
 }
 
 } // namespace

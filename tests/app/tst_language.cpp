@@ -182,18 +182,18 @@ private slots:
     {
         auto window = shownWindow();
         TextArea *text = textAreaOf(*window);
-        setTextState(text, "[Торты и шарфы.]");
+        setTextState(text, "[Торты с челюстями.]");
         run(*window, "PlaceStressMarks");
-        QCOMPARE(text->text(), u"То́рты и шарфы."_qs);
+        QCOMPARE(text->text(), u"То́рты с челюстями."_qs);
         const QString said = notice(*window);
-        QVERIFY2(said.contains(u"stressed differently by the dictionaries: \u201Cшарфы\u201D (шарфы́ or ша́рфы)"_qs)
-                     || said.contains(u"stressed differently by the dictionaries: \u201Cшарфы\u201D (ша́рфы or шарфы́)"_qs),
+        QVERIFY2(said.contains(u"stressed differently by the dictionaries: \u201Cчелюстями\u201D (че́люстями or челюстя́ми)"_qs)
+                     || said.contains(u"stressed differently by the dictionaries: \u201Cчелюстями\u201D (челюстя́ми or че́люстями)"_qs),
                  qPrintable(said));
         // The word at the caret says so too.
-        setTextState(text, "шар|фы");
+        setTextState(text, "челю|стями");
         run(*window, "PlaceStressMarks");
-        QCOMPARE(text->text(), u"шарфы"_qs);
-        QVERIFY2(notice(*window).contains(u"The dictionaries stress \u201Cшарфы\u201D differently"_qs),
+        QCOMPARE(text->text(), u"челюстями"_qs);
+        QVERIFY2(notice(*window).contains(u"The dictionaries stress \u201Cчелюстями\u201D differently"_qs),
                  qPrintable(notice(*window)));
     }
 #endif

@@ -621,9 +621,13 @@ export XDG_CONFIG_HOME="$out/config" XDG_STATE_HOME="$out/state"
 
 # The About box is centred on the main window by both outer frames: this
 # needs a window manager to put frames around them.
-openbox >/dev/null 2>&1 &
+# Started once it runs its startup command: it names itself on the root
+# window earlier, and a window mapped before it has finished starting may
+# never be shown.
+rm -f "$out/openbox-ready"
+openbox --startup "touch '$out/openbox-ready'" >/dev/null 2>&1 &
 wm=$!
-wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "openbox did not start"
+wait_until 10 test -f "$out/openbox-ready" || fail "openbox did not start"
 start_app "under openbox"
 focus_app
 open_menu alt+h

@@ -11,6 +11,7 @@
 #include "stressdictionary.h"
 #include "stressmarker.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <memory>
@@ -111,6 +112,9 @@ private slots:
             {u"красивая", u"краси́вая"}, {u"новыми", u"но́выми"},     {u"Москвой", u"Москво́й"},
             // The adverb printed, not the short form guessed from холо́дный.
             {u"холодно", u"хо́лодно"},
+            // The voice's lexicon prints шарфы́ beside ша́рфа, ша́рфах: fixed
+            // stem stress reads it as a slip.
+            {u"шарфы", u"ша́рфы"},
         };
         for (const auto &[word, stressed] : table)
             QTest::newRow(QString::fromUtf16(word).toUtf8().constData()) << QString::fromUtf16(word)
@@ -148,18 +152,96 @@ private slots:
         QCOMPARE(m_marker->placeMarks(word), word);
     }
 
-    // The voice's lexicon prints шарфы́ but ша́рфах: the sources disagree, and
-    // the word is left unmarked and named with both.
+    // The dictionary prints че́люстями, the voice's lexicon челюстя́ми: the
+    // sources disagree, and the word is left unmarked and named with both.
     void disputedWordsAreNamed()
     {
-        const WordStress stress = m_marker->stressOf(u"шарфы");
+        const WordStress stress = m_marker->stressOf(u"челюстями");
         QCOMPARE(stress.kind, WordStress::Kind::Disputed);
-        QCOMPARE(marked(u"шарфы"_qs, stress.alternatives), (QStringList{u"ша́рфы"_qs, u"шарфы́"_qs}));
+        QCOMPARE(marked(u"челюстями"_qs, stress.alternatives), (QStringList{u"че́люстями"_qs, u"челюстя́ми"_qs}));
         StressMarker::Unmarked unmarked;
-        QCOMPARE(m_marker->placeMarks(u"Торты и шарфы, шарфы."_qs, &unmarked), u"То́рты и шарфы, шарфы."_qs);
+        QCOMPARE(m_marker->placeMarks(u"Торты и шарфы, челюстями, челюстями."_qs, &unmarked),
+                 u"То́рты и ша́рфы, челюстями, челюстями."_qs);
         QCOMPARE(unmarked.disputed.size(), 1);
-        QCOMPARE(unmarked.disputed.front().first, u"шарфы"_qs);
+        QCOMPARE(unmarked.disputed.front().first, u"челюстями"_qs);
         QVERIFY(unmarked.homographs.isEmpty() && unmarked.unknown.isEmpty());
+    }
+
+    // A noun's form no source prints, stressed as the pattern its printed
+    // forms show (fixed stem or ending stress, the singular's stem and the
+    // plural's ending, and so on), a source's slip read against it; where
+    // the printed forms admit patterns that stress it either way, left to
+    // the writer with both. The prints are the row's, the paradigms the
+    // morphology's.
+    void missingFormsFollowTheirPattern_data()
+    {
+        QTest::addColumn<QStringList>("prints");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("stresses");
+        const int stressed = int(WordStress::Kind::Stressed);
+        const int homograph = int(WordStress::Kind::Homograph);
+        const int left = int(WordStress::Kind::Disputed);
+        // a: the stem in every form.
+        QTest::newRow("a: шарфы") << QStringList{u"ша́рфа"_qs, u"ша́рфу"_qs, u"ша́рфом"_qs, u"ша́рфах"_qs, u"ша́рфами"_qs}
+                                  << u"шарфы"_qs << stressed << QStringList{u"ша́рфы"_qs};
+        QTest::newRow("a: шарфах") << QStringList{u"ша́рфа"_qs, u"ша́рфом"_qs, u"ша́рфы"_qs} << u"шарфах"_qs << stressed
+                                   << QStringList{u"ша́рфах"_qs};
+        QTest::newRow("a: a print's slip") << QStringList{u"ша́рфа"_qs, u"ша́рфах"_qs, u"шарфы́"_qs} << u"шарфы"_qs
+                                           << stressed << QStringList{u"ша́рфы"_qs};
+        QTest::newRow("a: the stem's own vowel") << QStringList{u"бараба́на"_qs, u"бараба́ны"_qs} << u"барабанах"_qs
+                                                 << stressed << QStringList{u"бараба́нах"_qs};
+        // b: the ending in every form.
+        QTest::newRow("b: столам") << QStringList{u"стола́"_qs, u"столо́м"_qs, u"столы́"_qs} << u"столам"_qs << stressed
+                                   << QStringList{u"стола́м"_qs};
+        QTest::newRow("b: столы") << QStringList{u"стола́"_qs, u"столу́"_qs, u"стола́м"_qs, u"стола́ми"_qs} << u"столы"_qs
+                                  << stressed << QStringList{u"столы́"_qs};
+        // c: the stem in the singular, the ending in the plural.
+        QTest::newRow("c: садами") << QStringList{u"са́да"_qs, u"са́дом"_qs, u"сады́"_qs} << u"садами"_qs << stressed
+                                   << QStringList{u"сада́ми"_qs};
+        QTest::newRow("c: шарам") << QStringList{u"ша́ра"_qs, u"ша́ре"_qs, u"шары́"_qs} << u"шарам"_qs << stressed
+                                  << QStringList{u"шара́м"_qs};
+        // d: the ending in the singular, the stem in the plural; "окна" is
+        // the genitive singular and the nominative plural.
+        QTest::newRow("d: окна") << QStringList{u"окну́"_qs, u"окно́м"_qs, u"о́кнам"_qs, u"о́кнах"_qs} << u"окна"_qs
+                                 << homograph << QStringList{u"окна́"_qs, u"о́кна"_qs};
+        // e: the stem but in the oblique plural.
+        QTest::newRow("e: волкам") << QStringList{u"во́лка"_qs, u"во́лку"_qs, u"во́лки"_qs, u"волко́в"_qs} << u"волкам"_qs
+                                   << stressed << QStringList{u"волка́м"_qs};
+        // f″: the instrumental's -ью takes no stress.
+        QTest::newRow("f″: грудью") << QStringList{u"груде́й"_qs, u"грудя́м"_qs, u"грудя́ми"_qs} << u"грудью"_qs
+                                    << stressed << QStringList{u"гру́дью"_qs};
+        // The singular's stem and the oblique plural's ending are c's and
+        // e's: во́лки and волки́ both.
+        QTest::newRow("not settled: c or e") << QStringList{u"во́лка"_qs, u"во́лку"_qs, u"волко́в"_qs, u"волка́м"_qs}
+                                             << u"волки"_qs << left << QStringList{u"волки́"_qs, u"во́лки"_qs};
+    }
+
+    void missingFormsFollowTheirPattern()
+    {
+        QFETCH(QStringList, prints);
+        QFETCH(QString, word);
+        QFETCH(int, kind);
+        QFETCH(QStringList, stresses);
+        QHash<QString, int> printed;
+        for (const QString &print : std::as_const(prints))
+            printed.insert(StressMarker::removeMarks(print), int(print.indexOf(QChar(u'\u0301'))) - 1);
+        const ParadigmStress paradigms(morphology::Dictionary::shared(), [&printed](const QString &key) {
+            QList<Evidence> known;
+            if (const auto it = printed.constFind(key); it != printed.constEnd())
+                known.append({*it, 1});
+            return known;
+        });
+        const StressMarker marker(nullptr, StressMarker::Rules(), StressMarker::Stems(), &paradigms);
+        const WordStress stress = marker.stressOf(word);
+        QCOMPARE(int(stress.kind), kind);
+        const QStringList got = stress.kind == WordStress::Kind::Stressed
+            ? QStringList{StressMarker::markedAt(word, stress.letter)}
+            : marked(word, stress.alternatives);
+        stresses.sort();
+        QCOMPARE(got, stresses);
+        if (stress.kind != WordStress::Kind::Stressed)
+            QCOMPARE(marker.placeMarks(word), word);
     }
 
     // A lemma stressed two ways is two words, each with its own forms.

@@ -63,8 +63,11 @@ keymap_as_before() {
     keymap >"$out/keymap-now.txt" && cmp -s "$out/keymap-before.txt" "$out/keymap-now.txt"
 }
 
-openbox >"$out/openbox.log" 2>&1 &
-wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "openbox did not start"
+# Started once it runs its startup command: it names itself on the root
+# window earlier, and a window mapped before it has finished starting may
+# never be shown.
+openbox --startup "touch '$out/openbox-ready'" >"$out/openbox.log" 2>&1 &
+wait_until 10 test -f "$out/openbox-ready" || fail "openbox did not start"
 keymap >"$out/keymap-before.txt"
 "$keytable_test" --dump-keys >"$out/keys.txt" || fail "cannot read the key table"
 
