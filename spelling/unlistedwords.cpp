@@ -246,12 +246,15 @@ bool UnlistedWords::vouchFor(const QString &word, WordScript script, const WordP
             return true;
         if (word.size() < 3)
             return false;
-        // Not an English word a letter away ("Helo").
+        // Not a common English word a letter away ("Helo": hello, help); a
+        // rare one is as likely another language's word ("Helmi": helm).
         const wordforms::FormIndex *english = m_forms ? m_forms(WordScript::Latin) : nullptr;
         if (!english || !english->isOpen())
             return false;
         bool near = false;
-        english->near(word.toLower(), 1, [&](const wordforms::IndexedForm &, int) { near = true; });
+        english->near(word.toLower(), 1, [&](const wordforms::IndexedForm &form, int) {
+            near = near || form.weight >= commonWeight;
+        });
         return !near;
     }
     const std::shared_ptr<const morphology::Dictionary> morphology = morphology::Dictionary::sharedIfOpened();
@@ -327,7 +330,8 @@ bool UnlistedWords::vouchForRussian(const morphology::Dictionary &morphology, co
     // and so says nothing ("Эллинизация шла…", "Шеогората изображают…"):
     // right as a rare word is.
     if (word.front().isLower() || (!named && isCapitalised(word)))
-        return isCompound(morphology, word) || isOldReflexive(morphology, word) || isRareRegularForm(morphology, word);
+        return isCompound(morphology, word) || isOldReflexive(morphology, word) || isOldInstrumental(morphology, word)
+            || isRareRegularForm(morphology, word);
     // A name neither dictionary has: its capital in mid-sentence, and no
     // name or word in use it would be a slip of.
     return named && word.size() >= 3 && !slipOfName(morphology, word);
@@ -358,7 +362,9 @@ bool UnlistedWords::isCompound(const morphology::Dictionary &morphology, const Q
         u"нано",  u"авиа",  u"авто",  u"агро",  u"анти",   u"архи",   u"био",   u"вело",   u"видео", u"гео",
         u"гидро", u"евро",  u"интер", u"квази", u"контр",  u"медиа",  u"мини",  u"мото",   u"мульти", u"нео",
         u"псевдо", u"радио", u"теле", u"транс", u"ультра", u"фото",   u"эко",   u"электро", u"энерго", u"сверх",
-        u"сердечно", u"жизне", u"обще"};
+        u"сердечно", u"жизне", u"обще", u"астро", u"древне",
+        // Colours ("черноспинные", "красноголовый").
+        u"черно", u"бело", u"красно", u"сине", u"темно", u"светло"};
     const QString lower = word.toLower();
     for (const char16_t *prefix : combining) {
         const QStringView start(prefix);
@@ -462,6 +468,24 @@ bool UnlistedWords::isOldReflexive(const morphology::Dictionary &morphology, con
         return false;
     const std::vector<Parse> parses = morphology.analyse(listed);
     return std::any_of(parses.begin(), parses.end(), [](const Parse &p) { return p.tag.has(Grammeme::Verb); });
+}
+
+bool UnlistedWords::isOldInstrumental(const morphology::Dictionary &morphology, const QString &word) const
+{
+    // и for ь before the instrumental's ending, as older prose has it
+    // ("жизнию", "счастием"): the form with ь is a listed noun's
+    // instrumental.
+    const QString lower = word.toLower();
+    if (lower.size() <= 5 || !(lower.endsWith(u"ию") || lower.endsWith(u"ием")))
+        return false;
+    const qsizetype at = lower.lastIndexOf(u'и');
+    const QString listed = lower.left(at) + u'ь' + lower.mid(at + 1);
+    if (!m_listed(listed))
+        return false;
+    const std::vector<Parse> parses = morphology.analyse(listed);
+    return std::any_of(parses.begin(), parses.end(), [](const Parse &p) {
+        return p.tag.has(Grammeme::Noun) && p.tag.has(Grammeme::Instrumental);
+    });
 }
 
 bool UnlistedWords::endsWithSlipOfWord(const wordforms::FormIndex &forms, const QString &lower) const

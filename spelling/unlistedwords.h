@@ -54,8 +54,8 @@ WordPlace placeOf(QStringView text, const Word &word);
 // commoner word of another meaning is a letter away (it would hide a slip:
 // "племенником" for "племянником"); a word with ё the morphology knows
 // with е; a word in small letters that reads as a regular form by its
-// ending and is no slip of anything in use ("минойцев"), or an old
-// reflexive form ("мучуся"); a known abbreviation before its full stop, a
+// ending and is no slip of anything in use ("минойцев"), an old
+// reflexive form ("мучуся") or instrumental ("жизнию"); a known abbreviation before its full stop, a
 // short word in capitals; a word in Latin letters among Russian words that
 // is no English word's slip; a piece of a word parted by the page's
 // hyphens. Its forms tagged as misprints or distortions vouch for nothing,
@@ -85,6 +85,7 @@ private:
     bool vouchForRussian(const morphology::Dictionary &morphology, const QString &word, const WordPlace &place) const;
     bool isCompound(const morphology::Dictionary &morphology, const QString &word) const;
     bool isOldReflexive(const morphology::Dictionary &morphology, const QString &word) const;
+    bool isOldInstrumental(const morphology::Dictionary &morphology, const QString &word) const;
     bool endsWithSlipOfWord(const wordforms::FormIndex &forms, const QString &lower) const;
     bool isRareRegularForm(const morphology::Dictionary &morphology, const QString &word) const;
     bool nearCommonerWord(const morphology::Dictionary &morphology, const QString &word) const;

@@ -122,17 +122,7 @@ std::optional<Object> objectAfter(const Tokens &tokens, std::size_t governor)
     if (head >= tokens.size() || (head > t && tokens[head].afterBreak) || !isNoun(tokens[head]))
         return std::nullopt;
     object.head = head;
-    // The noun's readings the words before it agree with ("эти проблемы" is
-    // no genitive singular).
-    for (const Parse &q : tokens[head].parses) {
-        const bool agreeing = std::all_of(tokens.begin() + std::ptrdiff_t(t), tokens.begin() + std::ptrdiff_t(head),
-                                          [&](const Token &m) {
-                                              return std::ranges::any_of(readingsAs(m, FullAdjective),
-                                                                         [&](const Parse &a) { return agrees(a, q); });
-                                          });
-        if (agreeing)
-            object.readings.push_back(q);
-    }
+    object.readings = agreedReadings(tokens, t, head);
     if (object.readings.empty())
         return std::nullopt;
     return object;

@@ -82,14 +82,7 @@ std::optional<Phrase> nominativeAfter(const Tokens &tokens, std::size_t verb)
     if (head >= tokens.size() || tokens[head].afterBreak || !isNoun(tokens[head]) || tokens[head].any(Indeclinable)
         || tokens[head].any(Abbreviation) || !tokens[head].all(Nominative))
         return std::nullopt;
-    Phrase phrase{first, head, {}};
-    for (const Parse &q : tokens[head].parses) {
-        const bool agreeing = std::all_of(tokens.begin() + std::ptrdiff_t(first), tokens.begin() + std::ptrdiff_t(head), [&](const Token &m) {
-            return std::ranges::any_of(readingsAs(m, FullAdjective), [&](const Parse &a) { return agrees(a, q); });
-        });
-        if (agreeing)
-            phrase.readings.push_back(q);
-    }
+    const Phrase phrase{first, head, agreedReadings(tokens, first, head)};
     if (phrase.readings.empty())
         return std::nullopt;
     return phrase;

@@ -77,6 +77,7 @@ extern const Rule predicateAdjective;
 extern const Rule shortPredicate;
 extern const Rule relativeAgreement;
 extern const Rule reflexiveInfinitive;
+extern const Rule reflexiveVerb;
 extern const Rule clauseComma;
 extern const Rule contrastComma;
 extern const Rule introductoryComma;

@@ -372,6 +372,19 @@ bool isTimeNoun(const Token &token)
     return std::any_of(token.parses.begin(), token.parses.end(), [](const Parse &p) { return nouns.contains(p.lemma); });
 }
 
+std::vector<Parse> agreedReadings(const Tokens &tokens, std::size_t first, std::size_t head)
+{
+    std::vector<Parse> readings;
+    for (const Parse &q : tokens[head].parses) {
+        const bool agreeing = std::all_of(tokens.begin() + std::ptrdiff_t(first), tokens.begin() + std::ptrdiff_t(head), [&](const Token &m) {
+            return std::ranges::any_of(readingsAs(m, FullAdjective), [&](const Parse &a) { return agrees(a, q); });
+        });
+        if (agreeing)
+            readings.push_back(q);
+    }
+    return readings;
+}
+
 bool subjectOfNext(const Tokens &tokens, std::size_t noun)
 {
     // Past "не", adverbs and a genitive that completes the noun ("уровень

@@ -56,6 +56,9 @@ std::vector<morphology::Parse> readingsAs(const Token &token, morphology::Gramme
 bool agrees(const morphology::Parse &adjective, const morphology::Parse &noun);
 // Two words' readings share a case and number, and a gender in the singular.
 bool agreeWithEachOther(const Token &a, const Token &b);
+// The readings of the noun at `head` that every word from `first` before
+// it agrees with as an adjective ("эти проблемы" is no genitive singular).
+std::vector<morphology::Parse> agreedReadings(const Tokens &tokens, std::size_t first, std::size_t head);
 // Whether a case is one of those.
 bool among(const morphology::Cases &cases, std::optional<morphology::Grammeme> grammaticalCase);
 // What a number word or figure asks of the noun after it.

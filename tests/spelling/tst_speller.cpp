@@ -54,7 +54,7 @@ private:
                                              // guessed names: opening a sentence, it may be a slip.
                                              {u"штольня"_qs, 40}});
             judge.setFormIndex(Language::Russian, m_forms);
-            judge.setFormIndex(Language::English, write(u"en.index"_qs, {{u"hello"_qs, 5000}, {u"world"_qs, 5000}}));
+            judge.setFormIndex(Language::English, write(u"en.index"_qs, {{u"hello"_qs, 5000}, {u"world"_qs, 5000}, {u"helm"_qs, 30}}));
         }
         return judge;
     }
@@ -173,12 +173,15 @@ private slots:
         QTest::newRow("a misprint the morphology lists as one") << u"Его мучает бессоница."_qs << u"бессоница"_qs << false;
         QTest::newRow("a stray ё in a common word") << u"Над входом удвоённые башни."_qs << u"удвоённые"_qs << false;
         QTest::newRow("a combining form written together") << u"Он работал в госструктурах."_qs << u"госструктурах"_qs << true;
+        QTest::newRow("a colour written together with a word") << u"Там жили черноспинные чайки."_qs << u"черноспинные"_qs << true;
         QTest::newRow("not after a consonant without ъ") << u"Это сверхестественно."_qs << u"сверхестественно"_qs << false;
         QTest::newRow("an abbreviation before its full stop") << u"В 1990-х гг. всё изменилось."_qs << u"гг"_qs << true;
         QTest::newRow("a short abbreviation in capitals") << u"Учёные ИКИ сообщили новость."_qs << u"ИКИ"_qs << true;
         QTest::newRow("a name in Latin letters among Russian words")
             << u"Мы играли в Warcraft весь день."_qs << u"Warcraft"_qs << true;
         QTest::newRow("an English slip among Russian words") << u"Он сказал Helo и ушёл."_qs << u"Helo"_qs << false;
+        QTest::newRow("a foreign name a letter from a rare English word")
+            << u"Он работал в Helmi много лет."_qs << u"Helmi"_qs << true;
         QTest::newRow("a capitalised word in English") << u"We played Warcraft all day."_qs << u"Warcraft"_qs << false;
         QTest::newRow("a foreign name a sign from a Russian spelling of it")
             << u"Он болел за Роналду всю жизнь."_qs << u"Роналду"_qs << true;
@@ -192,6 +195,7 @@ private slots:
         QTest::newRow("a slip in a word in use it ends with")
             << u"Это в неомавтританском стиле."_qs << u"неомавтританском"_qs << false;
         QTest::newRow("an old reflexive form of a listed verb") << u"Я мучуся от тоски."_qs << u"мучуся"_qs << true;
+        QTest::newRow("an old instrumental with и for ь") << u"Доволен жизнию своей."_qs << u"жизнию"_qs << true;
         QTest::newRow("the same ending on a word that is no verb") << u"Хорошо, что мы здеся."_qs << u"здеся"_qs << false;
         QTest::newRow("a piece of a word parted by the page's hyphen")
             << u"Полк кава- лерийской дивизии ушёл."_qs << u"лерийской"_qs << true;
