@@ -148,7 +148,9 @@ struct Walk {
         for (qsizetype place = 0; place < std::min<qsizetype>(words.size(), 3); ++place) {
             ++firstPlaces;
             // A phrase is seen when each of its words is.
-            for (const QString &word : words[place].split(u' ')) {
+            for (QString word : words[place].split(u' ')) {
+                if (word.endsWith(u','))
+                    word.chop(1);
                 if (!suggester->isSeen(word)) {
                     ++unseenPlaces;
                     break;
@@ -199,13 +201,10 @@ struct Walk {
                             if (cased.contains(u' '))
                                 ++phrasesTaken;
                             typed.chop(n);
-                            // A phrase: its words learned as typed one after another.
+                            // A phrase: its words learned as typed one after
+                            // another (the suggester parts them).
                             const QString takenText = text.mid(i, cased.size());
-                            QString previous = context.previous;
-                            for (const QString &each : takenText.split(u' ')) {
-                                suggester->learn(each, previous);
-                                previous = each;
-                            }
+                            suggester->learn(takenText, context.previous, context.afterComma);
                             typed += takenText + u' ';
                             end = i + takenText.size();
                             taken = true;
@@ -221,7 +220,7 @@ struct Walk {
                 }
                 if (!taken) { // typed to its end: the next key learns it
                     const suggestions::WordContext context = suggestions::wordContextBefore(typed);
-                    suggester->learn(context.begun, context.previous);
+                    suggester->learn(context.begun, context.previous, context.afterComma);
                 }
                 provisionalSpace = taken;
                 characters += end - i;

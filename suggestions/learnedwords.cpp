@@ -63,6 +63,7 @@ void LearnedWords::load()
 {
     m_words.clear();
     m_pairs.clear();
+    m_commaPairs.clear();
     m_otherLines.clear();
     if (m_path.isEmpty() || !m_problem.isEmpty())
         return;
@@ -96,9 +97,10 @@ void LearnedWords::load()
             Learned &learned = m_words[text::lookUpKey(fields[2])];
             learned.word = fields[2].toString();
             learned.count += count;
-        } else if (!utf8.hasError() && number && count > 0 && fields.size() == 4 && fields[0] == u"p"
-                   && !fields[2].isEmpty() && !fields[3].isEmpty()) {
-            m_pairs[text::lookUpKey(fields[2])][text::lookUpKey(fields[3])] += count;
+        } else if (!utf8.hasError() && number && count > 0 && fields.size() == 4
+                   && (fields[0] == u"p" || fields[0] == u"c") && !fields[2].isEmpty() && !fields[3].isEmpty()) {
+            (fields[0] == u"p" ? m_pairs : m_commaPairs)[text::lookUpKey(fields[2])][text::lookUpKey(fields[3])] +=
+                count;
         } else {
             m_otherLines << raw; // a later version's, or damaged: kept as it is
         }
@@ -126,18 +128,21 @@ bool LearnedWords::save()
         learned.word = it->word;
         learned.count += it->count;
     }
-    for (auto first = m_newPairs.cbegin(); first != m_newPairs.cend(); ++first) {
-        for (auto second = first->cbegin(); second != first->cend(); ++second)
-            m_pairs[first.key()][second.key()] += second.value();
-    }
+    addPairs(m_pairs, m_newPairs);
+    addPairs(m_commaPairs, m_newCommaPairs);
     for (const QString &folded : std::as_const(m_unlearned))
-        removeFrom(m_words, m_pairs, folded);
+        removeFrom(m_words, m_pairs, m_commaPairs, folded);
     QString text;
     for (auto it = m_words.cbegin(); it != m_words.cend(); ++it)
         text += QStringLiteral("w\t%1\t%2\n").arg(it->count).arg(it->word);
-    for (auto first = m_pairs.cbegin(); first != m_pairs.cend(); ++first) {
-        for (auto second = first->cbegin(); second != first->cend(); ++second)
-            text += QStringLiteral("p\t%1\t%2\t%3\n").arg(second.value()).arg(first.key(), second.key());
+    for (const auto &[kind, pairs] : {std::pair{u'p', &m_pairs}, std::pair{u'c', &m_commaPairs}}) {
+        for (auto first = pairs->cbegin(); first != pairs->cend(); ++first) {
+            for (auto second = first->cbegin(); second != first->cend(); ++second)
+                text += QStringLiteral("%1\t%2\t%3\t%4\n")
+                            .arg(QChar(kind))
+                            .arg(second.value())
+                            .arg(first.key(), second.key());
+        }
     }
     QByteArray bytes = text.toUtf8();
     for (const QByteArray &line : std::as_const(m_otherLines))
@@ -146,6 +151,7 @@ bool LearnedWords::save()
         return false;
     m_newWords.clear();
     m_newPairs.clear();
+    m_newCommaPairs.clear();
     m_unlearned.clear();
     m_changed = false;
     return true;
@@ -155,8 +161,10 @@ void LearnedWords::forget()
 {
     m_words.clear();
     m_pairs.clear();
+    m_commaPairs.clear();
     m_newWords.clear();
     m_newPairs.clear();
+    m_newCommaPairs.clear();
     m_unlearned.clear();
     m_otherLines.clear();
     m_problem.clear(); // the file it was about is gone
@@ -181,7 +189,7 @@ bool LearnedWords::isLearnable(QStringView word)
     return script != QChar::Script_Unknown;
 }
 
-void LearnedWords::learn(const QString &word, const QString &previous, bool sentenceStart)
+void LearnedWords::learn(const QString &word, const QString &previous, bool sentenceStart, bool afterComma)
 {
     if (word.isEmpty() || !isLearnable(word))
         return;
@@ -199,14 +207,31 @@ void LearnedWords::learn(const QString &word, const QString &previous, bool sent
         const QString first = text::lookUpKey(previous);
         ++m_pairs[first][folded];
         ++m_newPairs[first][folded];
+        if (afterComma) {
+            ++m_commaPairs[first][folded];
+            ++m_newCommaPairs[first][folded];
+        }
     }
     m_changed = true;
 }
 
-void LearnedWords::removeFrom(QHash<QString, Learned> &words, QHash<QString, QHash<QString, int>> &pairs,
-                              const QString &folded)
+void LearnedWords::removeFrom(QHash<QString, Learned> &words, Pairs &pairs, Pairs &commaPairs, const QString &folded)
 {
     words.remove(folded);
+    removePairsWith(pairs, folded);
+    removePairsWith(commaPairs, folded);
+}
+
+void LearnedWords::addPairs(Pairs &to, const Pairs &from)
+{
+    for (auto first = from.cbegin(); first != from.cend(); ++first) {
+        for (auto second = first->cbegin(); second != first->cend(); ++second)
+            to[first.key()][second.key()] += second.value();
+    }
+}
+
+void LearnedWords::removePairsWith(Pairs &pairs, const QString &folded)
+{
     pairs.remove(folded);
     for (auto first = pairs.begin(); first != pairs.end();) {
         first->remove(folded);
@@ -222,8 +247,8 @@ void LearnedWords::unlearn(QStringView word)
     const QString folded = text::lookUpKey(word);
     if (folded.isEmpty())
         return;
-    removeFrom(m_words, m_pairs, folded);
-    removeFrom(m_newWords, m_newPairs, folded);
+    removeFrom(m_words, m_pairs, m_commaPairs, folded);
+    removeFrom(m_newWords, m_newPairs, m_newCommaPairs, folded);
     m_unlearned.insert(folded);
     m_changed = true;
 }
@@ -255,6 +280,12 @@ int LearnedWords::pair(const QString &foldedPrevious, const QString &folded) con
 {
     const auto pairs = m_pairs.constFind(foldedPrevious);
     return pairs == m_pairs.cend() ? 0 : pairs->value(folded);
+}
+
+int LearnedWords::pairAfterComma(const QString &foldedPrevious, const QString &folded) const
+{
+    const auto pairs = m_commaPairs.constFind(foldedPrevious);
+    return pairs == m_commaPairs.cend() ? 0 : pairs->value(folded);
 }
 
 bool LearnedWords::knows(QStringView word) const

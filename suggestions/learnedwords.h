@@ -13,7 +13,9 @@ namespace suggestions {
 // The user's own words and word pairs, learned from what they type (never
 // from files they open), so the words they use come first. Kept in
 // $XDG_DATA_HOME/Pellavine/learned-words.txt, readable by the user alone:
-// UTF-8 lines "w<TAB>count<TAB>word" and "p<TAB>count<TAB>first<TAB>second".
+// UTF-8 lines "w<TAB>count<TAB>word" and "p<TAB>count<TAB>first<TAB>second",
+// and "c<TAB>count<TAB>first<TAB>second" for how many of a pair's were typed
+// with a comma between.
 class LearnedWords
 {
 public:
@@ -39,8 +41,9 @@ public:
     // A word typed to its end, after `previous` (empty at a sentence's start).
     // A word with digits, or with letters of two scripts, is not learned.
     // `sentenceStart`: the word began a sentence, so its case does not
-    // replace the case it was learned in before.
-    void learn(const QString &word, const QString &previous, bool sentenceStart = false);
+    // replace the case it was learned in before. `afterComma`: a comma
+    // stood between the two.
+    void learn(const QString &word, const QString &previous, bool sentenceStart = false, bool afterComma = false);
     static bool isLearnable(QStringView word);
     // A word the writer took back as a misspelling: gone with every pair it
     // is in, here and, at the next save, from the file.
@@ -49,6 +52,8 @@ public:
     std::vector<ScoredWord> startingWith(QStringView foldedPrefix) const;
     std::vector<ScoredWord> following(const QString &foldedPrevious) const;
     int pair(const QString &foldedPrevious, const QString &folded) const;
+    // Of those, how many had a comma between.
+    int pairAfterComma(const QString &foldedPrevious, const QString &folded) const;
     qsizetype wordCount() const { return m_words.size(); }
     // Whether the word (any case) was learned.
     bool knows(QStringView word) const;
@@ -58,16 +63,20 @@ private:
         QString word; // as last typed
         int count = 0;
     };
+    using Pairs = QHash<QString, QHash<QString, int>>; // folded -> folded -> count
     // The word and each pair it is in.
-    static void removeFrom(QHash<QString, Learned> &words, QHash<QString, QHash<QString, int>> &pairs,
-                           const QString &folded);
+    static void removeFrom(QHash<QString, Learned> &words, Pairs &pairs, Pairs &commaPairs, const QString &folded);
+    static void removePairsWith(Pairs &pairs, const QString &folded);
+    static void addPairs(Pairs &to, const Pairs &from);
 
     QString m_path;
     QHash<QString, Learned> m_words;                  // by folded form
-    QHash<QString, QHash<QString, int>> m_pairs;      // folded -> folded -> count
+    Pairs m_pairs;
+    Pairs m_commaPairs; // of m_pairs, the times typed with a comma between
     // Learned since the last save, added to the file's words when saving.
     QHash<QString, Learned> m_newWords;
-    QHash<QString, QHash<QString, int>> m_newPairs;
+    Pairs m_newPairs;
+    Pairs m_newCommaPairs;
     QSet<QString> m_unlearned; // folded: taken out of the file's words at the next save
     QList<QByteArray> m_otherLines; // lines this version does not understand, as they were
     QString m_problem;

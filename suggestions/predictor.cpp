@@ -456,7 +456,8 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         words << r.shown;
     // The writer's own phrases, first: the likeliest word with the one or
     // two the writer has followed it with often, and more often than with
-    // all others together ("спасибо за", "с уважением").
+    // all others together ("спасибо за", "с уважением"), with the comma
+    // the writer typed between ("Здравствуйте, уважаемый").
     if (learned && !top.empty()) {
         QString phrase = top.front().shown;
         QString last = top.front().key;
@@ -470,7 +471,9 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
             }
             if (!best || best->score < phraseTimes || best->score * 2 <= total)
                 break;
-            phrase += u' ' + best->word;
+            // With the comma the writer mostly typed between the two.
+            phrase += (learned->pairAfterComma(last, best->key) * 2 > best->score ? QStringLiteral(", ") : QStringLiteral(" "))
+                + best->word;
             last = best->key;
         }
         if (phrase.size() > top.front().shown.size()) {

@@ -177,8 +177,8 @@ void Suggester::takeForms()
     m_russianForms = forms.russian;
     m_englishForms = forms.english;
     // What could not be judged before is judged now.
-    for (const auto &[word, previous] : std::exchange(m_unjudged, {}))
-        learn(word, previous);
+    for (const Typed &typed : std::exchange(m_unjudged, {}))
+        learn(typed.word, typed.previous, typed.afterComma);
     emit formsPreparingChanged();
     emit modelsLoaded();
 }
@@ -318,22 +318,28 @@ void Suggester::unlearnMisspelling(const QString &misspelt, const QString &corre
     m_learned.unlearn(misspelt);
     m_unjudged.erase(std::remove_if(m_unjudged.begin(), m_unjudged.end(),
                                     [&](const auto &typed) {
-                                        return text::lookUpKey(typed.first) == text::lookUpKey(misspelt);
+                                        return text::lookUpKey(typed.word) == text::lookUpKey(misspelt);
                                     }),
                      m_unjudged.end());
     saveLearned();
 }
 
-void Suggester::learn(const QString &word, const QString &previous)
+void Suggester::learn(const QString &word, const QString &previous, bool afterComma)
 {
     if (!m_learning || word.isEmpty())
         return;
-    // A phrase taken: its words typed one after another.
+    // A phrase taken: its words typed one after another, a comma after
+    // one kept between it and the next ("то, что").
     if (word.contains(u' ')) {
         QString before = previous;
-        for (const QString &each : word.split(u' ', Qt::SkipEmptyParts)) {
-            learn(each, before);
+        bool comma = afterComma;
+        for (QString each : word.split(u' ', Qt::SkipEmptyParts)) {
+            const bool endsInComma = each.endsWith(u',');
+            if (endsInComma)
+                each.chop(1);
+            learn(each, before, comma);
             before = each;
+            comma = endsInComma;
         }
         return;
     }
@@ -343,7 +349,7 @@ void Suggester::learn(const QString &word, const QString &previous)
     const bool judgeable = (latin ? m_englishForms : m_russianForms) || !m_preparingForms;
     if (!judgeable && !m_ownWords.contains(text::lookUpKey(word))) {
         if (m_unjudged.size() < 1000)
-            m_unjudged.emplace_back(word, previous);
+            m_unjudged.push_back({word, previous, afterComma});
         return;
     }
     if (!isAccepted(word))
@@ -358,7 +364,7 @@ void Suggester::learn(const QString &word, const QString &previous)
         if (usual.isEmpty() || !usual.front().isUpper())
             kept[0] = word.front().toLower();
     }
-    m_learned.learn(kept, previous, sentenceStart);
+    m_learned.learn(kept, previous, sentenceStart, afterComma);
     if (const morphology::Dictionary *dictionary = grammar(); dictionary && dictionary->isOpen())
         m_recent.add(kept, *dictionary);
     if (++m_unsaved >= saveEvery)

@@ -53,13 +53,14 @@ public:
     // `heldBack`: what the grammar or the forms people write kept back (predictWords()).
     QStringList candidates(const WordContext &context, int count = 5, QStringList *heldBack = nullptr) const;
 
-    // A word typed to its end after `previous` (words with spaces between:
+    // A word typed to its end after `previous`, `afterComma` when a comma
+    // stood between (words with spaces between, a comma after one or not:
     // each after the one before); learned only while learning,
     // and only a word the spelling dictionaries accept or the writer's own
     // word list has: never a misspelling, nor letters typed in the wrong
     // layout. Until the forms' index is in, the morphology or the counts
     // decide; a word none of them can judge yet waits for the index.
-    void learn(const QString &word, const QString &previous);
+    void learn(const QString &word, const QString &previous, bool afterComma = false);
     // Whether `word`, in the case written, is a word to learn and offer.
     bool isAccepted(const QString &word) const;
     // Whether a counted text or the learned words have the word (any case).
@@ -126,7 +127,12 @@ private:
     QSet<QString> m_ownWords;
     // Words typed to their end before anything could judge them: learned
     // once the forms' index is in, if it accepts them.
-    std::vector<std::pair<QString, QString>> m_unjudged;
+    struct Typed {
+        QString word;
+        QString previous;
+        bool afterComma = false;
+    };
+    std::vector<Typed> m_unjudged;
     RecentForms m_recent;
     std::shared_ptr<WordModel> m_model;
     std::shared_ptr<const wordforms::FormIndex> m_russianForms;

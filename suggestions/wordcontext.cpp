@@ -48,11 +48,14 @@ WordContext wordContextBefore(QStringView text)
         context.offers = before.isSpace() || opensSomething(before);
     }
     // Back over what separates the words, stopping at a sentence's end.
+    int marks = 0;
     while (at > 0 && !text::isLetterOrMark(text[at - 1])) {
         if (text::isSentenceMark(text[at - 1]) || text::isBreak(text[at - 1]))
             return context;
-        if (!text[at - 1].isSpace())
+        if (!text[at - 1].isSpace()) {
             context.afterMark = true;
+            context.afterComma = ++marks == 1 && text[at - 1] == u',';
+        }
         --at;
     }
     const qsizetype previousStart = wordStart(text, at);

@@ -15,6 +15,8 @@ struct WordContext {
     // Something other than spaces stands between the previous word and the
     // begun one (a comma, a dash, a colon, a bracket): a clause opens.
     bool afterMark = false;
+    // That something is one comma: a writer's phrase may keep it ("то, что").
+    bool afterComma = false;
     // Up to three words or figures right before the begun word, with only
     // spaces between (lower case, nearest last): what grammar reads.
     QStringList before;

@@ -211,7 +211,7 @@ void SuggestionController::takeCandidate(int index)
     m_keyboard->takeWord(word, caret() - int(context.begunStart));
     // Another program's field may be a password's: nothing learned there.
     if (!other)
-        m_suggester->learn(word, context.previous);
+        m_suggester->learn(word, context.previous, context.afterComma);
     m_text->setFocus();
     showCandidates();
 }
@@ -268,5 +268,5 @@ void SuggestionController::learnTypedWord(int position, int removed, int added)
     const QChar joined = wordStart > from ? before.at(wordStart - from - 1) : QChar();
     if (joined.isLetterOrNumber())
         return;
-    m_suggester->learn(ended.begun, ended.previous);
+    m_suggester->learn(ended.begun, ended.previous, ended.afterComma);
 }

@@ -327,24 +327,29 @@ void SuggestionsWindowTest::takingReplacesTheWordAsOneEdit()
 
 void SuggestionsWindowTest::aPhraseIsTakenAsOneEdit_data()
 {
+    QTest::addColumn<QString>("typed"); // five times, before
     QTest::addColumn<QString>("begun"); // typed on keys; "C" Caps Lock
     QTest::addColumn<QString>("phrase"); // the first place
     QTest::addColumn<QString>("text");
-    QTest::newRow("a sentence's start") << u"Спа"_qs << u"Спасибо за"_qs << u"Спасибо за |"_qs;
-    QTest::newRow("inside a sentence") << u"Мы спа"_qs << u"спасибо за"_qs << u"Мы спасибо за |"_qs;
-    QTest::newRow("under Caps Lock") << u"Cспа"_qs << u"СПАСИБО ЗА"_qs << u"СПАСИБО ЗА |"_qs;
+    const QString thanks = u"спасибо за "_qs;
+    QTest::newRow("a sentence's start") << thanks << u"Спа"_qs << u"Спасибо за"_qs << u"Спасибо за |"_qs;
+    QTest::newRow("inside a sentence") << thanks << u"Мы спа"_qs << u"спасибо за"_qs << u"Мы спасибо за |"_qs;
+    QTest::newRow("under Caps Lock") << thanks << u"Cспа"_qs << u"СПАСИБО ЗА"_qs << u"СПАСИБО ЗА |"_qs;
+    QTest::newRow("with the comma typed between") << u"потому, что "_qs << u"Мы пот"_qs << u"потому, что"_qs
+                                                  << u"Мы потому, что |"_qs;
 }
 
 // A phrase the writer often types, first on the strip: taken, its words go
 // in with their spaces as one edit, which one Undo takes back.
 void SuggestionsWindowTest::aPhraseIsTakenAsOneEdit()
 {
+    QFETCH(QString, typed);
     QFETCH(QString, begun);
     QFETCH(QString, phrase);
     auto window = windowWithSuggestions();
     TextArea *textArea = textAreaOf(*window);
     for (int i = 0; i < 5; ++i)
-        typeOnKeys(*window, u"спасибо за "_qs);
+        typeOnKeys(*window, typed);
     for (bool history : {false, true}) {
         if (history)
             actionOf(*window, "UndoHistory")->trigger();

@@ -204,6 +204,15 @@ private slots:
             << u"уважением ваш друг"_qs << u"уважением"_qs << none;
         QTest::newRow("four times is not yet a phrase") << times(4, {u"|спасибо"_qs, u"спасибо|за"_qs}) << u"Спас"_qs
                                                         << u"Спасибо"_qs << QString() << QStringList{u"Спасибо за"_qs};
+        QTest::newRow("with the comma typed between")
+            << times(5, {u"|здравствуйте"_qs, u"здравствуйте,|уважаемый"_qs}) << u"Здр"_qs
+            << u"Здравствуйте, уважаемый"_qs << u"Здравствуйте"_qs << QStringList{u"Здравствуйте уважаемый"_qs};
+        QTest::newRow("the comma as most often typed")
+            << times(3, {u"потому,|что"_qs}) + times(2, {u"потому|что"_qs}) << u"пото"_qs << u"потому, что"_qs
+            << QString() << QStringList{u"потому что"_qs};
+        QTest::newRow("none as most often typed")
+            << times(2, {u"потому,|что"_qs}) + times(3, {u"потому|что"_qs}) << u"пото"_qs << u"потому что"_qs
+            << QString() << QStringList{u"потому, что"_qs};
         QTest::newRow("nor a word followed by many")
             << times(3, {u"спасибо|за"_qs, u"спасибо|вам"_qs, u"спасибо|большое"_qs}) << u"Спас"_qs << u"Спасибо"_qs
             << QString() << QStringList{u"Спасибо за"_qs, u"Спасибо вам"_qs, u"Спасибо большое"_qs};
@@ -221,8 +230,12 @@ private slots:
         Suggester suggester(defaultDataFolders(), dir.filePath("learned.txt"), defaultCacheFolder());
         suggester.setEnabled(true);
         suggester.waitUntilLoaded();
-        for (const QString &pair : std::as_const(typed))
-            suggester.learn(pair.section(u'|', 1), pair.section(u'|', 0, 0));
+        for (const QString &pair : std::as_const(typed)) {
+            // "first,|second": a comma between.
+            const QString first = pair.section(u'|', 0, 0);
+            const bool comma = first.endsWith(u',');
+            suggester.learn(pair.section(u'|', 1), comma ? first.chopped(1) : first, comma);
+        }
         const WordContext context = wordContextBefore(before);
         QStringList words;
         for (const QString &word : suggester.candidates(context))

@@ -32,6 +32,8 @@ class WordSuggestionsTest : public QObject
 private slots:
     void context_data();
     void context();
+    void commaBetween_data();
+    void commaBetween();
     void casing_data();
     void casing();
     void ranking_data();
@@ -104,6 +106,28 @@ void WordSuggestionsTest::context()
     QTEST(context.sentenceStart, "sentenceStart");
     QTEST(context.afterMark, "afterMark");
     QCOMPARE(before.mid(context.begunStart), context.begun);
+}
+
+// A writer's phrase keeps a comma between its words; any other mark, or
+// more than one, is no phrase's.
+void WordSuggestionsTest::commaBetween_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("afterComma");
+    QTest::newRow("a comma") << u"Привет, ми"_qs << true;
+    QTest::newRow("a space before it too") << u"Привет , ми"_qs << true;
+    QTest::newRow("between words") << u"Привет, "_qs << true;
+    QTest::newRow("spaces only") << u"Привет ми"_qs << false;
+    QTest::newRow("a dash") << u"Привет — ми"_qs << false;
+    QTest::newRow("a comma and a dash") << u"Привет, — ми"_qs << false;
+    QTest::newRow("a comma and a quote") << u"Привет, «ми"_qs << false;
+    QTest::newRow("a sentence's end") << u"Привет. Ми"_qs << false;
+}
+
+void WordSuggestionsTest::commaBetween()
+{
+    QFETCH(QString, before);
+    QTEST(wordContextBefore(before).afterComma, "afterComma");
 }
 
 void WordSuggestionsTest::casing_data()
@@ -553,6 +577,7 @@ void WordSuggestionsTest::learnedWordsKeepOnDisk()
         learned.learn(u"Маша"_qs, QString());
         learned.learn(u"пишет"_qs, u"Маша"_qs);
         learned.learn(u"пишет"_qs, u"Маша"_qs);
+        learned.learn(u"пишет"_qs, u"Маша"_qs, false, true); // "Маша, пишет"
         QVERIFY(learned.save());
     }
     QFile file(path);
@@ -562,8 +587,18 @@ void WordSuggestionsTest::learnedWordsKeepOnDisk()
     LearnedWords again(path);
     again.load();
     QCOMPARE(again.wordCount(), 2);
-    QCOMPARE(again.pair(u"маша"_qs, u"пишет"_qs), 2);
+    QCOMPARE(again.pair(u"маша"_qs, u"пишет"_qs), 3);
+    QCOMPARE(again.pairAfterComma(u"маша"_qs, u"пишет"_qs), 1);
     QCOMPARE(again.startingWith(u"ма"_qs).front().word, u"Маша"_qs);
+    // A word taken back goes with its pairs, those with a comma too.
+    again.unlearn(u"пишет"_qs);
+    QVERIFY(again.save());
+    again.load();
+    QCOMPARE(again.pair(u"маша"_qs, u"пишет"_qs), 0);
+    QCOMPARE(again.pairAfterComma(u"маша"_qs, u"пишет"_qs), 0);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!QString::fromUtf8(file.readAll()).contains(u"пишет"_qs));
+    file.close();
     again.forget();
     QVERIFY(!QFile::exists(path));
     QCOMPARE(again.wordCount(), 0);
