@@ -97,7 +97,7 @@ struct Tally {
         using Kind = stress::WordStress::Kind;
         if (s.kind == Kind::Stressed)
             ++(s.letter == letter ? right : wrong);
-        else if ((s.kind == Kind::Homograph || s.kind == Kind::Disputed) && s.alternatives.contains(letter))
+        else if ((s.kind == Kind::Homograph || s.kind == Kind::Disputed || s.kind == Kind::Open) && s.alternatives.contains(letter))
             ++offered;
         else
             ++unmarked;

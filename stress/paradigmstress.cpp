@@ -632,6 +632,7 @@ std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, cons
                 cell.evidence = 1;
             } else if (side.kind == CellSide::Kind::Open && stemPlace >= 0) {
                 disputed << stemPlace << endingPlace;
+                cell.open = true;
                 cell.evidence = 1;
             } else if (const auto it = direct.constFind(key); it != direct.constEnd()) {
                 double second = 0;
@@ -749,6 +750,7 @@ ParadigmStress::FormStress ParadigmStress::stressOf(const QString &lower) const
     QHash<QString, int> wordEvidence;
     QHash<QString, QList<int>> wordLetters;
     QList<int> disputed;
+    QList<int> open;
     QHash<QString, std::vector<Parse>> paradigms;
     for (const Parse &parse : parses) {
         const QString word = parse.lemma + u'\t' + QString::number(parse.paradigm);
@@ -768,8 +770,9 @@ ParadigmStress::FormStress ParadigmStress::stressOf(const QString &lower) const
                 letters[cell.letter] += (parse.probability > 0 ? parse.probability : std::max(byWord.value(word), 1e-3))
                     * stressed.weight;
             for (int letter : cell.disputed) {
-                if (!disputed.contains(letter))
-                    disputed << letter;
+                QList<int> &named = cell.open ? open : disputed;
+                if (!named.contains(letter))
+                    named << letter;
             }
         }
     }
@@ -791,9 +794,9 @@ ParadigmStress::FormStress ParadigmStress::stressOf(const QString &lower) const
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     for (const auto &[letter, weight] : ranked)
         result.letters << letter;
-    if (!disputed.isEmpty()) {
-        result.kind = FormStress::Kind::Disputed;
-        for (int letter : std::as_const(disputed)) {
+    if (!disputed.isEmpty() || !open.isEmpty()) {
+        result.kind = disputed.isEmpty() ? FormStress::Kind::Open : FormStress::Kind::Disputed;
+        for (int letter : disputed + open) {
             if (!result.letters.contains(letter))
                 result.letters << letter;
         }

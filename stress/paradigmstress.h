@@ -24,6 +24,9 @@ struct Evidence {
 struct CellStress {
     int letter = -1;      // -1: not known
     QList<int> disputed;  // where the sources disagree, their letters (letter stays -1)
+    // `disputed` holds the stresses the word's printed forms leave open
+    // (a noun's patterns: во́лки or волки́), not the sources' disagreement.
+    bool open = false;
     // How it is known: the form's own print (2), the forms of its group
     // (1), or only forms further off in the paradigm (0).
     int evidence = 0;
@@ -67,9 +70,10 @@ public:
 
     // A form of a text by all its readings: one stress, several (a
     // homograph: "воды", "замка"; the likeliest first), the sources'
-    // disagreeing ones, or nothing known.
+    // disagreeing ones, those its word's printed forms leave open, or
+    // nothing known.
     struct FormStress {
-        enum class Kind { Unknown, Stressed, Several, Disputed };
+        enum class Kind { Unknown, Stressed, Several, Disputed, Open };
         Kind kind = Kind::Unknown;
         QList<int> letters;
     };

@@ -49,6 +49,8 @@ WordStress StressMarker::stressOf(QStringView word) const
             return {WordStress::Kind::Homograph, -1, form.letters};
         case Kind::Disputed:
             return {WordStress::Kind::Disputed, -1, form.letters};
+        case Kind::Open:
+            return {WordStress::Kind::Open, -1, form.letters};
         case Kind::Unknown:
             break; // as the dictionary and the rules have it
         }
@@ -109,8 +111,11 @@ QString StressMarker::placeMarks(QStringView text, Unmarked *unmarked) const
             out += markedAt(word, stress.letter);
         else
             out += word;
-        if (unmarked && (stress.kind == WordStress::Kind::Homograph || stress.kind == WordStress::Kind::Disputed)) {
-            auto &named = stress.kind == WordStress::Kind::Homograph ? unmarked->homographs : unmarked->disputed;
+        if (unmarked && (stress.kind == WordStress::Kind::Homograph || stress.kind == WordStress::Kind::Disputed
+                         || stress.kind == WordStress::Kind::Open)) {
+            auto &named = stress.kind == WordStress::Kind::Homograph ? unmarked->homographs
+                : stress.kind == WordStress::Kind::Disputed          ? unmarked->disputed
+                                                                      : unmarked->open;
             const QString lower = word.toString().toLower();
             const bool known = std::any_of(named.cbegin(), named.cend(),
                                            [&lower](const auto &h) { return h.first.toLower() == lower; });

@@ -20,7 +20,8 @@ struct WordStress {
         WithYo,    // ё is always stressed
         Homograph, // the dictionary has more than one stress: `alternatives`
         Unknown,   // neither source knows it: left unmarked
-        Disputed,  // the sources disagree on it, or its word's other forms leave it open: `alternatives`, left unmarked
+        Disputed,  // the sources disagree on it: `alternatives`, left unmarked
+        Open,      // its word's printed forms leave it open (во́лки or волки́): `alternatives`, left unmarked
     };
     Kind kind = Kind::Unknown;
     int letter = -1;
@@ -50,13 +51,14 @@ public:
     WordStress stressOf(QStringView word) const;
     // The words placeMarks() left unmarked, each once in the order they
     // came: those stressed two ways (with their stressed forms), those the
-    // sources stress differently (the same), and those whose stress is not
-    // known.
+    // sources stress differently (the same), those their word's other forms
+    // leave open (the same), and those whose stress is not known.
     struct Unmarked {
         QList<std::pair<QString, QStringList>> homographs;
         QList<std::pair<QString, QStringList>> disputed;
+        QList<std::pair<QString, QStringList>> open;
         QStringList unknown;
-        bool isEmpty() const { return homographs.isEmpty() && disputed.isEmpty() && unknown.isEmpty(); }
+        bool isEmpty() const { return homographs.isEmpty() && disputed.isEmpty() && open.isEmpty() && unknown.isEmpty(); }
     };
     // Every Russian word of `text` that has no mark yet gets one where its
     // stress is known; everything else stays as it is. What is left

@@ -218,13 +218,17 @@ void StressCommands::placeStressMarks(From from)
     }
     const QString word = stress::StressMarker::removeMarks(unchanged);
     const stress::WordStress stress = stresses.stressOf(word);
-    if (stress.kind == stress::WordStress::Kind::Homograph || stress.kind == stress::WordStress::Kind::Disputed) {
+    if (stress.kind == stress::WordStress::Kind::Homograph || stress.kind == stress::WordStress::Kind::Disputed
+        || stress.kind == stress::WordStress::Kind::Open) {
         QStringList forms;
         for (int letter : stress.alternatives)
             forms << stress::StressMarker::markedAt(word, letter);
         const QString said = stress.kind == stress::WordStress::Kind::Homograph
             ? QStringLiteral("\u201C%1\u201D is stressed either way: %2. Right-click it to choose.")
-            : QStringLiteral("The dictionaries stress \u201C%1\u201D differently: %2; it is left unmarked. "
+            : stress.kind == stress::WordStress::Kind::Disputed
+            ? QStringLiteral("The dictionaries stress \u201C%1\u201D differently: %2; it is left unmarked. "
+                             "Right-click it to choose.")
+            : QStringLiteral("The other forms of \u201C%1\u201D do not settle its stress: %2; it is left unmarked. "
                              "Right-click it to choose.");
         tellUntilChanged(said.arg(word, forms.join(QLatin1String(" or "))));
     } else if (stress.kind == stress::WordStress::Kind::Unknown && !unchanged.contains(QChar(text::stressMark))) {
@@ -237,28 +241,25 @@ void StressCommands::placeStressMarks(From from)
 
 QString StressCommands::unmarkedNotice(const stress::StressMarker::Unmarked &unmarked)
 {
-    constexpr qsizetype named = 6; // words named; the rest counted
+    static constexpr qsizetype named = 6; // words named; the rest counted
     QStringList parts;
-    if (!unmarked.homographs.isEmpty()) {
+    // The first words of `list` with their stressed forms, the rest counted.
+    const auto withForms = [](const QList<std::pair<QString, QStringList>> &list) {
         QStringList words;
-        for (qsizetype i = 0; i < std::min(named, unmarked.homographs.size()); ++i) {
-            const auto &[word, forms] = unmarked.homographs.at(i);
+        for (qsizetype i = 0; i < std::min(named, list.size()); ++i) {
+            const auto &[word, forms] = list.at(i);
             words << QStringLiteral("\u201C%1\u201D (%2)").arg(word, forms.join(QLatin1String(" or ")));
         }
-        if (unmarked.homographs.size() > named)
-            words << QStringLiteral("%1 more").arg(unmarked.homographs.size() - named);
-        parts << QStringLiteral("stressed either way: %1 (right-click one to choose)").arg(words.join(QLatin1String(", ")));
-    }
-    if (!unmarked.disputed.isEmpty()) {
-        QStringList words;
-        for (qsizetype i = 0; i < std::min(named, unmarked.disputed.size()); ++i) {
-            const auto &[word, forms] = unmarked.disputed.at(i);
-            words << QStringLiteral("\u201C%1\u201D (%2)").arg(word, forms.join(QLatin1String(" or ")));
-        }
-        if (unmarked.disputed.size() > named)
-            words << QStringLiteral("%1 more").arg(unmarked.disputed.size() - named);
-        parts << QStringLiteral("stressed differently by the dictionaries: %1").arg(words.join(QLatin1String(", ")));
-    }
+        if (list.size() > named)
+            words << QStringLiteral("%1 more").arg(list.size() - named);
+        return words.join(QLatin1String(", "));
+    };
+    if (!unmarked.homographs.isEmpty())
+        parts << QStringLiteral("stressed either way: %1 (right-click one to choose)").arg(withForms(unmarked.homographs));
+    if (!unmarked.disputed.isEmpty())
+        parts << QStringLiteral("stressed differently by the dictionaries: %1").arg(withForms(unmarked.disputed));
+    if (!unmarked.open.isEmpty())
+        parts << QStringLiteral("not settled by the word's other forms: %1").arg(withForms(unmarked.open));
     if (!unmarked.unknown.isEmpty()) {
         QStringList words;
         for (qsizetype i = 0; i < std::min(named, unmarked.unknown.size()); ++i)
@@ -322,7 +323,8 @@ QList<QAction *> StressCommands::homographItems(QMenu &menu, int position)
     const TextRange range{from + int(found.start), from + int(found.end)};
     const QString word = stress::StressMarker::removeMarks(m_text->text(range));
     const stress::WordStress stress = m_marker->stressOf(word);
-    if (stress.kind != stress::WordStress::Kind::Homograph && stress.kind != stress::WordStress::Kind::Disputed)
+    if (stress.kind != stress::WordStress::Kind::Homograph && stress.kind != stress::WordStress::Kind::Disputed
+        && stress.kind != stress::WordStress::Kind::Open)
         return {};
     QList<QAction *> items;
     for (int letter : stress.alternatives) {

@@ -1,6 +1,7 @@
 // The Language menu in the real window: its place and keys, items greyed
 // without their packages, stress marks placed and taken out as one edit,
-// a homograph's stresses on a right click, Look Up, Read Aloud and Speak
+// a homograph's stresses on a right click (and those a word's other forms
+// leave open), Look Up, Read Aloud and Speak
 // Keys through the engine writing to a file instead of a sound card.
 
 #include "articleview.h"
@@ -40,6 +41,31 @@ private:
     {
         auto *bar = window.findChild<NoticeBar *>();
         return bar && bar->isVisible() ? bar->message() : QString();
+    }
+
+    // The stresses a right click on `letter` offers; the first is chosen
+    // when `choose`.
+    static QStringList stressChoicesAt(TextArea *text, int letter, bool choose)
+    {
+        QStringList choices;
+        pollUntil([&] {
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!popup)
+                return false;
+            for (QAction *action : popup->actions()) {
+                if (action->objectName().startsWith("StressChoice"))
+                    choices << action->text();
+            }
+            QAction *first = popup->findChild<QAction *>("StressChoice1");
+            popup->close();
+            if (first && choose)
+                first->trigger();
+            return true;
+        });
+        rightClick(text, text->caretRect(letter).center());
+        if (!QTest::qWaitFor([&] { return !choices.isEmpty(); }))
+            return {}; // no menu with stresses came
+        return choices;
     }
 
     // The speaker writes to a file: tests need no sound card.
@@ -196,6 +222,30 @@ private slots:
         QVERIFY2(notice(*window).contains(u"The dictionaries stress \u201Cчелюстями\u201D differently"_qs),
                  qPrintable(notice(*window)));
     }
+
+    // A noun's form no source prints, whose printed forms leave its stress
+    // open (жи́ра, жиро́в: c's жиры́ or e's жи́ры), stays unmarked, is named
+    // so, and its stresses are offered on a right click.
+    void aFormItsWordLeavesOpenIsNamed()
+    {
+        auto window = shownWindow();
+        TextArea *text = textAreaOf(*window);
+        setTextState(text, "[Торты и жиры.]");
+        run(*window, "PlaceStressMarks");
+        QCOMPARE(text->text(), u"То́рты и жиры."_qs);
+        const QString said = notice(*window);
+        QVERIFY2(said.contains(u"not settled by the word's other forms: \u201Cжиры\u201D (жи́ры or жиры́)"_qs),
+                 qPrintable(said));
+        QVERIFY2(!said.contains(u"dictionaries"_qs), qPrintable(said));
+        setTextState(text, "жи|ры");
+        run(*window, "PlaceStressMarks");
+        QCOMPARE(text->text(), u"жиры"_qs);
+        QVERIFY2(notice(*window).contains(u"The other forms of \u201Cжиры\u201D do not settle its stress: жи́ры or жиры́"_qs),
+                 qPrintable(notice(*window)));
+
+        QCOMPARE(stressChoicesAt(text, 2, false), (QStringList{u"жи́ры"_qs, u"жиры́"_qs}));
+        QCOMPARE(text->text(), u"жиры"_qs);
+    }
 #endif
 
     // A long text goes in slices, with a way to stop that leaves it as it was.
@@ -230,24 +280,7 @@ private slots:
         QVERIFY2(notice(*window).contains(u"за́мок"_qs) && notice(*window).contains(u"замо́к"_qs),
                  qPrintable(notice(*window)));
 
-        QStringList choices;
-        pollUntil([&] {
-            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!popup)
-                return false;
-            for (QAction *action : popup->actions()) {
-                if (action->objectName().startsWith("StressChoice"))
-                    choices << action->text();
-            }
-            QAction *first = popup->findChild<QAction *>("StressChoice1");
-            popup->close();
-            if (first)
-                first->trigger();
-            return true;
-        });
-        const QRect place = text->caretRect(9);
-        rightClick(text, place.center());
-        QVERIFY(QTest::qWaitFor([&] { return !choices.isEmpty(); }));
+        const QStringList choices = stressChoicesAt(text, 9, true);
         QCOMPARE(choices.size(), 2);
         QVERIFY(choices.contains(u"за́мок"_qs) && choices.contains(u"замо́к"_qs));
         QVERIFY(QTest::qWaitFor([&] { return text->text() == u"Старый "_qs + choices.first(); }));

@@ -171,7 +171,7 @@ private slots:
     // forms show (fixed stem or ending stress, the singular's stem and the
     // plural's ending, and so on), a source's slip read against it; where
     // the printed forms admit patterns that stress it either way, left to
-    // the writer with both. The prints are the row's, the paradigms the
+    // the writer with both and named as open. The prints are the row's, the paradigms the
     // morphology's.
     void missingFormsFollowTheirPattern_data()
     {
@@ -181,7 +181,7 @@ private slots:
         QTest::addColumn<QStringList>("stresses");
         const int stressed = int(WordStress::Kind::Stressed);
         const int homograph = int(WordStress::Kind::Homograph);
-        const int left = int(WordStress::Kind::Disputed);
+        const int open = int(WordStress::Kind::Open);
         // a: the stem in every form.
         QTest::newRow("a: шарфы") << QStringList{u"ша́рфа"_qs, u"ша́рфу"_qs, u"ша́рфом"_qs, u"ша́рфах"_qs, u"ша́рфами"_qs}
                                   << u"шарфы"_qs << stressed << QStringList{u"ша́рфы"_qs};
@@ -214,7 +214,7 @@ private slots:
         // The singular's stem and the oblique plural's ending are c's and
         // e's: во́лки and волки́ both.
         QTest::newRow("not settled: c or e") << QStringList{u"во́лка"_qs, u"во́лку"_qs, u"волко́в"_qs, u"волка́м"_qs}
-                                             << u"волки"_qs << left << QStringList{u"волки́"_qs, u"во́лки"_qs};
+                                             << u"волки"_qs << open << QStringList{u"волки́"_qs, u"во́лки"_qs};
     }
 
     void missingFormsFollowTheirPattern()
@@ -240,8 +240,13 @@ private slots:
             : marked(word, stress.alternatives);
         stresses.sort();
         QCOMPARE(got, stresses);
-        if (stress.kind != WordStress::Kind::Stressed)
-            QCOMPARE(marker.placeMarks(word), word);
+        if (stress.kind == WordStress::Kind::Open) { // named as such
+            StressMarker::Unmarked unmarked;
+            QCOMPARE(marker.placeMarks(word, &unmarked), word);
+            QCOMPARE(unmarked.open.size(), 1);
+            QCOMPARE(unmarked.open.front().first, word);
+            QVERIFY(unmarked.disputed.isEmpty() && unmarked.homographs.isEmpty() && unmarked.unknown.isEmpty());
+        }
     }
 
     // A lemma stressed two ways is two words, each with its own forms.
