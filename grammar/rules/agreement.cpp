@@ -144,6 +144,10 @@ const Exception exceptions[] = {
 
 const Example examples[] = {
     {u"Это красивый машина.", u"Это красивая машина."},
+    {u"Я видела этот интересная выставка.", u"Я видела эта интересная выставка."},
+    {u"Мы жили в этом старых домах.", u"Мы жили в этих старых домах."},
+    {u"Для этого большие деньги нужны."},
+    {u"Кроме того, новые правила вышли."},
     {u"Они помогают друг другу."},
     {u"Что же такое обломовщина?"},
     {u"Я купила новый сумку. Мне нравится.", u"Я купила новую сумку. Мне нравится."},
@@ -275,9 +279,65 @@ void checkSomething(const Rule &rule, const Tokens &tokens, const morphology::Di
     }
 }
 
+// A demonstrative or possessive before adjectives that agree with their
+// noun, in the phrase's case but another gender or number: "этот интересная
+// выставка" → "эта", "в этом старых домах" → "этих". Not one that may stand
+// for a thing ("для этого большие деньги"): a neuter singular only after a
+// preposition that takes the phrase's case.
+void checkDeterminer(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary,
+                     std::vector<Finding> &found)
+{
+    static const QSet<QString> determiners = {u"этот"_qs, u"тот"_qs, u"мой"_qs, u"твой"_qs,
+                                              u"наш"_qs,  u"ваш"_qs, u"свой"_qs, u"такой"_qs};
+    for (std::size_t d = 0; d + 2 < tokens.size(); ++d) {
+        const std::vector<Parse> own = readingsAs(tokens[d], FullAdjective);
+        if (own.empty() || !std::ranges::all_of(own, [](const Parse &p) { return determiners.contains(p.lemma); })
+            || tokens[d + 1].afterBreak)
+            continue;
+        std::size_t n = d + 1;
+        while (n < tokens.size() && n - d <= 3 && !tokens[n].afterBreak && !isNoun(tokens[n]) && isAdjective(tokens[n]))
+            ++n;
+        if (n == d + 1 || n >= tokens.size() || tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].text.front().isUpper())
+            continue;
+        std::vector<Parse> phrase = agreedReadings(tokens, d + 1, n);
+        if (phrase.empty() || std::ranges::any_of(phrase, [&](const Parse &q) {
+                return std::ranges::any_of(own, [&](const Parse &a) { return agrees(a, q); });
+            }))
+            continue;
+        // One that goes with the noun before it ("муж твой").
+        if (d > 0 && !tokens[d].afterBreak && isNoun(tokens[d - 1]) && agreeWithEachOther(tokens[d - 1], tokens[d]))
+            continue;
+        const morphology::Cases prepositionCases =
+            d > 0 && !tokens[d].afterBreak ? morphology::casesAfterPreposition(tokens[d - 1].lower()) : morphology::Cases();
+        std::erase_if(phrase, [&](const Parse &q) {
+            const bool shared = std::ranges::any_of(own, [&](const Parse &a) { return a.tag.grammaticalCase() == q.tag.grammaticalCase(); });
+            return !shared || (!prepositionCases.isEmpty() && !among(prepositionCases, q.tag.grammaticalCase()));
+        });
+        const bool standsAlone = std::ranges::any_of(own, [](const Parse &a) { return a.tag.hasAll({Neuter, Singular}); });
+        // (Not the phrase's exceptions: "в этом их схожесть" has no words of
+        // the preposition's case after "этом".)
+        if (phrase.empty() || (standsAlone && prepositionCases.isEmpty()))
+            continue;
+        const Parse &noun = morphology::likeliest(phrase);
+        Grammemes wanted{*noun.tag.grammaticalCase(), *noun.tag.number()};
+        if (noun.tag.number() == Singular)
+            wanted.add(noun.tag.gender());
+        if (noun.tag.grammaticalCase() == Accusative && wanted.hasAny({Masculine, Plural}))
+            wanted.add(noun.tag.has(Animate) ? Animate : Inanimate);
+        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(own), wanted);
+        if (!form || form->form == tokens[d].lower())
+            continue;
+        const QString replacement = casedLike(form->form, tokens[d].text);
+        found.push_back(rule.finding(tokens, d, d, replacement,
+                                     QStringLiteral("\u201C%1\u201D agrees with \u201C%2\u201D: %3 %4")
+                                         .arg(tokens[d].text, textOf(tokens, d + 1, n), replacement, textOf(tokens, d + 1, n))));
+    }
+}
+
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
     checkSomething(rule, tokens, dictionary, found);
+    checkDeterminer(rule, tokens, dictionary, found);
     for (std::size_t n = 1; n < tokens.size(); ++n) {
         if (!isNoun(tokens[n]) || tokens[n].afterBreak)
             continue;

@@ -65,6 +65,7 @@ std::span<const Rule *const> russianRules();
 
 extern const Rule adjectiveAgreement;
 extern const Rule prepositionCase;
+extern const Rule placeCase;
 extern const Rule numeralNoun;
 extern const Rule verbGovernment;
 extern const Rule objectCase;
