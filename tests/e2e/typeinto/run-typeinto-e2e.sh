@@ -15,6 +15,10 @@
 # Save from the row of commands opens a dialog scanned by the switches,
 # which gives the keyboard back to the entry once cancelled; with Type
 # into Other Windows off Enter and Space arrive and the keymap is as it was.
+# Last, with another program holding F5 (Pick) on the root window, F6
+# (Step) is taken all the same and steps the scan, F5 reaches that
+# program, the entry gets neither, and F6 reaches it once Pellavine has
+# ended.
 #   run-typeinto-e2e.sh <pellavine> <tst_keytable> <output-folder>
 set -eu
 here=$(dirname "$(readlink -f "$0")")
@@ -329,4 +333,56 @@ grep -qx 'typeIntoOtherWindows=off' "$XDG_STATE_HOME/Pellavine/state" || fail "T
 kill -TERM "$pid"
 wait_until 20 ended || fail "Pellavine did not end on SIGTERM after scanning"
 wait "$pid" || fail "Pellavine ended with an error on SIGTERM after scanning"
+
+# Another program holds F5 (a desktop's shortcut), the settings name it
+# Pick and F6 Step: F6 is taken all the same and steps the scan, F5 stays
+# that program's (the bar says so), the entry gets neither; once
+# Pellavine has ended, F6 reaches the entry.
+mkdir -p "$out/grabber"
+/usr/bin/python3 "$here/key-grabber.py" F5 "$out/grabber" 2>"$out/grabber.log" &
+grabber=$!
+trap 'kill "$pid" "$gtk" "$grabber" 2>/dev/null || true' EXIT
+wait_until 10 test -f "$out/grabber/ready" || fail "the program holding F5 did not start: $(cat "$out/grabber.log")"
+printf '[General]\nscanSwitches=2\nscanPickKey=F5\nscanStepKey=F6\n' >"$XDG_CONFIG_HOME/Pellavine/pellavine.ini"
+printf 'typeIntoOtherWindows=on\nscanKeys=on\n' >"$XDG_STATE_HOME/Pellavine/state"
+"$app" &
+pid=$!
+# Searched again where a search fails (a window of the last run going
+# while xdotool walks the tree ends it with BadWindow).
+pellavine_shown() {
+    wid=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Pellavine 3\.0$' 2>/dev/null | head -n 1)
+    [ -n "$wid" ]
+}
+wait_until 30 pellavine_shown || fail "no Pellavine window with F5 held by another program"
+pellavine_shown
+xdotool windowmove --sync "$wid" 0 300
+wait_until 10 at_300 || fail "the window did not move out of the entry's way"
+xdotool mousemove --window "$gwid" 40 15 click 1
+wait_until 10 entry_has_focus || fail "the GTK entry did not take the keyboard with F5 held elsewhere"
+keys_before=$(wc -l <"$out/gtk/keys.txt")
+window_looks() {
+    import -window "$wid" -depth 8 "rgb:$1"
+}
+# The window as it stays (the bar's notice shown), then as Step leaves it.
+window_settled() {
+    window_looks "$out/window-1.rgb" && sleep 0.2 && window_looks "$out/window-2.rgb" &&
+        cmp -s "$out/window-1.rgb" "$out/window-2.rgb"
+}
+window_changed() {
+    window_looks "$out/window-3.rgb" && ! cmp -s "$out/window-2.rgb" "$out/window-3.rgb"
+}
+wait_until 10 window_settled || fail "the window did not settle with F5 held elsewhere"
+xdotool key F6
+wait_until 10 window_changed || fail "F6 (Step) did not step the scan with F5 (Pick) another program's"
+xdotool key F5
+wait_until 10 test -s "$out/grabber/presses.txt" || fail "F5 did not reach the program that holds it"
+[ -z "$(keys_since | grep -xE 'F5|F6')" ] || fail "a switch's key reached the entry: $(keys_since | tr '\n' ' ')"
+kill -TERM "$pid"
+wait_until 20 ended || fail "Pellavine did not end on SIGTERM with F5 held elsewhere"
+wait "$pid" || fail "Pellavine ended with an error on SIGTERM with F5 held elsewhere"
+f6_arrived() {
+    keys_since | grep -qx F6
+}
+xdotool key F6
+wait_until 10 f6_arrived || fail "F6 did not reach the entry once Pellavine had ended: $(keys_since | tr '\n' ' ')"
 echo "typeinto e2e: passed"
