@@ -29,6 +29,11 @@ public:
     virtual void giveKeysBack() = 0;
     // Names the window that has the keyboard focus now (0: none known).
     virtual quint64 focusedWindow() = 0;
+    // The window the window manager names active, where it is another
+    // program's (0: none, gone, or one of this program's own).
+    virtual quint64 activeWindowElsewhere() = 0;
+    // Asks the window manager to give `window` the keyboard, as a pager does.
+    virtual void activate(quint64 window) = 0;
 
     // The keys that type any of an entry's keysyms become this program's,
     // whichever window has the keyboard (the scanning switches): a press

@@ -333,11 +333,19 @@ QWidget *ScanController::surface() const
     if (!m_on || !m_window || QApplication::activePopupWidget())
         return nullptr;
     QWidget *active = QApplication::activeWindow();
+    // A dialog exec() ran is hidden before Qt hears the keyboard moved.
+    if (active && !active->isVisible())
+        active = nullptr;
     if (!active) {
         // Another program's window in front; a window that never takes the
-        // keyboard (it types into that one) is scanned all the same.
-        return m_window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) && m_window->isVisible() ? m_window
-                                                                                                       : nullptr;
+        // keyboard (it types into that one) is scanned all the same, a
+        // dialog of its own that waits for an answer first (with the
+        // keyboard or not: a moment before it has it, or clicked away from).
+        if (!m_window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) || !m_window->isVisible())
+            return nullptr;
+        if (QWidget *modal = QApplication::activeModalWidget())
+            return isScannedDialog(modal) ? modal : nullptr;
+        return m_window;
     }
     // A dialog that waits for an answer, or a question the window asks
     // beside it, takes the switches first: it is what the user sees last.

@@ -5,6 +5,8 @@
 #include "government.h"
 #include "readings.h"
 
+#include "text/characters.h"
+
 #include <QSet>
 
 namespace grammar::rules {
@@ -147,6 +149,11 @@ const Example examples[] = {
     {u"Я видела этот интересная выставка.", u"Я видела эта интересная выставка."},
     {u"Мы жили в этом старых домах.", u"Мы жили в этих старых домах."},
     {u"Для этого большие деньги нужны."},
+    {u"Какой книгу ты читаешь?", u"Какую книгу ты читаешь?"},
+    {u"Чей это сумка?", u"Чья это сумка?"},
+    {u"Какой у тебя машина?", u"Какая у тебя машина?"},
+    {u"Какую книгу ты читаешь?"},
+    {u"Какой это был день!"},
     {u"Кроме того, новые правила вышли."},
     {u"Они помогают друг другу."},
     {u"Что же такое обломовщина?"},
@@ -279,6 +286,21 @@ void checkSomething(const Rule &rule, const Tokens &tokens, const morphology::Di
     }
 }
 
+// The grammemes of an adjective agreeing with the noun's reading: its
+// case and number, its gender in the singular, its animacy in an
+// accusative that shows it.
+Grammemes agreeingWith(const Parse &noun)
+{
+    Grammemes wanted;
+    wanted.add(noun.tag.grammaticalCase());
+    wanted.add(noun.tag.number());
+    if (noun.tag.number() == Singular)
+        wanted.add(noun.tag.gender());
+    if (noun.tag.grammaticalCase() == Accusative && wanted.hasAny({Masculine, Plural}))
+        wanted.add(noun.tag.has(Animate) ? Animate : Inanimate);
+    return wanted;
+}
+
 // A demonstrative or possessive before adjectives that agree with their
 // noun, in the phrase's case but another gender or number: "этот интересная
 // выставка" → "эта", "в этом старых домах" → "этих". Not one that may stand
@@ -318,13 +340,7 @@ void checkDeterminer(const Rule &rule, const Tokens &tokens, const morphology::D
         // the preposition's case after "этом".)
         if (phrase.empty() || (standsAlone && prepositionCases.isEmpty()))
             continue;
-        const Parse &noun = morphology::likeliest(phrase);
-        Grammemes wanted{*noun.tag.grammaticalCase(), *noun.tag.number()};
-        if (noun.tag.number() == Singular)
-            wanted.add(noun.tag.gender());
-        if (noun.tag.grammaticalCase() == Accusative && wanted.hasAny({Masculine, Plural}))
-            wanted.add(noun.tag.has(Animate) ? Animate : Inanimate);
-        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(own), wanted);
+        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(own), agreeingWith(morphology::likeliest(phrase)));
         if (!form || form->form == tokens[d].lower())
             continue;
         const QString replacement = casedLike(form->form, tokens[d].text);
@@ -334,10 +350,57 @@ void checkDeterminer(const Rule &rule, const Tokens &tokens, const morphology::D
     }
 }
 
+// "Какой", "чей" opening a question agree with the noun they ask about,
+// right after them or after "это" or "у" and a pronoun: "Какой книгу ты
+// читаешь?" → "Какую", "Чей это сумка?" → "Чья", "Какой у тебя машина?" →
+// "Какая".
+void checkQuestion(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary,
+                   std::vector<Finding> &found)
+{
+    for (std::size_t q = 0; q + 1 < tokens.size(); ++q) {
+        const bool opens = q == 0 || (tokens[q].afterBreak && text::isSentenceMark(tokens[q].mark));
+        if (!opens || !tokens[q].isOneOf({u"какой", u"какая", u"какое", u"какие", u"какую", u"каким", u"какого", u"чей",
+                                          u"чья", u"чьё", u"чье", u"чьи", u"чью"})
+            || sentenceEnd(tokens, q) != u'?')
+            continue;
+        std::size_t n = q + 1;
+        bool nominative = false; // after "это" or "у тебя" the noun is the subject
+        if (n < tokens.size() && !tokens[n].afterBreak && tokens[n].is(u"это")) {
+            ++n;
+            nominative = true;
+        } else if (n + 1 < tokens.size() && !tokens[n].afterBreak && tokens[n].is(u"у") && tokens[n + 1].any(Pronoun)) {
+            n += 2;
+            nominative = true;
+        }
+        if (n >= tokens.size() || tokens[n].afterBreak || !isNoun(tokens[n]) || tokens[n].text.front().isUpper())
+            continue;
+        std::vector<Parse> noun = tokens[n].parses;
+        std::erase_if(noun, [&](const Parse &p) { return !p.tag.has(Noun) || (nominative && !p.tag.has(Nominative)); });
+        const std::vector<Parse> own = readingsAs(tokens[q], FullAdjective);
+        if (noun.empty() || own.empty()
+            || std::ranges::any_of(noun, [&](const Parse &p) { return std::ranges::any_of(own, [&](const Parse &a) { return agrees(a, p); }); })
+            || rule.excepted({tokens, q, n}))
+            continue;
+        // One reading of the noun only, so the case is sure.
+        if (!std::ranges::all_of(noun, [&](const Parse &p) {
+                return p.tag.grammaticalCase() == noun.front().tag.grammaticalCase() && p.tag.number() == noun.front().tag.number();
+            }))
+            continue;
+        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(own), agreeingWith(noun.front()));
+        if (!form || form->form == tokens[q].lower())
+            continue;
+        const QString replacement = casedLike(form->form, tokens[q].text);
+        found.push_back(rule.finding(tokens, q, q, replacement,
+                                     QStringLiteral("\u201C%1\u201D agrees with \u201C%2\u201D: %3")
+                                         .arg(tokens[q].text, tokens[n].text, replacement)));
+    }
+}
+
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
     checkSomething(rule, tokens, dictionary, found);
     checkDeterminer(rule, tokens, dictionary, found);
+    checkQuestion(rule, tokens, dictionary, found);
     for (std::size_t n = 1; n < tokens.size(); ++n) {
         if (!isNoun(tokens[n]) || tokens[n].afterBreak)
             continue;
@@ -478,13 +541,7 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
                 }
             }
         }
-        Grammemes wanted;
-        wanted.add(noun->tag.grammaticalCase());
-        wanted.add(noun->tag.number());
-        if (noun->tag.number() == Singular)
-            wanted.add(noun->tag.gender());
-        if (noun->tag.grammaticalCase() == Accusative && wanted.hasAny({Masculine, Plural}))
-            wanted.add(noun->tag.has(Animate) ? Animate : Inanimate);
+        const Grammemes wanted = agreeingWith(*noun);
         QString replacement;
         bool changed = false;
         bool made = true;

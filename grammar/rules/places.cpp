@@ -66,8 +66,37 @@ const Example examples[] = {
     {u"Это было в среду."},
     {u"Он был в восторге."},
     {u"Положи книгу на стол."},
+    {u"Мы встретились в остановке.", u"Мы встретились на остановке."},
+    {u"Мой брат работает в заводе.", u"Мой брат работает на заводе."},
+    {u"Мы ждали на остановке."},
     {u"Они общаются, не ставя рамки в общении."},
 };
+
+// Places one is "на", not "в": "в остановке" → "на остановке", "в заводе"
+// → "на заводе" (not those one may be inside of: "в работе", "в почте").
+void checkOnPlaces(const Rule &rule, const Tokens &tokens, std::vector<Finding> &found)
+{
+    static const QSet<QString> onPlaces = {u"остановка"_qs, u"завод"_qs, u"фабрика"_qs, u"вокзал"_qs, u"стадион"_qs};
+    for (std::size_t p = 0; p + 1 < tokens.size(); ++p) {
+        if (!tokens[p].isOneOf({u"в", u"во"}) || tokens[p + 1].afterBreak)
+            continue;
+        std::size_t head = p + 1;
+        while (head < tokens.size() && head - p <= 3 && !tokens[head].afterBreak && !isNoun(tokens[head]) && isAdjective(tokens[head]))
+            ++head;
+        if (head >= tokens.size() || tokens[head].afterBreak || !isNoun(tokens[head]))
+            continue;
+        const std::vector<Parse> readings = agreedReadings(tokens, p + 1, head);
+        const bool onPlace = !readings.empty()
+            && std::ranges::all_of(readings, [](const Parse &q) { return onPlaces.contains(q.lemma); })
+            && std::ranges::any_of(readings, [](const Parse &q) { return q.tag.hasAny({Prepositional, Accusative}); });
+        if (!onPlace || rule.excepted({tokens, p, head}))
+            continue;
+        const QString replacement = casedLike(u"на"_qs, tokens[p].text);
+        found.push_back(rule.finding(tokens, p, p, replacement,
+                                     QStringLiteral("One is at \u201C%1\u201D with \u201Cна\u201D: на %2")
+                                         .arg(tokens[head].text, textOf(tokens, p + 1, head))));
+    }
+}
 
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
@@ -110,6 +139,7 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
                                          ? QStringLiteral("Where one is takes the prepositional: %1 %2").arg(tokens[p].text, *phrase)
                                          : QStringLiteral("Where a thing is put takes the accusative: %1 %2").arg(tokens[p].text, *phrase)));
     }
+    checkOnPlaces(rule, tokens, found);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "windowdriver.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -27,6 +28,8 @@ struct Sent {
     int keysGivenBack = 0;
     std::vector<std::vector<typeinto::Keysym>> taken; // the switches' keys the typer holds
     bool anotherProgramHasThem = false; // as the X server answers a grab
+    quint64 activeElsewhere = 0; // the window manager's active window, another program's
+    QList<quint64> activated;
     int typers = 0; // alive now
     typeinto::Typer *typer = nullptr;
 };
@@ -42,6 +45,8 @@ public:
     }
     ~RecordingTyper() override
     {
+        // What it took goes with it, as the X server lets a connection's grabs go.
+        m_sent.taken.clear();
         --m_sent.typers;
         m_sent.typer = nullptr;
     }
@@ -70,6 +75,8 @@ public:
         m_sent.taken = keys;
         return keys.empty() || !m_sent.anotherProgramHasThem;
     }
+    quint64 activeWindowElsewhere() override { return m_sent.activeElsewhere; }
+    void activate(quint64 window) override { m_sent.activated << window; }
     // A taken key pressed, as the X server tells the typer.
     void pressTaken(int which) { keyTaken(which); }
     void moveFocus(quint64 to)
@@ -163,11 +170,15 @@ private slots:
     void whereItCannotWorkItIsGreyedAndSaysWhy();
     void offscreenHasNoTyperOfItsOwn();
     void rememberedAndOnBeforeTheWindowShows();
+    void theSwitchesAreTakenOnlyWhileBothAreOn_data();
+    void theSwitchesAreTakenOnlyWhileBothAreOn();
     void scanningTakesTheSwitchesFromTheWindowInFront_data();
     void scanningTakesTheSwitchesFromTheWindowInFront();
     void theSwitchesScanAndTypeThere();
     void hoverTypesThereAndTakesNoKeyboard();
     void aSwitchAnotherProgramHasIsSaidOnce();
+    void aDialogOfItsOwnGivesTheKeyboardBack();
+    void aDialogWaitingTakesTheSwitchesFirst();
 
 private:
     std::unique_ptr<MainWindow> window();
@@ -404,6 +415,69 @@ void TypeIntoTest::scanTo(MainWindow &window, const QString &name)
     QFAIL(qPrintable("no key " + name + " is scanned"));
 }
 
+void TypeIntoTest::theSwitchesAreTakenOnlyWhileBothAreOn_data()
+{
+    // Steps from both off, another program's window in front: "typing" and
+    // "scanning" switch those items, "keys" names F7 and F8 for Pick and
+    // Step, "end" is the program ending.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<Keysyms>("taken");
+    const Keysyms first{{0xffc2}, {0xffc3}}; // F5, F6
+    const Keysyms other{{0xffc4}, {0xffc5}}; // F7, F8
+    QTest::newRow("both on") << "typing scanning" << first;
+    QTest::newRow("scanning on first") << "scanning typing" << first;
+    QTest::newRow("typing only") << "typing" << Keysyms{};
+    QTest::newRow("scanning only: nothing loaded") << "scanning" << Keysyms{};
+    QTest::newRow("scanning off") << "typing scanning scanning" << Keysyms{};
+    QTest::newRow("typing off") << "typing scanning typing" << Keysyms{};
+    QTest::newRow("both off") << "typing scanning scanning typing" << Keysyms{};
+    QTest::newRow("off and on again") << "typing scanning scanning scanning" << first;
+    QTest::newRow("keys changed while both on") << "typing scanning keys" << other;
+    QTest::newRow("keys changed, scanning off") << "typing scanning scanning keys" << Keysyms{};
+    QTest::newRow("keys changed, then scanning on") << "typing keys scanning" << other;
+    QTest::newRow("keys changed, then typing on") << "scanning keys typing" << other;
+    QTest::newRow("ended") << "typing scanning end" << Keysyms{};
+    QTest::newRow("keys changed after the end") << "typing scanning end keys" << Keysyms{};
+}
+
+// The typer holds the switches' keys exactly while Type into Other
+// Windows and Scan Through Keys are both on, the keys the settings name
+// now; never once the program ends.
+void TypeIntoTest::theSwitchesAreTakenOnlyWhileBothAreOn()
+{
+    QFETCH(QString, steps);
+    QFETCH(Keysyms, taken);
+    auto w = window();
+    const auto chooseKeys = [this, &w](const QString &pick, const QString &step) {
+        settings::Settings chosen;
+        chosen.filePath = m_state.filePath("settings.ini");
+        chosen.set(handsfree::setting::scanSwitches, "2");
+        chosen.set(handsfree::setting::scanPickKey, pick);
+        chosen.set(handsfree::setting::scanStepKey, step);
+        w->setSettings(chosen);
+    };
+    chooseKeys("F5", "F6");
+    anotherWindowInFront();
+    for (const QString &step : steps.split(u' ')) {
+        if (step == "typing") {
+            actionOf(*w, "TypeIntoOtherWindows")->trigger();
+            anotherWindowInFront(); // turned on from its menu, this window had the keyboard
+        } else if (step == "scanning") {
+            actionOf(*w, "ScanThroughKeys")->trigger();
+        } else if (step == "keys") {
+            chooseKeys("F7", "F8");
+        } else if (step == "end") {
+            w->findChild<TypeIntoController *>()->giveKeysBack();
+        } else {
+            QFAIL(qPrintable("no step " + step));
+        }
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(m_sent.taken, taken);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_sent.taken, taken);
+}
+
 void TypeIntoTest::scanningTakesTheSwitchesFromTheWindowInFront_data()
 {
     QTest::addColumn<QString>("pick");
@@ -538,6 +612,62 @@ void TypeIntoTest::aSwitchAnotherProgramHasIsSaidOnce()
         QTRY_VERIFY(!m_sent.taken.empty());
     }
     QCOMPARE(notice->message(), QString());
+}
+
+// A dialog of this program's that took the keyboard from the window typed
+// into gives it back as it goes, where the window manager gives it to
+// none: a user of switches could not click there. Not where the user
+// clicked another program's window meanwhile.
+void TypeIntoTest::aDialogOfItsOwnGivesTheKeyboardBack()
+{
+    auto w = scanningWindow();
+    m_sent.activeElsewhere = 7;
+    anotherProgramTakesTheKeyboard(m_otherProgram);
+    {
+        QDialog save(w.get());
+        save.show();
+        save.activateWindow();
+        m_sent.activeElsewhere = 0; // the window manager names the dialog
+        QVERIFY(QTest::qWaitForWindowActive(&save));
+        QTRY_VERIFY(m_sent.taken.empty());
+        save.hide();
+        QTRY_COMPARE(m_sent.activated, QList<quint64>{7});
+    }
+    m_sent.activated.clear();
+    {
+        QDialog question(w.get());
+        question.show();
+        question.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&question));
+        // Another program's window clicked, the question still standing.
+        m_sent.activeElsewhere = 9;
+        anotherProgramTakesTheKeyboard(m_otherProgram);
+        QTRY_VERIFY(!m_sent.taken.empty());
+        question.hide();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(m_sent.activated, QList<quint64>{});
+}
+
+// A dialog of this program's waiting for an answer is scanned by the
+// switches taken from the window in front, with the keyboard or without
+// it (a moment before it has it, or another window clicked meanwhile).
+void TypeIntoTest::aDialogWaitingTakesTheSwitchesFirst()
+{
+    auto w = scanningWindow();
+    QDialog question(w.get());
+    auto *answers = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &question);
+    connect(answers, &QDialogButtonBox::accepted, &question, &QDialog::accept);
+    connect(answers, &QDialogButtonBox::rejected, &question, &QDialog::reject);
+    question.open();
+    anotherProgramTakesTheKeyboard(m_otherProgram);
+    QTRY_VERIFY(!m_sent.taken.empty());
+    typer()->pressTaken(stepKey); // Cancel, the safe answer, first
+    typer()->pressTaken(pickKey);
+    QVERIFY(!question.isVisible());
+    QCOMPARE(question.result(), int(QDialog::Rejected));
+    QCOMPARE(m_sent.log, QString()); // nothing typed behind it
 }
 
 QTEST_MAIN(TypeIntoTest)

@@ -17,6 +17,14 @@ namespace {
 
 const shell::StateKey typeIntoKey{"typeIntoOtherWindows"};
 
+// This program's window with the keyboard, if one has it: a dialog run by
+// exec() is hidden and gone before Qt hears that the keyboard moved.
+QWidget *ownWindowWithKeyboard()
+{
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
 typeinto::Keysym keysymOf(Stroke::Kind kind)
 {
     namespace keysyms = typeinto::keysyms;
@@ -60,9 +68,9 @@ TypeIntoController::TypeIntoController(FeatureContext &context)
     // keys go back before the connection to the display does.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TypeIntoController::giveKeysBack);
     // Once the window with the keyboard is known to the widgets too.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TypeIntoController::followSwitches,
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TypeIntoController::keyboardMoved,
             Qt::QueuedConnection);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &TypeIntoController::followSwitches,
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &TypeIntoController::keyboardMoved,
             Qt::QueuedConnection);
 }
 
@@ -89,13 +97,20 @@ bool TypeIntoController::setOn(bool on, bool chosen)
             return false;
         }
         m_typer = std::move(made.typer);
-        m_typer->onFocusMoved([this] { focusMoved(); });
+        m_typer->onFocusMoved([this] {
+            focusMoved();
+            // Told from inside the typer: asked of it once that is done.
+            QMetaObject::invokeMethod(this, &TypeIntoController::giveKeyboardBack, Qt::QueuedConnection);
+        });
         m_typer->onKeyTaken([this](int which) {
             if (which >= 0 && which < m_switches.size())
                 emit switchPressed(m_switches.at(which));
         });
         m_focus = m_typer->focusedWindow();
         m_taken.clear();
+        m_typedInto = 0;
+        m_ownWindowTookIt = false;
+        giveKeyboardBack();
     } else if (!on) {
         m_typer.reset(); // gives the lent keys and the switches back
         m_taken.clear();
@@ -130,7 +145,7 @@ void TypeIntoController::followSwitches()
     if (!m_typer)
         return;
     std::vector<std::vector<typeinto::Keysym>> wanted;
-    if (!m_ended && !QApplication::activeWindow()) {
+    if (!m_ended && !ownWindowWithKeyboard()) {
         for (const int key : std::as_const(m_switches))
             wanted.push_back(typeinto::keysymsOfKey(key));
     }
@@ -146,6 +161,45 @@ void TypeIntoController::followSwitches()
     }
     if (!all)
         m_refused = wanted;
+}
+
+void TypeIntoController::keyboardMoved()
+{
+    followSwitches();
+    giveKeyboardBack();
+}
+
+void TypeIntoController::giveKeyboardBack()
+{
+    if (!m_typer)
+        return;
+    if (const QWidget *own = ownWindowWithKeyboard()) {
+        QWindow *took = own->windowHandle();
+        // Its going is the keyboard moving, whether Qt says so or not.
+        if (m_typedInto && took && took != m_ownWindow) {
+            if (m_ownWindow)
+                disconnect(m_ownWindow, nullptr, this, nullptr);
+            m_ownWindow = took;
+            connect(took, &QWindow::visibleChanged, this, &TypeIntoController::keyboardMoved, Qt::QueuedConnection);
+            connect(took, &QObject::destroyed, this, &TypeIntoController::keyboardMoved, Qt::QueuedConnection);
+        }
+        m_ownWindowTookIt = m_ownWindowTookIt || (m_typedInto && took);
+        return;
+    }
+    if (const quint64 elsewhere = m_typer->activeWindowElsewhere()) {
+        m_typedInto = elsewhere;
+        m_ownWindowTookIt = false;
+        return;
+    }
+    // Given to none (or, for a moment, still named this program's); not
+    // while that window stands: the user may have clicked away from it.
+    if (m_ownWindowTookIt && (!m_ownWindow || !m_ownWindow->isVisible())) {
+        m_ownWindowTookIt = false;
+        // After the window manager has heard that window go, or it would
+        // hand the keyboard on after this.
+        QGuiApplication::sync();
+        m_typer->activate(m_typedInto);
+    }
 }
 
 void TypeIntoController::focusMoved()
@@ -166,7 +220,7 @@ bool TypeIntoController::ready()
         return false;
     // Keys go where the keyboard is: into this window itself, they would
     // type into its own text.
-    if (QApplication::activeWindow()) {
+    if (ownWindowWithKeyboard()) {
         m_context.notice->tell(QStringLiteral("Type into Other Windows: click in the window to type into first; "
                                               "Pellavine's own window has the keyboard now."));
         return false;

@@ -12,6 +12,9 @@
 #include "otherwindow.h"
 #include "typedtext.h"
 
+#include <QPointer>
+#include <QWindow>
+
 #include <memory>
 #include <vector>
 
@@ -49,12 +52,21 @@ private:
     // The switches taken while another program's window has the keyboard;
     // while one of this program's has it, they are its own keys as ever.
     void followSwitches();
+    // A window of this program's that took the keyboard from the window
+    // typed into (a question, Save) gives it back as it goes, where the
+    // window manager gives it to none: a user of switches or hovering
+    // could not click there again.
+    void giveKeyboardBack();
+    void keyboardMoved();
 
     FeatureContext &m_context;
     QAction *m_item = nullptr;
     std::unique_ptr<typeinto::Typer> m_typer;
     typeinto::TypedText m_text;
     quint64 m_focus = 0;
+    quint64 m_typedInto = 0; // the window manager's active window, another program's
+    QPointer<QWindow> m_ownWindow; // this program's that took the keyboard from it
+    bool m_ownWindowTookIt = false;
     QList<int> m_switches;
     std::vector<std::vector<typeinto::Keysym>> m_taken; // what the typer holds now
     std::vector<std::vector<typeinto::Keysym>> m_refused; // told of

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -156,6 +157,7 @@ public:
         : m_display(display)
         , m_root(DefaultRootWindow(display))
         , m_activeWindow(XInternAtom(display, "_NET_ACTIVE_WINDOW", False))
+        , m_windowPid(XInternAtom(display, "_NET_WM_PID", False))
         , m_shift(XKeysymToKeycode(display, XK_Shift_L))
     {
         std::strncpy(displayName, DisplayString(display), sizeof displayName - 1);
@@ -241,12 +243,39 @@ public:
         readEvents();
     }
 
+    quint64 activeWindowElsewhere() override
+    {
+        const ErrorTrap trap;
+        const Window active = Window(cardinalOf(m_root, m_activeWindow, XA_WINDOW));
+        if (active == None)
+            return 0;
+        // Gone (its property cannot be read), or this program's own.
+        const int before = trappedErrors;
+        const unsigned long pid = cardinalOf(active, m_windowPid, XA_CARDINAL);
+        return trappedErrors != before || pid == static_cast<unsigned long>(getpid()) ? 0 : active;
+    }
+
+    void activate(quint64 window) override
+    {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = Window(window);
+        event.xclient.message_type = m_activeWindow;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2; // from a pager: the user asked for it
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(m_display);
+    }
+
     bool takeKeys(const std::vector<std::vector<Keysym>> &keys) override
     {
         const ErrorTrap trap;
         m_taken = keys;
         if (keys.empty()) {
             ungrab(m_grabs);
+            // What the server sent before it let go is still a switch's.
+            readEvents();
             m_grabs.clear();
             noteGrabs();
             // A switch held now is let go of: what waits for it goes.
@@ -308,6 +337,25 @@ private:
             grab();
     }
 
+    // A 32-bit property's first value, 0 where the window has none (or is
+    // gone: the caller traps the error).
+    unsigned long cardinalOf(Window window, Atom property, Atom type)
+    {
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        unsigned long value = 0;
+        if (XGetWindowProperty(m_display, window, property, 0, 1, False, type, &actualType, &format, &count, &after,
+                               &data)
+                == Success
+            && data && format == 32 && count == 1)
+            value = *reinterpret_cast<unsigned long *>(data);
+        if (data)
+            XFree(data);
+        return value;
+    }
+
     // Keys sent while a switch is held would come back to this program
     // (the grab has the keyboard until the switch is released): they wait,
     // and so does what comes after them.
@@ -342,6 +390,7 @@ private:
                 gone.push_back(made);
         }
         ungrab(gone);
+        readEvents();
         std::erase_if(m_grabs, [&gone](const auto &made) { return std::find(gone.begin(), gone.end(), made) != gone.end(); });
         bool all = true;
         for (const auto &grab : wanted) {
@@ -530,6 +579,7 @@ private:
     Display *m_display;
     Window m_root;
     Atom m_activeWindow;
+    Atom m_windowPid;
     int m_shift;
     KeyChooser m_chooser;
     bool m_keymapStale = true;

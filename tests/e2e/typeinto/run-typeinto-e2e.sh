@@ -11,9 +11,10 @@
 # interface sends them): Enter and Space scan "да" into the entry, which
 # gets neither key; with scanning off Space types into the entry again and
 # resting the pointer on н types н there, the entry keeping the keyboard;
-# with scanning on again the switches scan а and the space bar there; with
-# Type into Other Windows off Enter and Space arrive and the keymap is as
-# it was.
+# with scanning on again the switches scan а and the space bar there;
+# Save from the row of commands opens a dialog scanned by the switches,
+# which gives the keyboard back to the entry once cancelled; with Type
+# into Other Windows off Enter and Space arrive and the keymap is as it was.
 #   run-typeinto-e2e.sh <pellavine> <tst_keytable> <output-folder>
 set -eu
 here=$(dirname "$(readlink -f "$0")")
@@ -214,10 +215,27 @@ height_is_not() {
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     [ "$HEIGHT" -ne "$1" ]
 }
+# The menu open now: its place and size (each menu has its own).
+open_menu_is() {
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        [ "$w" = "$wid" ] || xdotool getwindowgeometry "$w" | tail -n 2
+    done
+}
+menu_other_than() {
+    now=$(open_menu_is)
+    [ -n "$now" ] && [ "$now" != "$1" ]
+}
 window_menu() {
     xdotool mousemove --window "$wid" 20 10 click 1
     wait_until 10 menu_open || fail "no menu opened from the menu bar"
-    xdotool key Right Right "$@"
+    # Each Right waited for: the menu's keyboard grab may come a moment
+    # after it shows (a key before it goes to the entry, which keeps it).
+    for menu in Edit Window; do
+        shown=$(open_menu_is)
+        xdotool key Right
+        wait_until 10 menu_other_than "$shown" || fail "the $menu menu did not open with Right: $(open_menu_is)"
+    done
+    xdotool key "$@"
     wait_until 10 menu_closed || fail "the Window menu stayed open after $*"
     xdotool mousemove --window "$gwid" 40 15
 }
@@ -278,13 +296,32 @@ wait_until 10 entry_is 'да на ' || fail "scanning to the space bar did not t
 [ "$(keys_since | grep -cxE 'space|Return|KP_Enter')" -eq 1 ] ||
     fail "the entry got more than the space bar's space: $(keys_since | tr '\n' ' ')"
 
+# Save from the row of commands under the keys (its last row; Save is its
+# fourth key) opens Pellavine's Save dialog, which takes the keyboard and
+# is scanned by the switches, Cancel (the safe answer) first. Cancelled,
+# it gives the keyboard back to the entry, and the switches scan into it.
+rows=$(awk '$1 !~ /^Panel/ && $5 >= 30 { print $3 }' "$out/keys.txt" | sort -u | wc -l)
+steps=$((rows + 1))
+while [ "$steps" -gt 0 ]; do xdotool key Return; steps=$((steps - 1)); done
+xdotool key space Return Return Return space
+save_has_focus() {
+    [ "$(xdotool getwindowfocus getwindowname)" = 'Save your text or word file' ]
+}
+wait_until 20 save_has_focus || fail "Save from the row of commands opened no dialog with the keyboard: $(xdotool getwindowfocus getwindowname)"
+xdotool key Return space
+wait_until 10 entry_has_focus || fail "the entry did not get the keyboard back from the Save dialog cancelled by switches (it is $(xdotool getwindowfocus getwindowname)'s)"
+keys_before=$(wc -l <"$out/gtk/keys.txt")
+scan_letter д
+wait_until 10 entry_is 'да на д' || fail "after the Save dialog, scanning to д did not type it into the entry"
+no_switch_reached_the_entry || fail "a switch's key reached the entry after the Save dialog: $(keys_since | tr '\n' ' ')"
+
 # Type into Other Windows off (the last item): Enter and Space arrive,
 # the keymap is as before.
 window_menu Up Return
 entry_has_focus || fail "the GTK entry lost the keyboard as Type into Other Windows went off"
 keys_before=$(wc -l <"$out/gtk/keys.txt")
 xdotool key Return space
-wait_until 10 entry_is 'да на  ' || fail "with Type into Other Windows off, Space did not reach the entry"
+wait_until 10 entry_is 'да на д ' || fail "with Type into Other Windows off, Space did not reach the entry"
 [ "$(keys_since | tr '\n' ' ')" = 'Return space ' ] ||
     fail "with Type into Other Windows off, the entry did not get Enter and Space: $(keys_since | tr '\n' ' ')"
 wait_until 10 keymap_as_before || fail "the keymap differs after hovering and scanning: $(diff "$out/keymap-before.txt" "$out/keymap-now.txt" | head -n 6)"
