@@ -286,6 +286,21 @@ void checkSomething(const Rule &rule, const Tokens &tokens, const morphology::Di
     }
 }
 
+// The grammemes of an adjective agreeing with the noun's reading: its
+// case and number, its gender in the singular, its animacy in an
+// accusative that shows it.
+Grammemes agreeingWith(const Parse &noun)
+{
+    Grammemes wanted;
+    wanted.add(noun.tag.grammaticalCase());
+    wanted.add(noun.tag.number());
+    if (noun.tag.number() == Singular)
+        wanted.add(noun.tag.gender());
+    if (noun.tag.grammaticalCase() == Accusative && wanted.hasAny({Masculine, Plural}))
+        wanted.add(noun.tag.has(Animate) ? Animate : Inanimate);
+    return wanted;
+}
+
 // A demonstrative or possessive before adjectives that agree with their
 // noun, in the phrase's case but another gender or number: "этот интересная
 // выставка" → "эта", "в этом старых домах" → "этих". Not one that may stand
@@ -325,13 +340,7 @@ void checkDeterminer(const Rule &rule, const Tokens &tokens, const morphology::D
         // the preposition's case after "этом".)
         if (phrase.empty() || (standsAlone && prepositionCases.isEmpty()))
             continue;
-        const Parse &noun = morphology::likeliest(phrase);
-        Grammemes wanted{*noun.tag.grammaticalCase(), *noun.tag.number()};
-        if (noun.tag.number() == Singular)
-            wanted.add(noun.tag.gender());
-        if (noun.tag.grammaticalCase() == Accusative && wanted.hasAny({Masculine, Plural}))
-            wanted.add(noun.tag.has(Animate) ? Animate : Inanimate);
-        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(own), wanted);
+        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(own), agreeingWith(morphology::likeliest(phrase)));
         if (!form || form->form == tokens[d].lower())
             continue;
         const QString replacement = casedLike(form->form, tokens[d].text);
@@ -377,13 +386,7 @@ void checkQuestion(const Rule &rule, const Tokens &tokens, const morphology::Dic
                 return p.tag.grammaticalCase() == noun.front().tag.grammaticalCase() && p.tag.number() == noun.front().tag.number();
             }))
             continue;
-        const Parse &head = noun.front();
-        Grammemes wanted{*head.tag.grammaticalCase(), *head.tag.number()};
-        if (head.tag.number() == Singular)
-            wanted.add(head.tag.gender());
-        if (head.tag.grammaticalCase() == Accusative && wanted.hasAny({Masculine, Plural}))
-            wanted.add(head.tag.has(Animate) ? Animate : Inanimate);
-        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(own), wanted);
+        const std::optional<Parse> form = dictionary.inflect(morphology::likeliest(own), agreeingWith(noun.front()));
         if (!form || form->form == tokens[q].lower())
             continue;
         const QString replacement = casedLike(form->form, tokens[q].text);
@@ -538,13 +541,7 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
                 }
             }
         }
-        Grammemes wanted;
-        wanted.add(noun->tag.grammaticalCase());
-        wanted.add(noun->tag.number());
-        if (noun->tag.number() == Singular)
-            wanted.add(noun->tag.gender());
-        if (noun->tag.grammaticalCase() == Accusative && wanted.hasAny({Masculine, Plural}))
-            wanted.add(noun->tag.has(Animate) ? Animate : Inanimate);
+        const Grammemes wanted = agreeingWith(*noun);
         QString replacement;
         bool changed = false;
         bool made = true;

@@ -210,14 +210,7 @@ const Exception exceptions[] = {
      },
      u"Я помогаю весь день."},
     {"\"друг другу\", \"друг от друга\": each other",
-     [](const Place &at) {
-         const Tokens &t = at.tokens;
-         for (std::size_t n = at.to + 1; t[at.to].is(u"друг") && n < t.size() && n - at.to <= 2; ++n) {
-             if (std::ranges::any_of(t[n].parses, [](const Parse &p) { return p.lemma == u"друг"; }))
-                 return true;
-         }
-         return false;
-     },
+     [](const Place &at) { return eachOther(at.tokens, at.to); },
      u"Мы помогаем друг другу."},
     {"an infinitive after the object: the noun may be its object (\"помогать маму встречать\" is rare, \"учиться "
      "водить машину\" is not)",

@@ -91,14 +91,7 @@ std::optional<Phrase> nominativeAfter(const Tokens &tokens, std::size_t verb)
 // At a place: `from` the verb, `to` the object's head.
 const Exception exceptions[] = {
     {"\"друг друга\": each other",
-     [](const Place &at) {
-         const Tokens &t = at.tokens;
-         for (std::size_t n = at.to + 1; t[at.to].is(u"друг") && n < t.size() && n - at.to <= 2; ++n) {
-             if (std::ranges::any_of(t[n].parses, [](const Parse &p) { return p.lemma == u"друг"; }))
-                 return true;
-         }
-         return false;
-     },
+     [](const Place &at) { return eachOther(at.tokens, at.to); },
      u"Они любят друг друга."},
     {"a capital inside the sentence opens a title or a name: \"озаглавить Последняя встреча\"",
      [](const Place &at) {

@@ -25,7 +25,7 @@ Finding Rule::finding(const Tokens &tokens, std::size_t from, std::size_t to, co
 std::span<const Rule *const> russianRules()
 {
     static const Rule *const rules[] = {&adjectiveAgreement, &prepositionCase, &placeCase, &numeralNoun,     &verbGovernment,  &objectCase, &derivedPreposition, &infinitiveAfterVerb, &phaseAspect, &predicateInstrumental, &subjectVerb, &predicateAdjective, &shortPredicate, &relativeAgreement,
-                                        &reflexiveInfinitive, &reflexiveVerb, &clauseComma,    &contrastComma,   &introductoryComma,
+                                        &reflexiveInfinitive, &reflexiveVerb, &negation, &clauseComma,    &contrastComma,   &introductoryComma,
                                         &gerundComma,        &participleComma, &needlessComma, &clauseJoinComma, &phraseEndComma, &repeatedComma, &predicateDash};
     return rules;
 }

@@ -79,6 +79,7 @@ extern const Rule shortPredicate;
 extern const Rule relativeAgreement;
 extern const Rule reflexiveInfinitive;
 extern const Rule reflexiveVerb;
+extern const Rule negation;
 extern const Rule clauseComma;
 extern const Rule contrastComma;
 extern const Rule introductoryComma;

@@ -385,6 +385,15 @@ std::vector<Parse> agreedReadings(const Tokens &tokens, std::size_t first, std::
     return readings;
 }
 
+bool eachOther(const Tokens &tokens, std::size_t word)
+{
+    for (std::size_t n = word + 1; tokens[word].is(u"друг") && n < tokens.size() && n - word <= 2; ++n) {
+        if (std::ranges::any_of(tokens[n].parses, [](const Parse &p) { return p.lemma == u"друг"; }))
+            return true;
+    }
+    return false;
+}
+
 bool subjectOfNext(const Tokens &tokens, std::size_t noun)
 {
     // Past "не", adverbs and a genitive that completes the noun ("уровень

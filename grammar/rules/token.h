@@ -110,6 +110,9 @@ bool isTimeNoun(const Token &token);
 // it, or after a genitive that completes it ("человек не может", "уровень
 // развития соответствует"): the noun is then no object of what is before it.
 bool subjectOfNext(const Tokens &tokens, std::size_t noun);
+// Whether "друг" at `word` is the first of "друг друга", "друг о друге":
+// each other, no object or subject of its own.
+bool eachOther(const Tokens &tokens, std::size_t word);
 // Whether the verb at `verb` (its readings as one) has a subject before it
 // in its clause that it agrees with: a personal pronoun, or a noun read
 // only as a nominative, past "не", adverbs and a phrase of time ("Мой брат
