@@ -109,6 +109,8 @@ const Example examples[] = {
     {u"Я заплатила 3500 рубля.", u"Я заплатила 3500 рублей."},
     {u"Это стоит пять рубля.", u"Это стоит пять рублей."},
     {u"На столе лежат 2 книг.", u"На столе лежат 2 книги."},
+    {u"У меня 2 книг.", u"У меня 2 книги."},
+    {u"У меня две книг.", u"У меня две книги."},
     {u"В группе двадцать один студентов.", u"В группе двадцать один студент."},
     {u"На столе два новых стола."},
     {u"3 Упражнение на сложение."},
@@ -141,6 +143,10 @@ bool freeToCount(const Tokens &tokens, std::size_t number)
     if (opensClause(tokens, number))
         return true;
     const Token &before = tokens[number - 1];
+    // A personal pronoun governs nothing after it: "у меня 2 книг" counts.
+    static const QSet<QString> personal = {u"я"_qs, u"ты"_qs, u"он"_qs, u"она"_qs, u"оно"_qs, u"мы"_qs, u"вы"_qs, u"они"_qs};
+    if (std::ranges::any_of(before.parses, [](const Parse &p) { return p.tag.has(Pronoun) && personal.contains(p.lemma); }))
+        return true;
     if (before.any(Noun) || before.any(Pronoun))
         return !before.any(Nominative) && !before.any(Genitive) && !before.any(Accusative);
     const std::vector<Parse> verbs = readingsAs(before, Verb);
