@@ -54,17 +54,7 @@ fail() {
     done
     exit 1
 }
-# Runs the command until it succeeds, every 50 ms for up to SECONDS: every
-# wait is for something to be so, never for a fixed time.
-wait_until() {
-    tries=$(($1 * 20))
-    shift
-    while ! "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.05
-    done
-}
+. "$here/../waiting.sh"
 has_text() { # FILE TEXT
     [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]
 }

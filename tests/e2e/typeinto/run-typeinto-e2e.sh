@@ -47,17 +47,7 @@ fail() {
     [ -f "$out/gtk/text.txt" ] && echo "  the entry holds: $(cat "$out/gtk/text.txt")" >&2
     exit 1
 }
-# Runs the command until it succeeds, every 50 ms for up to SECONDS: every
-# wait is for something to be so, never for a fixed time.
-wait_until() {
-    tries=$(($1 * 20))
-    shift
-    while ! "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.05
-    done
-}
+. "$here/../waiting.sh"
 entry_is() {
     [ -f "$out/gtk/text.txt" ] && [ "$(cat "$out/gtk/text.txt")" = "$1" ]
 }
