@@ -66,18 +66,7 @@ std::unique_ptr<stress::ParadigmStress> paradigmsOf(const stress::StressDictiona
     const auto morphology = morphology::Dictionary::shared();
     if (!morphology->isOpen())
         return nullptr;
-    return std::make_unique<stress::ParadigmStress>(morphology, [dictionary, lexicon](const QString &key) {
-        QList<stress::Evidence> known;
-        if (dictionary) {
-            for (int letter : dictionary->stresses(key))
-                known.append({letter, 2});
-        }
-        if (lexicon) {
-            for (int letter : lexicon->stresses(key))
-                known.append({letter, 1});
-        }
-        return known;
-    });
+    return std::make_unique<stress::ParadigmStress>(morphology, stress::ParadigmStress::knownFrom(dictionary, lexicon));
 }
 
 std::unique_ptr<stress::FestivalLexicon> festivalLexicon()
