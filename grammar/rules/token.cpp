@@ -217,7 +217,7 @@ bool isBetween(const Token &token)
 {
     // A verb read also as a particle ("было") counts as the verb; "тоже"
     // and the like are conjunctions too.
-    return token.lower() == QStringView(u"не")
+    return token.is(u"не")
         || ((token.any(Adverb) || token.any(Particle)) && !token.any(Verb)
             && (!token.any(Conjunction) || token.isOneOf({u"тоже", u"также", u"уже", u"ещё", u"еще", u"даже"})));
 }
