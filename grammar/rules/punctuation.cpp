@@ -10,11 +10,6 @@ using morphology::Grammeme;
 using morphology::Parse;
 using enum Grammeme;
 
-bool hasLemma(const Token &token, QStringView lemma)
-{
-    return std::any_of(token.parses.begin(), token.parses.end(), [&](const Parse &p) { return p.lemma == lemma; });
-}
-
 namespace {
 
 // A verb the annotated texts read as one at least as often as otherwise

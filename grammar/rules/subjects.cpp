@@ -88,9 +88,7 @@ const Exception exceptions[] = {
      u"Много книг прочитал я за лето."},
     {"\"не было\" with its subject in the genitive: \"осознания не было\"",
      [](const Place &at) {
-         const Token &verb = at.tokens[at.to];
-         return at.to > 0 && at.tokens[at.to - 1].is(u"не")
-             && std::ranges::any_of(verb.parses, [](const Parse &p) { return p.lemma == u"быть"; });
+         return at.to > 0 && at.tokens[at.to - 1].is(u"не") && hasLemma(at.tokens[at.to], u"быть");
      },
      u"Но полного понимания, что такое дружба не было."},
     {"\"было\" as a particle before the verb: \"я было начал\"",

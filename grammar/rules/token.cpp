@@ -119,6 +119,11 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary)
     return tokens;
 }
 
+bool hasLemma(const Token &token, QStringView lemma)
+{
+    return std::any_of(token.parses.begin(), token.parses.end(), [&](const Parse &p) { return p.lemma == lemma; });
+}
+
 bool isNoun(const Token &token)
 {
     return token.all(Noun);
@@ -388,7 +393,7 @@ std::vector<Parse> agreedReadings(const Tokens &tokens, std::size_t first, std::
 bool eachOther(const Tokens &tokens, std::size_t word)
 {
     for (std::size_t n = word + 1; tokens[word].is(u"друг") && n < tokens.size() && n - word <= 2; ++n) {
-        if (std::ranges::any_of(tokens[n].parses, [](const Parse &p) { return p.lemma == u"друг"; }))
+        if (hasLemma(tokens[n], u"друг"))
             return true;
     }
     return false;
@@ -418,7 +423,7 @@ bool subjectBeforeVerb(const Tokens &tokens, std::size_t verb, const std::vector
         const Token &before = tokens[s - 1];
         // "незнакомец которого встретил Гринев": the relative word is the
         // object, its clause the verb's own.
-        if (std::ranges::any_of(before.parses, [](const Parse &p) { return p.lemma == u"который"; }))
+        if (hasLemma(before, u"который"))
             return false;
         const bool between = isBetween(before) || isTimeNoun(before)
             || (before.any(FullAdjective) && before.any(Accusative) && !before.any(Nominative));

@@ -43,6 +43,8 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary);
 
 // What the rules ask of a word, shared by them.
 
+// One of the word's readings is a form of `lemma`.
+bool hasLemma(const Token &token, QStringView lemma);
 // A noun in every reading.
 bool isNoun(const Token &token);
 // An adjective, participle or pronoun that goes with a noun (not one that
