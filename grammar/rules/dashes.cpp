@@ -41,12 +41,7 @@ std::size_t subjectHead(const Tokens &tokens, std::size_t start, std::size_t las
 // "есть" ("Кокетство есть желание нравиться").
 bool mayBeVerb(const Token &token)
 {
-    if (isFiniteVerb(token) || token.is(u"есть") || token.is(u"суть"))
-        return true;
-    double verb = 0;
-    for (const Parse &p : token.parses)
-        verb += p.tag.has(Verb) ? p.probability : 0;
-    return verb >= 0.5;
+    return isFiniteVerb(token) || token.is(u"есть") || token.is(u"суть") || shareWith(token, Verb) >= 0.5;
 }
 
 bool nominative(const Token &token)

@@ -16,10 +16,7 @@ namespace {
 // ("не знаешь, что", "это значит, что"), though it is a parenthesis too.
 bool mostlyVerb(const Token &token)
 {
-    double verb = 0;
-    for (const Parse &p : token.parses)
-        verb += p.tag.has(Verb) ? p.probability : 0;
-    return verb >= 0.45;
+    return shareWith(token, Verb) >= 0.45;
 }
 
 } // namespace

@@ -179,14 +179,9 @@ std::vector<Parse> verbReadings(const Token &token)
     std::vector<Parse> readings = readingsAs(token, Verb);
     // A verb the annotated texts read as one most of the time ("светил",
     // not the plural of светило).
-    if (readings.empty()) {
-        double share = 0;
-        for (const Parse &p : token.parses)
-            share += p.tag.has(Verb) ? p.probability : 0;
-        if (share > 0.5)
-            std::copy_if(token.parses.begin(), token.parses.end(), std::back_inserter(readings),
-                         [](const Parse &p) { return p.tag.has(Verb); });
-    }
+    if (readings.empty() && shareWith(token, Verb) > 0.5)
+        std::copy_if(token.parses.begin(), token.parses.end(), std::back_inserter(readings),
+                     [](const Parse &p) { return p.tag.has(Verb); });
     if (std::any_of(readings.begin(), readings.end(), [](const Parse &p) { return p.tag.has(Indicative); }))
         std::erase_if(readings, [](const Parse &p) { return p.tag.has(Imperative); });
     return readings;

@@ -124,6 +124,14 @@ bool hasLemma(const Token &token, QStringView lemma)
     return std::any_of(token.parses.begin(), token.parses.end(), [&](const Parse &p) { return p.lemma == lemma; });
 }
 
+double shareWith(const Token &token, Grammeme grammeme)
+{
+    double share = 0;
+    for (const Parse &p : token.parses)
+        share += p.tag.has(grammeme) ? p.probability : 0;
+    return share;
+}
+
 bool isNoun(const Token &token)
 {
     return token.all(Noun);
