@@ -44,11 +44,6 @@ bool mayBeVerb(const Token &token)
     return isFiniteVerb(token) || token.is(u"есть") || token.is(u"суть") || shareWith(token, Verb) >= 0.5;
 }
 
-bool nominative(const Token &token)
-{
-    return token.any(Nominative);
-}
-
 // A subject that opens the clause: a noun in the nominative (with the
 // adjectives before it), or "главное", "самое важное"; its last word's
 // place after the words that complete it in the genitive ("Задача
@@ -64,9 +59,9 @@ std::optional<std::size_t> subjectPhrase(const Tokens &tokens, std::size_t start
         return std::nullopt;
     const Token &head = tokens[t];
     const bool substantive = head.isOneOf({u"главное", u"важное"});
-    if (!substantive && !(isNoun(head) && nominative(head) && !head.any(Pronoun)))
+    if (!substantive && !(isNoun(head) && head.any(Nominative) && !head.any(Pronoun)))
         return std::nullopt;
-    if (!substantive && !head.all(Nominative) && !(head.text.front().isUpper() && nominative(head)))
+    if (!substantive && !head.all(Nominative) && !head.text.front().isUpper())
         return std::nullopt;
     for (std::size_t a = start; a < t; ++a) {
         if (!tokens[a].is(u"самое") && !agreeWithEachOther(tokens[a], head))
