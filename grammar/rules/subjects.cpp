@@ -20,7 +20,6 @@ using enum Grammeme;
 
 namespace {
 
-// At a place: `from` the subject, `to` the verb.
 // Words for the old and the respected a writer may give a plural verb
 // ("папа просят").
 bool isRespected(const Token &token)
@@ -34,6 +33,7 @@ bool isRespected(const Token &token)
     return std::any_of(token.parses.begin(), token.parses.end(), [](const Parse &p) { return words.contains(p.lemma); });
 }
 
+// At a place: `from` the subject, `to` the verb.
 const Exception exceptions[] = {
     {"a share or a group with what it is of takes either number: \"Большинство жизненных задач решаются\"",
      [](const Place &at) {
