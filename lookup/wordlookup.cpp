@@ -18,6 +18,17 @@ bool hasCyrillic(QStringView word)
     return std::any_of(word.begin(), word.end(), text::isRussianLetter);
 }
 
+// Where on its line the bracket `open` stands that the one at `close`
+// closes, or -1.
+qsizetype openingBracket(QStringView article, qsizetype close, QChar open)
+{
+    for (qsizetype at = close; at > 0 && article[at - 1] != u'\n'; --at) {
+        if (article[at - 1] == open)
+            return at - 1;
+    }
+    return -1;
+}
+
 // Whether the Russian word at [start, end) is a translation by itself: what
 // stands before it in its line is a sense's number, a label or a mark
 // parting translations, and after it such a mark or the line's end. Not a
@@ -42,11 +53,8 @@ bool isWholeTranslation(QStringView article, qsizetype start, qsizetype end)
         }
         // The transcription before it: "[raɪt] _v. писать".
         if (at > 0 && article[at - 1] == u']') {
-            qsizetype open = at - 1;
-            while (open > 0 && article[open - 1] != u'[' && article[open - 1] != u'\n')
-                --open;
-            if (open > 0 && article[open - 1] == u'[') {
-                at = open - 1;
+            if (const qsizetype open = openingBracket(article, at - 1, u'['); open >= 0) {
+                at = open;
                 continue;
             }
         }
@@ -54,11 +62,8 @@ bool isWholeTranslation(QStringView article, qsizetype start, qsizetype end)
             // A note in brackets before it, "(часто _pl.) ремонт", "(wrote,
             // written) писать", stands as a label does; a sense's mark,
             // "2)" or "б)", opens the translation.
-            qsizetype open = at - 1;
-            while (open > 0 && article[open - 1] != u'(' && article[open - 1] != u'\n')
-                --open;
-            if (open > 0 && article[open - 1] == u'(') {
-                at = open - 1;
+            if (const qsizetype open = openingBracket(article, at - 1, u'('); open >= 0) {
+                at = open;
                 continue;
             }
             qsizetype mark = at - 1;
@@ -348,25 +353,23 @@ void WordLookup::indexRussianWords()
                     senseCounted = true;
                     ++sense;
                 }
-                const QString key = text::lookUpKey(QStringView(article).sliced(i, end - i));
-                if (!seen.contains(key)) {
-                    seen.insert(key);
-                    m_russian[key].append(
-                        {int(e), rank, std::min(sense, 9), std::min(wordInLine, 9), isWholeTranslation(article, i, end)});
-                }
+                // The word at [start, stop), the first time the article names it.
+                const auto mention = [&](qsizetype start, qsizetype stop) {
+                    const QString key = text::lookUpKey(QStringView(article).sliced(start, stop - start));
+                    if (!seen.contains(key)) {
+                        seen.insert(key);
+                        m_russian[key].append({int(e), rank, std::min(sense, 9), std::min(wordInLine, 9),
+                                               isWholeTranslation(article, start, stop)});
+                    }
+                };
+                mention(i, end);
                 // A hyphenated word ("по-русски") is found whole too, as Look
                 // Up takes it, where its first piece stands.
                 const text::Span whole = text::wordAt(article, i, text::WordPurpose::LookUp);
                 const QStringView wholeWord = whole.in(article);
                 if (whole.start == i && whole.end > end
-                    && std::any_of(wholeWord.begin(), wholeWord.end(), text::isHyphen)) {
-                    const QString wholeKey = text::lookUpKey(wholeWord);
-                    if (!seen.contains(wholeKey)) {
-                        seen.insert(wholeKey);
-                        m_russian[wholeKey].append({int(e), rank, std::min(sense, 9), std::min(wordInLine, 9),
-                                                    isWholeTranslation(article, whole.start, whole.end)});
-                    }
-                }
+                    && std::any_of(wholeWord.begin(), wholeWord.end(), text::isHyphen))
+                    mention(whole.start, whole.end);
                 ++rank;
                 ++wordInLine;
             }

@@ -41,17 +41,7 @@ std::size_t subjectHead(const Tokens &tokens, std::size_t start, std::size_t las
 // "есть" ("Кокетство есть желание нравиться").
 bool mayBeVerb(const Token &token)
 {
-    if (isFiniteVerb(token) || token.is(u"есть") || token.is(u"суть"))
-        return true;
-    double verb = 0;
-    for (const Parse &p : token.parses)
-        verb += p.tag.has(Verb) ? p.probability : 0;
-    return verb >= 0.5;
-}
-
-bool nominative(const Token &token)
-{
-    return token.any(Nominative);
+    return isFiniteVerb(token) || token.is(u"есть") || token.is(u"суть") || shareWith(token, Verb) >= 0.5;
 }
 
 // A subject that opens the clause: a noun in the nominative (with the
@@ -69,9 +59,9 @@ std::optional<std::size_t> subjectPhrase(const Tokens &tokens, std::size_t start
         return std::nullopt;
     const Token &head = tokens[t];
     const bool substantive = head.isOneOf({u"главное", u"важное"});
-    if (!substantive && !(isNoun(head) && nominative(head) && !head.any(Pronoun)))
+    if (!substantive && !(isNoun(head) && head.any(Nominative) && !head.any(Pronoun)))
         return std::nullopt;
-    if (!substantive && !head.all(Nominative) && !(head.text.front().isUpper() && nominative(head)))
+    if (!substantive && !head.all(Nominative) && !head.text.front().isUpper())
         return std::nullopt;
     for (std::size_t a = start; a < t; ++a) {
         if (!tokens[a].is(u"самое") && !agreeWithEachOther(tokens[a], head))
@@ -138,20 +128,18 @@ void checkDashes(const Rule &rule, const Tokens &tokens, const morphology::Dicti
             continue;
         const Token &first = tokens[next];
         bool predicate = false;
-        if (first.is(u"это"))
+        if (first.is(u"это")) {
             predicate = next + 1 < end && !tokens[next + 1].any(Verb);
-        else if (first.any(Infinitive))
+        } else if (first.any(Infinitive)) {
             // Nouns that an infinitive completes as a predicate, not as an
             // attribute ("Возможность побывать на море").
-            predicate = std::ranges::any_of(tokens[*subject == start ? start : subjectHead(tokens, start, *subject)].parses, [](const Parse &p) {
-                static const QSet<QString> nouns = {u"задача"_qs, u"цель"_qs,     u"долг"_qs,     u"обязанность"_qs,
-                                                    u"мечта"_qs,  u"смысл"_qs,    u"главное"_qs,  u"важное"_qs,
-                                                    u"призвание"_qs, u"суть"_qs,  u"дело"_qs,     u"правило"_qs,
-                                                    u"назначение"_qs, u"миссия"_qs, u"жизнь"_qs,  u"счастье"_qs,
-                                                    u"главный"_qs, u"важный"_qs};
-                return nouns.contains(p.lemma);
-            });
-        else if (first.text.front().isLower() && !first.any(Preposition) && !first.any(Adverb)) {
+            static const QSet<QString> nouns = {u"задача"_qs, u"цель"_qs,     u"долг"_qs,     u"обязанность"_qs,
+                                                u"мечта"_qs,  u"смысл"_qs,    u"главное"_qs,  u"важное"_qs,
+                                                u"призвание"_qs, u"суть"_qs,  u"дело"_qs,     u"правило"_qs,
+                                                u"назначение"_qs, u"миссия"_qs, u"жизнь"_qs,  u"счастье"_qs,
+                                                u"главный"_qs, u"важный"_qs};
+            predicate = hasLemmaIn(tokens[*subject == start ? start : subjectHead(tokens, start, *subject)], nouns);
+        } else if (first.text.front().isLower() && !first.any(Preposition) && !first.any(Adverb)) {
             // A noun phrase in the nominative: its noun or "один из".
             std::size_t noun = next;
             while (noun < end && !isNoun(tokens[noun]) && isAdjective(tokens[noun]))

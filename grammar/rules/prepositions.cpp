@@ -16,11 +16,6 @@ using enum Grammeme;
 
 namespace {
 
-bool isOneOf(QStringView word, std::initializer_list<const char16_t *> words)
-{
-    return std::any_of(words.begin(), words.end(), [&](const char16_t *w) { return word == QStringView(w); });
-}
-
 bool endsInU(const Token &token)
 {
     const QString lower = token.lower();
@@ -31,7 +26,7 @@ bool endsInU(const Token &token)
 const Exception exceptions[] = {
     {"\"в гости\", \"в люди\", \"пошёл в музыканты\": the old accusative plural",
      [](const Place &at) {
-         return at.to == at.from + 1 && isOneOf(at.tokens[at.from].lower(), {u"в", u"во", u"на", u"за"})
+         return at.to == at.from + 1 && at.tokens[at.from].isOneOf({u"в", u"во", u"на", u"за"})
              && at.tokens[at.to].any(Plural) && at.tokens[at.to].any(Nominative);
      },
      u"Мы пошли в гости к друзьям."},
@@ -43,8 +38,8 @@ const Exception exceptions[] = {
      u"О люди! Что вы делаете?"},
     {"\"что за птица\": a question, no preposition",
      [](const Place &at) {
-         return at.to == at.from + 1 && at.tokens[at.from].lower() == QStringView(u"за") && at.from >= 1
-             && !at.tokens[at.from].afterBreak && isOneOf(at.tokens[at.from - 1].lower(), {u"что", u"че"});
+         return at.to == at.from + 1 && at.tokens[at.from].is(u"за") && at.from >= 1
+             && !at.tokens[at.from].afterBreak && at.tokens[at.from - 1].isOneOf({u"что", u"че"});
      },
      u"Что за птица этот соловей?"},
     {"\"на мосту\", \"в лесу\", \"нет износу\": a locative or partitive in -у the dictionary may lack",
@@ -53,8 +48,9 @@ const Exception exceptions[] = {
              return false;
          if (at.to > at.from + 1)
              return true;
-         const QString preposition = at.tokens[at.from].lower();
-         return isOneOf(preposition, {u"в", u"во", u"на"}) || morphology::casesAfterPreposition(preposition) == Cases{Genitive};
+         const Token &preposition = at.tokens[at.from];
+         return preposition.isOneOf({u"в", u"во", u"на"})
+             || morphology::casesAfterPreposition(preposition.lower()) == Cases{Genitive};
      },
      u"Нет износу этой обуви."},
     {"\"между окон\": between takes the genitive plural too, in speech and old books",
@@ -177,9 +173,7 @@ bool strikes(const Tokens &tokens, std::size_t at)
                                         u"вытирать"_qs, u"тереть"_qs, u"чесаться"_qs, u"бок"_qs, u"рука"_qs,
                                         u"плечо"_qs, u"стучать"_qs, u"шлёпнуться"_qs, u"зажигать"_qs, u"зажечь"_qs,
                                         u"потереть"_qs, u"потирать"_qs, u"точить"_qs, u"наточить"_qs};
-    const auto strikesAt = [&](std::size_t t) {
-        return std::ranges::any_of(tokens[t].parses, [](const Parse &p) { return verbs.contains(p.lemma); });
-    };
+    const auto strikesAt = [&](std::size_t t) { return hasLemmaIn(tokens[t], verbs); };
     for (std::size_t b = at; b > 0 && at - b < 7 && !tokens[b].afterBreak; --b) {
         if (strikesAt(b - 1))
             return true;
@@ -204,7 +198,7 @@ bool reachesBy(const Tokens &tokens, std::size_t n)
         u"пятница"_qs, u"суббота"_qs, u"воскресенье"_qs, u"январь"_qs, u"февраль"_qs, u"март"_qs,   u"апрель"_qs,
         u"май"_qs,     u"июнь"_qs,    u"июль"_qs,    u"август"_qs,  u"сентябрь"_qs, u"октябрь"_qs, u"ноябрь"_qs,
         u"декабрь"_qs, u"число"_qs,   u"год"_qs,     u"век"_qs,     u"штука"_qs,    u"рубль"_qs,   u"копейка"_qs};
-    if (std::ranges::any_of(tokens[n].parses, [](const Parse &p) { return nouns.contains(p.lemma); }))
+    if (hasLemmaIn(tokens[n], nouns))
         return true;
     for (std::size_t b = n - 1; b > 0 && n - b < 8; --b) {
         if (tokens[b - 1].isOneOf({u"с", u"со"}))
@@ -225,7 +219,7 @@ bool measuredWith(const Tokens &tokens, std::size_t n)
     // "с день рождения" is no while: the noun's genitive makes it a name.
     const bool named = n + 1 < tokens.size() && !tokens[n + 1].afterBreak && isNoun(tokens[n + 1]) && tokens[n + 1].any(Genitive);
     const bool unit = !named
-        && (isTimeNoun(tokens[n]) || std::ranges::any_of(tokens[n].parses, [](const Parse &p) { return units.contains(p.lemma); }));
+        && (isTimeNoun(tokens[n]) || hasLemmaIn(tokens[n], units));
     const bool size = n >= 2 && !tokens[n - 1].afterBreak
         && tokens[n - 2].isOneOf({u"размером", u"ростом", u"величиной", u"толщиной", u"длиной", u"высотой",
                                   u"шириной", u"глубиной", u"весом", u"объёмом", u"объемом", u"вышиной", u"величиною"});
@@ -299,7 +293,7 @@ void checkAfterAdjectives(const Rule &rule, const Tokens &tokens, const morpholo
     };
     for (std::size_t p = 0; p + 2 < tokens.size(); ++p) {
         const Cases asked = morphology::casesAfterPreposition(tokens[p].lower());
-        if (asked.isEmpty() || tokens[p].lower() == QStringView(u"нет"))
+        if (asked.isEmpty() || tokens[p].is(u"нет"))
             continue;
         std::size_t n = p + 1;
         while (n < tokens.size() && n - p <= 3 && !tokens[n].afterBreak && isModifier(tokens[n])

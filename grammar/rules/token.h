@@ -3,6 +3,7 @@
 #include "government.h"
 #include "morphdictionary.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -43,6 +44,13 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary);
 
 // What the rules ask of a word, shared by them.
 
+// One of the word's readings is a form of `lemma`.
+bool hasLemma(const Token &token, QStringView lemma);
+// One of the word's readings is a form of one of `lemmas`.
+bool hasLemmaIn(const Token &token, const QSet<QString> &lemmas);
+// How often the annotated texts read the word with `grammeme`: the share
+// of its uses its readings with it make up (0 where the texts do not say).
+double shareWith(const Token &token, morphology::Grammeme grammeme);
 // A noun in every reading.
 bool isNoun(const Token &token);
 // An adjective, participle or pronoun that goes with a noun (not one that
