@@ -424,7 +424,7 @@ void InputSession::takeCandidate(int index, Reply &reply)
     const int begun = int(before.size() - context.begunStart);
     apply(m_session.wordTaken(word, begun, place()), reply);
     if (m_words && learns())
-        m_words->learn(word, context.previous);
+        m_words->learn(word, context.previous, context.afterComma);
 }
 
 void InputSession::wordEnded()
@@ -445,7 +445,7 @@ void InputSession::wordEnded()
         return;
     if (!echoedByClient(ended.begun))
         return;
-    m_words->learn(ended.begun, ended.previous);
+    m_words->learn(ended.begun, ended.previous, ended.afterComma);
 }
 
 bool InputSession::echoedByClient(const QString &word) const
