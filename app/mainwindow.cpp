@@ -9,13 +9,12 @@
 #include "filecommands.h"
 #include "formfont.h"
 #include "grammarcontroller.h"
-#include "hoverclick.h"
+#include "handsfree.h"
 #include "keyboardcontroller.h"
 #include "lookupcommands.h"
 #include "noticebar.h"
 #include "featurecontext.h"
 #include "phrasecommands.h"
-#include "scancontroller.h"
 #include "speechcommands.h"
 #include "spellchecker.h"
 #include "spellingcontroller.h"
@@ -93,11 +92,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &statePath)
     m_lookUp = new LookUpCommands(features, m_stress);
     m_grammar = new GrammarController(features);
     connect(m_grammar, &GrammarController::wordFormsAsked, m_lookUp, &LookUpCommands::lookUpWord);
-    // Hovering and scanning go by one clock (a test holds it).
-    auto *handsFreeClock = new handsfree::Clock(this);
-    handsFreeClock->setObjectName(QStringLiteral("HandsFreeClock"));
-    new HoverClick(features, m_clientArea, *handsFreeClock);
-    new ScanController(features, m_clientArea, *handsFreeClock);
+    addHandsFree(features, m_clientArea);
     connect(m_windowCommands, &WindowCommands::ending, m_keeping, &TextKeeping::keepNow);
     connect(m_windowCommands, &WindowCommands::ending, m_sizing, &WindowSizing::rememberGeometry);
     connect(m_windowCommands, &WindowCommands::ending, m_typeInto, &TypeIntoController::giveKeysBack);

@@ -16,8 +16,8 @@
 //  - SpellingController, SuggestionController, WindowSizing,
 //    PhraseCommands, TranslationCommands, ConversionCommands,
 //    SpeechCommands, StressCommands, LookUpCommands and GrammarController;
-//  - TypeIntoController: Window > Type into Other Windows, which the parts
-//    that type ask where typing goes.
+//  - TypeIntoController: Window > Type into Other Windows, which the
+//    features that type ask where typing goes.
 // Each feature's window part lives beside its toolkit-free library, in
 // <feature>/part/; what they are all made with is in app/host/.
 

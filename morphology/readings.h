@@ -39,12 +39,12 @@ struct WordReading {
     const Parse *reading = nullptr;
     double share = 0;
 };
-// How words the texts weigh alike are ordered: by the parts of speech
-// given, then as given; or as given (a guess's readings come likeliest
+// How words the texts weigh alike are ordered: by the word classes
+// given (noun, verb…), then as given; or as given (a guess's readings come likeliest
 // first: "расшарить" is a verb before it is anything else).
 enum class Ties { ByPartOfSpeech, AsGiven };
-// The words of these parts of speech the form can be, a word being a lemma
-// in one part of speech with one paradigm ("стали": стать the verb, сталь
+// The words of these word classes the form can be, a word being a lemma
+// in one word class with one paradigm ("стали": стать the verb, сталь
 // the noun; "писать": писа́ть, пишу, and пи́сать, писаю, apart), the
 // likeliest first; where the texts do not say, as `ties` orders them.
 // Points into `parses`.

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The toolkit-free libraries stand on QtCore (QtNetwork where a service is
 # called) and on each other, never on the window: their own sources (all
-# but a feature's window part in <feature>/part/) include no part's
-# header, nothing of app/ (the window and its host), and no header of
+# but a feature's window side in <feature>/part/) include no header of a
+# part/ folder, nothing of app/ (the window and its host), and no header of
 # QtGui or QtWidgets, and their CMakeLists.txt links none of them. And
 # grammar/ stands apart from translate/. Includes are by bare name, so a
 # header is known by its name. Prints the files that break a rule and fails.

@@ -1,7 +1,7 @@
 #pragma once
 
 // Every menu of the window and every group of items in them, named once.
-// A window part puts an item in a named group of a menu the parts share,
+// A feature puts an item in a named group of a menu the features share,
 // or in a submenu of its own; a misspelt name does not compile, nor does a
 // group missing from `groupOrder`, which says, here and nowhere else, in
 // which order each menu's groups stand. The menus keep the object names
@@ -145,7 +145,7 @@ constexpr bool sameName(const char *a, const char *b)
     return std::string_view(a) == std::string_view(b);
 }
 
-// Whether items go in `menu` by group (a menu the parts share).
+// Whether items go in `menu` by group (a menu the features share).
 constexpr bool hasGroups(MenuId menu)
 {
     for (const GroupInMenu &entry : groupOrder) {
@@ -155,8 +155,8 @@ constexpr bool hasGroups(MenuId menu)
     return false;
 }
 
-// Where an item stands: in a group of a shared menu, or in a submenu its
-// part fills alone (in the order declared). From a group it is worked out
+// Where an item stands: in a group of a shared menu, or in a submenu one
+// feature fills alone (in the order declared). From a group it is worked out
 // when compiled, so a group missing from groupOrder does not compile.
 class Place
 {
@@ -174,14 +174,14 @@ public:
         }
         throw "the group is missing from shell::groupOrder";
     }
-    // A menu of the part's own; one the parts share takes its items by group.
+    // A feature's own menu; one the features share takes its items by group.
     consteval Place(MenuId ownMenu)
         : m_menu(ownMenu.name)
     {
         if (hasGroups(ownMenu))
             throw "the menu is shared: name one of its groups";
     }
-    // A submenu of the part's own named by data (the phrase table's groups).
+    // A feature's own submenu named by data (the phrase table's groups).
     static Place ownMenu(const char *name)
     {
         Place place;
@@ -190,9 +190,9 @@ public:
     }
 
     const char *menu() const { return m_menu; }
-    // Lower first; 0 in a part's own submenu.
+    // Lower first; 0 in a feature's own submenu.
     int rank() const { return m_rank; }
-    // Empty in a part's own submenu.
+    // Empty in a feature's own submenu.
     const char *group() const { return m_group; }
 
 private:

@@ -6,7 +6,7 @@
 
 namespace stress {
 
-// The parts of a Russian noun's paradigm whose stress Zaliznyak's patterns
+// The cells of a Russian noun's paradigm whose stress Zaliznyak's patterns
 // tell apart: the singular's cases, its accusative and instrumental (the
 // primed patterns: гора́, го́ру; грудь, гру́дью), the nominative plural
 // (and an accusative that is the same form), and the other plural cases.

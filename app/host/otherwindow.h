@@ -1,8 +1,8 @@
 #pragma once
 
 // Another program's window, the one in front, that the on-screen keys type
-// into while Window > Type into Other Windows is on. The parts that type
-// (the keys, the suggestions and symbols, the phrases) ask it first; it
+// into while Window > Type into Other Windows is on. The features that
+// type (the keys, the suggestions and symbols, the phrases) ask it first; it
 // sends what they type there as keys, and knows the text before that
 // window's caret only as far as it typed it since that window's focus came.
 

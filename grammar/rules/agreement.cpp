@@ -21,8 +21,7 @@ namespace {
 // Tokens joining words of one kind: "и", "или", a comma.
 bool joins(const Token &token)
 {
-    return (token.afterBreak && token.mark == u',') || token.lower() == QStringView(u"и")
-        || token.lower() == QStringView(u"или");
+    return token.afterComma() || token.isOneOf({u"и", u"или"});
 }
 
 const Exception exceptions[] = {
@@ -77,8 +76,7 @@ const Exception exceptions[] = {
          if (at.from == 0 || at.tokens[at.from].afterBreak)
              return false;
          const Token &before = at.tokens[at.from - 1];
-         return askedByNumber(before) || before.isNumber() || before.lower() == QStringView(u"оба")
-             || before.lower() == QStringView(u"обе");
+         return askedByNumber(before) || before.isNumber() || before.isOneOf({u"оба", u"обе"});
      },
      u"На столе два новых стола."},
     {"after a preposition whose case the noun lacks, the phrase is the preposition's to set right: \"на мой карта\"",

@@ -914,9 +914,7 @@ void checkParticiples(const Rule &rule, const Tokens &tokens, const morphology::
         const Token &participle = tokens[p];
         // A participle, or an adjective or noun made of one ("стоящих",
         // "окружающих"), where the texts read it as the participle.
-        double share = 0;
-        for (const Parse &q : participle.parses)
-            share += q.tag.has(FullParticiple) ? q.probability : 0;
+        const double share = shareWith(participle, FullParticiple);
         const auto madeOfIt = [&](const Parse &q) {
             if (q.tag.hasAny({FullParticiple, FullAdjective}))
                 return true;

@@ -41,17 +41,7 @@ std::size_t subjectHead(const Tokens &tokens, std::size_t start, std::size_t las
 // "есть" ("Кокетство есть желание нравиться").
 bool mayBeVerb(const Token &token)
 {
-    if (isFiniteVerb(token) || token.is(u"есть") || token.is(u"суть"))
-        return true;
-    double verb = 0;
-    for (const Parse &p : token.parses)
-        verb += p.tag.has(Verb) ? p.probability : 0;
-    return verb >= 0.5;
-}
-
-bool nominative(const Token &token)
-{
-    return token.any(Nominative);
+    return isFiniteVerb(token) || token.is(u"есть") || token.is(u"суть") || shareWith(token, Verb) >= 0.5;
 }
 
 // A subject that opens the clause: a noun in the nominative (with the
@@ -69,9 +59,9 @@ std::optional<std::size_t> subjectPhrase(const Tokens &tokens, std::size_t start
         return std::nullopt;
     const Token &head = tokens[t];
     const bool substantive = head.isOneOf({u"главное", u"важное"});
-    if (!substantive && !(isNoun(head) && nominative(head) && !head.any(Pronoun)))
+    if (!substantive && !(isNoun(head) && head.any(Nominative) && !head.any(Pronoun)))
         return std::nullopt;
-    if (!substantive && !head.all(Nominative) && !(head.text.front().isUpper() && nominative(head)))
+    if (!substantive && !head.all(Nominative) && !head.text.front().isUpper())
         return std::nullopt;
     for (std::size_t a = start; a < t; ++a) {
         if (!tokens[a].is(u"самое") && !agreeWithEachOther(tokens[a], head))

@@ -16,11 +16,6 @@ using enum Grammeme;
 
 namespace {
 
-bool isOneOf(QStringView word, std::initializer_list<const char16_t *> words)
-{
-    return std::any_of(words.begin(), words.end(), [&](const char16_t *w) { return word == QStringView(w); });
-}
-
 bool endsInU(const Token &token)
 {
     const QString lower = token.lower();
@@ -31,7 +26,7 @@ bool endsInU(const Token &token)
 const Exception exceptions[] = {
     {"\"в гости\", \"в люди\", \"пошёл в музыканты\": the old accusative plural",
      [](const Place &at) {
-         return at.to == at.from + 1 && isOneOf(at.tokens[at.from].lower(), {u"в", u"во", u"на", u"за"})
+         return at.to == at.from + 1 && at.tokens[at.from].isOneOf({u"в", u"во", u"на", u"за"})
              && at.tokens[at.to].any(Plural) && at.tokens[at.to].any(Nominative);
      },
      u"Мы пошли в гости к друзьям."},
@@ -43,8 +38,8 @@ const Exception exceptions[] = {
      u"О люди! Что вы делаете?"},
     {"\"что за птица\": a question, no preposition",
      [](const Place &at) {
-         return at.to == at.from + 1 && at.tokens[at.from].lower() == QStringView(u"за") && at.from >= 1
-             && !at.tokens[at.from].afterBreak && isOneOf(at.tokens[at.from - 1].lower(), {u"что", u"че"});
+         return at.to == at.from + 1 && at.tokens[at.from].is(u"за") && at.from >= 1
+             && !at.tokens[at.from].afterBreak && at.tokens[at.from - 1].isOneOf({u"что", u"че"});
      },
      u"Что за птица этот соловей?"},
     {"\"на мосту\", \"в лесу\", \"нет износу\": a locative or partitive in -у the dictionary may lack",
@@ -53,8 +48,9 @@ const Exception exceptions[] = {
              return false;
          if (at.to > at.from + 1)
              return true;
-         const QString preposition = at.tokens[at.from].lower();
-         return isOneOf(preposition, {u"в", u"во", u"на"}) || morphology::casesAfterPreposition(preposition) == Cases{Genitive};
+         const Token &preposition = at.tokens[at.from];
+         return preposition.isOneOf({u"в", u"во", u"на"})
+             || morphology::casesAfterPreposition(preposition.lower()) == Cases{Genitive};
      },
      u"Нет износу этой обуви."},
     {"\"между окон\": between takes the genitive plural too, in speech and old books",
@@ -299,7 +295,7 @@ void checkAfterAdjectives(const Rule &rule, const Tokens &tokens, const morpholo
     };
     for (std::size_t p = 0; p + 2 < tokens.size(); ++p) {
         const Cases asked = morphology::casesAfterPreposition(tokens[p].lower());
-        if (asked.isEmpty() || tokens[p].lower() == QStringView(u"нет"))
+        if (asked.isEmpty() || tokens[p].is(u"нет"))
             continue;
         std::size_t n = p + 1;
         while (n < tokens.size() && n - p <= 3 && !tokens[n].afterBreak && isModifier(tokens[n])

@@ -10,21 +10,13 @@ using morphology::Grammeme;
 using morphology::Parse;
 using enum Grammeme;
 
-bool hasLemma(const Token &token, QStringView lemma)
-{
-    return std::any_of(token.parses.begin(), token.parses.end(), [&](const Parse &p) { return p.lemma == lemma; });
-}
-
 namespace {
 
 // A verb the annotated texts read as one at least as often as otherwise
 // ("не знаешь, что", "это значит, что"), though it is a parenthesis too.
 bool mostlyVerb(const Token &token)
 {
-    double verb = 0;
-    for (const Parse &p : token.parses)
-        verb += p.tag.has(Verb) ? p.probability : 0;
-    return verb >= 0.45;
+    return shareWith(token, Verb) >= 0.45;
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 
 namespace grammar::rules {
 
-// One of the word's readings is a form of `lemma`.
-bool hasLemma(const Token &token, QStringView lemma);
 // A word that leads into what follows it, so that a comma would go before
 // it rather than after ("и когда", "даже если", "не потому").
 bool leadsIn(const Token &token);

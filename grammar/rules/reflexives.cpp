@@ -14,33 +14,26 @@ using enum Grammeme;
 
 namespace {
 
-QSet<QString> wordSet(std::initializer_list<const char16_t *> words)
-{
-    QSet<QString> set;
-    for (const char16_t *word : words)
-        set.insert(QString::fromUtf16(word));
-    return set;
-}
-
 // Verbs that take an infinitive.
-const QSet<QString> askInfinitive =
-    wordSet({u"хотеть", u"любить", u"мочь", u"начать", u"начинать", u"стать", u"уметь", u"пытаться", u"попытаться",
-             u"решить", u"собираться", u"перестать", u"продолжать", u"мечтать", u"стараться", u"постараться",
-             u"бояться", u"учиться", u"научиться", u"забыть"});
+const QSet<QString> askInfinitive = {u"хотеть"_qs, u"любить"_qs, u"мочь"_qs, u"начать"_qs, u"начинать"_qs, u"стать"_qs,
+                                     u"уметь"_qs, u"пытаться"_qs, u"попытаться"_qs, u"решить"_qs, u"собираться"_qs,
+                                     u"перестать"_qs, u"продолжать"_qs, u"мечтать"_qs, u"стараться"_qs,
+                                     u"постараться"_qs, u"бояться"_qs, u"учиться"_qs, u"научиться"_qs, u"забыть"_qs};
 // Words that take one as a predicate.
-const QSet<QString> predicatives = wordSet({u"надо", u"нужно", u"можно", u"нельзя", u"пора", u"должен", u"должна",
-                                            u"должно", u"должны", u"необходимо", u"хочется"});
+const QSet<QString> predicatives = {u"надо"_qs, u"нужно"_qs, u"можно"_qs, u"нельзя"_qs, u"пора"_qs, u"должен"_qs,
+                                    u"должна"_qs, u"должно"_qs, u"должны"_qs, u"необходимо"_qs, u"хочется"_qs};
 // Verbs whose subject stands in the dative ("мне нравится").
-const QSet<QString> withDative = wordSet({u"нравиться", u"понравиться", u"хотеться", u"захотеться", u"казаться",
-                                          u"показаться", u"удаваться", u"удаться", u"приходиться"});
-const QSet<QString> datives = wordSet({u"мне", u"тебе", u"ему", u"ей", u"нам", u"вам", u"им"});
+const QSet<QString> withDative = {u"нравиться"_qs, u"понравиться"_qs, u"хотеться"_qs, u"захотеться"_qs, u"казаться"_qs,
+                                  u"показаться"_qs, u"удаваться"_qs, u"удаться"_qs, u"приходиться"_qs};
+const QSet<QString> datives = {u"мне"_qs, u"тебе"_qs, u"ему"_qs, u"ей"_qs, u"нам"_qs, u"вам"_qs, u"им"_qs};
 
 // Nouns an infinitive completes ("мечта оказаться на свободе").
-const QSet<QString> withInfinitive = wordSet({u"мечта", u"желание", u"попытка", u"возможность", u"способность",
-                                              u"необходимость", u"решение", u"стремление", u"умение", u"привычка",
-                                              u"право", u"цель", u"задача", u"намерение", u"надежда", u"причина",
-                                              u"смысл", u"шанс", u"повод", u"готовность", u"нежелание", u"неумение",
-                                              u"просьба", u"приказ", u"совет", u"предложение", u"обещание", u"страх"});
+const QSet<QString> withInfinitive = {u"мечта"_qs, u"желание"_qs, u"попытка"_qs, u"возможность"_qs, u"способность"_qs,
+                                      u"необходимость"_qs, u"решение"_qs, u"стремление"_qs, u"умение"_qs,
+                                      u"привычка"_qs, u"право"_qs, u"цель"_qs, u"задача"_qs, u"намерение"_qs,
+                                      u"надежда"_qs, u"причина"_qs, u"смысл"_qs, u"шанс"_qs, u"повод"_qs,
+                                      u"готовность"_qs, u"нежелание"_qs, u"неумение"_qs, u"просьба"_qs, u"приказ"_qs,
+                                      u"совет"_qs, u"предложение"_qs, u"обещание"_qs, u"страх"_qs};
 
 // At a place: `from` the word before the verb, `to` the verb.
 const Exception exceptions[] = {

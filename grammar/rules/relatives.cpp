@@ -14,11 +14,6 @@ using enum Grammeme;
 
 namespace {
 
-bool isRelative(const Token &token)
-{
-    return std::ranges::any_of(token.parses, [](const Parse &p) { return p.lemma == u"который"; });
-}
-
 // Whether a relative's reading goes with a noun's: number, and gender in the singular.
 bool goesWith(const Parse &relative, const Parse &noun)
 {
@@ -76,7 +71,7 @@ const Example examples[] = {
 void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary &dictionary, std::vector<Finding> &found)
 {
     for (std::size_t k = 1; k < tokens.size(); ++k) {
-        if (!isRelative(tokens[k]))
+        if (!hasLemma(tokens[k], u"который"))
             continue;
         // After a comma, or after its preposition after one.
         const bool preposition = !tokens[k].afterBreak && tokens[k - 1].any(Preposition);

@@ -20,7 +20,6 @@ using enum Grammeme;
 
 namespace {
 
-// At a place: `from` the subject, `to` the verb.
 // Words for the old and the respected a writer may give a plural verb
 // ("папа просят").
 bool isRespected(const Token &token)
@@ -34,6 +33,7 @@ bool isRespected(const Token &token)
     return std::any_of(token.parses.begin(), token.parses.end(), [](const Parse &p) { return words.contains(p.lemma); });
 }
 
+// At a place: `from` the subject, `to` the verb.
 const Exception exceptions[] = {
     {"a share or a group with what it is of takes either number: \"Большинство жизненных задач решаются\"",
      [](const Place &at) {
@@ -88,9 +88,7 @@ const Exception exceptions[] = {
      u"Много книг прочитал я за лето."},
     {"\"не было\" with its subject in the genitive: \"осознания не было\"",
      [](const Place &at) {
-         const Token &verb = at.tokens[at.to];
-         return at.to > 0 && at.tokens[at.to - 1].is(u"не")
-             && std::ranges::any_of(verb.parses, [](const Parse &p) { return p.lemma == u"быть"; });
+         return at.to > 0 && at.tokens[at.to - 1].is(u"не") && hasLemma(at.tokens[at.to], u"быть");
      },
      u"Но полного понимания, что такое дружба не было."},
     {"\"было\" as a particle before the verb: \"я было начал\"",
@@ -181,14 +179,9 @@ std::vector<Parse> verbReadings(const Token &token)
     std::vector<Parse> readings = readingsAs(token, Verb);
     // A verb the annotated texts read as one most of the time ("светил",
     // not the plural of светило).
-    if (readings.empty()) {
-        double share = 0;
-        for (const Parse &p : token.parses)
-            share += p.tag.has(Verb) ? p.probability : 0;
-        if (share > 0.5)
-            std::copy_if(token.parses.begin(), token.parses.end(), std::back_inserter(readings),
-                         [](const Parse &p) { return p.tag.has(Verb); });
-    }
+    if (readings.empty() && shareWith(token, Verb) > 0.5)
+        std::copy_if(token.parses.begin(), token.parses.end(), std::back_inserter(readings),
+                     [](const Parse &p) { return p.tag.has(Verb); });
     if (std::any_of(readings.begin(), readings.end(), [](const Parse &p) { return p.tag.has(Indicative); }))
         std::erase_if(readings, [](const Parse &p) { return p.tag.has(Imperative); });
     return readings;

@@ -119,6 +119,19 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary)
     return tokens;
 }
 
+bool hasLemma(const Token &token, QStringView lemma)
+{
+    return std::any_of(token.parses.begin(), token.parses.end(), [&](const Parse &p) { return p.lemma == lemma; });
+}
+
+double shareWith(const Token &token, Grammeme grammeme)
+{
+    double share = 0;
+    for (const Parse &p : token.parses)
+        share += p.tag.has(grammeme) ? p.probability : 0;
+    return share;
+}
+
 bool isNoun(const Token &token)
 {
     return token.all(Noun);
@@ -217,7 +230,7 @@ bool isBetween(const Token &token)
 {
     // A verb read also as a particle ("было") counts as the verb; "тоже"
     // and the like are conjunctions too.
-    return token.lower() == QStringView(u"не")
+    return token.is(u"не")
         || ((token.any(Adverb) || token.any(Particle)) && !token.any(Verb)
             && (!token.any(Conjunction) || token.isOneOf({u"тоже", u"также", u"уже", u"ещё", u"еще", u"даже"})));
 }
@@ -388,7 +401,7 @@ std::vector<Parse> agreedReadings(const Tokens &tokens, std::size_t first, std::
 bool eachOther(const Tokens &tokens, std::size_t word)
 {
     for (std::size_t n = word + 1; tokens[word].is(u"друг") && n < tokens.size() && n - word <= 2; ++n) {
-        if (std::ranges::any_of(tokens[n].parses, [](const Parse &p) { return p.lemma == u"друг"; }))
+        if (hasLemma(tokens[n], u"друг"))
             return true;
     }
     return false;
@@ -418,7 +431,7 @@ bool subjectBeforeVerb(const Tokens &tokens, std::size_t verb, const std::vector
         const Token &before = tokens[s - 1];
         // "незнакомец которого встретил Гринев": the relative word is the
         // object, its clause the verb's own.
-        if (std::ranges::any_of(before.parses, [](const Parse &p) { return p.lemma == u"который"; }))
+        if (hasLemma(before, u"который"))
             return false;
         const bool between = isBetween(before) || isTimeNoun(before)
             || (before.any(FullAdjective) && before.any(Accusative) && !before.any(Nominative));

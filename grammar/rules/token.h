@@ -43,6 +43,11 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary);
 
 // What the rules ask of a word, shared by them.
 
+// One of the word's readings is a form of `lemma`.
+bool hasLemma(const Token &token, QStringView lemma);
+// How often the annotated texts read the word with `grammeme`: the share
+// of its uses its readings with it make up (0 where the texts do not say).
+double shareWith(const Token &token, morphology::Grammeme grammeme);
 // A noun in every reading.
 bool isNoun(const Token &token);
 // An adjective, participle or pronoun that goes with a noun (not one that

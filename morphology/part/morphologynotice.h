@@ -1,9 +1,9 @@
 #pragma once
 
-// The Russian morphology as the window's parts ask for it (Check Grammar's
+// The Russian morphology as the window's features ask for it (Check Grammar's
 // own rules, Word Suggestions' agreement, Look Up's forms): opened on a
-// thread of its own the first time a part that reads it asks, never on the
-// window's thread, and handed to the part once it is in. Where it is
+// thread of its own the first time a feature that reads it asks, never on
+// the window's thread, and handed to that feature once it is in. Where it is
 // missing or refused, the bar over the text says so once for the window:
 // which file, why, and how to get it.
 

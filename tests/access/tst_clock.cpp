@@ -36,12 +36,12 @@ private slots:
         const qint64 start = clock.now();
         QStringList made;
         std::vector<std::unique_ptr<ClockTimer>> owned;
-        for (const QString &spec : timers.split(u' ')) {
-            const QStringList parts = spec.split(u':');
+        for (const QString &declared : timers.split(u' ')) {
+            const QStringList fields = declared.split(u':');
             auto timer = std::make_unique<ClockTimer>(clock);
-            timer->setInterval(parts[1].toInt());
-            timer->setSingleShot(parts.size() > 2);
-            const QString name = parts[0];
+            timer->setInterval(fields[1].toInt());
+            timer->setSingleShot(fields.size() > 2);
+            const QString name = fields[0];
             connect(timer.get(), &ClockTimer::timeout, this,
                     [&, name] { made << QStringLiteral("%1@%2").arg(name).arg(clock.now() - start); });
             timer->start();
