@@ -66,18 +66,7 @@ std::unique_ptr<stress::ParadigmStress> paradigmsOf(const stress::StressDictiona
     const auto morphology = morphology::Dictionary::shared();
     if (!morphology->isOpen())
         return nullptr;
-    return std::make_unique<stress::ParadigmStress>(morphology, [dictionary, lexicon](const QString &key) {
-        QList<stress::Evidence> known;
-        if (dictionary) {
-            for (int letter : dictionary->stresses(key))
-                known.append({letter, 2});
-        }
-        if (lexicon) {
-            for (int letter : lexicon->stresses(key))
-                known.append({letter, 1});
-        }
-        return known;
-    });
+    return std::make_unique<stress::ParadigmStress>(morphology, stress::ParadigmStress::knownFrom(dictionary, lexicon));
 }
 
 std::unique_ptr<stress::FestivalLexicon> festivalLexicon()
@@ -112,6 +101,37 @@ struct Tally {
     }
 };
 
+// A word with the letter its stress is known to fall on.
+struct Marked {
+    QString word;
+    int letter;
+};
+
+// One way of marking stress, by its name in the figures.
+struct Way {
+    const char *name;
+    stress::StressMarker marker;
+};
+
+// Each way's tally over the words (BENCH_WRONG=1 lists the wrong marks,
+// BENCH_LEFT=1 the words left unmarked).
+void printTallies(const std::vector<Way> &ways, const std::vector<Marked> &words)
+{
+    for (const Way &way : ways) {
+        Tally tally;
+        for (const Marked &m : words) {
+            const stress::WordStress st = way.marker.stressOf(m.word);
+            if (qEnvironmentVariableIsSet("BENCH_WRONG") && st.kind == stress::WordStress::Kind::Stressed && st.letter != m.letter)
+                std::printf("    wrong: %s as %s\n", qPrintable(stress::StressMarker::markedAt(m.word, m.letter)),
+                            qPrintable(stress::StressMarker::markedAt(m.word, st.letter)));
+            if (qEnvironmentVariableIsSet("BENCH_LEFT") && st.kind != stress::WordStress::Kind::Stressed)
+                std::printf("    left: %s (%d)\n", qPrintable(stress::StressMarker::markedAt(m.word, m.letter)), int(st.kind));
+            tally.count(st, m.letter);
+        }
+        tally.print(way.name, words.size());
+    }
+}
+
 // The words of festvox-ru's prompts with a "+" before their stressed vowel.
 int stressedText(const QString &dictionaryPath, const QString &textPath)
 {
@@ -121,10 +141,6 @@ int stressedText(const QString &dictionaryPath, const QString &textPath)
         return 1;
     }
     const QString text = QString::fromUtf8(file.readAll());
-    struct Marked {
-        QString word;
-        int letter;
-    };
     std::vector<Marked> marked;
     static const QRegularExpression pattern(QStringLiteral("[а-яёА-ЯЁ+]*\\+[а-яёА-ЯЁ+]*"));
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
@@ -142,10 +158,6 @@ int stressedText(const QString &dictionaryPath, const QString &textPath)
     const std::unique_ptr<spelling::Dictionary> hunspell = russianHunspell();
     const auto withBoth = paradigmsOf(&dictionary, lexicon.get());
     const auto withDictionary = paradigmsOf(&dictionary, nullptr);
-    struct Way {
-        const char *name;
-        stress::StressMarker marker;
-    };
     std::vector<Way> ways;
     ways.push_back({"the dictionary, then espeak-ng's rules checked on the dictionary form (before)",
                     stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()))});
@@ -157,17 +169,7 @@ int stressedText(const QString &dictionaryPath, const QString &textPath)
                         stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()), withBoth.get())});
     std::printf("%zu words marked with \"+\" in %s (homographs, mostly: the voice's prompts mark what its lexicon cannot tell)\n",
                 marked.size(), qPrintable(textPath));
-    for (const Way &way : ways) {
-        Tally tally;
-        for (const Marked &m : marked) {
-            const stress::WordStress st = way.marker.stressOf(m.word);
-            if (qEnvironmentVariableIsSet("BENCH_WRONG") && st.kind == stress::WordStress::Kind::Stressed && st.letter != m.letter)
-                std::printf("    wrong: %s as %s\n", qPrintable(stress::StressMarker::markedAt(m.word, m.letter)),
-                            qPrintable(stress::StressMarker::markedAt(m.word, st.letter)));
-            tally.count(st, m.letter);
-        }
-        tally.print(way.name, marked.size());
-    }
+    printTallies(ways, marked);
     return 0;
 }
 
@@ -183,11 +185,7 @@ int heldOutForms(const QString &path)
     const std::unique_ptr<spelling::Dictionary> hunspell = russianHunspell();
     QStringList words = lexicon->words();
     std::sort(words.begin(), words.end());
-    struct Kept {
-        QString word;
-        int letter;
-    };
-    std::vector<Kept> kept;
+    std::vector<Marked> kept;
     int forms = 0;
     for (const QString &word : std::as_const(words)) {
         const QList<int> letters = lexicon->stresses(word);
@@ -201,34 +199,18 @@ int heldOutForms(const QString &path)
             continue;
         kept.push_back({word, letters.front()});
     }
-    for (const Kept &k : kept) {
+    for (const Marked &k : kept) {
         lexicon->remove(k.word);
         dictionary.remove(k.word);
     }
     const auto paradigms = paradigmsOf(&dictionary, lexicon.get());
-    struct Way {
-        const char *name;
-        stress::StressMarker marker;
-    };
     std::vector<Way> ways;
     ways.push_back({"the dictionary, then espeak-ng's rules checked on the dictionary form (before)",
                     stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()))});
     ways.push_back({"paradigms, then the rules checked (now)",
                     stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()), paradigms.get())});
     std::printf("%zu held-out inflected forms of festvox-ru's lexicon (every tenth of %d)\n", kept.size(), forms);
-    for (const Way &way : ways) {
-        Tally tally;
-        for (const Kept &k : kept) {
-            const stress::WordStress st = way.marker.stressOf(k.word);
-            if (qEnvironmentVariableIsSet("BENCH_WRONG") && st.kind == stress::WordStress::Kind::Stressed && st.letter != k.letter)
-                std::printf("    wrong: %s as %s\n", qPrintable(stress::StressMarker::markedAt(k.word, k.letter)),
-                            qPrintable(stress::StressMarker::markedAt(k.word, st.letter)));
-            if (qEnvironmentVariableIsSet("BENCH_LEFT") && st.kind != stress::WordStress::Kind::Stressed)
-                std::printf("    left: %s (%d)\n", qPrintable(stress::StressMarker::markedAt(k.word, k.letter)), int(st.kind));
-            tally.count(st, k.letter);
-        }
-        tally.print(way.name, kept.size());
-    }
+    printTallies(ways, kept);
     return 0;
 }
 
@@ -238,11 +220,7 @@ int heldOut(const QString &path)
     const std::unique_ptr<spelling::Dictionary> hunspell = russianHunspell();
     QStringList words = dictionary.words();
     std::sort(words.begin(), words.end());
-    struct Kept {
-        QString word;
-        int letter;
-    };
-    std::vector<Kept> kept;
+    std::vector<Marked> kept;
     for (qsizetype i = 0; i < words.size(); i += 10) {
         const QList<int> letters = dictionary.stresses(words[i]);
         if (letters.size() == 1)
@@ -253,14 +231,10 @@ int heldOut(const QString &path)
     // other forms.
     std::unique_ptr<stress::FestivalLexicon> lexicon = festivalLexicon();
     if (lexicon) {
-        for (const Kept &k : kept)
+        for (const Marked &k : kept)
             lexicon->remove(text::lookUpKey(k.word));
     }
     const auto paradigms = paradigmsOf(&dictionary, lexicon.get());
-    struct Way {
-        const char *name;
-        stress::StressMarker marker;
-    };
     std::vector<Way> ways;
     ways.push_back({"espeak-ng rules alone", stress::StressMarker(&dictionary, espeakRules())});
     ways.push_back({"rules checked on the dictionary form",
@@ -270,7 +244,7 @@ int heldOut(const QString &path)
                         stress::StressMarker(&dictionary, espeakRules(), hunspellStems(hunspell.get()), paradigms.get())});
     for (const Way &way : ways) {
         int right = 0, wrong = 0, unmarked = 0;
-        for (const Kept &k : kept) {
+        for (const Marked &k : kept) {
             const stress::WordStress s = way.marker.stressOf(k.word);
             if (s.kind != stress::WordStress::Kind::Stressed)
                 ++unmarked;

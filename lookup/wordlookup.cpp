@@ -348,25 +348,23 @@ void WordLookup::indexRussianWords()
                     senseCounted = true;
                     ++sense;
                 }
-                const QString key = text::lookUpKey(QStringView(article).sliced(i, end - i));
-                if (!seen.contains(key)) {
-                    seen.insert(key);
-                    m_russian[key].append(
-                        {int(e), rank, std::min(sense, 9), std::min(wordInLine, 9), isWholeTranslation(article, i, end)});
-                }
+                // The word at [start, stop), the first time the article names it.
+                const auto mention = [&](qsizetype start, qsizetype stop) {
+                    const QString key = text::lookUpKey(QStringView(article).sliced(start, stop - start));
+                    if (!seen.contains(key)) {
+                        seen.insert(key);
+                        m_russian[key].append({int(e), rank, std::min(sense, 9), std::min(wordInLine, 9),
+                                               isWholeTranslation(article, start, stop)});
+                    }
+                };
+                mention(i, end);
                 // A hyphenated word ("по-русски") is found whole too, as Look
                 // Up takes it, where its first piece stands.
                 const text::Span whole = text::wordAt(article, i, text::WordPurpose::LookUp);
                 const QStringView wholeWord = whole.in(article);
                 if (whole.start == i && whole.end > end
-                    && std::any_of(wholeWord.begin(), wholeWord.end(), text::isHyphen)) {
-                    const QString wholeKey = text::lookUpKey(wholeWord);
-                    if (!seen.contains(wholeKey)) {
-                        seen.insert(wholeKey);
-                        m_russian[wholeKey].append({int(e), rank, std::min(sense, 9), std::min(wordInLine, 9),
-                                                    isWholeTranslation(article, whole.start, whole.end)});
-                    }
-                }
+                    && std::any_of(wholeWord.begin(), wholeWord.end(), text::isHyphen))
+                    mention(whole.start, whole.end);
                 ++rank;
                 ++wordInLine;
             }

@@ -1,6 +1,8 @@
 #include "paradigmstress.h"
 
+#include "festivallexicon.h"
 #include "nounpatterns.h"
+#include "stressdictionary.h"
 #include "text/characters.h"
 #include "text/lookupkey.h"
 
@@ -385,6 +387,22 @@ ParadigmStress::ParadigmStress(std::shared_ptr<const morphology::Dictionary> dic
     : m_dictionary(std::move(dictionary))
     , m_known(std::move(known))
 {
+}
+
+ParadigmStress::Known ParadigmStress::knownFrom(const StressDictionary *dictionary, const FestivalLexicon *lexicon)
+{
+    return [dictionary, lexicon](const QString &key) {
+        QList<Evidence> known;
+        if (dictionary) {
+            for (int letter : dictionary->stresses(key))
+                known.append({letter, 2});
+        }
+        if (lexicon) {
+            for (int letter : lexicon->stresses(key))
+                known.append({letter, 1});
+        }
+        return known;
+    };
 }
 
 std::vector<StressedParadigm> ParadigmStress::wordsOf(const Parse &reading, const std::vector<Parse> &forms) const

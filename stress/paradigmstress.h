@@ -12,6 +12,9 @@
 
 namespace stress {
 
+class FestivalLexicon;
+class StressDictionary;
+
 // What a source says of one form's stress: the stressed letter, and how
 // much it counts (a printed dictionary more than a voice's lexicon).
 struct Evidence {
@@ -61,6 +64,10 @@ public:
     // `known`: what the sources say of a form, by its look-up key.
     using Known = std::function<QList<Evidence>(const QString &key)>;
     ParadigmStress(std::shared_ptr<const morphology::Dictionary> dictionary, Known known);
+    // What the printed dictionary and the voice's lexicon (either may be
+    // null) say of a form, the dictionary counting twice what the lexicon
+    // does. Both must outlive what is returned.
+    static Known knownFrom(const StressDictionary *dictionary, const FestivalLexicon *lexicon);
 
     // The words `reading`'s paradigm (`forms`, Dictionary::paradigm()'s)
     // stands for, the one the sources give most first; empty where they

@@ -113,17 +113,7 @@ stress::StressMarker &StressCommands::marker()
         const auto morphology = MorphologyNotice::of(m_context).openedNow();
         if (morphology && morphology->isOpen()) {
             m_paradigms = std::make_unique<stress::ParadigmStress>(
-                morphology, [dictionary = m_stressDictionary.get(), lexicon = m_lexicon.get()](const QString &key) {
-                    // A printed dictionary counts twice what a voice's lexicon does.
-                    QList<stress::Evidence> known;
-                    for (int letter : dictionary->stresses(key))
-                        known.append({letter, 2});
-                    if (lexicon) {
-                        for (int letter : lexicon->stresses(key))
-                            known.append({letter, 1});
-                    }
-                    return known;
-                });
+                morphology, stress::ParadigmStress::knownFrom(m_stressDictionary.get(), m_lexicon.get()));
         }
         // The rules are asked only about words the spelling dictionary
         // knows; without it they are not asked.

@@ -55,14 +55,8 @@ private slots:
         m_dictionary = std::make_unique<StressDictionary>(StressDictionary::load(accents));
         m_lexicon = std::make_unique<FestivalLexicon>(FestivalLexicon::load(lexicon));
         QVERIFY(m_lexicon->size() > 150'000);
-        m_paradigms = std::make_unique<ParadigmStress>(morphology, [this](const QString &key) {
-            QList<Evidence> known;
-            for (int letter : m_dictionary->stresses(key))
-                known.append({letter, 2});
-            for (int letter : m_lexicon->stresses(key))
-                known.append({letter, 1});
-            return known;
-        });
+        m_paradigms = std::make_unique<ParadigmStress>(morphology,
+                                                       ParadigmStress::knownFrom(m_dictionary.get(), m_lexicon.get()));
         // No rules: whatever is marked comes from the paradigms or the dictionary.
         m_marker = std::make_unique<StressMarker>(m_dictionary.get(), StressMarker::Rules(), StressMarker::Stems(),
                                                   m_paradigms.get());
