@@ -128,20 +128,18 @@ void checkDashes(const Rule &rule, const Tokens &tokens, const morphology::Dicti
             continue;
         const Token &first = tokens[next];
         bool predicate = false;
-        if (first.is(u"это"))
+        if (first.is(u"это")) {
             predicate = next + 1 < end && !tokens[next + 1].any(Verb);
-        else if (first.any(Infinitive))
+        } else if (first.any(Infinitive)) {
             // Nouns that an infinitive completes as a predicate, not as an
             // attribute ("Возможность побывать на море").
-            predicate = std::ranges::any_of(tokens[*subject == start ? start : subjectHead(tokens, start, *subject)].parses, [](const Parse &p) {
-                static const QSet<QString> nouns = {u"задача"_qs, u"цель"_qs,     u"долг"_qs,     u"обязанность"_qs,
-                                                    u"мечта"_qs,  u"смысл"_qs,    u"главное"_qs,  u"важное"_qs,
-                                                    u"призвание"_qs, u"суть"_qs,  u"дело"_qs,     u"правило"_qs,
-                                                    u"назначение"_qs, u"миссия"_qs, u"жизнь"_qs,  u"счастье"_qs,
-                                                    u"главный"_qs, u"важный"_qs};
-                return nouns.contains(p.lemma);
-            });
-        else if (first.text.front().isLower() && !first.any(Preposition) && !first.any(Adverb)) {
+            static const QSet<QString> nouns = {u"задача"_qs, u"цель"_qs,     u"долг"_qs,     u"обязанность"_qs,
+                                                u"мечта"_qs,  u"смысл"_qs,    u"главное"_qs,  u"важное"_qs,
+                                                u"призвание"_qs, u"суть"_qs,  u"дело"_qs,     u"правило"_qs,
+                                                u"назначение"_qs, u"миссия"_qs, u"жизнь"_qs,  u"счастье"_qs,
+                                                u"главный"_qs, u"важный"_qs};
+            predicate = hasLemmaIn(tokens[*subject == start ? start : subjectHead(tokens, start, *subject)], nouns);
+        } else if (first.text.front().isLower() && !first.any(Preposition) && !first.any(Adverb)) {
             // A noun phrase in the nominative: its noun or "один из".
             std::size_t noun = next;
             while (noun < end && !isNoun(tokens[noun]) && isAdjective(tokens[noun]))

@@ -54,7 +54,7 @@ bool closingFollows(const Tokens &tokens, std::size_t at)
                                         u"следовать"_qs, u"стоить"_qs, u"сказать"_qs, u"отметить"_qs,
                                         u"подчеркнуть"_qs, u"добавить"_qs, u"подвести"_qs, u"подводить"_qs,
                                         u"хочу"_qs, u"я"_qs, u"мы"_qs, u"необходимо"_qs, u"важно"_qs};
-    return std::ranges::any_of(tokens[at].parses, [](const Parse &p) { return words.contains(p.lemma); });
+    return hasLemmaIn(tokens[at], words);
 }
 
 const Exception exceptions[] = {

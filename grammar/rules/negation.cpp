@@ -32,7 +32,7 @@ bool concessionOrPair(const Tokens &tokens, std::size_t ni)
     for (std::size_t b = ni; b > 0 && !tokens[b].afterBreak; --b) {
         const Token &before = tokens[b - 1];
         if (before.isOneOf({u"бы", u"б", u"как", u"где", u"куда", u"когда", u"откуда", u"сколько"})
-            || std::ranges::any_of(before.parses, [](const Parse &p) { return asking.contains(p.lemma); }))
+            || hasLemmaIn(before, asking))
             return true;
     }
     for (std::size_t n = ni + 1; n < tokens.size() && !(tokens[n].afterBreak && !tokens[n].afterComma()); ++n) {

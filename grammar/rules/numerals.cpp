@@ -31,7 +31,7 @@ bool isOrdinalNoun(const Token &token)
                                         u"январь"_qs, u"февраль"_qs, u"март"_qs, u"апрель"_qs, u"май"_qs, u"июнь"_qs,
                                         u"июль"_qs, u"август"_qs, u"сентябрь"_qs, u"октябрь"_qs, u"ноябрь"_qs,
                                         u"декабрь"_qs};
-    return std::any_of(token.parses.begin(), token.parses.end(), [](const Parse &p) { return nouns.contains(p.lemma); });
+    return hasLemmaIn(token, nouns);
 }
 
 bool isTens(const Token &token)

@@ -17,10 +17,11 @@ using enum Grammeme;
 
 namespace {
 
-bool hasLemmaIn(const Token &token, const QSet<QString> &lemmas)
+// A verb, infinitive or gerund of one of `verbs`.
+bool isVerbAmong(const Token &token, const QSet<QString> &verbs)
 {
     return std::ranges::any_of(token.parses, [&](const Parse &p) {
-        return p.tag.hasAny({Verb, Infinitive, Gerund}) && lemmas.contains(p.lemma);
+        return p.tag.hasAny({Verb, Infinitive, Gerund}) && verbs.contains(p.lemma);
     });
 }
 
@@ -30,7 +31,7 @@ bool isBeingAt(const Token &token)
     static const QSet<QString> verbs = {u"жить"_qs,       u"проживать"_qs, u"находиться"_qs, u"работать"_qs,
                                         u"учиться"_qs,    u"отдыхать"_qs,  u"гулять"_qs,     u"родиться"_qs,
                                         u"побывать"_qs,   u"бывать"_qs,    u"быть"_qs};
-    return hasLemmaIn(token, verbs);
+    return isVerbAmong(token, verbs);
 }
 
 // Verbs of putting a thing somewhere, whose place is where it goes (not
@@ -40,7 +41,7 @@ bool isPutting(const Token &token)
 {
     static const QSet<QString> verbs = {u"положить"_qs, u"класть"_qs,   u"повесить"_qs,
                                         u"вешать"_qs,   u"засунуть"_qs, u"сунуть"_qs};
-    return hasLemmaIn(token, verbs);
+    return isVerbAmong(token, verbs);
 }
 
 // A place one may be in: a place's name or one of the places a learner

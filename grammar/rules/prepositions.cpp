@@ -173,9 +173,7 @@ bool strikes(const Tokens &tokens, std::size_t at)
                                         u"вытирать"_qs, u"тереть"_qs, u"чесаться"_qs, u"бок"_qs, u"рука"_qs,
                                         u"плечо"_qs, u"стучать"_qs, u"шлёпнуться"_qs, u"зажигать"_qs, u"зажечь"_qs,
                                         u"потереть"_qs, u"потирать"_qs, u"точить"_qs, u"наточить"_qs};
-    const auto strikesAt = [&](std::size_t t) {
-        return std::ranges::any_of(tokens[t].parses, [](const Parse &p) { return verbs.contains(p.lemma); });
-    };
+    const auto strikesAt = [&](std::size_t t) { return hasLemmaIn(tokens[t], verbs); };
     for (std::size_t b = at; b > 0 && at - b < 7 && !tokens[b].afterBreak; --b) {
         if (strikesAt(b - 1))
             return true;
@@ -200,7 +198,7 @@ bool reachesBy(const Tokens &tokens, std::size_t n)
         u"пятница"_qs, u"суббота"_qs, u"воскресенье"_qs, u"январь"_qs, u"февраль"_qs, u"март"_qs,   u"апрель"_qs,
         u"май"_qs,     u"июнь"_qs,    u"июль"_qs,    u"август"_qs,  u"сентябрь"_qs, u"октябрь"_qs, u"ноябрь"_qs,
         u"декабрь"_qs, u"число"_qs,   u"год"_qs,     u"век"_qs,     u"штука"_qs,    u"рубль"_qs,   u"копейка"_qs};
-    if (std::ranges::any_of(tokens[n].parses, [](const Parse &p) { return nouns.contains(p.lemma); }))
+    if (hasLemmaIn(tokens[n], nouns))
         return true;
     for (std::size_t b = n - 1; b > 0 && n - b < 8; --b) {
         if (tokens[b - 1].isOneOf({u"с", u"со"}))
@@ -221,7 +219,7 @@ bool measuredWith(const Tokens &tokens, std::size_t n)
     // "с день рождения" is no while: the noun's genitive makes it a name.
     const bool named = n + 1 < tokens.size() && !tokens[n + 1].afterBreak && isNoun(tokens[n + 1]) && tokens[n + 1].any(Genitive);
     const bool unit = !named
-        && (isTimeNoun(tokens[n]) || std::ranges::any_of(tokens[n].parses, [](const Parse &p) { return units.contains(p.lemma); }));
+        && (isTimeNoun(tokens[n]) || hasLemmaIn(tokens[n], units));
     const bool size = n >= 2 && !tokens[n - 1].afterBreak
         && tokens[n - 2].isOneOf({u"размером", u"ростом", u"величиной", u"толщиной", u"длиной", u"высотой",
                                   u"шириной", u"глубиной", u"весом", u"объёмом", u"объемом", u"вышиной", u"величиною"});

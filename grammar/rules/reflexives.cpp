@@ -39,7 +39,7 @@ const QSet<QString> withInfinitive = {u"мечта"_qs, u"желание"_qs, u"
 const Exception exceptions[] = {
     {"a noun an infinitive completes: \"мечта оказаться на свободе\", \"попытка освободиться\"",
      [](const Place &at) {
-         return std::ranges::any_of(at.tokens[at.from].parses, [](const Parse &p) { return withInfinitive.contains(p.lemma); });
+         return hasLemmaIn(at.tokens[at.from], withInfinitive);
      },
      u"Но мечта оказаться на свободе помогла ему."},
     {"\"Станет ли он учиться\", \"не позволяла она подниматься\": the infinitive belongs to a verb before the subject",

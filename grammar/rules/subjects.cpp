@@ -30,7 +30,7 @@ bool isRespected(const Token &token)
                                         u"отец"_qs, u"мать"_qs, u"старик"_qs, u"старуха"_qs, u"доктор"_qs,
                                         u"учитель"_qs, u"профессор"_qs, u"генерал"_qs, u"князь"_qs, u"княгиня"_qs,
                                         u"граф"_qs, u"графиня"_qs, u"матушка-барыня"_qs};
-    return std::any_of(token.parses.begin(), token.parses.end(), [](const Parse &p) { return words.contains(p.lemma); });
+    return hasLemmaIn(token, words);
 }
 
 // At a place: `from` the subject, `to` the verb.
@@ -43,7 +43,7 @@ const Exception exceptions[] = {
                                               u"треть"_qs,       u"четверть"_qs,   u"толпа"_qs,   u"количество"_qs,
                                               u"число"_qs};
          return at.to > at.from + 1 && at.tokens[at.to].any(Plural)
-             && std::ranges::any_of(at.tokens[at.from].parses, [](const Parse &p) { return shares.contains(p.lemma); });
+             && hasLemmaIn(at.tokens[at.from], shares);
      },
      u"Большинство жизненных задач решаются просто."},
     {"the plural of respect: \"папа просят\"",

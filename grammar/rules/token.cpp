@@ -124,6 +124,11 @@ bool hasLemma(const Token &token, QStringView lemma)
     return std::any_of(token.parses.begin(), token.parses.end(), [&](const Parse &p) { return p.lemma == lemma; });
 }
 
+bool hasLemmaIn(const Token &token, const QSet<QString> &lemmas)
+{
+    return std::any_of(token.parses.begin(), token.parses.end(), [&](const Parse &p) { return lemmas.contains(p.lemma); });
+}
+
 double shareWith(const Token &token, Grammeme grammeme)
 {
     double share = 0;
@@ -382,7 +387,7 @@ bool isTimeNoun(const Token &token)
                                         u"секунда"_qs, u"век"_qs,   u"раз"_qs,     u"сутки"_qs,  u"мгновение"_qs,
                                         u"момент"_qs, u"срок"_qs,   u"период"_qs,  u"эпоха"_qs,  u"пора"_qs,
                                         u"дорога"_qs, u"путь"_qs};
-    return std::any_of(token.parses.begin(), token.parses.end(), [](const Parse &p) { return nouns.contains(p.lemma); });
+    return hasLemmaIn(token, nouns);
 }
 
 std::vector<Parse> agreedReadings(const Tokens &tokens, std::size_t first, std::size_t head)

@@ -3,6 +3,7 @@
 #include "government.h"
 #include "morphdictionary.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -45,6 +46,8 @@ Tokens tokensOf(QStringView text, const morphology::Dictionary &dictionary);
 
 // One of the word's readings is a form of `lemma`.
 bool hasLemma(const Token &token, QStringView lemma);
+// One of the word's readings is a form of one of `lemmas`.
+bool hasLemmaIn(const Token &token, const QSet<QString> &lemmas);
 // How often the annotated texts read the word with `grammeme`: the share
 // of its uses its readings with it make up (0 where the texts do not say).
 double shareWith(const Token &token, morphology::Grammeme grammeme);
