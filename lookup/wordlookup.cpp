@@ -18,6 +18,17 @@ bool hasCyrillic(QStringView word)
     return std::any_of(word.begin(), word.end(), text::isRussianLetter);
 }
 
+// Where on its line the bracket `open` stands that the one at `close`
+// closes, or -1.
+qsizetype openingBracket(QStringView article, qsizetype close, QChar open)
+{
+    for (qsizetype at = close; at > 0 && article[at - 1] != u'\n'; --at) {
+        if (article[at - 1] == open)
+            return at - 1;
+    }
+    return -1;
+}
+
 // Whether the Russian word at [start, end) is a translation by itself: what
 // stands before it in its line is a sense's number, a label or a mark
 // parting translations, and after it such a mark or the line's end. Not a
@@ -42,11 +53,8 @@ bool isWholeTranslation(QStringView article, qsizetype start, qsizetype end)
         }
         // The transcription before it: "[raɪt] _v. писать".
         if (at > 0 && article[at - 1] == u']') {
-            qsizetype open = at - 1;
-            while (open > 0 && article[open - 1] != u'[' && article[open - 1] != u'\n')
-                --open;
-            if (open > 0 && article[open - 1] == u'[') {
-                at = open - 1;
+            if (const qsizetype open = openingBracket(article, at - 1, u'['); open >= 0) {
+                at = open;
                 continue;
             }
         }
@@ -54,11 +62,8 @@ bool isWholeTranslation(QStringView article, qsizetype start, qsizetype end)
             // A note in brackets before it, "(часто _pl.) ремонт", "(wrote,
             // written) писать", stands as a label does; a sense's mark,
             // "2)" or "б)", opens the translation.
-            qsizetype open = at - 1;
-            while (open > 0 && article[open - 1] != u'(' && article[open - 1] != u'\n')
-                --open;
-            if (open > 0 && article[open - 1] == u'(') {
-                at = open - 1;
+            if (const qsizetype open = openingBracket(article, at - 1, u'('); open >= 0) {
+                at = open;
                 continue;
             }
             qsizetype mark = at - 1;
