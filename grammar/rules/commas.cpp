@@ -858,7 +858,7 @@ void checkGerunds(const Rule &rule, const Tokens &tokens, const morphology::Dict
             continue;
         found.push_back(commaBefore(rule, tokens, start, g,
                                     QStringLiteral("A comma before the gerund's phrase: %1")
-                                        .arg(tokens[start - 1].written + QStringLiteral(", ") + textOf(tokens, start, g))));
+                                        .arg(withCommaBefore(tokens, start, g))));
     }
 }
 
@@ -949,7 +949,7 @@ void checkParticiples(const Rule &rule, const Tokens &tokens, const morphology::
         }
         found.push_back(commaBefore(rule, tokens, start, p,
                                     QStringLiteral("A comma before the participle's phrase after its noun: %1")
-                                        .arg(tokens[start - 1].written + QStringLiteral(", ") + textOf(tokens, start, p))));
+                                        .arg(withCommaBefore(tokens, start, p))));
     }
 }
 
