@@ -447,8 +447,7 @@ void checkClauses(const Rule &rule, const Tokens &tokens, const morphology::Dict
         // ("Человек, который поддался обломовщине, не проживает").
         if (relative && tokens[k].any(Nominative) && start == k) {
             if (const std::optional<std::size_t> verb = verbAfterSetIn(tokens, start - 1, k + 1, true)) {
-                const QString replacement = tokens[start - 1].written + u',' + tokens[start].before + textOf(tokens, start, *verb - 1)
-                    + u',' + tokens[*verb].before + tokens[*verb].written;
+                const QString replacement = withCommasAround(tokens, start, *verb - 1);
                 found.push_back(rule.finding(tokens, start - 1, *verb, replacement,
                                              QStringLiteral("Commas around the clause of \u201C%1\u201D set in after its noun: %2")
                                                  .arg(words, replacement)));
@@ -832,8 +831,7 @@ void checkGerunds(const Rule &rule, const Tokens &tokens, const morphology::Dict
                                                 QStringLiteral("A comma after the gerund's phrase \u201C%1\u201D: %2")
                                                     .arg(textOf(tokens, start, *verb - 1), withCommaBefore(tokens, *verb, *verb))));
                 } else if (!tokens[start].afterBreak) {
-                    const QString replacement = tokens[start - 1].written + u',' + tokens[start].before + textOf(tokens, start, *verb - 1)
-                        + u',' + tokens[*verb].before + tokens[*verb].written;
+                    const QString replacement = withCommasAround(tokens, start, *verb - 1);
                     found.push_back(rule.finding(tokens, start - 1, *verb, replacement,
                                                  QStringLiteral("Commas around the gerund's phrase between the subject and its verb: %1")
                                                      .arg(replacement)));
@@ -941,8 +939,7 @@ void checkParticiples(const Rule &rule, const Tokens &tokens, const morphology::
         // Its phrase: a word that depends on it, not a noun it goes with;
         // where the noun's verb follows, the comma that closes it too.
         if (const std::optional<std::size_t> verb = verbAfterSetIn(tokens, start - 1, p + 1, false)) {
-            const QString replacement = tokens[start - 1].written + u',' + tokens[start].before + textOf(tokens, start, *verb - 1)
-                + u',' + tokens[*verb].before + tokens[*verb].written;
+            const QString replacement = withCommasAround(tokens, start, *verb - 1);
             found.push_back(rule.finding(tokens, start - 1, *verb, replacement,
                                          QStringLiteral("Commas around the participle's phrase after its noun: %1").arg(replacement)));
             continue;
