@@ -681,10 +681,9 @@ void checkIntroductory(const Rule &rule, const Tokens &tokens, const morphology:
         if (end == k + 2 || end >= tokens.size() || tokens[end].afterBreak || tokens[end].any(Genitive))
             continue;
         const QString phrase = textOf(tokens, k, end - 1);
-        const QString replacement = phrase + u',' + tokens[end].before + tokens[end].written;
-        found.push_back(rule.finding(tokens, end - 1, end, tokens[end - 1].written + u',' + tokens[end].before + tokens[end].written,
-                                     QStringLiteral("\u201C%1\u201D is an introductory phrase, set off by a comma: %2")
-                                         .arg(phrase, replacement)));
+        found.push_back(commaAfter(rule, tokens, end - 1, end - 1,
+                                   QStringLiteral("\u201C%1\u201D is an introductory phrase, set off by a comma: %2")
+                                       .arg(phrase, phrase + u',' + tokens[end].before + tokens[end].written)));
     }
     // "Несмотря на это, Андрей продолжал": the phrase opening the sentence
     // ends where the main clause begins.
