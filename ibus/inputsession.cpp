@@ -77,11 +77,15 @@ bool InputSession::learns() const
 void InputSession::setField(const FieldKind &field)
 {
     m_field = field;
-    if (field.hidden) {
-        m_lookup = Lookup::None;
-        m_candidates.clear();
-        m_label.clear();
-    }
+    if (field.hidden)
+        closeTable();
+}
+
+void InputSession::closeTable()
+{
+    m_lookup = Lookup::None;
+    m_candidates.clear();
+    m_label.clear();
 }
 
 void InputSession::commit(const QString &text, Reply &reply)
@@ -209,9 +213,7 @@ void InputSession::reset()
 {
     // The client commits what is shown in the preedit (its mode says so).
     m_preedit.clear();
-    m_lookup = Lookup::None;
-    m_candidates.clear();
-    m_label.clear();
+    closeTable();
     m_dismissed = false;
     forgetText();
 }
@@ -290,18 +292,13 @@ Reply InputSession::key(const KeyEvent &key)
         }
         if (key.named == KeyEvent::Named::Escape && plain && !key.shift) {
             m_dismissed = true;
-            m_lookup = Lookup::None;
-            m_candidates.clear();
-            m_label.clear();
+            closeTable();
             reply.handled = true;
             return finish(reply, false);
         }
     }
-    if (m_lookup == Lookup::Corrections) {
-        m_lookup = Lookup::None;
-        m_candidates.clear();
-        m_label.clear();
-    }
+    if (m_lookup == Lookup::Corrections)
+        closeTable();
 
     if (plain && !key.shift && key.named == KeyEvent::Named::F7) {
         if (correct(reply)) {
@@ -414,9 +411,7 @@ void InputSession::takeCandidate(int index, Reply &reply)
             if (m_words)
                 m_words->corrected(before.mid(wordStart, wordEnd - wordStart), word);
         }
-        m_lookup = Lookup::None;
-        m_candidates.clear();
-        m_label.clear();
+        closeTable();
         return;
     }
     const QString before = textBefore().right(contextLength);
@@ -424,7 +419,7 @@ void InputSession::takeCandidate(int index, Reply &reply)
     const int begun = int(before.size() - context.begunStart);
     apply(m_session.wordTaken(word, begun, place()), reply);
     if (m_words && learns())
-        m_words->learn(word, context.previous);
+        m_words->learn(word, context.previous, context.afterComma);
 }
 
 void InputSession::wordEnded()
@@ -445,7 +440,7 @@ void InputSession::wordEnded()
         return;
     if (!echoedByClient(ended.begun))
         return;
-    m_words->learn(ended.begun, ended.previous);
+    m_words->learn(ended.begun, ended.previous, ended.afterComma);
 }
 
 bool InputSession::echoedByClient(const QString &word) const
@@ -505,9 +500,7 @@ bool InputSession::repairLayout(Reply &reply)
 void InputSession::findCandidates()
 {
     m_wordsDue = false;
-    m_lookup = Lookup::None;
-    m_candidates.clear();
-    m_label.clear();
+    closeTable();
     m_begun = false;
     if (!m_words || m_field.hidden || m_dismissed)
         return;

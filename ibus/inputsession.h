@@ -117,6 +117,8 @@ private:
     // The state to show after an event; the lookup table's words found
     // again where `findWords`.
     Reply finish(Reply reply, bool findWords = true);
+    // The lookup table shows nothing, and says nothing beside it.
+    void closeTable();
     void findCandidates();
     void takeCandidate(int index, Reply &reply);
     bool correct(Reply &reply);

@@ -67,9 +67,9 @@ QStringList PellavineWords::candidates(const suggestions::WordContext &context, 
     return m_suggester->candidates(context, count);
 }
 
-void PellavineWords::learn(const QString &word, const QString &previous)
+void PellavineWords::learn(const QString &word, const QString &previous, bool afterComma)
 {
-    m_suggester->learn(word, previous);
+    m_suggester->learn(word, previous, afterComma);
     m_saving->start();
 }
 

@@ -37,7 +37,7 @@ public:
     void waitUntilLoaded();
 
     QStringList candidates(const suggestions::WordContext &context, int count) const override;
-    void learn(const QString &word, const QString &previous) override;
+    void learn(const QString &word, const QString &previous, bool afterComma) override;
     bool spellingReady() const override;
     std::optional<QStringList> corrections(const QString &word, const spelling::Neighbours &around) const override;
     void save() override;

@@ -18,8 +18,9 @@ public:
 
     // Up to `count` words for the context, as the predictor ranks them.
     virtual QStringList candidates(const suggestions::WordContext &context, int count) const = 0;
-    // A word typed to its end after `previous` (empty at a sentence's start).
-    virtual void learn(const QString &word, const QString &previous) = 0;
+    // A word typed to its end after `previous` (empty at a sentence's
+    // start); `afterComma`: one comma stood between them ("то, что").
+    virtual void learn(const QString &word, const QString &previous, bool afterComma) = 0;
     // Whether the dictionaries are loaded, so corrections() can tell.
     virtual bool spellingReady() const = 0;
     // The corrections of a word the dictionaries do not know, closest first;

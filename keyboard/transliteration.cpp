@@ -159,9 +159,12 @@ QString transliterateToCyrillic(QStringView latin)
 
 namespace {
 
+// Each small Russian letter and its Latin spelling.
+using Spellings = std::array<std::pair<char16_t, const char *>, 33>;
+
 // How Transliterate to Latin spells each letter: what typing reads back as
 // that letter, as near the passport's spelling as typing allows.
-constexpr std::array<std::pair<char16_t, const char *>, 33> spellings{{
+constexpr Spellings spellings{{
     {u'а', "a"},  {u'б', "b"},  {u'в', "v"},  {u'г', "g"},  {u'д', "d"},    {u'е', "e"},  {u'ё', "yo"},
     {u'ж', "zh"}, {u'з', "z"},  {u'и', "i"},  {u'й', "j"},  {u'к', "k"},    {u'л', "l"},  {u'м', "m"},
     {u'н', "n"},  {u'о', "o"},  {u'п', "p"},  {u'р', "r"},  {u'с', "s"},    {u'т', "t"},  {u'у', "u"},
@@ -169,9 +172,10 @@ constexpr std::array<std::pair<char16_t, const char *>, 33> spellings{{
     {u'ы', "y"},  {u'ь', "'"},  {u'э', "je"}, {u'ю', "yu"}, {u'я', "ya"},
 }};
 
-const char *spellingOf(char16_t lower)
+// The letter's spelling in `table`; nullptr for a character not in it.
+const char *spellingOf(const Spellings &table, char16_t lower)
 {
-    for (const auto &[cyrillic, latin] : spellings) {
+    for (const auto &[cyrillic, latin] : table) {
         if (cyrillic == lower)
             return latin;
     }
@@ -203,22 +207,13 @@ struct TypedBack {
 };
 
 // The passport's spelling of each letter (ICAO Doc 9303).
-constexpr std::array<std::pair<char16_t, const char *>, 33> passportSpellings{{
+constexpr Spellings passportSpellings{{
     {u'а', "a"},  {u'б', "b"},  {u'в', "v"},  {u'г', "g"},  {u'д', "d"},    {u'е', "e"},  {u'ё', "e"},
     {u'ж', "zh"}, {u'з', "z"},  {u'и', "i"},  {u'й', "i"},  {u'к', "k"},    {u'л', "l"},  {u'м', "m"},
     {u'н', "n"},  {u'о', "o"},  {u'п', "p"},  {u'р', "r"},  {u'с', "s"},    {u'т', "t"},  {u'у', "u"},
     {u'ф', "f"},  {u'х', "kh"}, {u'ц', "ts"}, {u'ч', "ch"}, {u'ш', "sh"},   {u'щ', "shch"}, {u'ъ', "ie"},
     {u'ы', "y"},  {u'ь', ""},   {u'э', "e"},  {u'ю', "iu"}, {u'я', "ia"},
 }};
-
-const char *passportSpellingOf(char16_t lower)
-{
-    for (const auto &[cyrillic, latin] : passportSpellings) {
-        if (cyrillic == lower)
-            return latin;
-    }
-    return nullptr;
-}
 
 // A letter's spelling in the case of the letter and its word.
 QString shapedLike(QStringView cyrillic, qsizetype at, const char *latin)
@@ -237,7 +232,7 @@ QString transliterateToPassportLatin(QStringView cyrillic)
     QString out;
     out.reserve(cyrillic.size() * 2);
     for (qsizetype i = 0; i < cyrillic.size(); ++i) {
-        const char *latin = passportSpellingOf(cyrillic[i].toLower().unicode());
+        const char *latin = spellingOf(passportSpellings, cyrillic[i].toLower().unicode());
         if (latin)
             out += shapedLike(cyrillic, i, latin);
         else
@@ -253,7 +248,7 @@ QString transliterateToLatin(QStringView cyrillic)
     TypedBack back;
     for (qsizetype i = 0; i < cyrillic.size(); ++i) {
         const QChar c = cyrillic[i];
-        const char *latin = spellingOf(c.toLower().unicode());
+        const char *latin = spellingOf(spellings, c.toLower().unicode());
         if (!latin) {
             out += c;
             back.typing.end();

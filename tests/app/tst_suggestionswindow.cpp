@@ -74,17 +74,6 @@ private:
 
 namespace {
 
-QStringList shownCandidates(MainWindow &window)
-{
-    QStringList words;
-    for (int i = 1; i <= 5; ++i) {
-        auto *button = window.findChild<QPushButton *>(QString("Suggestion%1").arg(i));
-        if (button && button->isEnabled())
-            words << button->text();
-    }
-    return words;
-}
-
 // Types on the on-screen keys: a letter's key by its letter; a mark on
 // the physical keyboard.
 void typeOnKeys(MainWindow &window, const QString &text)

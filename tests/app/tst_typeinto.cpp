@@ -89,17 +89,6 @@ private:
     Sent &m_sent;
 };
 
-QStringList shownCandidates(MainWindow &window)
-{
-    QStringList words;
-    for (int i = 1; i <= 5; ++i) {
-        auto *button = window.findChild<QPushButton *>(QString("Suggestion%1").arg(i));
-        if (button && button->isEnabled())
-            words << button->text();
-    }
-    return words;
-}
-
 void clickLetters(MainWindow &window, const QString &letters)
 {
     for (QChar c : letters) {

@@ -22,6 +22,7 @@ public:
     QStringList words;
     QHash<QString, QStringList> corrected;
     QStringList learned; // "previous word"
+    QStringList learnedAfterComma; // the words learned with one comma before them
 
     QStringList candidates(const suggestions::WordContext &context, int count) const override
     {
@@ -32,7 +33,12 @@ public:
         }
         return found;
     }
-    void learn(const QString &word, const QString &previous) override { learned << (previous + u' ' + word).trimmed(); }
+    void learn(const QString &word, const QString &previous, bool afterComma) override
+    {
+        learned << (previous + u' ' + word).trimmed();
+        if (afterComma)
+            learnedAfterComma << word;
+    }
     bool spellingReady() const override { return true; }
     std::optional<QStringList> corrections(const QString &word, const spelling::Neighbours &) const override
     {
@@ -149,6 +155,8 @@ private slots:
     void escapeClosesTheTable();
     void learnsWhatTheClientShows_data();
     void learnsWhatTheClientShows();
+    void learnsTheCommaBetweenWords_data();
+    void learnsTheCommaBetweenWords();
     void correctsTheWordBefore();
     void knownWordNeedsNoCorrection();
     void repairsTheLayout();
@@ -419,6 +427,35 @@ void InputSessionTest::learnsWhatTheClientShows()
     QCOMPARE(words.learned, learned);
     if (hidden)
         QVERIFY(field.candidates.isEmpty());
+}
+
+void InputSessionTest::learnsTheCommaBetweenWords_data()
+{
+    // As the window learns: a pair is kept with the comma typed between
+    // its words, so a phrase is offered with it ("то, что").
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("learned");
+    QTest::addColumn<QStringList>("afterComma");
+    const QStringList pair{QStringLiteral("кот"), QStringLiteral("кот нос")};
+    QTest::newRow("typed after a comma") << QStringLiteral("kot, nos ") << pair << QStringList{QStringLiteral("нос")};
+    QTest::newRow("taken after a comma") << QStringLiteral("kot, n1") << pair << QStringList{QStringLiteral("нос")};
+    QTest::newRow("typed after a space") << QStringLiteral("kot nos ") << pair << QStringList();
+}
+
+void InputSessionTest::learnsTheCommaBetweenWords()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, learned);
+    QFETCH(QStringList, afterComma);
+    FakeWords words;
+    words.words = QStringList{QStringLiteral("нос")};
+    InputSession session(PhysicalLayout::Transliteration, &words);
+    session.setField(ordinaryField());
+    Field field(session);
+    field.tell();
+    field.type(keys);
+    QCOMPARE(words.learned, learned);
+    QCOMPARE(words.learnedAfterComma, afterComma);
 }
 
 void InputSessionTest::correctsTheWordBefore()

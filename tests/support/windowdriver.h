@@ -105,6 +105,18 @@ inline void clickKey(MainWindow &window, const QString &name)
     QTest::mouseClick(keyOf(window, name), Qt::LeftButton);
 }
 
+// The words the suggestion strip offers now, in its order.
+inline QStringList shownCandidates(MainWindow &window)
+{
+    QStringList words;
+    for (int i = 1; i <= 5; ++i) {
+        auto *button = window.findChild<QPushButton *>(QString("Suggestion%1").arg(i));
+        if (button && button->isEnabled())
+            words << button->text();
+    }
+    return words;
+}
+
 inline QAction *actionOf(MainWindow &window, const QString &name)
 {
     auto *action = window.findChild<QAction *>(name);

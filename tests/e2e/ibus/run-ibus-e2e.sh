@@ -1,6 +1,6 @@
 #!/bin/sh
 # pellavine-ibus with the real components: on an X display of its own
-# (Xvfb -displayfd) and a D-Bus session of its own (dbus-run-session),
+# (scripts/run-in-xvfb.sh) and a D-Bus session of its own (dbus-run-session),
 # ibus-daemon reads the build's component file (IBUS_COMPONENT_PATH) and
 # starts the built engine; a panel of the test's own reads the lookup
 # table. In a GTK 3 entry (GTK_IM_MODULE=ibus) and a Qt one
@@ -19,21 +19,9 @@ out=$(readlink -m "$3")
 if [ -z "${PELLAVINE_IBUS_E2E_INNER:-}" ]; then
     rm -rf "$out"
     mkdir -p "$out"
-    # A display number the X server picks itself: others run Xvfb too.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-    xvfb=$!
-    trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-    tries=200
-    while [ ! -s "$out/display" ]; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] && kill -0 "$xvfb" 2>/dev/null || { echo "ibus e2e: Xvfb did not start" >&2; exit 1; }
-        sleep 0.05
-    done
-    export DISPLAY=":$(head -n 1 "$out/display")"
+    # An X server of its own: others run Xvfb too.
     export PELLAVINE_IBUS_E2E_INNER=1
-    status=0
-    dbus-run-session -- "$0" "$@" || status=$?
-    exit "$status"
+    exec "$here/../../../scripts/run-in-xvfb.sh" -s "-screen 0 1280x1024x24" dbus-run-session -- "$0" "$@"
 fi
 
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
