@@ -1,28 +1,21 @@
 #include "grammarsettings.h"
 
-#include "serviceaddress.h"
+#include "languagetool.h"
 #include "settings.h"
 
 namespace grammar {
 
-namespace {
-
-const QString checkPath = QStringLiteral("/v2/check");
-
-} // namespace
-
 QString serviceAddressProblem(const QString &address, const settings::Settings &)
 {
     QString problem;
-    network::serviceEndpoint(address, checkPath, &problem);
+    checkEndpoint(address, &problem);
     return problem;
 }
 
 QUrl checkedEndpoint(const settings::Settings &settings)
 {
     QString problem;
-    const QUrl endpoint =
-        network::serviceEndpoint(settings.text(setting::grammarServerUrl), checkPath, &problem);
+    const QUrl endpoint = checkEndpoint(settings.text(setting::grammarServerUrl), &problem);
     if (endpoint.isEmpty())
         settings::fail(settings, setting::grammarServerUrl, problem);
     return endpoint;

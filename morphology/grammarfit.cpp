@@ -38,15 +38,6 @@ bool mayBeAYear(QStringView figure)
     return value >= 1100 && value <= 2099;
 }
 
-// What a figure of any length asks: its last two digits decide ("3500
-// рублей", "1021 день").
-std::optional<NounForm> formAfter(QStringView number)
-{
-    if (number.size() > 2 && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
-        return nounFormAfterNumber(number.right(2));
-    return nounFormAfterNumber(number);
-}
-
 bool isFigure(QStringView word)
 {
     return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
@@ -102,7 +93,7 @@ GrammarFit::GrammarFit(const Dictionary *dictionary, const QStringList &before, 
         m_rulesOut = true;
         return;
     }
-    if (const auto asked = formAfter(previous)) {
+    if (const auto asked = nounFormAfterNumber(previous)) {
         // After a preposition of another case the noun takes that one ("от 5 рублей").
         const Cases cases = casesAfterPreposition(beforePrevious);
         if (!cases.isEmpty() && !cases.contains(Accusative))

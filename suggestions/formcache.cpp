@@ -96,29 +96,43 @@ QStringList modelInputs(const QStringList &dataFolders, const QStringList &dicti
     return inputs;
 }
 
-// What is read from the counts with the morphology (the kinds of word,
-// the pairs by lemma), named by both: the morphology by its content, the
-// same built or installed. `version` changes with what goes into the file.
-CacheName readWithMorphologyName(const QString &prefix, const QString &suffix, const QByteArray &version,
-                                 const QStringList &dataFolders, const QStringList &dictionaryFolders,
-                                 const morphology::Dictionary &dictionary)
+// A file of what is read from the counts with the morphology (the kinds
+// of word, the pairs by lemma): how it is named, and its version, which
+// changes with what goes into it.
+struct ReadWithMorphology {
+    QString prefix;
+    QString suffix;
+    QByteArray version;
+};
+
+const ReadWithMorphology kindsFile{QStringLiteral("kinds-"), QStringLiteral(".kinds"), "kinds 1"};
+const ReadWithMorphology lemmasFile{QStringLiteral("lemmas-"), QStringLiteral(".lemmas"), "lemmas 1"};
+
+// Named by what it is read from and by the morphology: the morphology by
+// its content, the same built or installed.
+CacheName readWithMorphologyName(const ReadWithMorphology &file, const QStringList &dataFolders,
+                                 const QStringList &dictionaryFolders, const morphology::Dictionary &dictionary)
 {
-    return cacheName(prefix, modelInputs(dataFolders, dictionaryFolders), suffix,
-                     version + ' ' + QByteArray::number(dictionary.checksum(), 16));
+    return cacheName(file.prefix, modelInputs(dataFolders, dictionaryFolders), file.suffix,
+                     file.version + ' ' + QByteArray::number(dictionary.checksum(), 16));
 }
 
-CacheName kindsName(const QStringList &dataFolders, const QStringList &dictionaryFolders,
-                    const morphology::Dictionary &dictionary)
+void makeCacheFolder(const QString &folder)
 {
-    return readWithMorphologyName(QStringLiteral("kinds-"), u".kinds"_qs, "kinds 1", dataFolders, dictionaryFolders,
-                                  dictionary);
+    if (!privatefile::makeFolder(folder))
+        throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(folder));
 }
 
-CacheName lemmasName(const QStringList &dataFolders, const QStringList &dictionaryFolders,
-                     const morphology::Dictionary &dictionary)
+// The build's step for such a file: `save` writes it to the path given,
+// and older versions go.
+void keepReadWithMorphology(const QString &folder, const ReadWithMorphology &file, const QStringList &dataFolders,
+                            const QStringList &dictionaryFolders, const morphology::Dictionary &dictionary,
+                            const std::function<void(const QString &)> &save)
 {
-    return readWithMorphologyName(QStringLiteral("lemmas-"), u".lemmas"_qs, "lemmas 1", dataFolders,
-                                  dictionaryFolders, dictionary);
+    const CacheName named = readWithMorphologyName(file, dataFolders, dictionaryFolders, dictionary);
+    makeCacheFolder(folder);
+    save(QDir(folder).filePath(named.name));
+    removeOlder(folder, file.prefix, named, file.suffix);
 }
 
 std::mutex preparing;
@@ -204,8 +218,7 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
             wordforms::FormList forms = wordforms::countedForms(
                 expander, [counts](const QString &form) { return counts->countOf(text::lookUpKey(form)); });
             own.reset();
-            if (!privatefile::makeFolder(cacheFolder))
-                throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(cacheFolder));
+            makeCacheFolder(cacheFolder);
             wordforms::writeFormIndex(path, std::move(forms));
         } catch (const Error &error) {
             lastCacheProblem = error.innerMessage().isEmpty() ? error.message() : error.innerMessage();
@@ -237,8 +250,7 @@ std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const Q
         return model;
     model = build();
     try {
-        if (!privatefile::makeFolder(cacheFolder))
-            throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(cacheFolder));
+        makeCacheFolder(cacheFolder);
         model->save(path);
         removeOlder(cacheFolder, prefix, named, u".model"_qs);
     } catch (const Error &error) {
@@ -252,7 +264,7 @@ std::shared_ptr<const WordClasses> preparedWordClasses(const QStringList &dataFo
                                                        const QStringList &dictionaryFolders, const WordModel &model,
                                                        const morphology::Dictionary &dictionary)
 {
-    const QString name = kindsName(dataFolders, dictionaryFolders, dictionary).name;
+    const QString name = readWithMorphologyName(kindsFile, dataFolders, dictionaryFolders, dictionary).name;
     for (const QString &folder : preparedFolders()) {
         if (std::optional<WordClasses::Counts> counts = loadWordKinds(QDir(folder).filePath(name)))
             return std::make_shared<const WordClasses>(std::move(*counts), dictionary);
@@ -263,18 +275,16 @@ std::shared_ptr<const WordClasses> preparedWordClasses(const QStringList &dataFo
 void prepareWordClasses(const QString &folder, const QStringList &dataFolders, const QStringList &dictionaryFolders,
                         const WordModel &model, const morphology::Dictionary &dictionary)
 {
-    const CacheName named = kindsName(dataFolders, dictionaryFolders, dictionary);
-    if (!privatefile::makeFolder(folder))
-        throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(folder));
-    saveWordKinds(QDir(folder).filePath(named.name), WordClasses(model, dictionary).counts());
-    removeOlder(folder, QStringLiteral("kinds-"), named, u".kinds"_qs);
+    keepReadWithMorphology(folder, kindsFile, dataFolders, dictionaryFolders, dictionary, [&](const QString &path) {
+        saveWordKinds(path, WordClasses(model, dictionary).counts());
+    });
 }
 
 std::shared_ptr<const LemmaPairs> preparedLemmaPairs(const QStringList &dataFolders,
                                                      const QStringList &dictionaryFolders, const WordModel &model,
                                                      const morphology::Dictionary &dictionary)
 {
-    const QString name = lemmasName(dataFolders, dictionaryFolders, dictionary).name;
+    const QString name = readWithMorphologyName(lemmasFile, dataFolders, dictionaryFolders, dictionary).name;
     for (const QString &folder : preparedFolders()) {
         if (std::shared_ptr<const LemmaPairs> pairs = LemmaPairs::load(QDir(folder).filePath(name), model))
             return pairs;
@@ -285,11 +295,8 @@ std::shared_ptr<const LemmaPairs> preparedLemmaPairs(const QStringList &dataFold
 void prepareLemmaPairs(const QString &folder, const QStringList &dataFolders, const QStringList &dictionaryFolders,
                        const WordModel &model, const morphology::Dictionary &dictionary)
 {
-    const CacheName named = lemmasName(dataFolders, dictionaryFolders, dictionary);
-    if (!privatefile::makeFolder(folder))
-        throw Error(QStringLiteral("The folder \"%1\" cannot be made.").arg(folder));
-    LemmaPairs(model, dictionary).save(QDir(folder).filePath(named.name));
-    removeOlder(folder, QStringLiteral("lemmas-"), named, u".lemmas"_qs);
+    keepReadWithMorphology(folder, lemmasFile, dataFolders, dictionaryFolders, dictionary,
+                           [&](const QString &path) { LemmaPairs(model, dictionary).save(path); });
 }
 
 } // namespace suggestions

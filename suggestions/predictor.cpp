@@ -359,6 +359,8 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         QString key;
         double score = 0;
         bool seen = true; // a word people are seen to write, not the one as typed
+        // Looked up once: the kinds below weigh them again.
+        const std::vector<morphology::Parse> *readings = nullptr;
     };
     // A word's continuation against the average word's.
     const double meanContinuationWeight = model ? std::pow(model->meanContinuation() + 1, continuationPower) : 1;
@@ -388,7 +390,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         Ranked candidate{it->shown, it.key(),
                          it->score * verdict.weight * worth * (it->source == Source::Seen ? 1 : unseenShare)
                              * (model ? continuationWeight(continuation) / meanContinuationWeight : 1),
-                         it->source == Source::Seen && !asTyped};
+                         it->source == Source::Seen && !asTyped, &readings};
         const bool written = it->source == Source::Seen || readings.empty() || isWrittenForm(readings, it->source, it->score);
         if ((verdict.ruledOut || !written) && !(asTyped && it.key() == prefix))
             reserve.push_back(std::move(candidate));
@@ -412,7 +414,7 @@ QStringList predictWords(const WordModel *model, const LearnedWords *learned, co
         const std::size_t weighed = std::min(ranked.size(), std::size_t(kindsWeighed));
         std::nth_element(ranked.begin(), ranked.begin() + qsizetype(weighed) - 1, ranked.end(), better);
         for (std::size_t i = 0; i < weighed; ++i)
-            ranked[i].score *= next.factor(ranked[i].key, readingsOf(ranked[i].key));
+            ranked[i].score *= next.factor(ranked[i].key, *ranked[i].readings);
     }
     const std::size_t shown = std::min(ranked.size(), std::size_t(count));
     std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(shown), ranked.end(), better);
