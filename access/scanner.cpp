@@ -35,10 +35,10 @@ bool Scanner::isSingleRow() const
     return std::count_if(m_rows.begin(), m_rows.end(), [](int keys) { return keys > 0; }) == 1;
 }
 
-Scanner::Highlight Scanner::firstHighlight() const
+Scanner::Highlight Scanner::rowAfter(int row) const
 {
-    const int row = nextRow(-1);
-    return {row, row >= 0 && isSingleRow() ? 0 : -1};
+    const int next = nextRow(row);
+    return {next, next >= 0 && isSingleRow() ? 0 : -1};
 }
 
 void Scanner::restart()
@@ -46,7 +46,7 @@ void Scanner::restart()
     m_keySteps = 0;
     m_highlight = {};
     if (m_switches == Switches::One && !m_rows.empty())
-        m_highlight = firstHighlight();
+        m_highlight = rowAfter(-1);
 }
 
 void Scanner::tick()
@@ -58,7 +58,7 @@ void Scanner::tick()
         return;
     }
     if (m_highlight.key < 0) {
-        m_highlight = isSingleRow() ? firstHighlight() : Highlight{nextRow(m_highlight.row), -1};
+        m_highlight = rowAfter(m_highlight.row);
         return;
     }
     // Two rounds of the row's keys without a pick: back to the rows (a
@@ -77,9 +77,9 @@ void Scanner::step()
     if (m_switches != Switches::Two || m_rows.empty())
         return;
     if (m_highlight.row < 0) {
-        m_highlight = firstHighlight();
+        m_highlight = rowAfter(-1);
     } else if (m_highlight.key < 0) {
-        m_highlight = isSingleRow() ? firstHighlight() : Highlight{nextRow(m_highlight.row), -1};
+        m_highlight = rowAfter(m_highlight.row);
     } else {
         m_highlight.key = (m_highlight.key + 1) % m_rows[std::size_t(m_highlight.row)];
     }
@@ -97,7 +97,7 @@ std::optional<std::pair<int, int>> Scanner::pick()
     const std::pair<int, int> pressed{m_highlight.row, m_highlight.key};
     // Scanning starts again at the rows.
     m_keySteps = 0;
-    m_highlight = m_switches == Switches::One ? firstHighlight() : Highlight{};
+    m_highlight = m_switches == Switches::One ? rowAfter(-1) : Highlight{};
     return pressed;
 }
 

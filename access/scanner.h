@@ -56,8 +56,9 @@ public:
 private:
     int nextRow(int row) const;
     bool isSingleRow() const;
-    // Where scanning starts: the first row, or a single row's first key.
-    Highlight firstHighlight() const;
+    // The row after `row` (-1: where scanning starts, the first row),
+    // highlighted whole; a single row's first key.
+    Highlight rowAfter(int row) const;
     std::vector<int> m_rows;
     Switches m_switches = Switches::One;
     Highlight m_highlight;

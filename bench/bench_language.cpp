@@ -86,7 +86,7 @@ struct Tally {
         using Kind = stress::WordStress::Kind;
         if (s.kind == Kind::Stressed)
             ++(s.letter == letter ? right : wrong);
-        else if ((s.kind == Kind::Homograph || s.kind == Kind::Disputed || s.kind == Kind::Open) && s.alternatives.contains(letter))
+        else if (s.isLeftToWriter() && s.alternatives.contains(letter))
             ++offered;
         else
             ++unmarked;

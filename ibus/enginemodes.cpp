@@ -48,23 +48,21 @@ QByteArray componentXml(const QString &exec, const QString &icon)
     out.setAutoFormatting(true);
     out.writeStartDocument();
     out.writeStartElement(QStringLiteral("component"));
-    out.writeTextElement(QStringLiteral("name"), QStringLiteral("org.pellavine.IBus.Pellavine"));
-    out.writeTextElement(QStringLiteral("description"), QStringLiteral("Pellavine: Russian on a Latin keyboard"));
+    out.writeTextElement(QStringLiteral("name"), QString::fromLatin1(componentName));
+    out.writeTextElement(QStringLiteral("description"), QString::fromLatin1(componentDescription));
     out.writeTextElement(QStringLiteral("exec"), exec + QStringLiteral(" --ibus"));
     out.writeTextElement(QStringLiteral("version"), QStringLiteral(PELLAVINE_VERSION));
-    out.writeTextElement(QStringLiteral("author"), QStringLiteral("The Pellavine developers"));
+    out.writeTextElement(QStringLiteral("author"), QString::fromLatin1(authors));
     out.writeTextElement(QStringLiteral("license"), QStringLiteral("See /usr/share/doc/pellavine/copyright"));
-    out.writeTextElement(QStringLiteral("textdomain"), QStringLiteral("pellavine"));
+    out.writeTextElement(QStringLiteral("textdomain"), QString::fromLatin1(textDomain));
     out.writeStartElement(QStringLiteral("engines"));
     for (const EngineMode &mode : modes) {
         out.writeStartElement(QStringLiteral("engine"));
         out.writeTextElement(QStringLiteral("name"), QString::fromLatin1(mode.name));
-        out.writeTextElement(QStringLiteral("language"), QStringLiteral("ru"));
-        out.writeTextElement(QStringLiteral("author"), QStringLiteral("The Pellavine developers"));
+        out.writeTextElement(QStringLiteral("language"), QString::fromLatin1(engineLanguage));
+        out.writeTextElement(QStringLiteral("author"), QString::fromLatin1(authors));
         out.writeTextElement(QStringLiteral("icon"), icon);
-        // The user's own layout: keys are read by their position, or as
-        // the Latin letters printed on them.
-        out.writeTextElement(QStringLiteral("layout"), QStringLiteral("default"));
+        out.writeTextElement(QStringLiteral("layout"), QString::fromLatin1(engineLayout));
         out.writeTextElement(QStringLiteral("longname"), QString::fromUtf8(mode.longName));
         out.writeTextElement(QStringLiteral("description"), QString::fromUtf8(mode.description));
         out.writeTextElement(QStringLiteral("rank"), QStringLiteral("0"));

@@ -8,6 +8,16 @@
 
 namespace pellavineibus {
 
+// The component: its bus name, what it is, by whom, its translations.
+inline constexpr char componentName[] = "org.pellavine.IBus.Pellavine";
+inline constexpr char componentDescription[] = "Pellavine: Russian on a Latin keyboard";
+inline constexpr char authors[] = "The Pellavine developers";
+inline constexpr char textDomain[] = "pellavine";
+// Every engine's: Russian, on the user's own layout (keys are read by
+// their position, or as the Latin letters printed on them).
+inline constexpr char engineLanguage[] = "ru";
+inline constexpr char engineLayout[] = "default";
+
 // One engine of the component: a Russian mode of the physical keyboard.
 struct EngineMode {
     const char *name;        // "pellavine:translit"

@@ -24,18 +24,15 @@
 
 namespace {
 
-const char *const busName = "org.pellavine.IBus.Pellavine";
-
 // The component with its engines, for a daemon that did not start us.
 IBusComponent *ownComponent()
 {
-    IBusComponent *component =
-        ibus_component_new(busName, "Pellavine: Russian on a Latin keyboard", PELLAVINE_VERSION, "",
-                           "The Pellavine developers", "", "", "pellavine");
-    for (const pellavineibus::EngineMode &mode : pellavineibus::engineModes()) {
-        ibus_component_add_engine(component,
-                                  ibus_engine_desc_new(mode.name, mode.longName, mode.description, "ru", "",
-                                                       "The Pellavine developers", "", "default"));
+    using namespace pellavineibus;
+    IBusComponent *component = ibus_component_new(componentName, componentDescription, PELLAVINE_VERSION, "",
+                                                  authors, "", "", textDomain);
+    for (const EngineMode &mode : engineModes()) {
+        ibus_component_add_engine(component, ibus_engine_desc_new(mode.name, mode.longName, mode.description,
+                                                                  engineLanguage, "", authors, "", engineLayout));
     }
     return component;
 }
@@ -79,8 +76,8 @@ int main(int argc, char **argv)
     for (const pellavineibus::EngineMode &mode : pellavineibus::engineModes())
         ibus_factory_add_engine(factory, mode.name, pellavineibus::engineType());
     if (startedByDaemon) {
-        if (ibus_bus_request_name(bus, busName, 0) == 0) {
-            qCritical("pellavine-ibus: cannot take the bus name %s", busName);
+        if (ibus_bus_request_name(bus, pellavineibus::componentName, 0) == 0) {
+            qCritical("pellavine-ibus: cannot take the bus name %s", pellavineibus::componentName);
             return 1;
         }
     } else {

@@ -111,8 +111,7 @@ QString StressMarker::placeMarks(QStringView text, Unmarked *unmarked) const
             out += markedAt(word, stress.letter);
         else
             out += word;
-        if (unmarked && (stress.kind == WordStress::Kind::Homograph || stress.kind == WordStress::Kind::Disputed
-                         || stress.kind == WordStress::Kind::Open)) {
+        if (unmarked && stress.isLeftToWriter()) {
             auto &named = stress.kind == WordStress::Kind::Homograph ? unmarked->homographs
                 : stress.kind == WordStress::Kind::Disputed          ? unmarked->disputed
                                                                       : unmarked->open;

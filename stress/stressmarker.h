@@ -26,6 +26,10 @@ struct WordStress {
     Kind kind = Kind::Unknown;
     int letter = -1;
     QList<int> alternatives; // letter indexes, the most common first
+
+    // Left to the writer to choose among `alternatives` (a homograph, or
+    // stresses the sources or the word's forms do not settle).
+    bool isLeftToWriter() const { return kind == Kind::Homograph || kind == Kind::Disputed || kind == Kind::Open; }
 };
 
 // Places and removes stress marks (text::stressMark after the stressed

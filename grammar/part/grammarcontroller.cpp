@@ -284,8 +284,8 @@ QList<QAction *> GrammarController::menuItems(QMenu &menu, int position)
     }
     const QString asked = text::withoutStressMarks(word.in(marked));
     if (std::any_of(asked.begin(), asked.end(), text::isRussianLetter)) {
-        QString caption = QStringLiteral("Word Forms of \u201C%1\u201D").arg(asked);
-        caption.replace(u'&', QLatin1String("&&"));
+        // withKey doubles a literal "&" itself.
+        const QString caption = QStringLiteral("Word Forms of \u201C%1\u201D").arg(asked);
         QAction *forms = item(QStringLiteral("GrammarWordForms"), Commands::withKey(caption, 'W'));
         connect(forms, &QAction::triggered, this, [this, asked] { emit wordFormsAsked(asked); });
         items << forms;

@@ -208,8 +208,7 @@ void StressCommands::placeStressMarks(From from)
     }
     const QString word = stress::StressMarker::removeMarks(unchanged);
     const stress::WordStress stress = stresses.stressOf(word);
-    if (stress.kind == stress::WordStress::Kind::Homograph || stress.kind == stress::WordStress::Kind::Disputed
-        || stress.kind == stress::WordStress::Kind::Open) {
+    if (stress.isLeftToWriter()) {
         QStringList forms;
         for (int letter : stress.alternatives)
             forms << stress::StressMarker::markedAt(word, letter);
@@ -313,8 +312,7 @@ QList<QAction *> StressCommands::homographItems(QMenu &menu, int position)
     const TextRange range{from + int(found.start), from + int(found.end)};
     const QString word = stress::StressMarker::removeMarks(m_text->text(range));
     const stress::WordStress stress = m_marker->stressOf(word);
-    if (stress.kind != stress::WordStress::Kind::Homograph && stress.kind != stress::WordStress::Kind::Disputed
-        && stress.kind != stress::WordStress::Kind::Open)
+    if (!stress.isLeftToWriter())
         return {};
     QList<QAction *> items;
     for (int letter : stress.alternatives) {
