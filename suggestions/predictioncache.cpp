@@ -55,13 +55,13 @@ const std::vector<morphology::Parse> &PredictionCache::readings(const morphology
 std::vector<wordforms::IndexedForm> PredictionCache::formsStartingWith(const wordforms::FormIndex &forms,
                                                                        QStringView begun, int limit)
 {
-    if (begun.size() > shortBeginning)
+    // Kept for the indexes asked of lately only.
+    const int index = &forms == m_forms[0] ? 0 : &forms == m_forms[1] ? 1 : -1;
+    if (begun.size() > shortBeginning || index < 0)
         return forms.startingWith(begun, limit);
     // Case aside, as the index looks them up.
-    const QString key = begun.toString().toLower() + u'\t' + QString::number(limit) + u'\t'
-        + QString::number(&forms == m_forms[0] ? 0 : &forms == m_forms[1] ? 1 : 2);
-    if (key.back() == u'2')
-        return forms.startingWith(begun, limit);
+    const QString key =
+        begun.toString().toLower() + u'\t' + QString::number(limit) + u'\t' + QString::number(index);
     auto found = m_beginnings.find(key);
     if (found != m_beginnings.end())
         return found->second;
