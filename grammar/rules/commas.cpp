@@ -447,8 +447,7 @@ void checkClauses(const Rule &rule, const Tokens &tokens, const morphology::Dict
         // ("Человек, который поддался обломовщине, не проживает").
         if (relative && tokens[k].any(Nominative) && start == k) {
             if (const std::optional<std::size_t> verb = verbAfterSetIn(tokens, start - 1, k + 1, true)) {
-                const QString replacement = tokens[start - 1].written + u',' + tokens[start].before + textOf(tokens, start, *verb - 1)
-                    + u',' + tokens[*verb].before + tokens[*verb].written;
+                const QString replacement = withCommasAround(tokens, start, *verb - 1);
                 found.push_back(rule.finding(tokens, start - 1, *verb, replacement,
                                              QStringLiteral("Commas around the clause of \u201C%1\u201D set in after its noun: %2")
                                                  .arg(words, replacement)));
@@ -682,10 +681,9 @@ void checkIntroductory(const Rule &rule, const Tokens &tokens, const morphology:
         if (end == k + 2 || end >= tokens.size() || tokens[end].afterBreak || tokens[end].any(Genitive))
             continue;
         const QString phrase = textOf(tokens, k, end - 1);
-        const QString replacement = phrase + u',' + tokens[end].before + tokens[end].written;
-        found.push_back(rule.finding(tokens, end - 1, end, tokens[end - 1].written + u',' + tokens[end].before + tokens[end].written,
-                                     QStringLiteral("\u201C%1\u201D is an introductory phrase, set off by a comma: %2")
-                                         .arg(phrase, replacement)));
+        found.push_back(commaAfter(rule, tokens, end - 1, end - 1,
+                                   QStringLiteral("\u201C%1\u201D is an introductory phrase, set off by a comma: %2")
+                                       .arg(phrase, phrase + u',' + tokens[end].before + tokens[end].written)));
     }
     // "Несмотря на это, Андрей продолжал": the phrase opening the sentence
     // ends where the main clause begins.
@@ -832,8 +830,7 @@ void checkGerunds(const Rule &rule, const Tokens &tokens, const morphology::Dict
                                                 QStringLiteral("A comma after the gerund's phrase \u201C%1\u201D: %2")
                                                     .arg(textOf(tokens, start, *verb - 1), withCommaBefore(tokens, *verb, *verb))));
                 } else if (!tokens[start].afterBreak) {
-                    const QString replacement = tokens[start - 1].written + u',' + tokens[start].before + textOf(tokens, start, *verb - 1)
-                        + u',' + tokens[*verb].before + tokens[*verb].written;
+                    const QString replacement = withCommasAround(tokens, start, *verb - 1);
                     found.push_back(rule.finding(tokens, start - 1, *verb, replacement,
                                                  QStringLiteral("Commas around the gerund's phrase between the subject and its verb: %1")
                                                      .arg(replacement)));
@@ -858,7 +855,7 @@ void checkGerunds(const Rule &rule, const Tokens &tokens, const morphology::Dict
             continue;
         found.push_back(commaBefore(rule, tokens, start, g,
                                     QStringLiteral("A comma before the gerund's phrase: %1")
-                                        .arg(tokens[start - 1].written + QStringLiteral(", ") + textOf(tokens, start, g))));
+                                        .arg(withCommaBefore(tokens, start, g))));
     }
 }
 
@@ -941,15 +938,14 @@ void checkParticiples(const Rule &rule, const Tokens &tokens, const morphology::
         // Its phrase: a word that depends on it, not a noun it goes with;
         // where the noun's verb follows, the comma that closes it too.
         if (const std::optional<std::size_t> verb = verbAfterSetIn(tokens, start - 1, p + 1, false)) {
-            const QString replacement = tokens[start - 1].written + u',' + tokens[start].before + textOf(tokens, start, *verb - 1)
-                + u',' + tokens[*verb].before + tokens[*verb].written;
+            const QString replacement = withCommasAround(tokens, start, *verb - 1);
             found.push_back(rule.finding(tokens, start - 1, *verb, replacement,
                                          QStringLiteral("Commas around the participle's phrase after its noun: %1").arg(replacement)));
             continue;
         }
         found.push_back(commaBefore(rule, tokens, start, p,
                                     QStringLiteral("A comma before the participle's phrase after its noun: %1")
-                                        .arg(tokens[start - 1].written + QStringLiteral(", ") + textOf(tokens, start, p))));
+                                        .arg(withCommaBefore(tokens, start, p))));
     }
 }
 

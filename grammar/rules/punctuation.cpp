@@ -165,6 +165,12 @@ QString withCommaBefore(const Tokens &tokens, std::size_t at, std::size_t to)
     return tokens[at - 1].written + QStringLiteral(", ") + textOf(tokens, at, to);
 }
 
+QString withCommasAround(const Tokens &tokens, std::size_t from, std::size_t to)
+{
+    return tokens[from - 1].written + u',' + tokens[from].before + textOf(tokens, from, to) + u',' + tokens[to + 1].before
+        + tokens[to + 1].written;
+}
+
 Finding commaBefore(const Rule &rule, const Tokens &tokens, std::size_t at, std::size_t to, const QString &message)
 {
     const QString replacement = tokens[at - 1].written + u',' + tokens[at].before + textOf(tokens, at, to);

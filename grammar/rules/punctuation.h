@@ -40,5 +40,8 @@ Finding commaAfter(const Rule &rule, const Tokens &tokens, std::size_t from, std
 // The written text before `at` with a comma, as a message shows it:
 // "думаю, что".
 QString withCommaBefore(const Tokens &tokens, std::size_t at, std::size_t to);
+// The words `from` to `to` set off by commas, from the word before them to
+// the word after: "Человек, который поддался обломовщине, не".
+QString withCommasAround(const Tokens &tokens, std::size_t from, std::size_t to);
 
 } // namespace grammar::rules
