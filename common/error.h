@@ -19,6 +19,8 @@ public:
 
     QString message() const { return QString::fromUtf8(what()); }
     QString innerMessage() const { return m_inner; }
+    // What the report shows: the inner message where it has text.
+    QString shownMessage() const { return m_inner.isEmpty() ? message() : m_inner; }
 
     // Something the user can do about it at once, offered beside OK in the
     // report (for example "Open Settings…").

@@ -221,7 +221,7 @@ std::shared_ptr<const wordforms::FormIndex> preparedForms(spelling::Language lan
             makeCacheFolder(cacheFolder);
             wordforms::writeFormIndex(path, std::move(forms));
         } catch (const Error &error) {
-            lastCacheProblem = error.innerMessage().isEmpty() ? error.message() : error.innerMessage();
+            lastCacheProblem = error.shownMessage();
             return nullptr; // corrections fall back on the dictionary's own
         }
         residentmemory::releaseFreed(); // what making it took goes back to the system
@@ -255,7 +255,7 @@ std::unique_ptr<WordModel> preparedModel(const QStringList &dataFolders, const Q
         removeOlder(cacheFolder, prefix, named, u".model"_qs);
     } catch (const Error &error) {
         // Made again next time.
-        keepProblem(error.innerMessage().isEmpty() ? error.message() : error.innerMessage());
+        keepProblem(error.shownMessage());
     }
     return model;
 }

@@ -34,7 +34,7 @@ QString failureOf(std::exception_ptr error)
     } catch (const std::bad_alloc &) {
         return QStringLiteral("there is not enough memory for them");
     } catch (const Error &failure) {
-        return failure.innerMessage().isEmpty() ? failure.message() : failure.innerMessage();
+        return failure.shownMessage();
     } catch (const std::exception &failure) {
         return QString::fromLocal8Bit(failure.what());
     } catch (...) {

@@ -180,7 +180,7 @@ int WordClasses::addKind(const QString &name)
 }
 
 template <typename IdOf>
-WordClasses::Kinds WordClasses::kindsOf(QStringView key, IdOf idOf, const std::vector<morphology::Parse> *readings) const
+WordClasses::Kinds WordClasses::kindsOf(QStringView key, IdOf idOf) const
 {
     // Each kind by how often the annotated texts read the word so; alike
     // where they do not say.
@@ -198,8 +198,7 @@ WordClasses::Kinds WordClasses::kindsOf(QStringView key, IdOf idOf, const std::v
     if (isOpening(key)) {
         take(key.toString(), 1);
     } else if (!key.isEmpty() && key.front().script() == QChar::Script_Cyrillic) {
-        const std::vector<morphology::Parse> analysed = readings ? std::vector<morphology::Parse>() : m_dictionary.analyse(key);
-        const std::vector<morphology::Parse> &parses = readings ? *readings : analysed;
+        const std::vector<morphology::Parse> parses = m_dictionary.analyse(key);
         const std::vector<double> shares = morphology::readingShares(parses);
         for (std::size_t i = 0; i < parses.size(); ++i)
             take(kindOf(parses[i]), shares[i]);

@@ -75,7 +75,7 @@ private:
     // The kinds of a word's readings, each reading's alike; `idOf` numbers
     // a kind (-1: left out).
     template <typename IdOf>
-    Kinds kindsOf(QStringView key, IdOf idOf, const std::vector<morphology::Parse> *readings = nullptr) const;
+    Kinds kindsOf(QStringView key, IdOf idOf) const;
     int addKind(const QString &name);
     // A reading's kind among those read (-1: none), without spelling its
     // name for a part of speech with its case: many candidates ask at each key.
