@@ -6,6 +6,7 @@
 #include "morphdictionary.h"
 #include "privatefile.h"
 #include "readings.h"
+#include "text/lookupkey.h"
 
 #include <QHash>
 
@@ -43,8 +44,7 @@ QString LemmaPairs::lemmaKeyOf(const std::vector<morphology::Parse> &readings)
         return {};
     const morphology::Parse &reading = morphology::likeliest(readings);
     const std::optional<morphology::Grammeme> partOfSpeech = reading.tag.partOfSpeech();
-    QString key = reading.lemma.toLower();
-    key.replace(u'ё', u'е');
+    QString key = text::lookUpKey(reading.lemma);
     if (partOfSpeech)
         key += u' ' + QString(morphology::codeOf(*partOfSpeech));
     return key;
