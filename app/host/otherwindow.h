@@ -7,6 +7,7 @@
 // window's caret only as far as it typed it since that window's focus came.
 
 #include "featurecontext.h"
+#include "keytable.h"
 
 #include <QList>
 #include <QObject>
@@ -31,8 +32,8 @@ public:
     // The `replaceBefore` characters before its caret taken away (with
     // Backspace), then `text` typed (a line break as Return).
     virtual void type(const QString &text, int replaceBefore = 0) = 0;
-    // Backspace, Tab, Return or an arrow key, as the key itself.
-    virtual void press(Qt::Key key) = 0;
+    // Backspace, Tab, Enter or an arrow key, as the key itself.
+    virtual void press(keyboard::EditingKey key) = 0;
     // `text` put `back` characters before the caret, which stays after it.
     virtual void typeBack(const QString &text, int back) = 0;
 

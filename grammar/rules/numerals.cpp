@@ -144,8 +144,8 @@ bool freeToCount(const Tokens &tokens, std::size_t number)
         return true;
     const Token &before = tokens[number - 1];
     // A personal pronoun governs nothing after it: "у меня 2 книг" counts.
-    static const QSet<QString> personal = {u"я"_qs, u"ты"_qs, u"он"_qs, u"она"_qs, u"оно"_qs, u"мы"_qs, u"вы"_qs, u"они"_qs};
-    if (std::ranges::any_of(before.parses, [](const Parse &p) { return p.tag.has(Pronoun) && personal.contains(p.lemma); }))
+    if (std::ranges::any_of(before.parses,
+                            [](const Parse &p) { return p.tag.has(Pronoun) && morphology::personalPronoun(p.lemma); }))
         return true;
     if (before.any(Noun) || before.any(Pronoun))
         return !before.any(Nominative) && !before.any(Genitive) && !before.any(Accusative);

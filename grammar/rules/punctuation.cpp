@@ -55,7 +55,7 @@ bool isFiniteVerb(const Token &token)
 
 bool isPersonalSubject(const Token &token)
 {
-    return token.isOneOf({u"я", u"ты", u"он", u"она", u"оно", u"мы", u"вы", u"они"});
+    return morphology::personalPronoun(token.lower()).has_value();
 }
 
 bool takesClause(const Token &token)

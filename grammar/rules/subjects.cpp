@@ -370,7 +370,7 @@ void check(const Rule &rule, const Tokens &tokens, const morphology::Dictionary 
                 noun = tokens[s];
         }
         std::optional<Subject> subject = subjectOf(noun);
-        const bool opens = s == 0 || tokens[s].afterBreak;
+        const bool opens = opensClause(tokens, s);
         const bool copula = s + 1 < tokens.size() && !tokens[s + 1].afterBreak && pastOfBe.contains(tokens[s + 1].lower());
         if (!subject && opens && copula)
             subject = subjectOf(noun, true);

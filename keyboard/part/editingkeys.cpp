@@ -2,30 +2,6 @@
 
 #include "textarea.h"
 
-Qt::Key qtKeyOf(keyboard::EditingKey key)
-{
-    using keyboard::EditingKey;
-    switch (key) {
-    case EditingKey::Backspace:
-        return Qt::Key_Backspace;
-    case EditingKey::Tab:
-        return Qt::Key_Tab;
-    case EditingKey::Enter:
-        return Qt::Key_Return;
-    case EditingKey::Left:
-        return Qt::Key_Left;
-    case EditingKey::Right:
-        return Qt::Key_Right;
-    case EditingKey::Up:
-        return Qt::Key_Up;
-    case EditingKey::Down:
-        return Qt::Key_Down;
-    case EditingKey::None:
-        break;
-    }
-    return Qt::Key_unknown;
-}
-
 void pressEditingKey(TextArea &text, keyboard::EditingKey key)
 {
     using keyboard::EditingKey;

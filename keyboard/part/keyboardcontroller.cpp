@@ -224,7 +224,7 @@ void KeyboardController::keyClicked(const Key &key)
             emit typed(QString(QChar(edit->character)));
     } else if (key.kind == KeyKind::Editing) {
         if (other)
-            other->press(qtKeyOf(key.editing));
+            other->press(key.editing);
         else
             pressEditingKey(*m_text, key.editing);
     }

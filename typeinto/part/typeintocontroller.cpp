@@ -255,26 +255,29 @@ void TypeIntoController::type(const QString &text, int replaceBefore)
         send(m_text.type(text, replaceBefore));
 }
 
-void TypeIntoController::press(Qt::Key key)
+void TypeIntoController::press(keyboard::EditingKey key)
 {
     if (!m_typer)
         return;
+    using keyboard::EditingKey;
     switch (key) {
-    case Qt::Key_Backspace:
+    case EditingKey::Backspace:
         m_text.backspace();
         return send({Stroke::key(Stroke::Kind::Backspace)});
-    case Qt::Key_Tab:
+    case EditingKey::Tab:
         return send(m_text.type(QStringLiteral("\t")));
-    case Qt::Key_Return:
+    case EditingKey::Enter:
         return send(m_text.type(QStringLiteral("\r\n")));
+    case EditingKey::None:
+        return;
     default:
         break;
     }
     // The caret goes where what was typed no longer tells what is before it.
-    const Stroke::Kind kind = key == Qt::Key_Left ? Stroke::Kind::Left
-        : key == Qt::Key_Right                    ? Stroke::Kind::Right
-        : key == Qt::Key_Up                       ? Stroke::Kind::Up
-                                                  : Stroke::Kind::Down;
+    const Stroke::Kind kind = key == EditingKey::Left ? Stroke::Kind::Left
+        : key == EditingKey::Right                    ? Stroke::Kind::Right
+        : key == EditingKey::Up                       ? Stroke::Kind::Up
+                                                      : Stroke::Kind::Down;
     m_text.forget();
     send({Stroke::key(kind)});
 }

@@ -36,7 +36,7 @@ public:
     QString textBefore() const override { return m_text.before(); }
     int caret() const override { return m_text.caret(); }
     void type(const QString &text, int replaceBefore = 0) override;
-    void press(Qt::Key key) override;
+    void press(keyboard::EditingKey key) override;
     void typeBack(const QString &text, int back) override;
     void takeSwitches(const QList<int> &keys) override;
 
