@@ -252,9 +252,13 @@ QString WordModel::shownOf(const Entry &entry) const
 
 ScoredWord WordModel::scored(const Entry &entry, double score) const
 {
+    return {shownOf(entry), keyOf(entry).toString(), score, entry.count, continuationAt(entry)};
+}
+
+double WordModel::continuationAt(const Entry &entry) const
+{
     const std::size_t at = std::size_t(&entry - m_entries.data());
-    return {shownOf(entry), keyOf(entry).toString(), score, entry.count,
-            at < m_continuations.size() ? double(m_continuations[at]) : 0.0};
+    return at < m_continuations.size() ? double(m_continuations[at]) : 0.0;
 }
 
 const WordModel::Entry *WordModel::find(QStringView folded) const
@@ -273,8 +277,7 @@ QString WordModel::shownForm(QStringView folded) const
 double WordModel::continuationOf(QStringView folded) const
 {
     const Entry *entry = m_building.isEmpty() ? find(folded) : nullptr;
-    const std::size_t at = entry ? std::size_t(entry - m_entries.data()) : m_continuations.size();
-    return at < m_continuations.size() ? double(m_continuations[at]) : 0.0;
+    return entry ? continuationAt(*entry) : 0.0;
 }
 
 WordModel::Known WordModel::knownOf(QStringView folded) const
@@ -284,8 +287,7 @@ WordModel::Known WordModel::knownOf(QStringView folded) const
     const Entry *entry = find(folded);
     if (!entry)
         return {};
-    const std::size_t at = std::size_t(entry - m_entries.data());
-    return {entry->count, at < m_continuations.size() ? double(m_continuations[at]) : 0.0};
+    return {entry->count, continuationAt(*entry)};
 }
 
 double WordModel::countOf(QStringView folded) const

@@ -151,6 +151,8 @@ private:
     QString shownOf(const Entry &entry) const;
     const Entry *find(QStringView folded) const;
     ScoredWord scored(const Entry &entry, double score) const;
+    // Its count of words before; 0 before they are counted.
+    double continuationAt(const Entry &entry) const;
 
     // Each word's continuation, counted from the pairs once they are packed
     // or read back.
