@@ -34,6 +34,21 @@ private:
                                 : findings.front().ruleId + u' ' + text.mid(findings.front().offset, findings.front().length);
     }
 
+    // `written` checked by all the rules: left alone where `right` is
+    // empty, else first marked by `rule`, whose replacements make `right`.
+    void checkMarks(const QString &written, const QString &right, const QString &rule)
+    {
+        const std::vector<Finding> findings = grammar::checkRussianGrammar(written, m_dictionary);
+        if (right.isEmpty()) {
+            QVERIFY2(findings.empty(), qPrintable(described(written, findings)));
+            return;
+        }
+        QVERIFY2(!findings.empty(), qPrintable(written));
+        QCOMPARE(findings.front().ruleId, rule);
+        QVERIFY(findings.front().local);
+        QCOMPARE(corrected(written, findings), right);
+    }
+
     static const Rule *ruleNamed(const QString &id)
     {
         for (const Rule *rule : grammar::rules::russianRules()) {
@@ -91,15 +106,7 @@ private slots:
         QFETCH(QString, rule);
         QFETCH(QString, written);
         QFETCH(QString, right);
-        const std::vector<Finding> findings = grammar::checkRussianGrammar(written, m_dictionary);
-        if (right.isEmpty()) {
-            QVERIFY2(findings.empty(), qPrintable(described(written, findings)));
-            return;
-        }
-        QVERIFY2(!findings.empty(), qPrintable(written));
-        QCOMPARE(findings.front().ruleId, rule);
-        QVERIFY(findings.front().local);
-        QCOMPARE(corrected(written, findings), right);
+        checkMarks(written, right, rule);
     }
 
     // Each exception keeps its example unmarked by its rule, and is what
@@ -163,14 +170,7 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, right);
         QFETCH(QString, rule);
-        const std::vector<Finding> findings = grammar::checkRussianGrammar(written, m_dictionary);
-        if (right.isEmpty()) {
-            QVERIFY2(findings.empty(), qPrintable(described(written, findings)));
-            return;
-        }
-        QVERIFY2(!findings.empty(), qPrintable(written));
-        QCOMPARE(findings.front().ruleId, rule);
-        QCOMPARE(corrected(written, findings), right);
+        checkMarks(written, right, rule);
     }
 
     // What no rule is about: marks, shouts, another language, nothing.
