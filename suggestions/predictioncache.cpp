@@ -16,58 +16,36 @@ void PredictionCache::begin(const morphology::Dictionary *dictionary, const word
     // A Latin word reads no grammar: what was read stays for the next Russian one.
     if (dictionary && dictionary != m_dictionary) {
         m_readings.clear();
-        m_retired.clear();
         m_lemmaWord.clear();
         m_lemmaKey.clear();
         m_dictionary = dictionary;
     }
-    if (m_readings.size() > mostReadings) {
-        m_retired.clear(); // seldom anything left by now
-        std::swap(m_readings, m_retired);
-    }
-    for (std::size_t freed = 0; freed < freedEachKey && !m_retired.empty(); ++freed)
-        m_retired.erase(m_retired.begin());
+    m_readings.trim(mostReadings);
     if (forms && forms != m_forms[0] && forms != m_forms[1]) {
         m_beginnings.clear();
-        m_retiredBeginnings.clear();
         m_forms[1] = m_forms[0];
         m_forms[0] = forms;
     }
-    if (m_beginnings.size() > mostBeginnings) {
-        m_retiredBeginnings.clear();
-        std::swap(m_beginnings, m_retiredBeginnings);
-    }
-    for (std::size_t freed = 0; freed < freedEachKey && !m_retiredBeginnings.empty(); ++freed)
-        m_retiredBeginnings.erase(m_retiredBeginnings.begin());
+    m_beginnings.trim(mostBeginnings);
 }
 
 const std::vector<morphology::Parse> &PredictionCache::readings(const morphology::Dictionary &dictionary,
                                                                 const QString &key)
 {
-    auto found = m_readings.find(key);
-    if (found != m_readings.end())
-        return found->second;
-    if (auto node = m_retired.extract(key))
-        return m_readings.insert(std::move(node)).position->second;
-    return m_readings.emplace(key, dictionary.analyse(key)).first->second;
+    return m_readings.get(key, [&] { return dictionary.analyse(key); });
 }
 
 std::vector<wordforms::IndexedForm> PredictionCache::formsStartingWith(const wordforms::FormIndex &forms,
                                                                        QStringView begun, int limit)
 {
-    if (begun.size() > shortBeginning)
+    // Kept for the indexes asked of lately only.
+    const int index = &forms == m_forms[0] ? 0 : &forms == m_forms[1] ? 1 : -1;
+    if (begun.size() > shortBeginning || index < 0)
         return forms.startingWith(begun, limit);
     // Case aside, as the index looks them up.
-    const QString key = begun.toString().toLower() + u'\t' + QString::number(limit) + u'\t'
-        + QString::number(&forms == m_forms[0] ? 0 : &forms == m_forms[1] ? 1 : 2);
-    if (key.back() == u'2')
-        return forms.startingWith(begun, limit);
-    auto found = m_beginnings.find(key);
-    if (found != m_beginnings.end())
-        return found->second;
-    if (auto node = m_retiredBeginnings.extract(key))
-        return m_beginnings.insert(std::move(node)).position->second;
-    return m_beginnings.emplace(key, forms.startingWith(begun, limit)).first->second;
+    const QString key =
+        begun.toString().toLower() + u'\t' + QString::number(limit) + u'\t' + QString::number(index);
+    return m_beginnings.get(key, [&] { return forms.startingWith(begun, limit); });
 }
 
 QString PredictionCache::lemmaKey(const morphology::Dictionary &dictionary, const QString &key)

@@ -47,14 +47,47 @@ private:
     // full set is retired and freed a little at each key, what is asked of
     // it again coming back.
     static constexpr std::size_t freedEachKey = 200;
+    // What is kept by word or beginning, so retired and freed.
+    template <typename T>
+    class Retiring
+    {
+    public:
+        template <typename Make>
+        T &get(const QString &key, Make make)
+        {
+            auto found = m_kept.find(key);
+            if (found != m_kept.end())
+                return found->second;
+            if (auto node = m_retired.extract(key))
+                return m_kept.insert(std::move(node)).position->second;
+            return m_kept.emplace(key, make()).first->second;
+        }
+        void clear()
+        {
+            m_kept.clear();
+            m_retired.clear();
+        }
+        // At each key: retired when grown past `most`, and a little freed.
+        void trim(std::size_t most)
+        {
+            if (m_kept.size() > most) {
+                m_retired.clear(); // seldom anything left by now
+                std::swap(m_kept, m_retired);
+            }
+            for (std::size_t freed = 0; freed < freedEachKey && !m_retired.empty(); ++freed)
+                m_retired.erase(m_retired.begin());
+        }
+
+    private:
+        std::unordered_map<QString, T> m_kept;
+        std::unordered_map<QString, T> m_retired;
+    };
     const morphology::Dictionary *m_dictionary = nullptr;
     // The indexes asked of lately (a language's and the other's, as the
     // words switch script): a word in the other script keeps what was kept.
     const wordforms::FormIndex *m_forms[2] = {};
-    std::unordered_map<QString, std::vector<morphology::Parse>> m_readings;
-    std::unordered_map<QString, std::vector<morphology::Parse>> m_retired;
-    std::unordered_map<QString, std::vector<wordforms::IndexedForm>> m_beginnings;
-    std::unordered_map<QString, std::vector<wordforms::IndexedForm>> m_retiredBeginnings;
+    Retiring<std::vector<morphology::Parse>> m_readings;
+    Retiring<std::vector<wordforms::IndexedForm>> m_beginnings;
     QString m_lemmaWord;
     QString m_lemmaKey;
     const WordModel *m_model = nullptr;
