@@ -91,11 +91,16 @@ Qt::MouseButton mouseButtonNamed(const QString &name)
     return Qt::NoButton;
 }
 
+// The switch a key is: Enter and Return act alike.
+int switchOf(int key)
+{
+    return key == Qt::Key_Enter ? Qt::Key_Return : key;
+}
+
 int keyNamed(const QString &name, int fallback)
 {
     const QKeySequence keys = QKeySequence::fromString(name.trimmed(), QKeySequence::PortableText);
-    const int key = keys.isEmpty() ? fallback : int(keys[0].key());
-    return key == Qt::Key_Enter ? Qt::Key_Return : key; // the two act alike
+    return switchOf(keys.isEmpty() ? fallback : int(keys[0].key()));
 }
 
 // What a screen reader says for a key or a dialog's button: its name, or
@@ -566,7 +571,7 @@ bool ScanController::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
-        const int code = key->key() == Qt::Key_Enter ? Qt::Key_Return : key->key();
+        const int code = switchOf(key->key());
         if (code != m_pickKey && code != m_stepKey)
             return false;
         // Every copy of the event goes through here; only the press acts.

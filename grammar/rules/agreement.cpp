@@ -205,9 +205,7 @@ std::vector<Parse> modifierReadings(const Tokens &tokens, std::size_t at, std::s
     // ... and one used as a noun ("окружающее") still the adjective.
     const bool onlyAdjectives = std::ranges::all_of(word.parses, [&](const Parse &p) {
         return p.tag.hasAny({FullAdjective, FullParticiple})
-            || (p.tag.has(Noun) && std::ranges::any_of(as, [&](const Parse &a) {
-                   return a.lemma.size() > 3 && p.lemma.size() > 3 && a.lemma.chopped(2) == p.lemma.chopped(2);
-               }));
+            || (p.tag.has(Noun) && std::ranges::any_of(as, [&](const Parse &a) { return sameAdjective(a, p); }));
     });
     if (!onlyAdjectives)
         return {};

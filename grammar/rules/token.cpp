@@ -142,6 +142,11 @@ bool isNoun(const Token &token)
     return token.all(Noun);
 }
 
+bool sameAdjective(const Parse &a, const Parse &b)
+{
+    return a.lemma.size() > 3 && b.lemma.size() > 3 && a.lemma.chopped(2) == b.lemma.chopped(2);
+}
+
 std::vector<Parse> readingsAs(const Token &token, Grammeme partOfSpeech)
 {
     std::vector<Parse> as;
@@ -167,11 +172,9 @@ std::vector<Parse> readingsAs(const Token &token, Grammeme partOfSpeech)
             continue;
         // An adjective used as a noun ("старое" beside "старый") is still
         // the adjective.
-        const bool sameAdjective = partOfSpeech == FullAdjective && parse.tag.has(Noun)
-            && std::any_of(as.begin(), as.end(), [&](const Parse &a) {
-                   return a.lemma.size() > 3 && parse.lemma.size() > 3 && a.lemma.chopped(2) == parse.lemma.chopped(2);
-               });
-        if (!sameAdjective)
+        const bool adjectiveAsNoun = partOfSpeech == FullAdjective && parse.tag.has(Noun)
+            && std::any_of(as.begin(), as.end(), [&](const Parse &a) { return sameAdjective(a, parse); });
+        if (!adjectiveAsNoun)
             return {};
     }
     return as;

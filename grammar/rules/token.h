@@ -56,6 +56,10 @@ bool isNoun(const Token &token);
 // An adjective, participle or pronoun that goes with a noun (not one that
 // as often stands for one: "который", "весь", "другой").
 bool isAdjective(const Token &token);
+// Whether two readings' lemmas are one adjective's, one of them the
+// adjective used as a noun ("старое" beside "старый"): alike but for
+// their last two letters.
+bool sameAdjective(const morphology::Parse &a, const morphology::Parse &b);
 // The readings of a part of speech, where the word's other readings are
 // only of kinds that cannot stand there; none otherwise.
 std::vector<morphology::Parse> readingsAs(const Token &token, morphology::Grammeme partOfSpeech);

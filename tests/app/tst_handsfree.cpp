@@ -4,7 +4,6 @@
 // Both go by the window's clock, held here: time moves only as a test
 // advances it, so no test waits for a hover or a step.
 
-#include "clock.h"
 #include "handsfreesettings.h"
 #include "keyrows.h"
 #include "noticebar.h"
@@ -82,14 +81,6 @@ bool frames(MainWindow &window, QWidget *widget)
     const QRect around(frame->mapTo(&window, QPoint(0, 0)), frame->size());
     const QRect key(widget->mapTo(&window, QPoint(0, 0)), widget->size());
     return around.contains(key) && around.adjusted(8, 8, -8, -8).width() <= key.width();
-}
-
-handsfree::Clock *clockOf(MainWindow &window)
-{
-    auto *clock = window.findChild<handsfree::Clock *>(QStringLiteral("HandsFreeClock"));
-    if (!clock)
-        qFatal("no clock for hovering and scanning");
-    return clock;
 }
 
 // The time the pointer rests or the highlight waits, passing at once.

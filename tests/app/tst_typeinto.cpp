@@ -2,7 +2,6 @@
 // that records what would be sent to the window in front.
 
 #include "clientarea.h"
-#include "clock.h"
 #include "handsfreesettings.h"
 #include "keytable.h"
 #include "noticebar.h"
@@ -120,14 +119,6 @@ void anotherProgramTakesTheKeyboard(QWindow &other)
     other.requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QVERIFY(!QApplication::activeWindow());
-}
-
-handsfree::Clock *clockOf(MainWindow &window)
-{
-    auto *clock = window.findChild<handsfree::Clock *>(QStringLiteral("HandsFreeClock"));
-    if (!clock)
-        qFatal("no clock for hovering and scanning");
-    return clock;
 }
 
 // Pick and Step as the typer tells of them: the first taken key and the second.

@@ -4,6 +4,7 @@
 
 #include "accesskeys.h"
 #include "casestate.h"
+#include "clock.h"
 #include "commands.h"
 #include "errorreport.h"
 #include "httpsget.h"
@@ -103,6 +104,15 @@ inline QStringList objectNamesOf(const QList<QPushButton *> &buttons)
 inline void clickKey(MainWindow &window, const QString &name)
 {
     QTest::mouseClick(keyOf(window, name), Qt::LeftButton);
+}
+
+// The clock hovering and scanning go by, which a test holds and advances.
+inline handsfree::Clock *clockOf(MainWindow &window)
+{
+    auto *clock = window.findChild<handsfree::Clock *>(QStringLiteral("HandsFreeClock"));
+    if (!clock)
+        qFatal("no clock for hovering and scanning");
+    return clock;
 }
 
 // The words the suggestion strip offers now, in its order.
