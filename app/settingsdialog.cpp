@@ -313,7 +313,7 @@ void SettingsDialog::testGrammarService()
         m_grammarTestResult->setText(
             QStringLiteral("Grammar: it works: the service at %1 checks texts.").arg(hostAndPort(endpoint)));
     } catch (const Error &error) {
-        const QString why = error.innerMessage().isEmpty() ? error.message() : error.innerMessage();
+        const QString why = error.shownMessage();
         m_grammarTestResult->setText(QStringLiteral("Grammar: it does not work: %1").arg(why));
     }
     fitHeight();
@@ -332,7 +332,7 @@ void SettingsDialog::testService()
         m_testResult->setText(QStringLiteral("It works: \"hello\" is \"%1\".").arg(translation));
         fitHeight();
     } catch (const Error &error) {
-        const QString why = error.innerMessage().isEmpty() ? error.message() : error.innerMessage();
+        const QString why = error.shownMessage();
         m_testResult->setText(QStringLiteral("It does not work: %1").arg(why));
         fitHeight();
     }

@@ -55,7 +55,7 @@ QString messageOf(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const Error &e) {
-        return e.innerMessage().isEmpty() ? e.message() : e.innerMessage();
+        return e.shownMessage();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
