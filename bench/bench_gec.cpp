@@ -37,6 +37,7 @@
 #include "morphdictionary.h"
 #include "russianrules.h"
 #include "speller.h"
+#include "text/lookupkey.h"
 #include "text/words.h"
 #include "wordscanner.h"
 
@@ -149,10 +150,9 @@ Typed typed(const QStringList &tokens)
     return result;
 }
 
-QString comparable(QString text)
+QString comparable(const QString &written)
 {
-    text.replace(u'ё', u'е').replace(u'Ё', u'Е');
-    return text.simplified();
+    return text::withoutYo(written).simplified();
 }
 
 class LocalChecks

@@ -7,6 +7,7 @@
 #include "spellingrules.h"
 #include "text/capitals.h"
 #include "text/characters.h"
+#include "text/lookupkey.h"
 #include "text/sentences.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ using morphology::Grammeme;
 using morphology::Parse;
 
 namespace {
+
+using text::withoutYo;
 
 // Readings that vouch for nothing: OpenCorpora lists common misspellings
 // and distortions as forms of the words they spoil ("бессоница",
@@ -67,11 +70,6 @@ bool isCapitalised(QStringView word)
             return false;
     }
     return true;
-}
-
-QString withoutYo(QString word)
-{
-    return word.replace(u'ё', u'е').replace(u'Ё', u'Е');
 }
 
 std::vector<Parse> readingsOf(const morphology::Dictionary &morphology, const QString &word)

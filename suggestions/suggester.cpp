@@ -241,8 +241,7 @@ QStringList Suggester::candidates(const WordContext &context, int count, QString
         // are words: both are offered, without ё first, as most texts write it.
         // Not where the one without is only ё left out ("днём", "днем").
         if (word.contains(u'ё', Qt::CaseInsensitive) && forms) {
-            QString withoutYo = word;
-            withoutYo.replace(u'ё', u'е').replace(u'Ё', u'Е');
+            const QString withoutYo = text::withoutYo(word);
             const auto found = forms->find(withoutYo);
             if (found && found->text.compare(withoutYo, Qt::CaseInsensitive) == 0 && !result.contains(withoutYo)
                 && isWordWithoutYo(withoutYo))

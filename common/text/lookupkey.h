@@ -24,4 +24,10 @@ inline QString lookUpKey(QStringView word)
     return key;
 }
 
+// The word as most texts write it: "ё" as "е", its case kept ("Всё" → "Все").
+inline QString withoutYo(QString word)
+{
+    return word.replace(u'ё', u'е').replace(u'Ё', u'Е');
+}
+
 } // namespace text
